@@ -1,0 +1,31 @@
+# plimb2_add_test(NAME n SOURCES ... LIBS ... LABELS ...)
+# A GoogleTest binary whose cases CTest runs one by one, labelled by subsystem.
+# A test with the label "threads" also belongs to the target threads_tests,
+# which the ThreadSanitizer build builds and runs alone.
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(plimb2_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+    DISCOVERY_TIMEOUT 60)
+  if("threads" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY PLIMB2_THREADS_TESTS ${T_NAME})
+  endif()
+endfunction()
+
+function(plimb2_finish_threads_target)
+  get_property(tests GLOBAL PROPERTY PLIMB2_THREADS_TESTS)
+  add_custom_target(threads_tests)
+  if(tests)
+    add_dependencies(threads_tests ${tests})
+  endif()
+endfunction()
