@@ -29,3 +29,12 @@ function(plimb2_finish_threads_target)
     add_dependencies(threads_tests ${tests})
   endif()
 endfunction()
+
+# plimb2_folder_library(name): a static library of every .cpp in the calling folder (not its
+# subfolders), so that work in one folder never has to edit a list elsewhere. Callers add their
+# own target_link_libraries.
+function(plimb2_folder_library name)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC Threads::Threads)
+endfunction()
