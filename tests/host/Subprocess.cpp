@@ -1,0 +1,171 @@
+#include "tests/host/Subprocess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+extern char** environ;
+
+namespace plimb2::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<char*> CStrings(const std::vector<std::string>& v) {
+  std::vector<char*> out;
+  for (const auto& s : v) out.push_back(const_cast<char*>(s.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+int RemainingMs(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('='));
+    if (changes.count(name) == 0) env.push_back(entry);
+  }
+  for (const auto& [name, value] : changes)
+    if (!value.empty()) env.push_back(name + "=" + value);
+  return env;
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         int timeoutSeconds) {
+  ProcessResult result;
+  int outPipe[2], errPipe[2];
+  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return result;
+  auto args = CStrings(argv);
+  auto envp = CStrings(env);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    int devnull = open("/dev/null", O_RDONLY);
+    if (devnull >= 0) dup2(devnull, 0);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open = 2;
+  while (open > 0) {
+    const int ready = poll(fds, 2, RemainingMs(deadline));
+    if (ready == 0) {
+      result.timedOut = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (ready < 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buf[4096];
+      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        sinks[i]->append(buf, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  for (auto& f : fds)
+    if (f.fd >= 0) close(f.fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && !result.timedOut) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+BackgroundProcess::~BackgroundProcess() { Stop(); }
+
+std::optional<std::string> BackgroundProcess::Start(const std::vector<std::string>& argv, int childFd,
+                                                    int timeoutSeconds) {
+  Stop();
+  int p[2];
+  if (pipe2(p, O_CLOEXEC) != 0) return std::nullopt;
+  auto args = CStrings(argv);
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(p[1], childFd);  // dup2 clears close-on-exec on the copy
+    int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      dup2(devnull, 0);
+      if (childFd != 1) dup2(devnull, 1);
+    }
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(p[1]);
+  readFd_ = p[0];
+  const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  std::string line;
+  while (line.find('\n') == std::string::npos) {
+    pollfd pfd{readFd_, POLLIN, 0};
+    if (poll(&pfd, 1, RemainingMs(deadline)) <= 0) return std::nullopt;
+    char buf[256];
+    const ssize_t n = read(readFd_, buf, sizeof buf);
+    if (n <= 0) return std::nullopt;
+    line.append(buf, static_cast<size_t>(n));
+  }
+  return line.substr(0, line.find('\n'));
+}
+
+void BackgroundProcess::Stop() {
+  if (readFd_ >= 0) close(readFd_);
+  readFd_ = -1;
+  if (pid_ <= 0) return;
+  // Wait for the end on a process descriptor, so that a lingering child can be killed.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  kill(pid_, SIGTERM);
+  if (pidfd >= 0) {
+    pollfd pfd{pidfd, POLLIN, 0};
+    if (poll(&pfd, 1, 5000) == 0) kill(pid_, SIGKILL);
+    close(pidfd);
+  }
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+bool XvfbServer::Start() {
+  const std::string xvfb = "/usr/bin/Xvfb";
+  if (access(xvfb.c_str(), X_OK) != 0) return false;
+  // -displayfd: the server picks a free display and writes its number when it accepts clients.
+  auto line = process_.Start({xvfb, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, 3, 30);
+  if (!line || line->empty()) return false;
+  display_ = ":" + *line;
+  return true;
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "plimb2-host-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace plimb2::test

@@ -1,0 +1,66 @@
+#pragma once
+// Child processes for the host tests: run one to its end with its output captured, or keep one
+// running (a display server, a bus daemon) and read its first line.
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plimb2::test {
+
+struct ProcessResult {
+  int exitCode = -1;   // -1 when killed by a signal or timed out
+  int signal = 0;
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+// The current environment with the given variables set (an empty value removes one).
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes);
+
+// Runs argv[0] (a path) to its end; kills it after timeoutSeconds.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         int timeoutSeconds);
+
+// A process that runs until it is stopped: SIGTERM, then SIGKILL if it lingers.
+class BackgroundProcess {
+ public:
+  ~BackgroundProcess();
+  // Starts argv; the child's file descriptor childFd (1 for standard output, or any other
+  // number) is a pipe whose first line Start returns; nullopt when the child fails to start or
+  // gives no line within timeoutSeconds.
+  std::optional<std::string> Start(const std::vector<std::string>& argv, int childFd, int timeoutSeconds);
+  void Stop();
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int readFd_ = -1;
+};
+
+// A private X server (Xvfb) on a free display; Display() is ":N", empty when it did not start.
+class XvfbServer {
+ public:
+  bool Start();
+  const std::string& Display() const { return display_; }
+
+ private:
+  BackgroundProcess process_;
+  std::string display_;
+};
+
+// A fresh 0700 folder under the temporary directory, removed with its contents at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace plimb2::test
