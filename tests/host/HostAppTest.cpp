@@ -1,0 +1,145 @@
+// The built "PLIMB2 Editor" run under a private X server: with our bundle, with a third-party
+// VST 2 synth from Debian, and with no plug-in to load.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/Subprocess.h"
+
+namespace plimb2::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEditor = PLIMB2_EDITOR_PATH;
+constexpr const char* kBundle = PLIMB2_BUNDLE_PATH;
+constexpr const char* kThirdPartySynth = "/usr/lib/vst/Kars-vst.so";
+constexpr int kTimeoutSeconds = 90;
+
+std::map<std::string, std::string> ReportOf(const std::string& out) {
+  std::map<std::string, std::string> report;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    const auto colon = line.find(": ");
+    if (colon != std::string::npos) report[line.substr(0, colon)] = line.substr(colon + 2);
+  }
+  return report;
+}
+
+// What the sanitizers and JUCE's own checks print when something went wrong.
+void ExpectCleanRun(const ProcessResult& r) {
+  for (const char* bad : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                          "JUCE Assertion failure"})
+    EXPECT_EQ(r.err.find(bad), std::string::npos) << bad << " in:\n" << r.err;
+}
+
+double PeakOf(const std::string& audioLine) {
+  const auto at = audioLine.find("peak ");
+  return at == std::string::npos ? -1.0 : std::atof(audioLine.c_str() + at + 5);
+}
+
+class HostAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(home_.path().empty());
+    ASSERT_TRUE(x_.Start()) << "Xvfb did not start";
+  }
+
+  ProcessResult Run(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{kEditor};
+    argv.insert(argv.end(), args.begin(), args.end());
+    // A home of its own: the user's VST folder, and the plug-in's preferences and lock.
+    auto env = EnvironmentWith({{"DISPLAY", x_.Display()},
+                                {"HOME", home_.path()},
+                                {"XDG_CONFIG_HOME", home_.path() + "/.config"},
+                                {"XDG_RUNTIME_DIR", home_.path()},
+                                {"VST_PATH", ""}});
+    return RunProcess(argv, env, kTimeoutSeconds);
+  }
+
+  TempDir home_;
+  XvfbServer x_;
+};
+
+TEST_F(HostAppTest, OurBundleFromTheUsersVstFolderLoadsShowsItsEditorAndCloses) {
+  if (!fs::is_directory(kBundle)) GTEST_SKIP() << "plug-in bundle not built: " << kBundle;
+  fs::create_directories(home_.path() + "/.vst");
+  fs::copy(kBundle, home_.path() + "/.vst/PLIMB2 Plug-In Editor.vst", fs::copy_options::recursive);
+
+  const ProcessResult r = Run({"--self-test"});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  ExpectCleanRun(r);
+  auto report = ReportOf(r.out);
+  EXPECT_EQ(report["plugin"], home_.path() + "/.vst/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so");
+  EXPECT_EQ(report["name"], "PLIMB2 Plug-In Editor");
+  EXPECT_EQ(report["vendor"], "DAVU");
+  EXPECT_EQ(report["instrument"], "1");
+  EXPECT_EQ(report["inputs"], "0");
+  EXPECT_EQ(report["outputs"], "2");
+  EXPECT_EQ(report["window"].rfind("PLIMB2 Editor ", 0), 0u) << report["window"];
+  EXPECT_NE(report["editor"].find(" shown"), std::string::npos) << report["editor"];
+  EXPECT_EQ(PeakOf(report["audio"]), 0.0) << report["audio"];  // the plug-in plays silence
+}
+
+TEST_F(HostAppTest, ThirdPartySynthLoadsPlaysABlockAndClosesCleanly) {
+  ASSERT_TRUE(fs::exists(kThirdPartySynth)) << kThirdPartySynth << " missing: scripts/setup installs dpf-plugins-vst";
+  const ProcessResult r = Run({"--plugin", kThirdPartySynth, "--self-test"});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  ExpectCleanRun(r);
+  auto report = ReportOf(r.out);
+  EXPECT_EQ(report["plugin"], kThirdPartySynth);
+  EXPECT_EQ(report["instrument"], "1");
+  EXPECT_EQ(report["inputs"], "0");
+  EXPECT_NE(report["outputs"], "");
+  EXPECT_EQ(report["window"].rfind("PLIMB2 Editor ", 0), 0u) << report["window"];
+  // The note reached the synth through the event list and came back as sound.
+  EXPECT_GT(PeakOf(report["audio"]), 0.0) << report["audio"];
+}
+
+TEST_F(HostAppTest, WithoutAPluginTheStartFailsWithAMessage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string missing = home_.path() + "/nowhere/PLIMB2 Plug-In Editor.vst";
+  const std::vector<Case> cases = {
+      {"named bundle missing", {"--plugin", missing, "--self-test"},
+       "no VST 2 plug-in found; looked for:\n  " + missing + "/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so"},
+      {"not a plug-in", {"--plugin", "/etc/hostname.so"}, "no VST 2 plug-in found"},
+      {"unknown option", {"--frobnicate"}, "unknown argument \"--frobnicate\""},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = Run(c.args);
+    ASSERT_FALSE(r.timedOut) << c.name;
+    EXPECT_NE(r.exitCode, 0) << c.name;
+    EXPECT_EQ(r.signal, 0) << c.name;
+    EXPECT_NE(r.err.find("PLIMB2 Editor: " + c.message), std::string::npos) << c.name << ":\n" << r.err;
+    EXPECT_EQ(r.out.find("name:"), std::string::npos) << c.name;
+    ExpectCleanRun(r);
+  }
+}
+
+TEST_F(HostAppTest, DefaultLookupNamesBothFoldersWhenNeitherHoldsTheBundle) {
+  if (fs::exists("/usr/lib/vst/DAVU/PLIMB2 Plug-In Editor.vst"))
+    GTEST_SKIP() << "the bundle is installed in the system folder on this machine";
+  const ProcessResult r = Run({});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find(home_.path() + "/.vst/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so"),
+            std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("/usr/lib/vst/DAVU/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so"),
+            std::string::npos) << r.err;
+  ExpectCleanRun(r);
+}
+
+}  // namespace
+}  // namespace plimb2::test
