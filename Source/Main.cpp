@@ -92,7 +92,8 @@ class PlugInHostApplication : public HostApplicationBase {
     quit();
   }
 
-  bool ScanForPlugin(const std::string& path);
+  enum class ScanResult { Found, Missing, NotLoaded };
+  ScanResult ScanForPlugin(const std::string& path);
   void RunSelfTest();
 
   double sampleRate = 48000.0;
@@ -111,11 +112,12 @@ class PlugInHostApplication : public HostApplicationBase {
   std::unique_ptr<SelfTestRun> selfTestRun_;
 };
 
-bool PlugInHostApplication::ScanForPlugin(const std::string& path) {
+PlugInHostApplication::ScanResult PlugInHostApplication::ScanForPlugin(const std::string& path) {
   const std::string binary = PluginBinaryFor(path);
-  if (!juce::File(binary).existsAsFile()) return false;
+  if (!juce::File(binary).existsAsFile()) return ScanResult::Missing;
+  // Scanning creates a complete instance once: a plug-in that refuses to start finds nothing.
   knownPluginList.scanAndAddFile(binary, false, foundTypes, *vstFormat);
-  return !knownPluginList.getTypes().isEmpty();
+  return knownPluginList.getTypes().isEmpty() ? ScanResult::NotLoaded : ScanResult::Found;
 }
 
 void PlugInHostApplication::initialise(const juce::String&) {
@@ -141,12 +143,17 @@ void PlugInHostApplication::initialise(const juce::String&) {
     candidates = DefaultBundlePaths(juce::File::getSpecialLocation(juce::File::userHomeDirectory)
                                         .getFullPathName().toStdString());
   bool found = false;
-  for (const auto& path : candidates)
-    if ((found = ScanForPlugin(path))) break;
+  juce::String where;
+  for (const auto& path : candidates) {
+    const ScanResult result = ScanForPlugin(path);
+    if ((found = result == ScanResult::Found)) break;
+    where << "\n  " << PluginBinaryFor(path)
+          << (result == ScanResult::Missing ? " (missing)"
+                                            : " (present, but it did not load or refused to start;"
+                                              " is another instance running?)");
+  }
   if (!found) {
-    juce::String where;
-    for (const auto& path : candidates) where << "\n  " << PluginBinaryFor(path);
-    Fail("no VST 2 plug-in found; looked for:" + where);
+    Fail("no VST 2 plug-in could be loaded; looked for:" + where);
     return;
   }
 

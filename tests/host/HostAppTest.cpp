@@ -1,15 +1,19 @@
 // The built "PLIMB2 Editor" run under a private X server: with our bundle, with a third-party
 // VST 2 synth from Debian, and with no plug-in to load.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "plugin/InstanceLock.h"
 #include "tests/host/Subprocess.h"
 
 namespace plimb2::test {
@@ -88,6 +92,26 @@ TEST_F(HostAppTest, OurBundleFromTheUsersVstFolderLoadsShowsItsEditorAndCloses) 
   EXPECT_EQ(PeakOf(report["audio"]), 0.0) << report["audio"];  // the plug-in plays silence
 }
 
+TEST_F(HostAppTest, SecondCopyWhileAnotherInstanceHoldsTheLockFailsWithAMessage) {
+  if (!fs::is_directory(kBundle)) GTEST_SKIP() << "plug-in bundle not built: " << kBundle;
+  // The other instance: the plug-in's lock held in the runtime folder the editor gets.
+  const std::string lockPath = home_.path() + "/" + CInstanceLock::kFileName;
+  const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+
+  const ProcessResult r = Run({"--plugin", kBundle, "--self-test"});
+  close(fd);
+  ASSERT_FALSE(r.timedOut) << r.err;
+  EXPECT_NE(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_NE(r.err.find("PLIMB2 Editor: no VST 2 plug-in could be loaded; looked for:\n  " + std::string(kBundle) +
+                       "/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so (present, but it did not load or refused to start"),
+            std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("name:"), std::string::npos);
+  ExpectCleanRun(r);
+}
+
 TEST_F(HostAppTest, ThirdPartySynthLoadsPlaysABlockAndClosesCleanly) {
   ASSERT_TRUE(fs::exists(kThirdPartySynth)) << kThirdPartySynth << " missing: scripts/setup installs dpf-plugins-vst";
   const ProcessResult r = Run({"--plugin", kThirdPartySynth, "--self-test"});
@@ -111,10 +135,14 @@ TEST_F(HostAppTest, WithoutAPluginTheStartFailsWithAMessage) {
     std::string message;
   };
   const std::string missing = home_.path() + "/nowhere/PLIMB2 Plug-In Editor.vst";
+  const std::string notAPlugin = home_.path() + "/not-a-plugin.so";
+  std::ofstream(notAPlugin) << "not a shared library\n";
   const std::vector<Case> cases = {
       {"named bundle missing", {"--plugin", missing, "--self-test"},
-       "no VST 2 plug-in found; looked for:\n  " + missing + "/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so"},
-      {"not a plug-in", {"--plugin", "/etc/hostname.so"}, "no VST 2 plug-in found"},
+       "no VST 2 plug-in could be loaded; looked for:\n  " + missing +
+           "/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so (missing)"},
+      {"not a plug-in", {"--plugin", notAPlugin, "--self-test"},
+       "no VST 2 plug-in could be loaded; looked for:\n  " + notAPlugin + " (present, but it did not load"},
       {"unknown option", {"--frobnicate"}, "unknown argument \"--frobnicate\""},
   };
   for (const auto& c : cases) {
@@ -134,9 +162,9 @@ TEST_F(HostAppTest, DefaultLookupNamesBothFoldersWhenNeitherHoldsTheBundle) {
   const ProcessResult r = Run({});
   ASSERT_FALSE(r.timedOut);
   EXPECT_NE(r.exitCode, 0);
-  EXPECT_NE(r.err.find(home_.path() + "/.vst/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so"),
-            std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("/usr/lib/vst/DAVU/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so"),
+  EXPECT_NE(r.err.find("PLIMB2 Editor: no VST 2 plug-in could be loaded; looked for:\n  " + home_.path() +
+                       "/.vst/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so (missing)\n"
+                       "  /usr/lib/vst/DAVU/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so (missing)"),
             std::string::npos) << r.err;
   ExpectCleanRun(r);
 }
