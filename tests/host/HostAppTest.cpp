@@ -1,6 +1,8 @@
 // The built "PLIMB2 Editor" run under a private X server: with our bundle, with a third-party
 // VST 2 synth from Debian, and with no plug-in to load.
+#include <dbus/dbus.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "plugin/InstanceLock.h"
+#include "tests/host/FakeLogind.h"
 #include "tests/host/Subprocess.h"
 
 namespace plimb2::test {
@@ -55,16 +58,20 @@ class HostAppTest : public ::testing::Test {
     ASSERT_TRUE(x_.Start()) << "Xvfb did not start";
   }
 
+  // A home of its own: the user's VST folder, and the plug-in's preferences and lock.
+  std::vector<std::string> Env(std::map<std::string, std::string> more = {}) {
+    more.insert({{"DISPLAY", x_.Display()},
+                 {"HOME", home_.path()},
+                 {"XDG_CONFIG_HOME", home_.path() + "/.config"},
+                 {"XDG_RUNTIME_DIR", home_.path()},
+                 {"VST_PATH", ""}});
+    return EnvironmentWith(more);
+  }
+
   ProcessResult Run(const std::vector<std::string>& args) {
     std::vector<std::string> argv{kEditor};
     argv.insert(argv.end(), args.begin(), args.end());
-    // A home of its own: the user's VST folder, and the plug-in's preferences and lock.
-    auto env = EnvironmentWith({{"DISPLAY", x_.Display()},
-                                {"HOME", home_.path()},
-                                {"XDG_CONFIG_HOME", home_.path() + "/.config"},
-                                {"XDG_RUNTIME_DIR", home_.path()},
-                                {"VST_PATH", ""}});
-    return RunProcess(argv, env, kTimeoutSeconds);
+    return RunProcess(argv, Env(), kTimeoutSeconds);
   }
 
   TempDir home_;
@@ -126,6 +133,38 @@ TEST_F(HostAppTest, ThirdPartySynthLoadsPlaysABlockAndClosesCleanly) {
   EXPECT_EQ(report["window"].rfind("PLIMB2 Editor ", 0), 0u) << report["window"];
   // The note reached the synth through the event list and came back as sound.
   EXPECT_GT(PeakOf(report["audio"]), 0.0) << report["audio"];
+}
+
+TEST_F(HostAppTest, SleepAndWakeFromLogindReachTheRunningEditor) {
+  ASSERT_TRUE(fs::exists(kThirdPartySynth)) << kThirdPartySynth << " missing: scripts/setup installs dpf-plugins-vst";
+  TempDir busDir;
+  BackgroundProcess bus;
+  const std::string address = StartPrivateBus(bus, busDir.path());
+  ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
+  Peer logind(address);
+  ASSERT_TRUE(logind.OwnLogind());
+
+  const auto env = Env({{"DBUS_SYSTEM_BUS_ADDRESS", address}, {"XDG_SESSION_ID", ""}});
+  BackgroundProcess editor;
+  ASSERT_TRUE(editor.Start({kEditor, "--plugin", kThirdPartySynth}, 2, kTimeoutSeconds, &env).has_value());
+
+  // The editor asks for its login session once it listens for sleep notices.
+  bool asked = false;
+  int fd = -1;
+  ASSERT_TRUE(dbus_connection_get_unix_fd(logind.get(), &fd));
+  for (int round = 0; round < 10 * kTimeoutSeconds && !asked; ++round) {
+    pollfd pfd{fd, POLLIN, 0};
+    poll(&pfd, 1, 100);
+    asked = logind.AnswerSessionCall(true);
+  }
+  ASSERT_TRUE(asked) << editor.Output();
+
+  logind.SendPrepareForSleep(true);
+  EXPECT_TRUE(editor.ReadUntil("\nSleep\n", kTimeoutSeconds)) << editor.Output();
+  logind.SendPrepareForSleep(false);
+  EXPECT_TRUE(editor.ReadUntil("\nAwake\n", kTimeoutSeconds)) << editor.Output();
+  EXPECT_EQ(editor.Output().find("no system bus"), std::string::npos) << editor.Output();
+  editor.Stop();
 }
 
 TEST_F(HostAppTest, WithoutAPluginTheStartFailsWithAMessage) {

@@ -100,11 +100,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
 BackgroundProcess::~BackgroundProcess() { Stop(); }
 
 std::optional<std::string> BackgroundProcess::Start(const std::vector<std::string>& argv, int childFd,
-                                                    int timeoutSeconds) {
+                                                    int timeoutSeconds, const std::vector<std::string>* env) {
   Stop();
+  output_.clear();
   int p[2];
   if (pipe2(p, O_CLOEXEC) != 0) return std::nullopt;
   auto args = CStrings(argv);
+  std::vector<char*> envp;
+  if (env != nullptr) envp = CStrings(*env);
   pid_ = fork();
   if (pid_ == 0) {
     dup2(p[1], childFd);  // dup2 clears close-on-exec on the copy
@@ -113,22 +116,30 @@ std::optional<std::string> BackgroundProcess::Start(const std::vector<std::strin
       dup2(devnull, 0);
       if (childFd != 1) dup2(devnull, 1);
     }
-    execv(args[0], args.data());
+    if (env != nullptr)
+      execve(args[0], args.data(), envp.data());
+    else
+      execv(args[0], args.data());
     _exit(127);
   }
   close(p[1]);
   readFd_ = p[0];
+  if (!ReadUntil("\n", timeoutSeconds)) return std::nullopt;
+  return output_.substr(0, output_.find('\n'));
+}
+
+bool BackgroundProcess::ReadUntil(const std::string& text, int timeoutSeconds) {
   const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
-  std::string line;
-  while (line.find('\n') == std::string::npos) {
+  while (output_.find(text) == std::string::npos) {
+    if (readFd_ < 0) return false;
     pollfd pfd{readFd_, POLLIN, 0};
-    if (poll(&pfd, 1, RemainingMs(deadline)) <= 0) return std::nullopt;
-    char buf[256];
+    if (poll(&pfd, 1, RemainingMs(deadline)) <= 0) return false;
+    char buf[4096];
     const ssize_t n = read(readFd_, buf, sizeof buf);
-    if (n <= 0) return std::nullopt;
-    line.append(buf, static_cast<size_t>(n));
+    if (n <= 0) return false;
+    output_.append(buf, static_cast<size_t>(n));
   }
-  return line.substr(0, line.find('\n'));
+  return true;
 }
 
 void BackgroundProcess::Stop() {

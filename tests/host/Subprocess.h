@@ -32,13 +32,19 @@ class BackgroundProcess {
   // Starts argv; the child's file descriptor childFd (1 for standard output, or any other
   // number) is a pipe whose first line Start returns; nullopt when the child fails to start or
   // gives no line within timeoutSeconds.
-  std::optional<std::string> Start(const std::vector<std::string>& argv, int childFd, int timeoutSeconds);
+  std::optional<std::string> Start(const std::vector<std::string>& argv, int childFd, int timeoutSeconds,
+                                   const std::vector<std::string>* env = nullptr);
+  // Reads on until what the child wrote holds text; false at its end or after timeoutSeconds.
+  bool ReadUntil(const std::string& text, int timeoutSeconds);
+  // Everything read so far.
+  const std::string& Output() const { return output_; }
   void Stop();
   pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
   int readFd_ = -1;
+  std::string output_;
 };
 
 // A private X server (Xvfb) on a free display; Display() is ":N", empty when it did not start.
