@@ -19,8 +19,8 @@ class HostApplicationBase : public juce::JUCEApplication, public IHostHooks {
   void suspended() override {}
   void resumed() override {}
 
-  virtual void midiDevRemoved() override {}
-  virtual void midiDevAdded() override {}
+  void midiDevRemoved() override {}
+  void midiDevAdded() override {}
   virtual void midiDevChanged() {}
   virtual void midiDevOpened() {}
   virtual void midiDevOpenedDelayed() {}
@@ -29,8 +29,8 @@ class HostApplicationBase : public juce::JUCEApplication, public IHostHooks {
   virtual void stop() {}
   virtual void saveInstanceState() {}
   // The user's login session became active, or was resigned.
-  virtual void activate() override {}
-  virtual void inactivate() override {}
+  void activate() override {}
+  void inactivate() override {}
 
   // The running application as a hook target, or null.
   static IHostHooks* RunningHooks();
