@@ -61,7 +61,9 @@ Q52730Vst::Q52730Vst(audioMasterCallback master) : AudioEffectX(master, kNumProg
   bankSelect_.ResetAll();
   lock_.Acquire();
   isSynth_ = true;
-  SetPluginInstance(this);
+  // An instance without the lock never becomes the process's plug-in: it would hide the one
+  // that holds it.
+  if (lock_.IsHeld()) SetPluginInstance(this);
 }
 
 Q52730Vst::~Q52730Vst() {
