@@ -61,7 +61,9 @@ Q52730Vst::Q52730Vst(audioMasterCallback master) : AudioEffectX(master, kNumProg
   bankSelect_.ResetAll();
   lock_.Acquire();
   isSynth_ = true;
-  SetPluginInstance(this);
+  // An instance without the lock never becomes the process's plug-in: it would hide the one
+  // that holds it.
+  if (lock_.IsHeld()) SetPluginInstance(this);
 }
 
 Q52730Vst::~Q52730Vst() {
@@ -428,8 +430,9 @@ VstInt32 Q52730Vst::processEvents(VstEvents* events) {
     const VstEvent* e = list[i];
     if (!e || e->type != kVstMidiType || IsBypassed()) continue;
     const auto* m = reinterpret_cast<const VstMidiEvent*>(e);
-    hostIn_->Push(static_cast<uint8_t>(m->midiData[0]), static_cast<uint8_t>(m->midiData[1]),
-                  static_cast<uint8_t>(m->midiData[2]), m->deltaFrames);
+    if (hostIn_->Push(static_cast<uint8_t>(m->midiData[0]), static_cast<uint8_t>(m->midiData[1]),
+                      static_cast<uint8_t>(m->midiData[2]), m->deltaFrames))
+      hostInPending_.fetch_add(1, std::memory_order_release);
   }
   return 1;
 }
@@ -437,13 +440,16 @@ VstInt32 Q52730Vst::processEvents(VstEvents* events) {
 void Q52730Vst::process(float**, float**, VstInt32) { blockStart_ = plimb2::MonotonicMicros(); }
 
 void Q52730Vst::processReplacing(float**, float** outputs, VstInt32 sampleFrames) {
-  blockStart_ = plimb2::MonotonicMicros();
-  DrainHostIn();
+  // The block's time only stamps forwarded events; an idle block skips the clock and the rings.
+  if (hostInPending_.load(std::memory_order_acquire) > 0) {
+    blockStart_ = plimb2::MonotonicMicros();
+    DrainHostIn();
+  }
   if (outputs && sampleFrames > 0) {
     for (int ch = 0; ch < 2; ++ch)
       if (outputs[ch]) std::memset(outputs[ch], 0, sizeof(float) * static_cast<size_t>(sampleFrames));
   }
-  DrainToHost();
+  if (toHostPending_.load(std::memory_order_acquire) > 0) DrainToHost();
 }
 
 void Q52730Vst::DrainHostIn() {
@@ -452,6 +458,7 @@ void Q52730Vst::DrainHostIn() {
   CMidiEvent event;
   // About half of what is queued per block; the rest waits for the next one.
   while (hostIn_->Pop(event)) {
+    hostInPending_.fetch_sub(1, std::memory_order_relaxed);
     ++taken;
     HostEventRoute route = RouteHostEvent(event, *model_, bankSelect_);
     if (route == HostEventRoute::kEndOfBlock) return;
@@ -477,6 +484,7 @@ void Q52730Vst::DrainToHost() {
   int kept = 0;
   CMidiEvent event;
   for (int i = 0; i < n && toHost_->Pop(event); ++i) {
+    toHostPending_.fetch_sub(1, std::memory_order_relaxed);
     if (event.status >= 0xF0) continue;
     VstMidiEvent& m = toHostEvents_[kept];
     std::memset(&m, 0, sizeof m);
@@ -528,7 +536,8 @@ void Q52730Vst::OnRealtimeMIDI(Q52730::IRemoteSynth*, const uint8_t* bytes, int3
   if (host_.standalone && !editor) return;
   uint8_t message[3] = {0, 0, 0};
   std::memcpy(message, bytes, static_cast<size_t>(std::min<int32_t>(length, 3)));
-  if (message[0] < 0xF0 && GetSendMidiToHost() && toHost_) toHost_->Push(message[0], message[1], message[2], 0);
+  if (message[0] < 0xF0 && GetSendMidiToHost() && toHost_ && toHost_->Push(message[0], message[1], message[2], 0))
+    toHostPending_.fetch_add(1, std::memory_order_release);
   if (editor) editor->PostMidiEvent(message[0], message[1], message[2]);
 }
 

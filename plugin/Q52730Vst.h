@@ -145,6 +145,9 @@ class Q52730Vst : public IXThreadProc,
   CMidiFifo* hostIn_ = nullptr;
   CMidiFifo* worker_ = nullptr;
   CMidiFifo* toHost_ = nullptr;
+  // Events pushed and not yet popped, so that an idle audio block takes no ring lock.
+  std::atomic<int> hostInPending_{0};
+  std::atomic<int> toHostPending_{0};
   CBankSelectState bankSelect_;
   CXEvent workerEvent_;
   CXThread workerThread_;
