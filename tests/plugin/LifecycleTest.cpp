@@ -65,7 +65,7 @@ TEST_F(LifecycleTest, AConnectThatThrowsIsReported) {
 }
 
 TEST_F(LifecycleTest, TeardownRunsEveryStepWhenOneThrows) {
-  int threadsBefore = fakehost::ThreadCount();
+  int threadsBefore = fakehost::BaselineThreadCount();
   Load();
   EXPECT_EQ(fakehost::ThreadCount(), threadsBefore + 1);  // the worker
   std::string lockPath = Plugin()->GetInstanceLock().Path();

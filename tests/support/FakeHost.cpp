@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <thread>
 
 namespace fakehost {
 
@@ -143,6 +144,11 @@ int ThreadCount() {
     closedir(dir);
   }
   return n;
+}
+
+int BaselineThreadCount() {
+  std::thread([] {}).join();
+  return ThreadCount();
 }
 
 }  // namespace fakehost

@@ -84,5 +84,8 @@ class Library {
 
 // Threads of this process right now.
 int ThreadCount();
+// The same, after one thread has been started and joined, so that helper threads a runtime
+// starts with the first thread of the process (ThreadSanitizer's) are already counted.
+int BaselineThreadCount();
 
 }  // namespace fakehost

@@ -176,7 +176,7 @@ TEST_F(BundleTest, InstanceInAnotherProcessGetsNoPluginWhileOneLives) {
 }
 
 TEST_F(BundleTest, StartUpAndCloseLeaveNoThreadAndNoLockFile) {
-  int before = fakehost::ThreadCount();
+  int before = fakehost::BaselineThreadCount();
   Load();
   EXPECT_GT(fakehost::ThreadCount(), before);
   host.Dispatch(effect, effMainsChanged, 0, 1);
