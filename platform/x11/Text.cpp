@@ -156,7 +156,9 @@ std::string Ellipsize(cairo_t* cr, std::string_view utf8, double maxWidth) {
   std::string best(kEllipsis);
   for (size_t i = 0; i < utf8.size();) {
     i += CharLength(utf8, i);
-    std::string candidate = std::string(utf8.substr(0, i)) + std::string(kEllipsis);
+    std::string_view prefix = utf8.substr(0, i);
+    while (!prefix.empty() && prefix.back() == ' ') prefix.remove_suffix(1);
+    std::string candidate = std::string(prefix) + std::string(kEllipsis);
     if (TextWidth(cr, candidate) > maxWidth) break;
     best = std::move(candidate);
   }
@@ -217,3 +219,11 @@ void DrawTextLine(cairo_t* cr, double x, double baseline, std::string_view utf8)
 }
 
 }  // namespace plimb2::x11
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps blocks of its parsed configuration for the life of the process without a
+// pointer LeakSanitizer can see.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
