@@ -18,6 +18,7 @@ CAsyncProgressUIDialogMac::~CAsyncProgressUIDialogMac() {
 }
 
 bool CAsyncProgressUIDialogMac::Open(ProgressOwnerWindow owner, const char* title, bool, IAsyncProgressHandler* handler) {
+  if (!loop_.IsOwnerThread()) return false;  // windows belong to the loop's thread
   CXMutexLock guard(lock_);
   if (hasWindow_ || !factory_) return false;
   ProgressWindowSpec spec;
@@ -45,7 +46,7 @@ bool CAsyncProgressUIDialogMac::ModalDone() {
 }
 
 bool CAsyncProgressUIDialogMac::Show() {
-  if (!window_ || modal_) return false;
+  if (!loop_.IsOwnerThread() || !window_ || modal_) return false;
   modal_ = true;
   endModal_ = false;
   window_->BeginModal();

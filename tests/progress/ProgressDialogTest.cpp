@@ -156,7 +156,14 @@ TEST_F(ProgressDialogTest, ACloseRequestedBeforeTheModalLoopStillEndsIt) {
   auto ui = MakeDialog();
   ASSERT_TRUE(ui->Open(0, "t", true, &handler));
   ui->RequestClose();
+  bool closedByWatchdog = false;
+  After(60000, [&] {  // a lost request would leave Show to this
+    closedByWatchdog = true;
+    ui->Close();
+    ASSERT_TRUE(ui->Open(0, "t", true, &handler));
+  });
   EXPECT_TRUE(ui->Show());
+  EXPECT_FALSE(closedByWatchdog);
   EXPECT_EQ(clock.NowMs(), 0);
   EXPECT_EQ(logs[0]->modalRuns, 1);
   EXPECT_FALSE(logs[0]->modal);

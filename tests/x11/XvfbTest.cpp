@@ -238,6 +238,57 @@ TEST_F(XvfbTest, ProgressWindowBelongsToItsOwnerAndSurvivesAStaleOne) {
   EXPECT_TRUE(ui.Show());
 }
 
+TEST_F(XvfbTest, EscapeCancelsAndAModalAlertBlocksTheProgressWindow) {
+  CountingHandler handler;
+  MyProgressWindow* window = nullptr;
+  ProgressWindowFactory real = DefaultProgressWindowFactory();
+  CAsyncProgressUIDialogMac ui(
+      [&](const ProgressWindowSpec& spec) {
+        auto w = real(spec);
+        window = dynamic_cast<MyProgressWindow*>(w.get());
+        return w;
+      },
+      loop);
+  ASSERT_TRUE(ui.Open(0, "PLIMB2 Editor", true, &handler));
+  handler.onCancel = [&] { ui.RequestClose(); };
+
+  // While an alert is up, a click sent straight to the progress window's Cancel does nothing.
+  const auto sendClick = [&](const x11::Window& target, double x, double y) {
+    for (int type : {ButtonPress, ButtonRelease}) {
+      XEvent e{};
+      e.xbutton.type = type;
+      e.xbutton.window = target.xid();
+      e.xbutton.x = static_cast<int>(x);
+      e.xbutton.y = static_cast<int>(y);
+      e.xbutton.button = Button1;
+      e.xbutton.same_screen = True;
+      XSendEvent(display(), target.xid(), False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    }
+    XSync(display(), False);  // both events are in our queue now
+  };
+  x11::AlertWindow* alert = nullptr;
+  bool sent = false;
+  WhenReady(
+      [&] {
+        alert = dynamic_cast<x11::AlertWindow*>(connection->TopModal());
+        if (alert && alert->IsExposed() && !sent) {
+          sendClick(*window, progress_window::kCancel.CentreX(), progress_window::kCancel.CentreY());
+          sent = true;
+          return false;  // let the click arrive first
+        }
+        return sent;
+      },
+      [&] { alert->Choose(0); }, [&] { alert->Choose(0); });
+  EXPECT_EQ(GsvMessageBox("Transmit all?", "Question", nullptr, 1, 5), 1);
+  loop.RunUntilIdle();
+  EXPECT_EQ(handler.cancels, 0);
+
+  // Escape in the progress window is its Cancel.
+  WhenReady([&] { return window->IsExposed(); }, [&] { PressKey(*window, XK_Escape); }, [&] { ui.Close(); });
+  EXPECT_TRUE(ui.Show());
+  EXPECT_EQ(handler.cancels, 1);
+}
+
 TEST_F(XvfbTest, MessageBoxButtonsAnswerClicksAndKeys) {
   struct Case {
     int type;
