@@ -21,15 +21,15 @@ bool CAsyncProgressUIDialogMac::Open(ProgressOwnerWindow owner, const char* titl
   if (!loop_.IsOwnerThread()) return false;  // windows belong to the loop's thread
   CXMutexLock guard(lock_);
   if (hasWindow_ || !factory_) return false;
-  ProgressWindowSpec spec;
-  spec.owner = owner;
-  spec.title = title ? title : "";
-  spec.text = text_;
-  spec.percent = 0;
+  ProgressWindowSetup setup;
+  setup.owner = owner;
+  setup.title = title ? title : "";
+  setup.text = text_;
+  setup.percent = 0;
   // The window's Cancel runs from the loop, never inside the window's own event handling, so
   // the handler may close or delete this dialog.
-  spec.onCancel = [this] { loop_.Post(target_, [this] { Cancel(); }); };
-  window_ = factory_(spec);
+  setup.onCancel = [this] { loop_.Post(target_, [this] { Cancel(); }); };
+  window_ = factory_(setup);
   if (!window_) return false;
   handler_ = handler;
   hasWindow_ = true;

@@ -6,15 +6,15 @@ bool ProgressWindowLog::PressCancel() {
   return true;
 }
 
-HeadlessProgressWindow::HeadlessProgressWindow(const ProgressWindowSpec& spec, std::shared_ptr<ProgressWindowLog> log)
+HeadlessProgressWindow::HeadlessProgressWindow(const ProgressWindowSetup& setup, std::shared_ptr<ProgressWindowLog> log)
     : log_(std::move(log)) {
   log_->open = true;
-  log_->title = spec.title;
-  log_->titles.push_back(spec.title);
-  log_->text = spec.text;
-  log_->percent = spec.percent;
+  log_->title = setup.title;
+  log_->titles.push_back(setup.title);
+  log_->text = setup.text;
+  log_->percent = setup.percent;
   log_->cancelEnabled = true;
-  log_->onCancel = spec.onCancel;
+  log_->onCancel = setup.onCancel;
 }
 
 HeadlessProgressWindow::~HeadlessProgressWindow() {

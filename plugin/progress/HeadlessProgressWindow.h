@@ -29,7 +29,7 @@ struct ProgressWindowLog {
 // loop as it does with a real window.
 class HeadlessProgressWindow final : public IProgressWindow {
  public:
-  HeadlessProgressWindow(const ProgressWindowSpec& spec, std::shared_ptr<ProgressWindowLog> log);
+  HeadlessProgressWindow(const ProgressWindowSetup& setup, std::shared_ptr<ProgressWindowLog> log);
   ~HeadlessProgressWindow() override;
 
   void SetWindowTitle(const std::string& utf8) override;

@@ -5,12 +5,12 @@
 #include "plugin/progress/HeadlessProgressWindow.h"
 #include "plugin/progress/ProgressWindowPainter.h"
 
-MyProgressWindow::MyProgressWindow(plimb2::x11::Connection& connection, const ProgressWindowSpec& spec)
-    : Window(connection, Options{progress_window::kWidth, progress_window::kHeight, spec.title, spec.owner}),
-      onCancel_(spec.onCancel),
+MyProgressWindow::MyProgressWindow(plimb2::x11::Connection& connection, const ProgressWindowSetup& setup)
+    : Window(connection, Options{progress_window::kWidth, progress_window::kHeight, setup.title, setup.owner}),
+      onCancel_(setup.onCancel),
       buttons_(progress_window::MakeButtons()),
-      text_(spec.text),
-      percent_(spec.percent) {
+      text_(setup.text),
+      percent_(setup.percent) {
   Redraw();
   Map();
 }
@@ -64,9 +64,9 @@ void MyProgressWindow::CancelIfEnabled() {
 }
 
 ProgressWindowFactory DefaultProgressWindowFactory() {
-  return [](const ProgressWindowSpec& spec) -> std::unique_ptr<IProgressWindow> {
+  return [](const ProgressWindowSetup& setup) -> std::unique_ptr<IProgressWindow> {
     if (plimb2::x11::Connection* connection = plimb2::x11::Connection::Shared())
-      return std::make_unique<MyProgressWindow>(*connection, spec);
-    return std::make_unique<HeadlessProgressWindow>(spec, std::make_shared<ProgressWindowLog>());
+      return std::make_unique<MyProgressWindow>(*connection, setup);
+    return std::make_unique<HeadlessProgressWindow>(setup, std::make_shared<ProgressWindowLog>());
   };
 }

@@ -8,7 +8,7 @@
 // The progress dialog's X11 window: text, bar and Cancel (also Escape and the close box).
 class MyProgressWindow final : public plimb2::x11::Window, public IProgressWindow {
  public:
-  MyProgressWindow(plimb2::x11::Connection& connection, const ProgressWindowSpec& spec);
+  MyProgressWindow(plimb2::x11::Connection& connection, const ProgressWindowSetup& setup);
 
   void SetWindowTitle(const std::string& utf8) override;
   void ShowProgress(const std::string& text, int percent) override;

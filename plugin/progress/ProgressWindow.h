@@ -17,7 +17,7 @@ class IProgressWindow {
   virtual void EndModal() = 0;
 };
 
-struct ProgressWindowSpec {
+struct ProgressWindowSetup {
   ProgressOwnerWindow owner = 0;
   std::string title;
   std::string text;
@@ -26,7 +26,7 @@ struct ProgressWindowSpec {
   std::function<void()> onCancel;
 };
 
-using ProgressWindowFactory = std::function<std::unique_ptr<IProgressWindow>(const ProgressWindowSpec&)>;
+using ProgressWindowFactory = std::function<std::unique_ptr<IProgressWindow>(const ProgressWindowSetup&)>;
 
 // The X11 window on the shared display when there is one, else the headless stand-in.
 ProgressWindowFactory DefaultProgressWindowFactory();

@@ -33,9 +33,9 @@ class ProgressDialogTest : public ::testing::Test {
 
   std::unique_ptr<CAsyncProgressUIDialogMac> MakeDialog() {
     return std::make_unique<CAsyncProgressUIDialogMac>(
-        [this](const ProgressWindowSpec& spec) -> std::unique_ptr<IProgressWindow> {
+        [this](const ProgressWindowSetup& setup) -> std::unique_ptr<IProgressWindow> {
           logs.push_back(std::make_shared<ProgressWindowLog>());
-          return std::make_unique<HeadlessProgressWindow>(spec, logs.back());
+          return std::make_unique<HeadlessProgressWindow>(setup, logs.back());
         },
         loop);
   }

@@ -168,8 +168,8 @@ TEST_F(XvfbTest, ProgressWindowShowsItsStateAndCancelReachesItsOwnHandler) {
   // The real window from the factory the dialogs use by default.
   ProgressWindowFactory real = DefaultProgressWindowFactory();
   CAsyncProgressUIDialogMac ui(
-      [&](const ProgressWindowSpec& spec) {
-        auto w = real(spec);
+      [&](const ProgressWindowSetup& setup) {
+        auto w = real(setup);
         window = dynamic_cast<MyProgressWindow*>(w.get());
         return w;
       },
@@ -178,8 +178,8 @@ TEST_F(XvfbTest, ProgressWindowShowsItsStateAndCancelReachesItsOwnHandler) {
   ASSERT_NE(window, nullptr) << "the default factory gave no X11 window";
   // A dialog created later must not catch this window's Cancel.
   CAsyncProgressUIDialogMac later(
-      [](const ProgressWindowSpec& spec) {
-        return std::make_unique<HeadlessProgressWindow>(spec, std::make_shared<ProgressWindowLog>());
+      [](const ProgressWindowSetup& setup) {
+        return std::make_unique<HeadlessProgressWindow>(setup, std::make_shared<ProgressWindowLog>());
       },
       loop);
   ASSERT_TRUE(later.Open(0, "other", true, &newer));
@@ -213,8 +213,8 @@ TEST_F(XvfbTest, ProgressWindowBelongsToItsOwnerAndSurvivesAStaleOne) {
   CountingHandler handler;
   MyProgressWindow* window = nullptr;
   ProgressWindowFactory real = DefaultProgressWindowFactory();
-  auto factory = [&](const ProgressWindowSpec& spec) {
-    auto w = real(spec);
+  auto factory = [&](const ProgressWindowSetup& setup) {
+    auto w = real(setup);
     window = dynamic_cast<MyProgressWindow*>(w.get());
     return w;
   };
@@ -243,8 +243,8 @@ TEST_F(XvfbTest, EscapeCancelsAndAModalAlertBlocksTheProgressWindow) {
   MyProgressWindow* window = nullptr;
   ProgressWindowFactory real = DefaultProgressWindowFactory();
   CAsyncProgressUIDialogMac ui(
-      [&](const ProgressWindowSpec& spec) {
-        auto w = real(spec);
+      [&](const ProgressWindowSetup& setup) {
+        auto w = real(setup);
         window = dynamic_cast<MyProgressWindow*>(w.get());
         return w;
       },
