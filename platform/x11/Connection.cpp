@@ -17,6 +17,9 @@ struct SharedState {
 };
 
 SharedState& Shared_() {
+  // The process's loop is made first, so that it is destroyed after the connection registered
+  // with it (at exit, or when the plug-in is unloaded).
+  RunLoop::Main();
   static SharedState state;
   return state;
 }
