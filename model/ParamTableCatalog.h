@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/ParamRow.h"
+#include "model/TableLint.h"
+
+// Every static parameter table of the plug-in, for the table lint.
+struct CCatalogEntry {
+  const char* name;
+  std::vector<const ParamTableDesc*> (*tables)();  // one table, or an array such as the effects
+  CTableLimits limits;
+  uint64_t rows = 0;  // rows of all its tables together; 0: not checked
+};
+
+const std::vector<CCatalogEntry>& ParamTableCatalog();
+
+// Helpers for the tables field.
+inline std::vector<const ParamTableDesc*> Tables(const ParamTableDesc& desc) { return {&desc}; }
+inline std::vector<const ParamTableDesc*> Tables(std::span<const ParamTableDesc> descs) {
+  std::vector<const ParamTableDesc*> out;
+  for (const ParamTableDesc& desc : descs) out.push_back(&desc);
+  return out;
+}
