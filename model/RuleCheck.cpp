@@ -20,7 +20,7 @@ void CheckEnum(std::string_view rule, RuleProblems& problems) {
       code = ParseRuleInt(number, &used);
       if (used != number.size())
         problems.push_back("code \"" + std::string(number) + "\" does not read");
-    } else {
+    } else if (code != INT32_MAX) {
       ++code;
     }
     if (!seen.insert(code).second) problems.push_back("code " + std::to_string(code) + " repeats");
