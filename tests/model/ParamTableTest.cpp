@@ -129,6 +129,30 @@ TEST(ParamTable, PrepareRowLeavesAPreparedRowAlone) {
   EXPECT_EQ(row.minimum, 5);
 }
 
+TEST(ParamTable, EachVariantShowsAndReadsItsOwnRule) {
+  static const CStaticTable table{CTableBuilder().Add(
+      {.id = 1, .kind = kParamNumber, .type = kAccUBF8, .maximum = 10,
+       .rule = "0\f0~10\t0~100\t%.0f%%,v\f1\f0~9\t0.1~1\t%.1f,v\n10\tMax|MX"})};
+  struct Case {
+    uint8_t variant;
+    int32_t value;
+    std::string text;
+  };
+  for (const Case& c : {Case{0, 5, "50%\00050%\0"s}, Case{0, 10, "100%\000100%\0"s},
+                        Case{1, 0, "0.1\0000.1\0"s}, Case{1, 9, "1.0\0001.0\0"s},
+                        Case{1, 10, "Max\0MX\0"s}}) {
+    const CParamRow& row = *GetParamTable(&table.Desc(), c.variant)->Row(0);
+    ASSERT_NE(row.converter, nullptr);
+    EXPECT_EQ(row.converter->ValueToText(c.value), c.text) << int(c.variant) << " " << c.value;
+    const std::string typed(ValueTextLong(c.text));
+    EXPECT_EQ(row.converter->TextToValue(typed.c_str()), c.value) << int(c.variant) << " " << typed;
+  }
+  // Variant 2 has no rule: plain decimal numbers.
+  const CParamRow& none = *GetParamTable(&table.Desc(), 2)->Row(0);
+  EXPECT_EQ(none.converter->ValueToText(4), "4\0004\0"s);
+  EXPECT_EQ(none.converter->TextToValue("4"), 4);
+}
+
 TEST(ConverterCache, SameKeySameConverter) {
   const ParamTableDesc& desc = SoundTable();
   static const CStaticTable copy{CTableBuilder().Add({desc.rows[3], desc.rows[3]})};
