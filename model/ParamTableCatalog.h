@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/ParamRow.h"
@@ -15,6 +16,10 @@ struct CCatalogEntry {
 };
 
 const std::vector<CCatalogEntry>& ParamTableCatalog();
+
+// Every problem of an entry's tables (LintParamTable, each text prefixed with the entry's name
+// and the table's index) and of its row count.
+std::vector<std::string> LintCatalogEntry(const CCatalogEntry& entry);
 
 // Helpers for the tables field.
 inline std::vector<const ParamTableDesc*> Tables(const ParamTableDesc& desc) { return {&desc}; }

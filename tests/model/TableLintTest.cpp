@@ -155,16 +155,21 @@ class CatalogLint : public testing::TestWithParam<CCatalogEntry> {};
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CatalogLint);
 
 TEST_P(CatalogLint, TablePasses) {
-  const CCatalogEntry& entry = GetParam();
-  uint64_t rows = 0;
-  for (const ParamTableDesc* desc : entry.tables()) {
-    ASSERT_NE(desc, nullptr) << entry.name;
-    rows += desc->count;
-    EXPECT_EQ(LintParamTable(*desc, entry.limits), std::vector<std::string>{}) << entry.name;
-  }
-  if (entry.rows) {
-    EXPECT_EQ(rows, entry.rows) << entry.name;
-  }
+  EXPECT_EQ(LintCatalogEntry(GetParam()), std::vector<std::string>{});
+}
+
+// A catalog line as a table's issue writes it.
+TEST(CatalogEntry, OneLineRegistersATableWithItsLimits) {
+  const CCatalogEntry entry{"kit", [] { return Tables(KitTable()); }, {kKitBytes, 27, {}}, 19};
+  EXPECT_EQ(LintCatalogEntry(entry), std::vector<std::string>{});
+  const CCatalogEntry tooSmall{"kit", [] { return Tables(KitTable()); }, {kKitBytes - 1, 27, {}}, 20};
+  const std::vector<std::string> problems = LintCatalogEntry(tooSmall);
+  ASSERT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("kit table 0 row 18 id 0x504"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("19 rows, expected 20"), std::string::npos) << problems[1];
+  static const ParamTableDesc effects[2] = {KitTable(), KitTable()};
+  const CCatalogEntry array{"effects", [] { return Tables(effects); }, {kKitBytes, 27, {}}, 38};
+  EXPECT_EQ(LintCatalogEntry(array), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, CatalogLint, testing::ValuesIn(ParamTableCatalog()),
