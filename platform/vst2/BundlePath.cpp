@@ -4,7 +4,7 @@
 
 namespace plimb2 {
 
-std::string ResourcesFolderFor(const std::string& soPath) {
+std::string BundleFolderFor(const std::string& soPath) {
   // Three components up from the .so: the architecture folder, Contents, the bundle.
   std::string path = soPath;
   for (int up = 0; up < 3; ++up) {
@@ -12,7 +12,12 @@ std::string ResourcesFolderFor(const std::string& soPath) {
     if (slash == std::string::npos || slash == 0) return {};
     path.erase(slash);
   }
-  return path + "/Contents/Resources/";
+  return path;
+}
+
+std::string ResourcesFolderFor(const std::string& soPath) {
+  std::string bundle = BundleFolderFor(soPath);
+  return bundle.empty() ? bundle : bundle + "/Contents/Resources/";
 }
 
 std::string LoadedFromPath() {

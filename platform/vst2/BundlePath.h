@@ -5,6 +5,8 @@
 
 namespace plimb2 {
 
+// The bundle folder that holds soPath, three components up; empty when there are fewer.
+std::string BundleFolderFor(const std::string& soPath);
 // The resources folder of the bundle that holds soPath (with a trailing '/'); empty when the
 // path is not inside a bundle folder of that shape.
 std::string ResourcesFolderFor(const std::string& soPath);
