@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/mainloop/Clock.h"
 #include "platform/midi/SocketWire.h"
@@ -150,8 +149,9 @@ std::vector<EndpointInfo> SocketEndpoints::Scan(bool sources) {
     sock.replace_extension(".sock");
     if (!fs::is_socket(sock, ec)) continue;
     std::ifstream in(path, std::ios::binary);
-    std::string text;
-    std::copy_n(std::istreambuf_iterator<char>(in), wire::kMaxInfoBytes + 1, std::back_inserter(text));
+    std::string text(wire::kMaxInfoBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
     auto info = wire::ParseInfo(text);
     if (info) found.emplace_back(sock.string(), *info);
   }
