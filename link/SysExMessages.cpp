@@ -7,6 +7,10 @@ namespace {
 
 uint8_t D7(int v) { return static_cast<uint8_t>(v & 0x7F); }
 
+void Append(Bytes& m, std::initializer_list<uint8_t> bytes) {
+  for (uint8_t b : bytes) m.push_back(b);
+}
+
 Bytes Simple(uint8_t channel, Fn fn, std::initializer_list<uint8_t> params) {
   Bytes m = Header(channel, fn);
   for (uint8_t b : params) m.push_back(b & 0x7F);
@@ -79,8 +83,11 @@ uint16_t DecodeParameter16(const uint8_t* b) {
 }  // namespace
 
 Bytes Header(uint8_t channel, Fn fn) {
-  return {kStart, kManufacturer, static_cast<uint8_t>(0x30 | (channel & 0x0F)), kModel[0], kModel[1], kModel[2],
-          static_cast<uint8_t>(fn)};
+  Bytes m;
+  m.reserve(24);
+  Append(m, {kStart, kManufacturer, static_cast<uint8_t>(0x30 | (channel & 0x0F)), kModel[0], kModel[1], kModel[2],
+             static_cast<uint8_t>(fn)});
+  return m;
 }
 
 bool IsOwnMessage(View msg, uint8_t channel) {
@@ -129,7 +136,7 @@ Bytes BuildModeChange(uint8_t channel, uint8_t mode) { return Simple(channel, Fn
 namespace {
 Bytes ParameterMessage(uint8_t channel, Fn fn, uint8_t section, uint16_t p, uint32_t value) {
   Bytes m = Header(channel, fn);
-  m.insert(m.end(), {D7(section), static_cast<uint8_t>((p >> 15) & 1), static_cast<uint8_t>((p >> 8) & 0x7F),
+  Append(m, {D7(section), static_cast<uint8_t>((p >> 15) & 1), static_cast<uint8_t>((p >> 8) & 0x7F),
                      static_cast<uint8_t>((p >> 7) & 1), static_cast<uint8_t>(p & 0x7F)});
   uint8_t v[5];
   EncodeValue32(value, v);
@@ -151,7 +158,7 @@ Bytes BuildDrumKitParameter(uint8_t channel, uint8_t section, int kit, uint8_t p
   auto k = EncodeDrumKit(kit);
   if (!k) return {};
   Bytes m = Header(channel, Fn::kDrumKitParameter);
-  m.insert(m.end(), {D7(section), (*k)[0], (*k)[1], 0x00, D7(parameter)});
+  Append(m, {D7(section), (*k)[0], (*k)[1], 0x00, D7(parameter)});
   uint8_t v[5];
   EncodeValue32(value, v);
   m.insert(m.end(), v, v + 5);
@@ -164,7 +171,7 @@ Bytes BuildArpPatternParameter(uint8_t channel, uint8_t selector, int pattern, i
   Bytes m = Header(channel, Fn::kArpPatternParameter);
   uint8_t stepKinds7to22 = (kind >= 7 && kind <= 22) ? D7(step) : 0;
   uint8_t stepKind6 = kind == 6 ? D7(step) : 0;
-  m.insert(m.end(), {D7(selector), D7(pattern >> 7), D7(pattern), stepKinds7to22, stepKind6, D7(kind >> 7), D7(kind)});
+  Append(m, {D7(selector), D7(pattern >> 7), D7(pattern), stepKinds7to22, stepKind6, D7(kind >> 7), D7(kind)});
   uint8_t v[5];
   EncodeValue32(value, v);
   m.insert(m.end(), v, v + 5);
@@ -181,7 +188,7 @@ Bytes BuildDumpRequest(uint8_t channel, uint8_t kind, uint8_t p1, uint8_t p2, ui
 
 Bytes BuildDumpHeader(uint8_t channel, uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3) {
   Bytes m = Header(channel, Fn::kDump);
-  m.insert(m.end(), {D7(kind), D7(p1), D7(p2), D7(p3), kDumpMarker});
+  Append(m, {D7(kind), D7(p1), D7(p2), D7(p3), kDumpMarker});
   return m;
 }
 
@@ -205,7 +212,7 @@ Bytes BuildCurrentBufferRequest(uint8_t channel, uint8_t buffer) {
 
 Bytes BuildCurrentBufferHeader(uint8_t channel, uint8_t buffer) {
   Bytes m = Header(channel, Fn::kCurrentBufferDump);
-  m.insert(m.end(), {D7(buffer), kDumpMarker});
+  Append(m, {D7(buffer), kDumpMarker});
   return m;
 }
 

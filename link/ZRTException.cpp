@@ -11,10 +11,10 @@ ZRTException::ZRTException(std::string message, const char* detail)
     : message_(std::move(message)), detail_(OrEmpty(detail)) {}
 
 ZRTNullException::ZRTNullException(const char* name, const char* detail)
-    : ZRTException(OrEmpty(name) + " is NULL", detail) {}
+    : ZRTException(OrEmpty(name).append(" is NULL"), detail) {}
 
 ZRTIfNotException::ZRTIfNotException(const char* expression, const char* detail)
-    : ZRTException("(" + OrEmpty(expression) + ") is not", detail) {}
+    : ZRTException(std::string(1, '(').append(OrEmpty(expression)).append(") is not"), detail) {}
 
 ZRTMacOSException::ZRTMacOSException(int32_t status, const char* detail)
-    : ZRTException("MacOS Error ID=" + std::to_string(status), detail), status_(status) {}
+    : ZRTException(std::string("MacOS Error ID=").append(std::to_string(status)), detail), status_(status) {}

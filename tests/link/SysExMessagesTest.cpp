@@ -11,7 +11,7 @@ namespace {
 
 Bytes H(uint8_t ch, uint8_t fn, std::initializer_list<uint8_t> rest) {
   Bytes m{0xF0, 0x42, static_cast<uint8_t>(0x30 + ch), 0x00, 0x01, 0x49, fn};
-  m.insert(m.end(), rest);
+  for (uint8_t b : rest) m.push_back(b);
   return m;
 }
 
