@@ -1,10 +1,9 @@
 # plimb2_add_test(NAME n SOURCES ... LIBS ... LABELS ...)
-# A GoogleTest binary whose cases CTest runs one by one, labelled by subsystem.
+# A GoogleTest binary, run by CTest as one test and labelled by subsystem.
 # A test with the label "threads" also belongs to the target threads_tests,
 # which the ThreadSanitizer build builds and runs alone.
 enable_testing()
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 function(plimb2_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -13,10 +12,8 @@ function(plimb2_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
-    DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
   if("threads" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY PLIMB2_THREADS_TESTS ${T_NAME})
   endif()

@@ -248,7 +248,8 @@ int RunLoop::RunDueTimers() {
         continue;
       Timer& timer = it->second;
       if (timer.interval > 0) {
-        timer.deadline = std::max(timer.deadline + timer.interval, now);
+        timer.deadline += timer.interval;
+        if (timer.deadline <= now) timer.deadline = now + timer.interval;
       } else {
         timer.running = false;
       }

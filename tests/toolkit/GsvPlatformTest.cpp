@@ -1,0 +1,50 @@
+#include "toolkit/GsvPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(GsvPlatform, FileExtension) {
+  struct Case {
+    const char* path;
+    int size;
+    bool ok;
+    const char* ext;
+  } cases[] = {
+      {"song.PMB2all", 64, true, ".PMB2all"},
+      {"/a/b/song.pcg", 64, true, ".pcg"},
+      {".hidden", 64, false, ""},
+      {"noext", 64, false, ""},
+      {"dir.d/name", 64, true, ".d/name"},
+      {"song.PMB2all", 4, true, ".PM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    char out[64] = "untouched";
+    EXPECT_EQ(GsvGetFileExtension(c.path, out, c.size), c.ok);
+    if (c.ok) {
+      EXPECT_STREQ(out, c.ext);
+    }
+  }
+}
+
+TEST(GsvPlatform, StrCatRefusesWhatDoesNotFit) {
+  char buf[8] = "abc";
+  EXPECT_TRUE(GsvStrCat(buf, sizeof buf, "def"));
+  EXPECT_STREQ(buf, "abcdef");
+  EXPECT_FALSE(GsvStrCat(buf, sizeof buf, "gh"));
+  EXPECT_STREQ(buf, "abcdef");
+  EXPECT_TRUE(GsvStrCat(buf, sizeof buf, "g"));
+  EXPECT_STREQ(buf, "abcdefg");
+}
+
+TEST(GsvPlatform, BundleIsThreeComponentsAboveTheImage) {
+  // The test binary is the image here: build/…/tests/toolkit/toolkit_platform_test.
+  std::string bundle = GsvFindPluginBundle();
+  ASSERT_FALSE(bundle.empty());
+  EXPECT_EQ(bundle.find("/tests"), std::string::npos);
+  GsvSetPluginBundle("/x/PLIMB2 Plug-In Editor.vst");
+  EXPECT_EQ(GsvGetResourceFolder(), "/x/PLIMB2 Plug-In Editor.vst/Contents/Resources");
+  GsvSetPluginBundle("");
+  EXPECT_EQ(GsvGetResourceFolder(), "");
+}

@@ -1,0 +1,73 @@
+#include "toolkit/GsvPlatform.h"
+
+#include <dlfcn.h>
+#include <time.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+std::mutex gBundleMutex;
+std::string gBundle;
+
+}  // namespace
+
+uint32_t GsvGetTickCount() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+  return static_cast<uint32_t>(ms);
+}
+
+bool GsvGetFileExtension(const char* path, char* out, int outSize) {
+  if (!path || !out || outSize <= 0) return false;
+  const char* dot = std::strrchr(path, '.');
+  if (!dot || dot == path) return false;
+  size_t n = std::min(std::strlen(dot), static_cast<size_t>(outSize - 1));
+  std::memcpy(out, dot, n);
+  out[n] = '\0';
+  return true;
+}
+
+bool GsvStrCat(char* dst, size_t dstSize, const char* src) {
+  if (!dst || !src || dstSize == 0) return false;
+  size_t have = strnlen(dst, dstSize);
+  size_t add = std::strlen(src);
+  if (have == dstSize || have + add >= dstSize) return false;
+  std::memcpy(dst + have, src, add + 1);
+  return true;
+}
+
+void* GsvMalloc(size_t size) { return std::malloc(size); }
+void* GsvRealloc(void* p, size_t size) { return std::realloc(p, size); }
+void GsvFree(void* p) { std::free(p); }
+void GsvMemset(void* p, int value, size_t size) { std::memset(p, value, size); }
+
+std::string GsvFindPluginBundle() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&GsvFindPluginBundle), &info) == 0 || !info.dli_fname) return {};
+  std::string path = info.dli_fname;
+  for (int i = 0; i < 3; ++i) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return {};
+    path.resize(slash);
+  }
+  return path;
+}
+
+void GsvSetPluginBundle(const std::string& bundlePath) {
+  std::lock_guard<std::mutex> lock(gBundleMutex);
+  gBundle = bundlePath;
+}
+
+std::string GsvGetPluginBundle() {
+  std::lock_guard<std::mutex> lock(gBundleMutex);
+  return gBundle;
+}
+
+std::string GsvGetResourceFolder() {
+  std::string bundle = GsvGetPluginBundle();
+  return bundle.empty() ? std::string() : bundle + "/Contents/Resources";
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Small platform helpers of the toolkit.
+
+// Milliseconds on the monotonic clock, cut to 32 bits; callers use unsigned differences of two
+// ticks, which stay right across the wrap.
+uint32_t GsvGetTickCount();
+
+// The extension of path from its last '.', dot included ("song.PMB2all" -> ".PMB2all"); false
+// when there is no dot or the only dot is the first character. out gets at most outSize - 1
+// characters and a terminator.
+bool GsvGetFileExtension(const char* path, char* out, int outSize);
+
+// Appends src to dst, a buffer of dstSize bytes; false (dst unchanged) when the result would not
+// fit.
+bool GsvStrCat(char* dst, size_t dstSize, const char* src);
+
+void* GsvMalloc(size_t size);
+void* GsvRealloc(void* p, size_t size);
+void GsvFree(void* p);
+void GsvMemset(void* p, int value, size_t size);
+
+// The plug-in bundle: the folder three components above the loaded image that holds this code
+// (…/PLIMB2 Plug-In Editor.vst for …/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so). Empty when
+// it cannot be found.
+std::string GsvFindPluginBundle();
+void GsvSetPluginBundle(const std::string& bundlePath);
+std::string GsvGetPluginBundle();
+// <bundle>/Contents/Resources, or empty without a bundle.
+std::string GsvGetResourceFolder();
