@@ -197,6 +197,32 @@ TEST(SysExMessages, DumpsCarryPackedDataOfTheirKind) {
   EXPECT_EQ(sysex::UnpackedLength(c.packed.size()), 1980u);
 }
 
+TEST(SysExMessages, EditorRequestsDecodeBackToTheirParameters) {
+  struct Case {
+    Bytes m;
+    sysex::Fn fn;
+    Bytes params;
+  };
+  const Case cases[] = {
+      {sysex::BuildModeRequest(7), sysex::Fn::kModeRequest, {}},
+      {sysex::BuildDumpRequest(7, 0x02, 0, 1, 5), sysex::Fn::kDumpRequest, {0x02, 0, 1, 5}},
+      {sysex::BuildCurrentBufferRequest(7, 1), sysex::Fn::kCurrentBufferRequest, {1}},
+      {sysex::BuildStoreRequest(7, 0x17, 0), sysex::Fn::kStoreRequest, {0x17, 0}},
+      {sysex::BuildWriteRequest(7, 1, 6, 99), sysex::Fn::kWriteRequest, {1, 6, 0, 99}},
+      {sysex::BuildFunction79(7, 0x40), sysex::Fn::kFunction79, {0x40}},
+  };
+  for (const auto& c : cases) {
+    auto r = Decoded<sysex::Request>(c.m, 7);
+    EXPECT_EQ(r.fn, c.fn);
+    EXPECT_EQ(Bytes(r.params.begin(), r.params.end()), c.params);
+  }
+  auto query = Decoded<sysex::StateMessage>(sysex::BuildStateQuery(7), 7);
+  EXPECT_EQ(query.sub, sysex::kStateQuery);
+  auto set = Decoded<sysex::StateMessage>(sysex::BuildStateSet(7, 1), 7);
+  EXPECT_EQ(set.sub, sysex::kStateSet);
+  EXPECT_EQ(set.value, 1);
+}
+
 TEST(SysExMessages, ForeignMessagesAreRefusedWithAReason) {
   struct Case {
     Bytes m;
