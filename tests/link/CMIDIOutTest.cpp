@@ -205,7 +205,9 @@ TEST(TimedOutputRealClock, ManyThreadsOneOrderedStream) {
   FakePort::Shared port;
   CMIDIOut out(std::make_unique<FakePort>(port), nullptr);
   ASSERT_TRUE(out.Open(kRecord, 4, 1024));
-  int64_t base = MidiTimeStampNow() + 20000;  // 20 ms ahead
+  int64_t base = MidiTimeStampNow() + 5000;  // 5 ms ahead
+  // Holding the send lock keeps the sender back however long queuing takes on a busy machine.
+  out.SendLock().Lock();
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
@@ -216,6 +218,7 @@ TEST(TimedOutputRealClock, ManyThreadsOneOrderedStream) {
     });
   }
   for (auto& th : threads) th.join();
+  out.SendLock().Unlock();
   ASSERT_TRUE(port.WaitFor(200));
   auto sent = port.Sent();
   for (size_t i = 1; i < sent.size(); ++i) EXPECT_LE(sent[i - 1][1], sent[i][1]);

@@ -301,13 +301,16 @@ TEST(SocketEndpointsTwoProcesses, ADumpInPiecesArrivesWholeAndShortMessagesKeepS
   ASSERT_TRUE(got.WaitShorts(1));
 
   // Notes queued out of order come back in time-stamp order.
-  int64_t base = MidiTimeStampNow() + 50000;
+  // The send lock keeps the sender back while they are queued, however busy the machine is.
+  int64_t base = MidiTimeStampNow() + 5000;
   const int kNotes = 32;
+  out.SendLock().Lock();
   for (int i = 0; i < kNotes; ++i) {
     int slot = (i * 13) % kNotes;
     uint8_t note[] = {0x90, static_cast<uint8_t>(slot), 0x40};
-    ASSERT_EQ(out.SendShortTimed(base + slot * 1000, note, 3), linkstatus::kDone);
+    EXPECT_EQ(out.SendShortTimed(base + slot * 1000, note, 3), linkstatus::kDone);
   }
+  out.SendLock().Unlock();
   ASSERT_TRUE(got.WaitShorts(1 + kNotes));
 
   // A program bank dump, sent in 1,024-byte pieces under the send lock.
