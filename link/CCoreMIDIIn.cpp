@@ -17,14 +17,7 @@ void CCoreMIDIIn::Enumerate(std::vector<PortRecord>& list) {
   } catch (const std::exception&) {
     return;
   }
-  try {
-    for (const auto& e : endpoints) {
-      if (e.ref == 0 || !portnaming::IsInstrument(e.manufacturer, e.model)) continue;
-      list.push_back(portnaming::MakeRecord(e));
-    }
-  } catch (const std::exception&) {
-    // Ends the enumeration with what was collected.
-  }
+  portnaming::AppendInstrumentPorts(endpoints, list);
 }
 
 bool CCoreMIDIIn::Open(const PortRecord* record, IMIDIInCallback* callback, int32_t, int32_t) {

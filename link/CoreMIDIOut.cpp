@@ -14,14 +14,7 @@ void CoreMIDIOut::Enumerate(std::vector<PortRecord>& list) {
   } catch (const std::exception&) {
     return;
   }
-  try {
-    for (const auto& e : endpoints) {
-      if (e.ref == 0 || !portnaming::IsInstrument(e.manufacturer, e.model)) continue;
-      list.push_back(portnaming::MakeRecord(e));
-    }
-  } catch (const std::exception&) {
-    // Ends the enumeration with what was collected.
-  }
+  portnaming::AppendInstrumentPorts(endpoints, list);
 }
 
 bool CoreMIDIOut::Open(const PortRecord* record, int32_t, int32_t) {

@@ -1,5 +1,7 @@
 #include "link/PortNaming.h"
 
+#include <exception>
+
 #include <cstring>
 
 #include "link/ZRTException.h"
@@ -36,6 +38,17 @@ uint32_t RefOf(const PortRecord* record) {
   uint32_t ref = 0;
   std::memcpy(&ref, record->inst.data(), sizeof(ref));
   return ref;
+}
+
+void AppendInstrumentPorts(const std::vector<plimb2::midi::EndpointInfo>& endpoints, std::vector<PortRecord>& list) {
+  try {
+    for (const auto& e : endpoints) {
+      if (e.ref == 0 || !IsInstrument(e.manufacturer, e.model)) continue;
+      list.push_back(MakeRecord(e));
+    }
+  } catch (const std::exception&) {
+    // Ends the enumeration with what was collected.
+  }
 }
 
 }  // namespace portnaming
