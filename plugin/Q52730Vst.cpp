@@ -98,6 +98,7 @@ bool Q52730Vst::Init() {
   toHost_ = new CMidiFifo(kQueueCapacity);
   toHostEvents_.reset(new VstMidiEvent[kQueueCapacity]);
   toHostList_.reset(new uint8_t[offsetof(VstEvents, events) + sizeof(VstEvent*) * kQueueCapacity]);
+  new (toHostList_.get()) VstEvents{};
 
   bankSelect_.ResetAll();
 

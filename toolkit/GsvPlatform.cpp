@@ -1,6 +1,7 @@
 #include "toolkit/GsvPlatform.h"
 
-#include <dlfcn.h>
+#include "platform/vst2/BundlePath.h"
+
 #include <time.h>
 
 #include <cstdlib>
@@ -45,17 +46,7 @@ void* GsvRealloc(void* p, size_t size) { return std::realloc(p, size); }
 void GsvFree(void* p) { std::free(p); }
 void GsvMemset(void* p, int value, size_t size) { std::memset(p, value, size); }
 
-std::string GsvFindPluginBundle() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&GsvFindPluginBundle), &info) == 0 || !info.dli_fname) return {};
-  std::string path = info.dli_fname;
-  for (int i = 0; i < 3; ++i) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) return {};
-    path.resize(slash);
-  }
-  return path;
-}
+std::string GsvFindPluginBundle() { return plimb2::BundleFolderFor(plimb2::LoadedFromPath()); }
 
 void GsvSetPluginBundle(const std::string& bundlePath) {
   std::lock_guard<std::mutex> lock(gBundleMutex);

@@ -1,16 +1,10 @@
 #pragma once
+#include "toolkit/SharedInstance.h"
+
 // The process-wide holder of the layout table, shared by every editor of the process.
-
-class CLayoutTable {
- public:
-  // Creates the holder on first use and counts one more user; true when it exists.
-  static bool Acquire();
-  // Drops one user and deletes the holder with the last one; nothing when there is none.
-  static void Release();
-  static int UserCount();
-  static CLayoutTable* Instance();
-
+class CLayoutTable : public SharedInstance<CLayoutTable> {
  private:
+  friend class SharedInstance<CLayoutTable>;
   CLayoutTable() = default;
   ~CLayoutTable() = default;
 };

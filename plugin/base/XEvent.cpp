@@ -6,6 +6,23 @@
 #include <cerrno>
 #include <cstdio>
 
+namespace {
+
+// ms milliseconds from now on the monotonic clock.
+timespec MonotonicDeadline(uint32_t ms) {
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += ms / 1000;
+  deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  return deadline;
+}
+
+}  // namespace
+
 bool CXEvent::Init() {
   Destroy();
   if (pthread_mutex_init(&mutex_, nullptr) != 0) return false;
@@ -35,14 +52,7 @@ bool CXEvent::Wait(uint32_t ms) {
   if (ms == kInfinite) {
     while (!signalled_) pthread_cond_wait(&cond_, &mutex_);
   } else {
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += ms / 1000;
-    deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
-    if (deadline.tv_nsec >= 1000000000L) {
-      deadline.tv_sec += 1;
-      deadline.tv_nsec -= 1000000000L;
-    }
+    const timespec deadline = MonotonicDeadline(ms);
     // A wake-up that no Signal caused waits again; the deadline stays where it was.
     while (!signalled_) {
       if (pthread_cond_timedwait(&cond_, &mutex_, &deadline) == ETIMEDOUT) break;
@@ -86,14 +96,7 @@ bool SleepMs(uint32_t ms) {
   if (ms == CXEvent::kInfinite) {
     for (;;) pause();
   }
-  timespec deadline{};
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
-  deadline.tv_sec += ms / 1000;
-  deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
-  if (deadline.tv_nsec >= 1000000000L) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= 1000000000L;
-  }
+  const timespec deadline = MonotonicDeadline(ms);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
   }
   return false;

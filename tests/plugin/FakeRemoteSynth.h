@@ -1,5 +1,7 @@
 #pragma once
 // A model for plug-in tests: scripted state, recorded calls.
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -65,6 +67,11 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
     std::lock_guard<std::mutex> lock(mutex_);
     return sent;
   }
+  // Waits until n messages were sent from any thread; false when they have not come in 10 s.
+  bool WaitForSent(size_t n) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return sentChanged_.wait_for(lock, std::chrono::seconds(10), [&] { return sent.size() >= n; });
+  }
 
   bool AddSink(Q52730::IRemoteSynthSink* sink) override {
     sinks.push_back(sink);
@@ -105,6 +112,7 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
   bool SendMIDITimed(int64_t time, const uint8_t* bytes, int32_t length, int32_t source) override {
     std::lock_guard<std::mutex> lock(mutex_);
     sent.push_back({time, std::vector<uint8_t>(bytes, bytes + length), source});
+    sentChanged_.notify_all();
     return true;
   }
   bool LoadFromStream(std::istream& stream, bool, bool) override {
@@ -130,6 +138,7 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
 
  private:
   std::mutex mutex_;
+  std::condition_variable sentChanged_;
 };
 
 inline FakeRemoteSynth* FakeRemoteSynth::last = nullptr;

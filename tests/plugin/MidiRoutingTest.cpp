@@ -1,8 +1,6 @@
 // The host, editor, to-host and real-time MIDI paths of the plug-in object.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "plugin/HostMidiRouting.h"
 #include "tests/plugin/PluginFixture.h"
 
@@ -206,8 +204,7 @@ TEST_F(MidiRoutingTest, EditorMidiGoesThroughTheWorkerThreadWithSourceFour) {
   Plugin()->SendMidiFromEditor(0x90, 64, 100);
   Plugin()->SendMidiFromEditor(0x80, 64, 0);
   Plugin()->SendMidiFromEditor(0xC0, 12, 0);
-  // The worker thread sends them; wait for the model to have seen all three.
-  for (int spins = 0; model->Sent().size() < 3 && spins < 20000; ++spins) std::this_thread::yield();
+  ASSERT_TRUE(model->WaitForSent(3));  // sent by the worker thread
   auto sent = model->Sent();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0].bytes, Bytes({0x90, 64, 100}));

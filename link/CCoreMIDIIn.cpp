@@ -1,0 +1,97 @@
+#include "link/CCoreMIDIIn.h"
+
+#include "link/PortNaming.h"
+#include "link/ZRTException.h"
+
+CCoreMIDIIn::CCoreMIDIIn(plimb2::midi::IMidiBackend& backend) : backend_(backend) { lock_.Init(); }
+
+CCoreMIDIIn::~CCoreMIDIIn() {
+  Close();
+  lock_.Destroy();
+}
+
+void CCoreMIDIIn::Enumerate(std::vector<PortRecord>& list) {
+  std::vector<plimb2::midi::EndpointInfo> endpoints;
+  try {
+    endpoints = backend_.Sources();
+  } catch (const std::exception&) {
+    return;
+  }
+  portnaming::AppendInstrumentPorts(endpoints, list);
+}
+
+bool CCoreMIDIIn::Open(const PortRecord* record, IMIDIInCallback* callback, int32_t, int32_t) {
+  Close();
+  try {
+    uint32_t ref = portnaming::RefOf(record);
+    if (ref == 0) return false;
+    lock_.Lock();
+    assembler_.Reset();
+    callback_ = callback;
+    lock_.Unlock();
+    std::unique_ptr<plimb2::midi::IInputConnection> port;
+    try {
+      port = backend_.OpenInput(ref, "MIDIClient", "Input Port", this);
+    } catch (const plimb2::midi::BackendError& e) {
+      throw ZRTMacOSException(e.status(), e.what());
+    }
+    if (!port) throw ZRTNullException("inPort", "Open");
+    lock_.Lock();
+    port_ = std::move(port);
+    source_ = ref;
+    lock_.Unlock();
+    return true;
+  } catch (const ZRTException&) {
+    Close();
+    return false;
+  }
+}
+
+void CCoreMIDIIn::Close() {
+  // The connection goes first and without the lock: closing it waits for a delivery in flight,
+  // which may be waiting for the lock.
+  std::unique_ptr<plimb2::midi::IInputConnection> port;
+  lock_.Lock();
+  port.swap(port_);
+  lock_.Unlock();
+  port.reset();
+  lock_.Lock();
+  source_ = 0;
+  callback_ = nullptr;
+  lock_.Unlock();
+}
+
+bool CCoreMIDIIn::IsOpen() {
+  lock_.Lock();
+  bool open = port_ && source_ != 0;
+  lock_.Unlock();
+  return open;
+}
+
+void CCoreMIDIIn::OnPackets(const plimb2::midi::Packet* packets, size_t count) {
+  lock_.Lock();
+  try {
+    for (size_t i = 0; i < count; ++i) {
+      if (packets[i].length > 0) assembler_.Packet(packets[i].data, packets[i].length, *this);
+    }
+    assembler_.EndOfList(*this);
+  } catch (const std::exception&) {
+    // A failing callback (out of memory) loses this list, not the port.
+    assembler_.Reset();
+  }
+  lock_.Unlock();
+}
+
+void CCoreMIDIIn::OnShort(const uint8_t* bytes, size_t length) {
+  if (callback_) callback_->OnShortMessage(this, 0, bytes, length);
+}
+
+void CCoreMIDIIn::OnSysEx(const uint8_t* bytes, size_t length) {
+  if (callback_) callback_->OnSysEx(this, 0, bytes, length);
+}
+
+void CCoreMIDIIn::OnSysExAborted() {
+  if (callback_) callback_->OnSysExAborted(this);
+}
+
+std::unique_ptr<IMIDIIn> CreateCoreMIDIIn() { return std::make_unique<CCoreMIDIIn>(plimb2::midi::DefaultBackend()); }

@@ -1,0 +1,191 @@
+#include "platform/midi/SocketEndpoints.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/mainloop/Clock.h"
+#include "platform/midi/SocketWire.h"
+#include "plugin/base/XThread.h"
+
+namespace plimb2::midi {
+namespace {
+
+constexpr uint32_t kShortSendTimeoutMs = 1000;
+
+int64_t DeadlineFor(uint32_t timeoutMs) {
+  if (timeoutMs == IOutputConnection::kWaitForever) return -1;
+  return MonotonicClock::Now() + timeoutMs;
+}
+
+class SocketOutput final : public IOutputConnection {
+ public:
+  explicit SocketOutput(int fd) : fd_(fd) {}
+  ~SocketOutput() override { close(fd_); }
+
+  bool SendShort(const uint8_t* bytes, size_t length) override {
+    if (length == 0 || length > wire::kMaxSysExPiece) return false;
+    return wire::SendDatagram(fd_, bytes, length, DeadlineFor(kShortSendTimeoutMs));
+  }
+
+  bool SendSysEx(const uint8_t* data, size_t length, uint32_t timeoutMs) override {
+    int64_t deadline = DeadlineFor(timeoutMs);
+    for (size_t at = 0; at < length; at += wire::kMaxSysExPiece) {
+      size_t n = std::min(wire::kMaxSysExPiece, length - at);
+      if (!wire::SendDatagram(fd_, data + at, n, deadline)) return false;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+// Reads packet lists on its own thread until closed; a hang-up just ends the input.
+class SocketInput final : public IInputConnection, private IXThreadProc {
+ public:
+  SocketInput(int fd, IPacketSink* sink) : fd_(fd), sink_(sink) {
+    stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopFd_ < 0) throw BackendError(-errno, "eventfd failed");
+    running_.store(true);
+    if (!thread_.Start(this)) {
+      close(stopFd_);
+      throw BackendError(-EAGAIN, "input thread did not start");
+    }
+  }
+  ~SocketInput() override {
+    running_.store(false);
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t w = write(stopFd_, &one, sizeof(one));
+    thread_.Stop();
+    close(stopFd_);
+    close(fd_);
+  }
+
+ private:
+  void* ThreadProc() override {
+    std::vector<uint8_t> buffer(wire::kMaxDatagram);
+    std::vector<Packet> packets;
+    bool connected = true;
+    while (running_.load()) {
+      pollfd p[2] = {{stopFd_, POLLIN, 0}, {connected ? fd_ : -1, POLLIN, 0}};
+      int r = poll(p, 2, -1);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (p[0].revents) break;
+      if (p[1].revents & POLLIN) {
+        ssize_t n = recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+        if (n == 0) {
+          connected = false;
+        } else if (n > 0 && static_cast<size_t>(n) <= buffer.size()) {
+          if (wire::DecodePacketList(buffer.data(), static_cast<size_t>(n), packets) && !packets.empty()) {
+            sink_->OnPackets(packets.data(), packets.size());
+          }
+        }
+      } else if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        connected = false;
+      }
+    }
+    return nullptr;
+  }
+
+  int fd_;
+  int stopFd_ = -1;
+  IPacketSink* sink_;
+  std::atomic<bool> running_{false};
+  CXThread thread_;
+};
+
+int OpenWithRole(const std::string& path, char role) {
+  int fd = wire::ConnectSeqPacket(path);
+  if (fd < 0) throw BackendError(-errno, "cannot connect to " + path);
+  uint8_t r = static_cast<uint8_t>(role);
+  if (!wire::SendDatagram(fd, &r, 1, MonotonicClock::Now() + kShortSendTimeoutMs)) {
+    close(fd);
+    throw BackendError(-EIO, "no role sent to " + path);
+  }
+  return fd;
+}
+
+}  // namespace
+
+SocketEndpoints::SocketEndpoints(std::string folder) : folder_(std::move(folder)) {}
+
+uint32_t SocketEndpoints::RefFor(const std::string& socketPath, bool source) {
+  std::string key = socketPath + (source ? "\nS" : "\nD");
+  auto it = refs_.find(key);
+  if (it != refs_.end()) return it->second;
+  uint32_t ref = kRefBit | nextRef_++;
+  refs_.emplace(key, ref);
+  known_.emplace(ref, Known{socketPath, source});
+  return ref;
+}
+
+bool SocketEndpoints::Lookup(uint32_t ref, bool source, std::string& socketPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = known_.find(ref);
+  if (it == known_.end() || it->second.source != source) return false;
+  socketPath = it->second.socketPath;
+  return true;
+}
+
+std::vector<EndpointInfo> SocketEndpoints::Scan(bool sources) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, wire::DeviceInfo>> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (path.extension() != ".info" || !wire::IsValidDeviceFileName(path.stem().string())) continue;
+    fs::path sock = path;
+    sock.replace_extension(".sock");
+    if (!fs::is_socket(sock, ec)) continue;
+    std::ifstream in(path, std::ios::binary);
+    std::string text(wire::kMaxInfoBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    auto info = wire::ParseInfo(text);
+    if (info) found.emplace_back(sock.string(), *info);
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<EndpointInfo> out;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [sock, info] : found) {
+    const std::string& name = sources ? info.source : info.destination;
+    if (name.empty()) continue;
+    out.push_back({RefFor(sock, sources), info.device, name, info.manufacturer, info.model});
+  }
+  return out;
+}
+
+std::vector<EndpointInfo> SocketEndpoints::Sources() { return Scan(true); }
+std::vector<EndpointInfo> SocketEndpoints::Destinations() { return Scan(false); }
+
+std::unique_ptr<IOutputConnection> SocketEndpoints::OpenOutput(uint32_t ref, const std::string&, const std::string&) {
+  std::string path;
+  if (!Lookup(ref, false, path)) return nullptr;
+  return std::make_unique<SocketOutput>(OpenWithRole(path, wire::kRoleOutput));
+}
+
+std::unique_ptr<IInputConnection> SocketEndpoints::OpenInput(uint32_t ref, const std::string&, const std::string&,
+                                                             IPacketSink* sink) {
+  std::string path;
+  if (!Lookup(ref, true, path)) return nullptr;
+  int fd = OpenWithRole(path, wire::kRoleInput);
+  try {
+    return std::make_unique<SocketInput>(fd, sink);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+}
+
+}  // namespace plimb2::midi

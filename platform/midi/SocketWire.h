@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/midi/MidiBackend.h"
+
+// The socket endpoints' wire format. A device publishes, in one folder, a SOCK_SEQPACKET socket
+// "<name>.sock" and a description "<name>.info" (lines key=value: device, manufacturer, model,
+// source, destination; a device without a source or destination line has none). A client sends
+// one role datagram first: 'I' to receive what the device emits, 'O' to send to it. On an 'O'
+// connection every datagram is raw MIDI bytes (a short message or a piece of System Exclusive);
+// on an 'I' connection every datagram is one packet list: per packet a 32-bit little-endian
+// length and its bytes. Both ends accept only peers of their own user.
+namespace plimb2::midi::wire {
+
+constexpr char kRoleInput = 'I';
+constexpr char kRoleOutput = 'O';
+constexpr size_t kMaxDatagram = 65536;
+constexpr size_t kMaxSysExPiece = 4096;  // what one datagram of an 'O' connection carries at most
+constexpr size_t kMaxInfoBytes = 4096;
+
+struct DeviceInfo {
+  std::string device;
+  std::string manufacturer;
+  std::string model;
+  std::string source;       // endpoint name, empty: none
+  std::string destination;  // endpoint name, empty: none
+};
+
+std::string FormatInfo(const DeviceInfo& info);
+// Empty when the text is not a description (too long, a line without '=', no device).
+std::optional<DeviceInfo> ParseInfo(const std::string& text);
+
+// A device name usable as a file name: letters, digits, '.', '_' and '-', at most 64 bytes.
+bool IsValidDeviceFileName(const std::string& name);
+
+// Encodes a packet list into one datagram; empty when it would exceed kMaxDatagram.
+std::vector<uint8_t> EncodePacketList(const std::vector<std::vector<uint8_t>>& packets);
+// Splits a datagram into packets (views into it); false when a length runs past its end.
+bool DecodePacketList(const uint8_t* data, size_t length, std::vector<Packet>& out);
+
+// Sends one datagram on a non-blocking socket, waiting for room until the deadline (monotonic
+// milliseconds, -1: no limit). False on time-out or error.
+bool SendDatagram(int fd, const uint8_t* data, size_t length, int64_t deadlineMs);
+// True when the peer of a connected UNIX socket runs as this process's user.
+bool PeerIsSameUser(int fd);
+// Connects a SOCK_SEQPACKET socket to path; -1 on failure. The socket is non-blocking.
+int ConnectSeqPacket(const std::string& path);
+
+}  // namespace plimb2::midi::wire

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <condition_variable>
+#include <mutex>
+
+#include "link/CMIDIOut.h"
+#include "link/TimeStamp.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A port that records what it sends and lets the test wait for it.
+class FakePort : public IMIDIOut {
+ public:
+  struct Shared {
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<Bytes> sent;
+    int opens = 0, closes = 0;
+    bool openFails = false;
+    bool sysexOk = true;
+    uint32_t lastTimeout = 0;
+    bool WaitFor(size_t n) {
+      std::unique_lock<std::mutex> l(m);
+      return cv.wait_for(l, std::chrono::seconds(10), [&] { return sent.size() >= n; });
+    }
+    std::vector<Bytes> Sent() {
+      std::lock_guard<std::mutex> l(m);
+      return sent;
+    }
+  };
+  explicit FakePort(Shared& s) : s_(s) {}
+  void Enumerate(std::vector<PortRecord>&) override {}
+  bool Open(const PortRecord*, int32_t, int32_t) override {
+    std::lock_guard<std::mutex> l(s_.m);
+    ++s_.opens;
+    open_ = !s_.openFails;
+    return open_;
+  }
+  void Close() override {
+    std::lock_guard<std::mutex> l(s_.m);
+    ++s_.closes;
+    open_ = false;
+  }
+  bool IsOpen() override { return open_; }
+  bool SendShort(const uint8_t* b, size_t n) override {
+    std::lock_guard<std::mutex> l(s_.m);
+    s_.sent.emplace_back(b, b + n);
+    s_.cv.notify_all();
+    return true;
+  }
+  bool SendSysEx(const uint8_t* b, size_t n, uint32_t timeoutMs) override {
+    std::lock_guard<std::mutex> l(s_.m);
+    s_.lastTimeout = timeoutMs;
+    if (s_.sysexOk) s_.sent.emplace_back(b, b + n);
+    s_.cv.notify_all();
+    return s_.sysexOk;
+  }
+
+ private:
+  Shared& s_;
+  bool open_ = false;
+};
+
+const PortRecord kRecord{PortRecord::kKindCoreMIDI, "PLIMB2:Port 1", {1, 0, 0, 0}};
+
+class TimedOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock.Set(1000);
+    ASSERT_TRUE(out.Open(kRecord, 4, 1024));
+  }
+  LinkStatus Send(int64_t stampMs, uint8_t tag) {
+    const uint8_t msg[] = {0x90, tag, 0x40};
+    return out.SendShortTimed(stampMs * 1000, msg, 3);
+  }
+  void AdvanceTo(int64_t ms) {
+    clock.Set(ms);
+    out.Wake();
+  }
+  static std::vector<uint8_t> Tags(const std::vector<Bytes>& sent) {
+    std::vector<uint8_t> tags;
+    for (const auto& m : sent) tags.push_back(m[1]);
+    return tags;
+  }
+
+  plimb2::ManualClock clock;
+  FakePort::Shared port;
+  CMIDIOut out{std::make_unique<FakePort>(port), &clock};
+};
+
+TEST_F(TimedOutput, SendsInTimeStampOrderWhenDue) {
+  EXPECT_EQ(Send(1030, 30), linkstatus::kDone);
+  EXPECT_EQ(Send(1010, 10), linkstatus::kDone);
+  EXPECT_EQ(Send(1020, 20), linkstatus::kDone);
+  EXPECT_EQ(out.QueuedCount(), 3);
+  AdvanceTo(1010);
+  ASSERT_TRUE(port.WaitFor(1));
+  AdvanceTo(1025);
+  ASSERT_TRUE(port.WaitFor(2));
+  EXPECT_EQ(Tags(port.Sent()), (std::vector<uint8_t>{10, 20}));
+  AdvanceTo(1030);
+  ASSERT_TRUE(port.WaitFor(3));
+  EXPECT_EQ(Tags(port.Sent()), (std::vector<uint8_t>{10, 20, 30}));
+}
+
+TEST_F(TimedOutput, EqualStampsKeepArrivalOrderAndPastStampsGoAtOnce) {
+  Send(1050, 1);
+  Send(1050, 2);
+  Send(1040, 3);
+  Send(1050, 4);
+  Send(500, 5);  // in the past
+  ASSERT_TRUE(port.WaitFor(1));
+  EXPECT_EQ(Tags(port.Sent()), (std::vector<uint8_t>{5}));
+  AdvanceTo(1050);
+  ASSERT_TRUE(port.WaitFor(5));
+  EXPECT_EQ(Tags(port.Sent()), (std::vector<uint8_t>{5, 3, 1, 2, 4}));
+}
+
+TEST_F(TimedOutput, OrderHoldsAcrossTheRingsWrap) {
+  // Fill and drain part of the ring so that later entries wrap round its end.
+  for (int i = 0; i < 1000; ++i) Send(900, 0);
+  ASSERT_TRUE(port.WaitFor(1000));
+  for (int i = 0; i < 60; ++i) Send(2000 + (i * 37) % 60, static_cast<uint8_t>((i * 37) % 60));
+  AdvanceTo(3000);
+  ASSERT_TRUE(port.WaitFor(1060));
+  auto tags = Tags(port.Sent());
+  std::vector<uint8_t> last(tags.end() - 60, tags.end());
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(last[i], i);
+}
+
+TEST_F(TimedOutput, AFullRingRefusesTheNextMessage) {
+  for (int i = 0; i < 1024; ++i) ASSERT_EQ(Send(5000, 1), linkstatus::kDone);
+  EXPECT_EQ(Send(5000, 2), linkstatus::kQueueFull);
+  EXPECT_EQ(Send(0, 2), linkstatus::kQueueFull);
+  EXPECT_EQ(out.QueuedCount(), 1024);
+}
+
+TEST_F(TimedOutput, ClearDropsWaitingMessages) {
+  Send(2000, 1);
+  Send(2001, 2);
+  EXPECT_TRUE(out.Clear());
+  EXPECT_EQ(out.QueuedCount(), 0);
+  Send(1000, 3);
+  ASSERT_TRUE(port.WaitFor(1));
+  AdvanceTo(3000);
+  Send(3000, 4);
+  ASSERT_TRUE(port.WaitFor(2));
+  EXPECT_EQ(Tags(port.Sent()), (std::vector<uint8_t>{3, 4}));
+}
+
+TEST_F(TimedOutput, RefusesBadLengths) {
+  const uint8_t msg[4] = {0x90, 1, 2, 3};
+  EXPECT_EQ(out.SendShortTimed(0, msg, 0), linkstatus::kError);
+  EXPECT_EQ(out.SendShortTimed(0, msg, 4), linkstatus::kError);
+  EXPECT_EQ(out.SendShortTimed(0, nullptr, 3), linkstatus::kError);
+  EXPECT_EQ(out.SendShortTimed(0, msg, 1), linkstatus::kDone);
+}
+
+TEST_F(TimedOutput, CloseSendsWhatIsDueAndRefusesAfterwards) {
+  out.SendLock().Lock();  // hold the sender back
+  Send(900, 1);
+  Send(5000, 2);
+  out.SendLock().Unlock();
+  out.Close();
+  EXPECT_EQ(Tags(port.Sent()), (std::vector<uint8_t>{1}));
+  EXPECT_EQ(port.closes, 1);
+  EXPECT_EQ(Send(1000, 3), linkstatus::kError);
+  EXPECT_FALSE(out.Clear());
+  const uint8_t sx[] = {0xF0, 0xF7};
+  EXPECT_EQ(out.SendSysEx(sx, 2), linkstatus::kError);
+  ASSERT_TRUE(out.Open(kRecord, 4, 1024));
+  EXPECT_EQ(Send(1000, 4), linkstatus::kDone);
+  ASSERT_TRUE(port.WaitFor(2));
+}
+
+TEST_F(TimedOutput, SysExGoesStraightToThePortWithABoundedWait) {
+  Bytes sx(1024, 0x01);
+  sx[0] = 0xF0;
+  EXPECT_EQ(out.SendSysEx(sx.data(), sx.size()), linkstatus::kDone);
+  EXPECT_EQ(port.lastTimeout, CMIDIOut::SysExTimeoutMs(1024));
+  EXPECT_NE(port.lastTimeout, 0xFFFFFFFFu);
+  EXPECT_GE(CMIDIOut::SysExTimeoutMs(1024), 1024u * 1000 / 3125);
+  port.sysexOk = false;
+  EXPECT_EQ(out.SendSysEx(sx.data(), sx.size()), linkstatus::kError);
+}
+
+TEST(TimedOutputOpen, APortThatFailsLeavesItClosed) {
+  FakePort::Shared port;
+  port.openFails = true;
+  CMIDIOut out(std::make_unique<FakePort>(port), nullptr);
+  EXPECT_FALSE(out.Open(kRecord, 4, 1024));
+  EXPECT_FALSE(out.IsRunning());
+  const uint8_t msg[] = {0xB0, 0x78, 0x00};
+  EXPECT_EQ(out.SendShortTimed(0, msg, 3), linkstatus::kError);
+  PortRecord none{PortRecord::kKindNone, "", {}};
+  port.openFails = false;
+  EXPECT_FALSE(out.Open(none, 4, 1024));
+}
+
+TEST(TimedOutputRealClock, ManyThreadsOneOrderedStream) {
+  FakePort::Shared port;
+  CMIDIOut out(std::make_unique<FakePort>(port), nullptr);
+  ASSERT_TRUE(out.Open(kRecord, 4, 1024));
+  int64_t base = MidiTimeStampNow() + 5000;  // 5 ms ahead
+  // Holding the send lock keeps the sender back however long queuing takes on a busy machine.
+  out.SendLock().Lock();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i) {
+        uint8_t msg[] = {0x90, static_cast<uint8_t>(i), static_cast<uint8_t>(t)};
+        EXPECT_EQ(out.SendShortTimed(base + i * 1000, msg, 3), linkstatus::kDone);
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  out.SendLock().Unlock();
+  ASSERT_TRUE(port.WaitFor(200));
+  auto sent = port.Sent();
+  for (size_t i = 1; i < sent.size(); ++i) EXPECT_LE(sent[i - 1][1], sent[i][1]);
+  out.Close();
+}
+
+}  // namespace
