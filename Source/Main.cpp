@@ -13,6 +13,7 @@
 #include "Source/SelfTest.h"
 #include "Source/support/HostLog.h"
 #include "Source/support/HostOptions.h"
+#include "Source/support/LibraryPin.h"
 #include "Source/support/PluginLocator.h"
 
 namespace plimb2::host {
@@ -115,6 +116,7 @@ class PlugInHostApplication : public HostApplicationBase {
 PlugInHostApplication::ScanResult PlugInHostApplication::ScanForPlugin(const std::string& path) {
   const std::string binary = PluginBinaryFor(path);
   if (!juce::File(binary).existsAsFile()) return ScanResult::Missing;
+  PinSharedLibrary(binary);
   // Scanning creates a complete instance once: a plug-in that refuses to start finds nothing.
   knownPluginList.scanAndAddFile(binary, false, foundTypes, *vstFormat);
   return knownPluginList.getTypes().isEmpty() ? ScanResult::NotLoaded : ScanResult::Found;

@@ -1,5 +1,6 @@
 // Routing of the system events to the application's hooks, the MIDI set-up coalescing, the
 // bundle lookup and the command line of the standalone editor.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "Source/support/HostHooks.h"
 #include "Source/support/HostLog.h"
 #include "Source/support/HostOptions.h"
+#include "Source/support/LibraryPin.h"
 #include "Source/support/PluginLocator.h"
 
 namespace plimb2::host {
@@ -130,6 +132,22 @@ TEST(HostOptions, RejectsWhatItDoesNotKnow) {
   EXPECT_NE(ParseHostOptions({"--plugin"}).error, "");
   EXPECT_NE(ParseHostOptions({"--plugin", ""}).error, "");
   EXPECT_NE(ParseHostOptions({"-psn_0_1"}).error, "");
+}
+
+TEST(LibraryPin, APinnedLibraryOutlivesEveryOtherHandle) {
+  const char* path = "/usr/lib/vst/Kars-vst.so";  // from dpf-plugins-vst (scripts/setup)
+  ASSERT_EQ(dlopen(path, RTLD_NOW | RTLD_NOLOAD), nullptr) << "already loaded";
+  void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  ASSERT_TRUE(PinSharedLibrary(path));
+  dlclose(handle);
+  dlclose(handle);  // the pin's own reference as well
+  EXPECT_NE(dlopen(path, RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+TEST(LibraryPin, ANonLibraryIsRefused) {
+  EXPECT_FALSE(PinSharedLibrary("/etc/hostname"));
+  EXPECT_FALSE(PinSharedLibrary("/nonexistent/x.so"));
 }
 
 }  // namespace
