@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "plugin/InstanceLock.h"
 #include "tests/host/FakeLogind.h"
 #include "tests/host/Subprocess.h"
+#include "tests/host/XWindowCloser.h"
 
 namespace plimb2::test {
 namespace {
@@ -165,6 +167,31 @@ TEST_F(HostAppTest, SleepAndWakeFromLogindReachTheRunningEditor) {
   EXPECT_TRUE(editor.ReadUntil("\nAwake\n", kTimeoutSeconds)) << editor.Output();
   EXPECT_EQ(editor.Output().find("no system bus"), std::string::npos) << editor.Output();
   editor.Stop();
+}
+
+TEST_F(HostAppTest, ClosingTheWindowQuitsTheEditor) {
+  std::vector<std::string> plugins{kThirdPartySynth};
+  if (fs::is_directory(kBundle)) plugins.push_back(kBundle);  // the one with an editor
+  for (const auto& plugin : plugins) {
+    XWindowCloser closer;
+    ASSERT_TRUE(closer.Connect(x_.Display()));
+    const auto env = Env();
+    BackgroundProcess editor;
+    ASSERT_TRUE(editor.Start({kEditor, "--plugin", plugin}, 2, kTimeoutSeconds, &env).has_value()) << plugin;
+    // A request that comes while the editor is still starting up can go unseen (JUCE does not
+    // read it then); the close button is pressed again until the editor has gone.
+    std::optional<int> status;
+    for (int press = 0; press < 20 && !status; ++press) {
+      ASSERT_TRUE(closer.CloseWhenMapped("PLIMB2 Editor", kTimeoutSeconds)) << plugin << "\n" << editor.Output();
+      status = editor.Wait(3);
+    }
+    editor.ReadUntil("\x01", 1);  // what is left of its output, up to its end
+    ASSERT_TRUE(status.has_value()) << plugin << ": still running\n" << editor.Output();
+    EXPECT_EQ(*status, 0) << plugin << "\n" << editor.Output();
+    ProcessResult r;
+    r.err = editor.Output();
+    ExpectCleanRun(r);
+  }
 }
 
 TEST_F(HostAppTest, WithoutAPluginTheStartFailsWithAMessage) {

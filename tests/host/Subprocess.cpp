@@ -142,6 +142,21 @@ bool BackgroundProcess::ReadUntil(const std::string& text, int timeoutSeconds) {
   return true;
 }
 
+std::optional<int> BackgroundProcess::Wait(int timeoutSeconds) {
+  if (pid_ <= 0) return std::nullopt;
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  if (pidfd < 0) return std::nullopt;
+  pollfd pfd{pidfd, POLLIN, 0};
+  const bool ended = poll(&pfd, 1, timeoutSeconds * 1000) > 0;
+  close(pidfd);
+  if (!ended) return std::nullopt;
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
 void BackgroundProcess::Stop() {
   if (readFd_ >= 0) close(readFd_);
   readFd_ = -1;

@@ -38,6 +38,9 @@ class BackgroundProcess {
   bool ReadUntil(const std::string& text, int timeoutSeconds);
   // Everything read so far.
   const std::string& Output() const { return output_; }
+  // Waits for the child's end: its exit status (128 + the signal when a signal ended it), or
+  // nullopt after timeoutSeconds (it runs on).
+  std::optional<int> Wait(int timeoutSeconds);
   void Stop();
   pid_t pid() const { return pid_; }
 

@@ -1,0 +1,25 @@
+#pragma once
+// Plays the part of a window manager's close button on an X display: finds a top-level window by
+// its title and sends it WM_PROTOCOLS / WM_DELETE_WINDOW.
+#include <string>
+
+typedef struct _XDisplay Display;
+
+namespace plimb2::test {
+
+class XWindowCloser {
+ public:
+  ~XWindowCloser();
+  // Connects before the program under test starts. Interns the window-manager atoms, which a
+  // bare X server lacks until a window manager creates them: JUCE looks them up only if they
+  // exist, so without them it would never take a close request.
+  bool Connect(const std::string& display);
+  // Waits up to timeoutSeconds for a mapped window titled title and asks it to close. Returns
+  // false when no such window appeared.
+  bool CloseWhenMapped(const std::string& title, int timeoutSeconds);
+
+ private:
+  Display* display_ = nullptr;
+};
+
+}  // namespace plimb2::test
