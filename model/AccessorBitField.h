@@ -237,9 +237,10 @@ class CAccessorBNKPGM : public IAccessorI {
   int32_t SetValue(uint8_t* data, uint32_t offset, int32_t value) const override {
     return WriteRaw(data, offset, value);
   }
+  uint8_t Variant() const { return variant_; }
 
  private:
-  uint8_t variant_;  // kept, not used
+  uint8_t variant_;  // the model variant it was made for; the numbering is the same for all
 };
 
 // Enumeration fields: the editor's value is the position of the stored code in the rule's list.

@@ -28,7 +28,9 @@ class CParamTable {
 };
 
 // The shared runtime table of a static table and model variant, built on the first call. Never
-// null (an empty table for a null descriptor). Safe to call from any thread.
+// null (an empty table for a null descriptor). Safe to call from any thread. Tables are known by
+// the descriptor's address, so a descriptor must live as long as the process (CStaticTable in a
+// function-local static).
 const CParamTable* GetParamTable(const ParamTableDesc* desc, uint8_t variant);
 
 // Attaches accessor and converter to a row of a runtime table and completes it: range from the

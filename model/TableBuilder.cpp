@@ -1,0 +1,97 @@
+#include "model/TableBuilder.h"
+
+#include "model/RuleText.h"
+
+CTableBuilder& CTableBuilder::Add(const CParamRow& row) {
+  rows_.push_back(row);
+  return *this;
+}
+
+CTableBuilder& CTableBuilder::Add(std::initializer_list<CParamRow> rows) {
+  rows_.insert(rows_.end(), rows.begin(), rows.end());
+  return *this;
+}
+
+CTableBuilder& CTableBuilder::AddBlock(std::span<const CParamRow> block, int32_t idOffset,
+                                       int32_t byteOffset) {
+  for (CParamRow row : block) {
+    if (row.id != kNoParamId)
+      row.id = static_cast<int32_t>(static_cast<uint32_t>(row.id) + static_cast<uint32_t>(idOffset));
+    if (!(row.flags & kLocalRowFlags)) row.offset += byteOffset;
+    rows_.push_back(row);
+  }
+  return *this;
+}
+
+CTableBuilder& CTableBuilder::Repeat(std::span<const CParamRow> block, int count, int32_t idStep,
+                                     int32_t byteStep, int32_t firstId, int32_t firstByte) {
+  for (int i = 0; i < count; ++i) AddBlock(block, firstId + i * idStep, firstByte + i * byteStep);
+  return *this;
+}
+
+const char* CTableBuilder::Text(std::string text) {
+  texts_.push_back(std::move(text));
+  return texts_.back().c_str();
+}
+
+CStaticTable::CStaticTable(CTableBuilder&& builder)
+    : rows_(std::move(builder.rows_)), texts_(std::move(builder.texts_)) {
+  desc_.rows = rows_.data();
+  desc_.count = rows_.size();
+}
+
+namespace rule {
+
+namespace {
+std::string Join(std::initializer_list<std::string_view> parts, char separator) {
+  std::string text;
+  bool first = true;
+  for (std::string_view part : parts) {
+    if (!first) text.push_back(separator);
+    first = false;
+    text.append(part);
+  }
+  return text;
+}
+}  // namespace
+
+std::string Labels(std::initializer_list<std::string_view> labels) {
+  return Join(labels, kRuleLineSeparator);
+}
+
+std::string Coded(std::initializer_list<std::pair<int32_t, std::string_view>> items) {
+  std::string text;
+  for (const auto& [code, label] : items) {
+    if (!text.empty()) text.push_back(kRuleLineSeparator);
+    text.append(std::to_string(code));
+    text.push_back(kRuleFieldSeparator);
+    text.append(label);
+  }
+  return text;
+}
+
+std::string Line(std::initializer_list<std::string_view> fields) {
+  return Join(fields, kRuleFieldSeparator);
+}
+
+std::string Lines(std::initializer_list<std::string_view> lines) {
+  return Join(lines, kRuleLineSeparator);
+}
+
+std::string NoteName(int note) {
+  static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F",
+                                         "F#", "G", "G#", "A", "A#", "B"};
+  if (note < 0 || note > 127) return {};
+  return std::string(kNames[note % 12]) + std::to_string(note / 12 - 1);
+}
+
+std::string NoteNames() {
+  std::string text;
+  for (int note = 0; note < 128; ++note) {
+    if (note) text.push_back(kRuleLineSeparator);
+    text.append(NoteName(note));
+  }
+  return text;
+}
+
+}  // namespace rule
