@@ -1,0 +1,88 @@
+#pragma once
+// The remote synthesizer model as the plug-in object sees it.
+#include <cstdint>
+#include <istream>
+#include <ostream>
+
+class AudioEffectX;
+
+namespace Q52730 {
+
+class ISection;
+class IBankList;
+class IRemoteSynth;
+
+// {bank, number}; FFh in a byte means none.
+struct SoundRef {
+  uint8_t bank = 0xFF;
+  uint8_t number = 0xFF;
+  friend bool operator==(const SoundRef&, const SoundRef&) = default;
+};
+
+// Observers of the model; every callback runs on the main thread.
+class IRemoteSynthSink {
+ public:
+  virtual ~IRemoteSynthSink() = default;
+  virtual void OnConnectionChanged(IRemoteSynth* model, bool connected, bool connectFinished) = 0;
+  virtual void OnNotifyType5(IRemoteSynth* model, const uint8_t* record) = 0;
+  virtual void OnMasterVolumeChanged(IRemoteSynth* model, int32_t volume) = 0;
+  virtual void OnModeChanged(IRemoteSynth* model, int32_t mode) = 0;
+  virtual void OnCurrentSoundChanged(IRemoteSynth* model, const uint8_t* bankNumber) = 0;
+  virtual void OnDataReceived(IRemoteSynth* model, int32_t kind, const uint8_t* bankIndex) = 0;
+  virtual void OnPreviewStateChanged(IRemoteSynth* model, bool active) = 0;
+  virtual void OnNotifyType12(IRemoteSynth* model, int32_t value) = 0;
+  virtual void OnNotifyType13(IRemoteSynth* model) = 0;
+  virtual void OnNotifyType14(IRemoteSynth* model, bool flag) = 0;
+  virtual void OnRunningChanged(IRemoteSynth* model, bool running) = 0;
+  virtual void OnAutomationParamChanged(IRemoteSynth* model, int32_t value) = 0;
+};
+
+// The plug-in's side of the synthesizer's real-time messages.
+class IRTMIDISink {
+ public:
+  virtual ~IRTMIDISink() = default;
+  // On the MIDI input thread, for every short message from the synthesizer.
+  virtual void OnRealtimeMIDI(IRemoteSynth* sender, const uint8_t* bytes, int32_t length) = 0;
+  virtual void SetSendMidiToHost(bool send) = 0;
+  virtual void SetRealtimeValue(int32_t value) = 0;
+};
+
+class IRemoteSynth {
+ public:
+  virtual ~IRemoteSynth() = default;
+
+  virtual bool AddSink(IRemoteSynthSink* sink) = 0;
+  virtual bool RemoveSink(IRemoteSynthSink* sink) = 0;
+  virtual bool SetRTMIDISink(IRTMIDISink* sink) = 0;
+
+  virtual bool Connect(bool standalone, bool synchronize) = 0;
+  virtual void Disconnect() = 0;
+
+  virtual int32_t GetGlobalChannel() = 0;
+  virtual bool IsTransferring() = 0;
+  virtual bool IsBusy() = 0;
+  virtual int32_t GetMode() = 0;
+  virtual int32_t GetLinkMode() = 0;
+  virtual SoundRef GetCurrentBankIndex() = 0;
+  virtual SoundRef SelectSound(SoundRef sound) = 0;
+
+  // time: microseconds on the monotonic clock; source: 4 editor, 6 host.
+  virtual bool SendMIDITimed(int64_t time, const uint8_t* bytes, int32_t length, int32_t source) = 0;
+
+  virtual bool LoadFromStream(std::istream& stream, bool skipTransmit, bool checkChanges) = 0;
+  virtual bool SaveToStream(std::ostream& stream, int32_t fileType, int32_t bank) = 0;
+
+  virtual IBankList* GetBankList(int32_t mode) = 0;
+  virtual ISection* GetAutomationSection() = 0;
+  // 1 when bank select uses MSB 63, else 0.
+  virtual int32_t GetBankSelectMode() = 0;
+  virtual int32_t GetMultiTrackChannel(int32_t mode, int32_t track) = 0;
+  virtual void SetTrackProgram(int32_t mode, int32_t track, int32_t program) = 0;
+  virtual void SetTrackBankProgram(int32_t mode, int32_t track, SoundRef bankProgram) = 0;
+  virtual bool IsSequencerRunning() = 0;
+};
+
+}  // namespace Q52730
+
+// Creates the model for the plug-in object (which deletes it).
+Q52730::IRemoteSynth* CreateRemoteSynth(AudioEffectX* effect);

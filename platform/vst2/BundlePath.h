@@ -1,0 +1,16 @@
+#pragma once
+// Where the plug-in's bundle is: the .so sits in <name>.vst/Contents/x86_64-linux/, its
+// resources in <name>.vst/Contents/Resources/.
+#include <string>
+
+namespace plimb2 {
+
+// The resources folder of the bundle that holds soPath (with a trailing '/'); empty when the
+// path is not inside a bundle folder of that shape.
+std::string ResourcesFolderFor(const std::string& soPath);
+// The file this code was loaded from (dladdr); empty when unknown.
+std::string LoadedFromPath();
+// ResourcesFolderFor(LoadedFromPath()).
+std::string BundleResourcesFolder();
+
+}  // namespace plimb2

@@ -1,0 +1,111 @@
+#include "platform/x11/Connection.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/x11/Window.h"
+
+namespace plimb2::x11 {
+
+namespace {
+
+struct SharedState {
+  std::unique_ptr<Connection> connection;
+  bool tried = false;
+};
+
+SharedState& Shared_() {
+  // The process's loop is made first, so that it is destroyed after the connection registered
+  // with it (at exit, or when the plug-in is unloaded).
+  RunLoop::Main();
+  static SharedState state;
+  return state;
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> Connection::Open(const char* displayName, RunLoop& loop) {
+  Display* display = XOpenDisplay(displayName);
+  if (!display) return nullptr;
+  return std::unique_ptr<Connection>(new Connection(display, loop));
+}
+
+Connection* Connection::Shared() {
+  SharedState& s = Shared_();
+  if (!s.tried) {
+    s.tried = true;
+    const char* name = std::getenv("DISPLAY");
+    if (name && *name) s.connection = Open(nullptr, RunLoop::Main());
+  }
+  return s.connection.get();
+}
+
+void Connection::ResetSharedForTesting() {
+  SharedState& s = Shared_();
+  s.connection.reset();
+  s.tried = false;
+}
+
+Connection::Connection(Display* display, RunLoop& loop)
+    : display_(display), loop_(loop), target_(loop.NewTarget()) {
+  screen_ = DefaultScreen(display_);
+  fd_ = ConnectionNumber(display_);
+  loop_.AddFd(target_, fd_, [this] { Dispatch(); });
+  loop_.AddPumpHook(target_, [this] { Dispatch(); });
+}
+
+Connection::~Connection() {
+  loop_.Purge(target_);
+  XCloseDisplay(display_);
+}
+
+XWindowId Connection::root() const { return RootWindow(display_, screen_); }
+
+XAtom Connection::Intern(const char* name) {
+  auto it = atoms_.find(name);
+  if (it != atoms_.end()) return it->second;
+  Atom atom = XInternAtom(display_, name, False);
+  atoms_.emplace(name, atom);
+  return atom;
+}
+
+void Connection::Register(XWindowId id, Window* window) { windows_[id] = window; }
+
+void Connection::Unregister(XWindowId id) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  Window* window = it->second;
+  windows_.erase(it);
+  modal_.erase(std::remove(modal_.begin(), modal_.end(), window), modal_.end());
+}
+
+void Connection::PushModal(Window* window) { modal_.push_back(window); }
+
+void Connection::PopModal(Window* window) {
+  auto it = std::find(modal_.rbegin(), modal_.rend(), window);
+  if (it != modal_.rend()) modal_.erase(std::next(it).base());
+}
+
+// Re-entrant: a handler may run a nested modal loop, whose pumps dispatch again.
+void Connection::Dispatch() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    Route(event);
+  }
+  XFlush(display_);
+}
+
+void Connection::Flush() { XFlush(display_); }
+
+void Connection::Route(XEvent& event) {
+  auto it = windows_.find(event.xany.window);
+  if (it == windows_.end()) return;
+  Window* window = it->second;
+  Window* modal = TopModal();
+  window->HandleEvent(event, !modal || modal == window);
+}
+
+}  // namespace plimb2::x11

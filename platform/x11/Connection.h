@@ -1,0 +1,69 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/mainloop/RunLoop.h"
+
+struct _XDisplay;
+union _XEvent;
+
+namespace plimb2::x11 {
+
+class Window;
+using XWindowId = unsigned long;
+using XAtom = unsigned long;
+
+// One Xlib connection, used only on its run loop's owner thread. It is registered with the loop:
+// the socket wakes the loop, and a pump hook drains the events Xlib has already buffered and
+// flushes what our windows drew, so nothing waits for the next poll.
+class Connection {
+ public:
+  // Opens displayName (null: $DISPLAY). Null when there is no display to open.
+  static std::unique_ptr<Connection> Open(const char* displayName, RunLoop& loop);
+  // The process's connection on RunLoop::Main(), opened on first use; null without a display.
+  static Connection* Shared();
+  // Closes the shared connection (its windows must be gone); the next Shared() opens again.
+  static void ResetSharedForTesting();
+
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  _XDisplay* display() const { return display_; }
+  int screen() const { return screen_; }
+  XWindowId root() const;
+  RunLoop& loop() const { return loop_; }
+  XAtom Intern(const char* name);
+
+  // Windows receive their events through the connection.
+  void Register(XWindowId id, Window* window);
+  void Unregister(XWindowId id);
+
+  // While a modal window is up, pointer and key input for our other windows is dropped (their
+  // exposures are still drawn). Modal windows nest.
+  void PushModal(Window* window);
+  void PopModal(Window* window);
+  Window* TopModal() const { return modal_.empty() ? nullptr : modal_.back(); }
+
+  // Handles every event that has arrived, then flushes. The loop calls it; tests may too.
+  void Dispatch();
+  void Flush();
+
+ private:
+  Connection(_XDisplay* display, RunLoop& loop);
+  void Route(_XEvent& event);
+
+  _XDisplay* display_;
+  RunLoop& loop_;
+  RunLoop::TargetId target_;
+  int screen_ = 0;
+  int fd_ = -1;
+  bool dispatching_ = false;
+  std::map<std::string, XAtom> atoms_;
+  std::map<XWindowId, Window*> windows_;
+  std::vector<Window*> modal_;
+};
+
+}  // namespace plimb2::x11

@@ -1,0 +1,249 @@
+#include "platform/x11/Window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo-xlib.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/x11/DialogStyle.h"
+
+namespace plimb2::x11 {
+
+namespace {
+
+// Catches the errors of our own requests about an owner window that may be gone, and hands
+// errors of any other connection on to the handler that was installed before.
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(Display* display) : display_(display) {
+    XSync(display_, False);
+    active_ = this;
+    previous_ = XSetErrorHandler(&ErrorTrap::Handle);
+  }
+  ~ErrorTrap() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+    active_ = nullptr;
+  }
+  bool failed() {
+    XSync(display_, False);
+    return failed_;
+  }
+
+ private:
+  static int Handle(Display* display, XErrorEvent* error) {
+    if (active_ && display == active_->display_) {
+      active_->failed_ = true;
+      return 0;
+    }
+    return active_ && active_->previous_ ? active_->previous_(display, error) : 0;
+  }
+
+  static inline ErrorTrap* active_ = nullptr;
+  Display* display_;
+  XErrorHandler previous_ = nullptr;
+  bool failed_ = false;
+};
+
+// The child of the root that holds window, or 0 when window is not (or no longer) there.
+::Window TopLevelOf(Display* display, ::Window window) {
+  ErrorTrap trap(display);
+  ::Window current = window;
+  for (int depth = 0; depth < 64; ++depth) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failed()) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return current;
+    current = parent;
+  }
+  return 0;
+}
+
+unsigned long PixelOf(Display* display, int screen, Rgb c) {
+  XColor colour{};
+  colour.red = static_cast<unsigned short>(c.r * 257);
+  colour.green = static_cast<unsigned short>(c.g * 257);
+  colour.blue = static_cast<unsigned short>(c.b * 257);
+  colour.flags = DoRed | DoGreen | DoBlue;
+  if (XAllocColor(display, DefaultColormap(display, screen), &colour)) return colour.pixel;
+  return BlackPixel(display, screen);
+}
+
+}  // namespace
+
+Window::Window(Connection& connection, const Options& options)
+    : connection_(connection),
+      target_(connection.loop().NewTarget()),
+      width_(std::max(options.width, 1)),
+      height_(std::max(options.height, 1)) {
+  Display* display = connection_.display();
+  const int screen = connection_.screen();
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = PixelOf(display, screen, palette::kPanelTop);
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          LeaveWindowMask | KeyPressMask | StructureNotifyMask;
+  xid_ = XCreateWindow(display, connection_.root(), 0, 0, width_, height_, 0, CopyFromParent, InputOutput,
+                       CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+  connection_.Register(xid_, this);
+
+  Atom deleteWindow = connection_.Intern("WM_DELETE_WINDOW");
+  XSetWMProtocols(display, xid_, &deleteWindow, 1);
+  XClassHint classHint{const_cast<char*>("plimb2"), const_cast<char*>("PLIMB2")};
+  XSetClassHint(display, xid_, &classHint);
+
+  SetTitle(options.title);
+  SetDialogHints(options.owner);
+  Centre(options.owner);
+
+  back_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+  front_ = cairo_xlib_surface_create(display, xid_, DefaultVisual(display, screen), width_, height_);
+}
+
+Window::~Window() {
+  connection_.loop().Purge(target_);
+  connection_.Unregister(xid_);
+  cairo_surface_destroy(front_);
+  cairo_surface_destroy(back_);
+  XDestroyWindow(connection_.display(), xid_);
+  connection_.Flush();
+}
+
+void Window::SetDialogHints(XWindowId owner) {
+  Display* display = connection_.display();
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = PMinSize | PMaxSize | PPosition;
+  size->min_width = size->max_width = width_;
+  size->min_height = size->max_height = height_;
+  XSetWMNormalHints(display, xid_, size);
+  XFree(size);
+
+  Atom dialog = connection_.Intern("_NET_WM_WINDOW_TYPE_DIALOG");
+  XChangeProperty(display, xid_, connection_.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&dialog), 1);
+  Atom states[2] = {connection_.Intern("_NET_WM_STATE_ABOVE"), connection_.Intern("_NET_WM_STATE_MODAL")};
+  const ::Window top = owner ? TopLevelOf(display, owner) : 0;
+  if (top) XSetTransientForHint(display, xid_, top);
+  // Modal only makes sense towards an owner.
+  XChangeProperty(display, xid_, connection_.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(states), top ? 2 : 1);
+}
+
+void Window::Centre(XWindowId owner) {
+  Display* display = connection_.display();
+  const int screen = connection_.screen();
+  int areaX = 0, areaY = 0, areaW = DisplayWidth(display, screen), areaH = DisplayHeight(display, screen);
+  if (const ::Window top = owner ? TopLevelOf(display, owner) : 0) {
+    ErrorTrap trap(display);
+    XWindowAttributes a{};
+    ::Window child = 0;
+    int x = 0, y = 0;
+    if (XGetWindowAttributes(display, top, &a) &&
+        XTranslateCoordinates(display, top, connection_.root(), 0, 0, &x, &y, &child) && !trap.failed()) {
+      areaX = x, areaY = y, areaW = a.width, areaH = a.height;
+    }
+  }
+  int x = areaX + (areaW - width_) / 2;
+  int y = areaY + (areaH - height_) / 3;  // a little above the middle, where the eye expects a dialog
+  x = std::clamp(x, 0, std::max(0, DisplayWidth(display, screen) - width_));
+  y = std::clamp(y, 0, std::max(0, DisplayHeight(display, screen) - height_));
+  XMoveWindow(display, xid_, x, y);
+}
+
+void Window::Map() {
+  XMapRaised(connection_.display(), xid_);
+  connection_.Flush();
+}
+
+void Window::SetTitle(std::string_view utf8) {
+  Display* display = connection_.display();
+  const std::string title(utf8);
+  XChangeProperty(display, xid_, connection_.Intern("_NET_WM_NAME"), connection_.Intern("UTF8_STRING"), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+  // The legacy name is Latin-1: keep its ASCII part.
+  std::string ascii;
+  for (unsigned char c : title) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+  XStoreName(display, xid_, ascii.c_str());
+  connection_.Flush();
+}
+
+void Window::Invalidate() {
+  dirty_ = true;
+  if (redrawPosted_) return;
+  redrawPosted_ = true;
+  connection_.loop().Post(target_, [this] {
+    redrawPosted_ = false;
+    if (dirty_) Redraw();
+  });
+}
+
+void Window::Redraw() {
+  PaintBackBuffer();
+  if (exposed_) Present();
+}
+
+void Window::PaintBackBuffer() {
+  cairo_t* cr = cairo_create(back_);
+  Paint(cr, width_, height_);
+  cairo_destroy(cr);
+  cairo_surface_flush(back_);
+  dirty_ = false;
+}
+
+void Window::Present() {
+  cairo_t* cr = cairo_create(front_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, back_, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(front_);
+  connection_.Flush();
+}
+
+void Window::HandleEvent(XEvent& event, bool inputAllowed) {
+  switch (event.type) {
+    case Expose:
+      if (event.xexpose.count == 0) {
+        exposed_ = true;
+        if (dirty_) PaintBackBuffer();
+        Present();
+      }
+      break;
+    case UnmapNotify:
+      exposed_ = false;
+      break;
+    case ButtonPress:
+      if (inputAllowed) OnButtonPress(event.xbutton.x, event.xbutton.y, event.xbutton.button);
+      break;
+    case ButtonRelease:
+      if (inputAllowed) OnButtonRelease(event.xbutton.x, event.xbutton.y, event.xbutton.button);
+      break;
+    case MotionNotify:
+      if (inputAllowed) OnMotion(event.xmotion.x, event.xmotion.y);
+      break;
+    case LeaveNotify:
+      OnLeave();
+      break;
+    case KeyPress:
+      if (inputAllowed) {
+        KeySym sym = NoSymbol;
+        char buffer[16];
+        XLookupString(&event.xkey, buffer, sizeof buffer, &sym, nullptr);
+        OnKeyPress(sym, event.xkey.state);
+      }
+      break;
+    case ClientMessage:
+      if (inputAllowed && event.xclient.message_type == connection_.Intern("WM_PROTOCOLS") &&
+          static_cast<Atom>(event.xclient.data.l[0]) == connection_.Intern("WM_DELETE_WINDOW"))
+        OnCloseRequest();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace plimb2::x11

@@ -1,0 +1,559 @@
+#include "plugin/Q52730Vst.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "editor/ProcessGlobals.h"
+#include "editor/Q52730VstEditor.h"
+#include "platform/mainloop/Clock.h"
+#include "platform/mainloop/RunLoop.h"
+#include "plugin/ModelAccess.h"
+#include "plugin/ParameterMapping.h"
+#include "toolkit/BitmapRepository.h"
+#include "toolkit/FontRegistry.h"
+#include "toolkit/LayoutTable.h"
+
+namespace {
+
+constexpr int32_t kSequencerMode = 4;
+constexpr int32_t kFavoritesMode = 8;
+constexpr int32_t kEditorSource = 4;
+constexpr int32_t kHostSource = 6;
+constexpr int kParamTextChars = 16;
+constexpr int kProgramNameChars = 24;
+constexpr uint32_t kConnectEvent = 1;
+
+// Preset chunk kind by the image's mode 0 to 8.
+constexpr int32_t kPresetChunkKind[] = {9, 0, 8, 0, 10, 0, 0, 0, 24};
+constexpr int32_t kBankChunkKind = 2;
+
+const char* const kCanDo[] = {"Q52730",           "sendVstEvents",       "sendVstMidiEvent",
+                              "receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo"};
+
+Q52730Vst::ModelFactory gModelFactory = nullptr;
+
+// Empties out and copies at most `chars` characters of text into it.
+void CopyText(char* out, const std::string& text, int chars) {
+  size_t n = std::min(text.size(), static_cast<size_t>(chars));
+  std::memcpy(out, text.data(), n);
+  out[n] = 0;
+}
+
+// Runs one teardown step; a failing step never stops the ones after it.
+template <typename Step>
+void RunStep(Step&& step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void Q52730Vst::SetModelFactoryForTesting(ModelFactory factory) { gModelFactory = factory; }
+
+Q52730Vst::Q52730Vst(audioMasterCallback master) : AudioEffectX(master, kNumPrograms, kNumParams) {
+  bankSelect_.ResetAll();
+  lock_.Acquire();
+  isSynth_ = true;
+  // An instance without the lock never becomes the process's plug-in: it would hide the one
+  // that holds it.
+  if (lock_.IsHeld()) SetPluginInstance(this);
+}
+
+Q52730Vst::~Q52730Vst() {
+  Terminate();
+  if (GetPluginInstance() == this) SetPluginInstance(nullptr);
+  workerThread_.Stop();
+  workerEvent_.Destroy();
+  lock_.Release();
+}
+
+bool Q52730Vst::Init() {
+  bypassed_ = false;
+  sendMidiToHost_ = false;
+  if (!lock_.IsHeld()) return false;
+
+  if (!(acquiredBitmaps_ = CBitmapRepository::Acquire())) return false;
+  if (!(acquiredLayouts_ = CLayoutTable::Acquire())) return false;
+  if (!(acquiredFonts_ = CFontRegistry::Acquire())) return false;
+
+  DetectHost();
+
+  isSynth(true);
+  setNumInputs(0);
+  setNumOutputs(2);
+  canMono(true);
+  canProcessReplacing(true);
+  programsAreChunks(true);
+  setUniqueID(kUniqueId);
+
+  hostIn_ = new CMidiFifo(kQueueCapacity);
+  worker_ = new CMidiFifo(kQueueCapacity);
+  toHost_ = new CMidiFifo(kQueueCapacity);
+  toHostEvents_.reset(new VstMidiEvent[kQueueCapacity]);
+  toHostList_.reset(new uint8_t[offsetof(VstEvents, events) + sizeof(VstEvent*) * kQueueCapacity]);
+  new (toHostList_.get()) VstEvents{};
+
+  bankSelect_.ResetAll();
+
+  model_ = (gModelFactory ? gModelFactory : CreateRemoteSynth)(this);
+  if (model_) {
+    model_->AddSink(this);
+    model_->SetRTMIDISink(this);
+  }
+
+  dispatch_ = CreateAsyncDispatch();
+
+  workerEvent_.Init();
+  workerEvent_.Reset();
+  workerRunning_ = true;
+  workerThread_.Start(this);
+
+  bool result = false;
+  editorObject_ = new Q52730VstEditor(this, model_);
+  setEditor(editorObject_);
+  if (editorObject_->Init()) {
+    suspend();
+    result = true;
+  }
+
+  dispatch_->Post(this, kConnectEvent, 0, true);
+  initialised_ = true;
+  return result;
+}
+
+void Q52730Vst::Terminate() {
+  RunStep([&] { canProcessReplacing(false); });
+  if (model_) {
+    RunStep([&] { model_->Disconnect(); });
+    RunStep([&] { model_->SetRTMIDISink(nullptr); });
+    RunStep([&] { model_->RemoveSink(this); });
+  }
+  RunStep([&] { StopWorker(); });
+  RunStep([&] {
+    delete dispatch_;
+    dispatch_ = nullptr;
+  });
+  if (editorObject_) {
+    RunStep([&] { editorObject_->Release(); });
+    // Nothing uses the editor after Release; it goes with the plug-in.
+    RunStep([&] {
+      if (getEditor() == editorObject_) setEditor(nullptr);
+      delete editorObject_;
+    });
+    editorObject_ = nullptr;
+  }
+  RunStep([&] {
+    delete model_;
+    model_ = nullptr;
+  });
+  RunStep([&] {
+    delete hostIn_;
+    delete worker_;
+    delete toHost_;
+    hostIn_ = worker_ = toHost_ = nullptr;
+  });
+  if (acquiredFonts_) RunStep([] { CFontRegistry::Release(); });
+  if (acquiredLayouts_) RunStep([] { CLayoutTable::Release(); });
+  if (acquiredBitmaps_) RunStep([] { CBitmapRepository::Release(); });
+  acquiredFonts_ = acquiredLayouts_ = acquiredBitmaps_ = false;
+  initialised_ = false;
+}
+
+void Q52730Vst::StopWorker() {
+  if (!workerThread_.IsRunning()) return;
+  workerRunning_ = false;
+  workerEvent_.Signal();
+  workerThread_.Stop();
+  workerEvent_.Destroy();
+}
+
+// ---- host detection ----
+
+void Q52730Vst::DetectHost() {
+  if (hostDetected_.load(std::memory_order_acquire)) return;
+  char product[kVstMaxProductStrLen] = {};
+  getHostProductString(product);
+  VstInt32 vendorVersion = getHostVendorVersion();
+  host_ = DetectHostTraits(product, vendorVersion, kEffectName);
+  if (!host_.standalone) SetCubaseHost(host_.cubase);
+  hostDetected_.store(true, std::memory_order_release);
+}
+
+bool Q52730Vst::IsStandaloneHost() {
+  DetectHost();
+  return host_.standalone;
+}
+
+bool Q52730Vst::IsAUWrapperHost() {
+  DetectHost();
+  return host_.auWrapper;
+}
+
+void Q52730Vst::OnAsyncEvent(uint32_t code, int32_t) {
+  if (code != kConnectEvent) return;
+  try {
+    if (model_) {
+      DetectHost();
+      model_->Connect(host_.standalone, true);
+    }
+  } catch (...) {
+    std::puts("Exception at Q52730Vst::OnAsyncEvent()");
+  }
+}
+
+// ---- dispatcher and the run loop ----
+
+void Q52730Vst::PumpRunLoop() {
+  plimb2::RunLoop& loop = plimb2::RunLoop::Main();
+  if (loop.IsOwnerThread()) loop.Pump(0);
+}
+
+VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  VstIntPtr result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+  // The host lends us its GUI thread: run what is due on our loop.
+  if (opcode == effEditIdle) PumpRunLoop();
+  return result;
+}
+
+VstInt32 Q52730Vst::fxIdle() {
+  PumpRunLoop();
+  return 1;
+}
+
+void Q52730Vst::suspend() {}
+
+void Q52730Vst::resume() {
+  wantEvents(1);
+  // Ask for effIdle, which pumps the run loop when the editor is closed.
+  needIdle();
+}
+
+// ---- parameters ----
+
+void Q52730Vst::setParameter(VstInt32 index, float value) {
+  if (!model_) return;
+  ModelAccess::AutomationRow row;
+  if (!ModelAccess::GetAutomationRow(*model_, index, row)) return;
+  int32_t count = row.maximum - row.minimum + 1;
+  int32_t v = NormalizedToValue(count, row.minimum, value);
+  if (v != ModelAccess::GetAutomationValue(*model_, row.id)) ModelAccess::SetAutomationValue(*model_, row.id, v);
+}
+
+float Q52730Vst::getParameter(VstInt32 index) {
+  if (!model_) return 0.0f;
+  ModelAccess::AutomationRow row;
+  if (!ModelAccess::GetAutomationRow(*model_, index, row)) return 0.0f;
+  int32_t count = row.maximum - row.minimum + 1;
+  return ValueToNormalized(ModelAccess::GetAutomationValue(*model_, row.id), count, row.minimum);
+}
+
+void Q52730Vst::getParameterName(VstInt32 index, char* text) {
+  ModelAccess::AutomationRow row;
+  if (!model_ || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
+  CopyText(text, row.name, kParamTextChars);
+}
+
+void Q52730Vst::getParameterLabel(VstInt32 index, char* label) {
+  ModelAccess::AutomationRow row;
+  if (!model_ || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
+  CopyText(label, row.label, kParamTextChars);
+}
+
+void Q52730Vst::getParameterDisplay(VstInt32 index, char* text) {
+  ModelAccess::AutomationRow row;
+  if (!model_ || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
+  CopyText(text, ModelAccess::GetAutomationValueText(*model_, row.id), kParamTextChars);
+}
+
+// ---- programs ----
+
+VstInt32 Q52730Vst::getProgram() { return model_ ? model_->GetCurrentBankIndex().number : 0; }
+
+void Q52730Vst::setProgram(VstInt32 program) {
+  if (!model_) return;
+  if (skipAfterSetChunk_ > 0) {
+    --skipAfterSetChunk_;
+    return;
+  }
+  if (skipAfterGetChunk_ > 0) {
+    --skipAfterGetChunk_;
+    return;
+  }
+  if (model_->GetMode() == kSequencerMode && model_->IsSequencerRunning()) return;
+  if (model_->IsTransferring()) return;
+  curProgram = program;
+  Q52730::SoundRef sound = model_->GetCurrentBankIndex();
+  sound.number = static_cast<uint8_t>(program & 0xFF);
+  model_->SelectSound(sound);
+}
+
+void Q52730Vst::setProgramName(char*) {}
+
+void Q52730Vst::getProgramName(char* name) {
+  if (!model_) {
+    name[0] = 0;
+    return;
+  }
+  int32_t mode = model_->GetLinkMode();
+  if (mode == kFavoritesMode) {
+    CopyText(name, ModelAccess::GetCurrentFavoriteSoundName(*model_), kProgramNameChars);
+    return;
+  }
+  Q52730::SoundRef current = model_->GetCurrentBankIndex();
+  std::string text;
+  if (ModelAccess::GetSoundName(*model_, mode, current.bank, current.number, text))
+    CopyText(name, text, kProgramNameChars);
+}
+
+bool Q52730Vst::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
+  if (!model_) return false;
+  int32_t mode = model_->GetLinkMode();
+  if (mode == kFavoritesMode) {
+    CopyText(text, ModelAccess::GetFavoriteSoundName(*model_, index), kProgramNameChars);
+    return true;
+  }
+  std::string name;
+  if (!ModelAccess::GetSoundName(*model_, mode, model_->GetCurrentBankIndex().bank, index, name)) return false;
+  CopyText(text, name, kProgramNameChars);
+  return true;
+}
+
+// ---- chunks ----
+
+VstInt32 Q52730Vst::getChunk(void** data, bool isPreset) {
+  if (!model_) return 0;
+  std::vector<uint8_t>& chunk = isPreset ? presetChunk_ : bankChunk_;
+  std::ostringstream stream(std::string(kChunkPresize, '\0'), std::ios::out | std::ios::binary);
+  int32_t kind = kBankChunkKind;
+  if (isPreset) {
+    int32_t mode = model_->GetMode();
+    kind = mode >= 0 && mode <= 8 ? kPresetChunkKind[mode] : 0;
+  }
+  bool saved = model_->SaveToStream(stream, kind, 0);
+  std::streamoff length = stream.tellp();
+  if (!saved || !stream || length <= 0) {
+    // No chunk: the host gets an empty buffer.
+    chunk.clear();
+    static uint8_t empty = 0;
+    *data = &empty;
+    return 0;
+  }
+  const std::string& written = stream.str();
+  chunk.assign(written.begin(), written.begin() + length);
+  *data = chunk.data();
+  skipAfterGetChunk_ = host_.skipAfterGetChunk;
+  return static_cast<VstInt32>(chunk.size());
+}
+
+VstInt32 Q52730Vst::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
+  if (!model_) return 0;
+  // Nothing to read: refused rather than dereferenced.
+  if (!data || byteSize <= 0) return 0;
+  if (model_->GetMode() == kSequencerMode && model_->IsSequencerRunning()) return 0;
+  std::vector<uint8_t>& chunk = isPreset ? presetChunk_ : bankChunk_;
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  chunk.assign(bytes, bytes + byteSize);
+  std::istringstream stream(std::string(chunk.begin(), chunk.end()), std::ios::in | std::ios::binary);
+  DetectHost();
+  model_->LoadFromStream(stream, isPreset, false);
+  skipAfterSetChunk_ = host_.skipAfterSetChunk;
+  return 1;
+}
+
+// ---- names and capabilities ----
+
+bool Q52730Vst::getEffectName(char* name) {
+  CopyText(name, kEffectName, kVstMaxEffectNameLen - 1);
+  return true;
+}
+
+bool Q52730Vst::getVendorString(char* text) {
+  CopyText(text, kVendor, kVstMaxVendorStrLen - 1);
+  return true;
+}
+
+bool Q52730Vst::getProductString(char* text) {
+  DetectHost();
+  CopyText(text, host_.standalone ? kStandaloneHostProduct : kEffectName, kVstMaxProductStrLen - 1);
+  return true;
+}
+
+VstInt32 Q52730Vst::getVendorVersion() { return kVendorVersion; }
+
+VstIntPtr Q52730Vst::vendorSpecific(VstInt32, VstIntPtr, void*, float) { return 0; }
+
+VstInt32 Q52730Vst::canDo(char* text) {
+  if (!text) return 0;
+  for (const char* known : kCanDo)
+    if (std::strcmp(text, known) == 0) return 1;
+  return 0;
+}
+
+bool Q52730Vst::keysRequired() { return true; }
+
+VstPlugCategory Q52730Vst::getPlugCategory() { return isSynth_ ? kPlugCategSynth : kPlugCategEffect; }
+
+bool Q52730Vst::getInputProperties(VstInt32 index, VstPinProperties* properties) {
+  if (index < 0 || index >= cEffect.numInputs) return false;
+  // Hosts built on short pin records pass 80 bytes: write only label and flags.
+  std::memset(properties->label, 0, sizeof properties->label);
+  std::strcpy(properties->label, kEffectName);
+  properties->flags = index < 2 ? (kVstPinIsActive | kVstPinIsStereo) : kVstPinIsActive;
+  return true;
+}
+
+bool Q52730Vst::getOutputProperties(VstInt32 index, VstPinProperties* properties) {
+  if (index < 0 || index >= cEffect.numOutputs) return false;
+  std::memset(properties->label, 0, sizeof properties->label);
+  std::strcpy(properties->label, kEffectName);
+  properties->flags = index < 2 ? (kVstPinIsActive | kVstPinIsStereo) : kVstPinIsActive;
+  return true;
+}
+
+bool Q52730Vst::setBypass(bool onOff) {
+  bypassed_.store(onOff, std::memory_order_relaxed);
+  return false;
+}
+
+// ---- MIDI ----
+
+VstInt32 Q52730Vst::processEvents(VstEvents* events) {
+  if (!hostIn_) return 1;
+  VstEvent** list = events->events;
+  for (VstInt32 i = 0; i < events->numEvents; ++i) {
+    const VstEvent* e = list[i];
+    if (!e || e->type != kVstMidiType || IsBypassed()) continue;
+    const auto* m = reinterpret_cast<const VstMidiEvent*>(e);
+    if (hostIn_->Push(static_cast<uint8_t>(m->midiData[0]), static_cast<uint8_t>(m->midiData[1]),
+                      static_cast<uint8_t>(m->midiData[2]), m->deltaFrames))
+      hostInPending_.fetch_add(1, std::memory_order_release);
+  }
+  return 1;
+}
+
+void Q52730Vst::process(float**, float**, VstInt32) { blockStart_ = plimb2::MonotonicMicros(); }
+
+void Q52730Vst::processReplacing(float**, float** outputs, VstInt32 sampleFrames) {
+  // The block's time only stamps forwarded events; an idle block skips the clock and the rings.
+  if (hostInPending_.load(std::memory_order_acquire) > 0) {
+    blockStart_ = plimb2::MonotonicMicros();
+    DrainHostIn();
+  }
+  if (outputs && sampleFrames > 0) {
+    for (int ch = 0; ch < 2; ++ch)
+      if (outputs[ch]) std::memset(outputs[ch], 0, sizeof(float) * static_cast<size_t>(sampleFrames));
+  }
+  if (toHostPending_.load(std::memory_order_acquire) > 0) DrainToHost();
+}
+
+void Q52730Vst::DrainHostIn() {
+  if (!hostIn_ || !model_) return;
+  int taken = 0;
+  CMidiEvent event;
+  // About half of what is queued per block; the rest waits for the next one.
+  while (hostIn_->Pop(event)) {
+    hostInPending_.fetch_sub(1, std::memory_order_relaxed);
+    ++taken;
+    HostEventRoute route = RouteHostEvent(event, *model_, bankSelect_);
+    if (route == HostEventRoute::kEndOfBlock) return;
+    if (route == HostEventRoute::kForward) Forward(event);
+    if (taken >= hostIn_->Count()) return;
+  }
+}
+
+void Q52730Vst::Forward(const CMidiEvent& event) {
+  uint8_t bytes[3] = {event.status, event.data1, event.data2};
+  float offset = static_cast<float>(event.value) * 1000000.0f / sampleRate;
+  int64_t stamp = blockStart_ + static_cast<int64_t>(offset);
+  model_->SendMIDITimed(stamp, bytes, MidiMessageLength(event.status), kHostSource);
+  if (Q52730VstEditor* editor = GetEditorInstance()) editor->PostMidiEvent(event.status, event.data1, event.data2);
+}
+
+void Q52730Vst::DrainToHost() {
+  if (!toHost_) return;
+  int n = toHost_->Count();
+  if (n <= 0) return;
+  auto* list = reinterpret_cast<VstEvents*>(toHostList_.get());
+  VstEvent** slots = list->events;
+  int kept = 0;
+  CMidiEvent event;
+  for (int i = 0; i < n && toHost_->Pop(event); ++i) {
+    toHostPending_.fetch_sub(1, std::memory_order_relaxed);
+    if (event.status >= 0xF0) continue;
+    VstMidiEvent& m = toHostEvents_[kept];
+    std::memset(&m, 0, sizeof m);
+    m.type = kVstMidiType;
+    m.byteSize = sizeof(VstMidiEvent);
+    m.deltaFrames = 0;
+    m.flags = kVstMidiEventIsRealtime;
+    m.midiData[0] = static_cast<char>(event.status);
+    m.midiData[1] = static_cast<char>(event.data1);
+    m.midiData[2] = static_cast<char>(event.data2);
+    slots[kept++] = reinterpret_cast<VstEvent*>(&m);
+  }
+  if (kept == 0) return;
+  list->numEvents = kept;
+  list->reserved = 0;
+  sendVstEventsToHost(list);
+}
+
+void Q52730Vst::SendMidiFromEditor(uint8_t status, uint8_t data1, uint8_t data2) {
+  if (IsBypassed() || !worker_) return;
+  worker_->Push(status, data1, data2, 0);
+  workerEvent_.Signal();
+}
+
+void* Q52730Vst::ThreadProc() {
+  while (workerRunning_) {
+    TestCancel();
+    workerEvent_.Wait(CXEvent::kInfinite);
+    if (!workerRunning_) break;
+    DrainWorker();
+  }
+  return nullptr;
+}
+
+void Q52730Vst::DrainWorker() {
+  if (!worker_) return;
+  int n = worker_->Count();
+  CMidiEvent event;
+  for (int i = 0; i < n && worker_->Pop(event); ++i) {
+    uint8_t bytes[3] = {event.status, event.data1, event.data2};
+    if (model_) model_->SendMIDITimed(plimb2::MonotonicMicros(), bytes, MidiMessageLength(event.status), kEditorSource);
+    if (Q52730VstEditor* editor = GetEditorInstance()) editor->PostMidiEvent(event.status, event.data1, event.data2);
+  }
+}
+
+void Q52730Vst::OnRealtimeMIDI(Q52730::IRemoteSynth*, const uint8_t* bytes, int32_t length) {
+  if (IsBypassed() || !bytes || length <= 0) return;
+  Q52730VstEditor* editor = GetEditorInstance();
+  if (host_.standalone && !editor) return;
+  uint8_t message[3] = {0, 0, 0};
+  std::memcpy(message, bytes, static_cast<size_t>(std::min<int32_t>(length, 3)));
+  if (message[0] < 0xF0 && GetSendMidiToHost() && toHost_ && toHost_->Push(message[0], message[1], message[2], 0))
+    toHostPending_.fetch_add(1, std::memory_order_release);
+  if (editor) editor->PostMidiEvent(message[0], message[1], message[2]);
+}
+
+void Q52730Vst::ResetBankSelectState(int32_t mode) { bankSelect_.ResetForMode(mode); }
+
+// ---- entry ----
+
+AEffect* Q52730VstMain(audioMasterCallback audioMaster) {
+  if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
+  Q52730Vst* effect = nullptr;
+  try {
+    effect = new Q52730Vst(audioMaster);
+    if (effect->Init() && effect->getEditor()) return effect->getAeffect();
+  } catch (...) {
+  }
+  delete effect;
+  return nullptr;
+}

@@ -1,0 +1,168 @@
+#pragma once
+// The plug-in object: the VST 2 instrument the host loads. It owns the single-instance lock, the
+// model, its dispatcher, the three MIDI rings with the worker thread, and the editor object.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "link/RemoteSynth.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "plugin/HostDetection.h"
+#include "plugin/HostMidiRouting.h"
+#include "plugin/InstanceLock.h"
+#include "plugin/base/AsyncDispatch.h"
+#include "plugin/base/MidiFifo.h"
+#include "plugin/base/XEvent.h"
+#include "plugin/base/XThread.h"
+
+class Q52730VstEditor;
+
+class Q52730Vst : public IXThreadProc,
+                  public AudioEffectX,
+                  public Q52730::IRemoteSynthSink,
+                  public Q52730::IRTMIDISink,
+                  public IAsyncDispatchHandler {
+ public:
+  static constexpr VstInt32 kNumPrograms = 128;
+  static constexpr VstInt32 kNumParams = 8;
+  static constexpr int kQueueCapacity = 1024;
+  static constexpr VstInt32 kUniqueId = Vst2FourCC('P', 'M', 'B', '2');
+  static constexpr VstInt32 kVendorVersion = 0x1000000;
+  static constexpr const char* kEffectName = "PLIMB2 Plug-In Editor";
+  static constexpr const char* kVendor = "DAVU";
+  static constexpr int kChunkPresize = 5993556;
+
+  using ModelFactory = Q52730::IRemoteSynth* (*)(AudioEffectX* effect);
+  // Replaces CreateRemoteSynth for the instances created afterwards (null restores it).
+  static void SetModelFactoryForTesting(ModelFactory factory);
+
+  explicit Q52730Vst(audioMasterCallback audioMaster);
+  ~Q52730Vst() override;
+
+  bool Init();
+  void DetectHost();
+  bool IsStandaloneHost();
+  bool IsAUWrapperHost();
+  // Editor MIDI, on the main thread: queued for the worker thread.
+  void SendMidiFromEditor(uint8_t status, uint8_t data1, uint8_t data2);
+  // Called by the model when the synthesizer's mode changes.
+  void ResetBankSelectState(int32_t mode);
+
+  bool IsInitialised() const { return initialised_; }
+  bool IsBypassed() const { return bypassed_.load(std::memory_order_relaxed); }
+  Q52730::IRemoteSynth* GetModel() const { return model_; }
+  Q52730VstEditor* GetEditorObject() const { return editorObject_; }
+  CMidiFifo* GetHostInQueue() const { return hostIn_; }
+  CMidiFifo* GetWorkerQueue() const { return worker_; }
+  CMidiFifo* GetToHostQueue() const { return toHost_; }
+  const CBankSelectState& GetBankSelectState() const { return bankSelect_; }
+  const CInstanceLock& GetInstanceLock() const { return lock_; }
+  int32_t GetSkipAfterSetChunk() const { return skipAfterSetChunk_; }
+  int32_t GetSkipAfterGetChunk() const { return skipAfterGetChunk_; }
+  bool GetSendMidiToHost() const { return sendMidiToHost_.load(std::memory_order_relaxed); }
+  int32_t GetRealtimeValue() const { return realtimeValue_; }
+
+  // IXThreadProc: the worker thread.
+  void* ThreadProc() override;
+  virtual void TestCancel() {}
+
+  // AudioEffect / AudioEffectX.
+  VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
+  void setParameter(VstInt32 index, float value) override;
+  float getParameter(VstInt32 index) override;
+  void getParameterLabel(VstInt32 index, char* label) override;
+  void getParameterDisplay(VstInt32 index, char* text) override;
+  void getParameterName(VstInt32 index, char* text) override;
+  VstInt32 getProgram() override;
+  void setProgram(VstInt32 program) override;
+  void setProgramName(char* name) override;
+  void getProgramName(char* name) override;
+  bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+  VstInt32 getChunk(void** data, bool isPreset) override;
+  VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+  VstInt32 processEvents(VstEvents* events) override;
+  void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+  void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+  bool setBypass(bool onOff) override;
+  bool getEffectName(char* name) override;
+  bool getVendorString(char* text) override;
+  bool getProductString(char* text) override;
+  VstInt32 getVendorVersion() override;
+  VstInt32 canDo(char* text) override;
+  bool keysRequired() override;
+  VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
+  void suspend() override;
+  void resume() override;
+  VstInt32 fxIdle() override;
+  VstPlugCategory getPlugCategory() override;
+  bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;
+  bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
+
+  // Q52730::IRemoteSynthSink.
+  void OnConnectionChanged(Q52730::IRemoteSynth*, bool, bool) override {}
+  void OnNotifyType5(Q52730::IRemoteSynth*, const uint8_t*) override {}
+  void OnMasterVolumeChanged(Q52730::IRemoteSynth*, int32_t) override {}
+  void OnModeChanged(Q52730::IRemoteSynth*, int32_t) override { updateDisplay(); }
+  void OnCurrentSoundChanged(Q52730::IRemoteSynth*, const uint8_t*) override { updateDisplay(); }
+  void OnDataReceived(Q52730::IRemoteSynth*, int32_t, const uint8_t*) override { updateDisplay(); }
+  void OnPreviewStateChanged(Q52730::IRemoteSynth*, bool) override {}
+  void OnNotifyType12(Q52730::IRemoteSynth*, int32_t) override {}
+  void OnNotifyType13(Q52730::IRemoteSynth*) override {}
+  void OnNotifyType14(Q52730::IRemoteSynth*, bool) override {}
+  void OnRunningChanged(Q52730::IRemoteSynth*, bool) override {}
+  void OnAutomationParamChanged(Q52730::IRemoteSynth*, int32_t) override {}
+
+  // Q52730::IRTMIDISink.
+  void OnRealtimeMIDI(Q52730::IRemoteSynth* sender, const uint8_t* bytes, int32_t length) override;
+  void SetSendMidiToHost(bool send) override { sendMidiToHost_.store(send, std::memory_order_relaxed); }
+  void SetRealtimeValue(int32_t value) override { realtimeValue_ = value; }
+
+  // IAsyncDispatchHandler.
+  void OnAsyncTimer(uint32_t) override {}
+  void OnAsyncEvent(uint32_t code, int32_t param) override;
+
+ private:
+  void Terminate();
+  void StopWorker();
+  void DrainHostIn();
+  void DrainWorker();
+  void DrainToHost();
+  void Forward(const CMidiEvent& event);
+  void PumpRunLoop();
+
+  std::vector<uint8_t> presetChunk_;
+  std::vector<uint8_t> bankChunk_;
+  bool isSynth_ = false;
+  bool initialised_ = false;
+  std::atomic<bool> bypassed_{false};
+  std::atomic<bool> sendMidiToHost_{false};
+  int32_t realtimeValue_ = 0;
+  CInstanceLock lock_;
+  Q52730::IRemoteSynth* model_ = nullptr;
+  IAsyncDispatch* dispatch_ = nullptr;
+  int64_t blockStart_ = 0;
+  CMidiFifo* hostIn_ = nullptr;
+  CMidiFifo* worker_ = nullptr;
+  CMidiFifo* toHost_ = nullptr;
+  // Events pushed and not yet popped, so that an idle audio block takes no ring lock.
+  std::atomic<int> hostInPending_{0};
+  std::atomic<int> toHostPending_{0};
+  CBankSelectState bankSelect_;
+  CXEvent workerEvent_;
+  CXThread workerThread_;
+  std::atomic<bool> workerRunning_{false};
+  HostTraits host_;
+  std::atomic<bool> hostDetected_{false};
+  int32_t skipAfterSetChunk_ = 0;
+  int32_t skipAfterGetChunk_ = 0;
+  Q52730VstEditor* editorObject_ = nullptr;
+  bool acquiredBitmaps_ = false, acquiredLayouts_ = false, acquiredFonts_ = false;
+  // The to-host event list, made once for a full ring so the audio thread never allocates.
+  std::unique_ptr<VstMidiEvent[]> toHostEvents_;
+  std::unique_ptr<uint8_t[]> toHostList_;
+};
+
+// The factory behind VSTPluginMain: asks the host's version (0: no plug-in), then creates and
+// initialises the plug-in object. Null when the host gets no plug-in.
+AEffect* Q52730VstMain(audioMasterCallback audioMaster);

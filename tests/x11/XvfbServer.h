@@ -1,0 +1,26 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+
+// A private Xvfb server for one test: it picks a free display itself (-displayfd) and is
+// stopped when this object goes.
+class XvfbServer {
+ public:
+  // True when an Xvfb binary is on the PATH.
+  static bool Available();
+
+  XvfbServer();
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  bool running() const { return pid_ > 0 && !name_.empty(); }
+  const std::string& displayName() const { return name_; }  // ":N"
+  const std::string& error() const { return error_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+  std::string error_;
+};

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <cairo.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/mainloop/RunLoop.h"
+#include "platform/x11/AlertWindow.h"
+#include "platform/x11/Connection.h"
+#include "plugin/progress/AsyncProgressUIDialog.h"
+#include "plugin/progress/HeadlessProgressWindow.h"
+#include "plugin/progress/MyProgressWindow.h"
+#include "plugin/progress/ProgressWindowPainter.h"
+#include "tests/x11/XvfbServer.h"
+#include "toolkit/GsvMessageBox.h"
+
+namespace {
+
+using plimb2::RunLoop;
+namespace x11 = plimb2::x11;
+
+struct CountingHandler : IAsyncProgressHandler {
+  int cancels = 0;
+  std::function<void()> onCancel;
+  void Cancel() override {
+    ++cancels;
+    if (onCancel) onCancel();
+  }
+};
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+Surface MakeSurface(int w, int h) {
+  return Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), &cairo_surface_destroy);
+}
+
+uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
+  const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+int Differences(cairo_surface_t* a, cairo_surface_t* b) {
+  cairo_surface_flush(a);
+  cairo_surface_flush(b);
+  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+  if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return -1;
+  int n = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) n += PixelAt(a, x, y) != PixelAt(b, x, y);
+  return n;
+}
+
+class XvfbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    server_ = std::make_unique<XvfbServer>();
+    ASSERT_TRUE(server_->running()) << server_->error();
+    const char* saved = std::getenv("DISPLAY");
+    hadDisplay_ = saved != nullptr;
+    if (saved) savedDisplay_ = saved;
+    setenv("DISPLAY", server_->displayName().c_str(), 1);
+    RunLoop::SetMainForTesting(&loop);
+    x11::Connection::ResetSharedForTesting();
+    connection = x11::Connection::Shared();
+    ASSERT_NE(connection, nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(display(), &event, &error, &major, &minor));
+  }
+
+  void TearDown() override {
+    x11::Connection::ResetSharedForTesting();
+    RunLoop::SetMainForTesting(nullptr);
+    if (hadDisplay_)
+      setenv("DISPLAY", savedDisplay_.c_str(), 1);
+    else
+      unsetenv("DISPLAY");
+  }
+
+  Display* display() const { return connection->display(); }
+
+  // Runs action once, from inside whatever modal loop is running, as soon as ready() holds;
+  // gives up (and fails) after a generous time without it.
+  void WhenReady(std::function<bool()> ready, std::function<void()> action, std::function<void()> giveUp) {
+    const int64_t deadline = loop.NowMs() + 20000;
+    auto id = std::make_shared<RunLoop::TimerId>();
+    *id = loop.AddTimer(target_, [=, this] {
+      if (ready()) {
+        loop.RemoveTimer(*id);
+        action();
+      } else if (loop.NowMs() > deadline) {
+        loop.RemoveTimer(*id);
+        ADD_FAILURE() << "the window never became ready";
+        giveUp();
+      }
+    });
+    loop.StartTimer(*id, 10, 10);
+  }
+
+  // What the window shows on the server.
+  Surface Capture(const x11::Window& window) {
+    XSync(display(), False);
+    XImage* image = XGetImage(display(), window.xid(), 0, 0, window.width(), window.height(), AllPlanes, ZPixmap);
+    Surface out = MakeSurface(window.width(), window.height());
+    if (!image) return out;
+    auto* data = cairo_image_surface_get_data(out.get());
+    const int stride = cairo_image_surface_get_stride(out.get());
+    for (int y = 0; y < window.height(); ++y)
+      for (int x = 0; x < window.width(); ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        const uint32_t rgb = ((p & image->red_mask) >> 16 << 16) | ((p & image->green_mask) >> 8 << 8) |
+                             (p & image->blue_mask);
+        reinterpret_cast<uint32_t*>(data + y * stride)[x] = rgb;
+      }
+    XDestroyImage(image);
+    cairo_surface_mark_dirty(out.get());
+    return out;
+  }
+
+  void Save(cairo_surface_t* s, const std::string& name) {
+    EXPECT_EQ(cairo_surface_write_to_png(s, (std::string(PLIMB2_ARTEFACT_DIR "/") + name).c_str()),
+              CAIRO_STATUS_SUCCESS);
+  }
+
+  void MovePointer(const x11::Window& window, double x, double y) {
+    int rx = 0, ry = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display(), window.xid(), connection->root(), static_cast<int>(x), static_cast<int>(y), &rx,
+                          &ry, &child);
+    XTestFakeMotionEvent(display(), -1, rx, ry, CurrentTime);
+  }
+
+  void ClickAt(const x11::Window& window, double x, double y) {
+    MovePointer(window, x, y);
+    XTestFakeButtonEvent(display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(display(), 1, False, CurrentTime);
+    XFlush(display());
+  }
+
+  void PressKey(const x11::Window& window, KeySym sym) {
+    MovePointer(window, 5, 5);  // keys go to the window under the pointer without a window manager
+    const KeyCode code = XKeysymToKeycode(display(), sym);
+    XTestFakeKeyEvent(display(), code, True, CurrentTime);
+    XTestFakeKeyEvent(display(), code, False, CurrentTime);
+    XFlush(display());
+  }
+
+  RunLoop loop;  // on the real clock: the X server runs in real time
+  x11::Connection* connection = nullptr;
+
+ private:
+  std::unique_ptr<XvfbServer> server_;
+  RunLoop::TargetId target_ = loop.NewTarget();
+  bool hadDisplay_ = false;
+  std::string savedDisplay_;
+};
+
+TEST_F(XvfbTest, ProgressWindowShowsItsStateAndCancelReachesItsOwnHandler) {
+  CountingHandler handler, newer;
+  MyProgressWindow* window = nullptr;
+  // The real window from the factory the dialogs use by default.
+  ProgressWindowFactory real = DefaultProgressWindowFactory();
+  CAsyncProgressUIDialogMac ui(
+      [&](const ProgressWindowSetup& setup) {
+        auto w = real(setup);
+        window = dynamic_cast<MyProgressWindow*>(w.get());
+        return w;
+      },
+      loop);
+  ASSERT_TRUE(ui.Open(0, "PLIMB2 Editor", true, &handler));
+  ASSERT_NE(window, nullptr) << "the default factory gave no X11 window";
+  // A dialog created later must not catch this window's Cancel.
+  CAsyncProgressUIDialogMac later(
+      [](const ProgressWindowSetup& setup) {
+        return std::make_unique<HeadlessProgressWindow>(setup, std::make_shared<ProgressWindowLog>());
+      },
+      loop);
+  ASSERT_TRUE(later.Open(0, "other", true, &newer));
+
+  ui.SetProgress("Receiving...\n41 %", 1024, 420);
+  handler.onCancel = [&] { ui.RequestClose(); };
+  WhenReady([&] { return window->IsExposed() && window->percent() == 41; },
+            [&] {
+              Surface shown = Capture(*window);
+              Save(shown.get(), "progress-window.png");
+              Surface expected = MakeSurface(progress_window::kWidth, progress_window::kHeight);
+              cairo_t* cr = cairo_create(expected.get());
+              progress_window::Paint(cr, "Receiving...\n41 %", 41, progress_window::MakeButtons());
+              cairo_destroy(cr);
+              EXPECT_EQ(Differences(shown.get(), expected.get()), 0) << "the window differs from its headless render";
+              ClickAt(*window, progress_window::kCancel.CentreX(), progress_window::kCancel.CentreY());
+            },
+            [&] { ui.Close(); });
+  EXPECT_TRUE(ui.Show());
+  EXPECT_EQ(handler.cancels, 1);
+  EXPECT_EQ(newer.cancels, 0);
+  EXPECT_TRUE(ui.IsOpen());
+  ui.Close();
+  EXPECT_FALSE(ui.IsOpen());
+}
+
+TEST_F(XvfbTest, ProgressWindowBelongsToItsOwnerAndSurvivesAStaleOne) {
+  ::Window owner = XCreateSimpleWindow(display(), connection->root(), 40, 50, 500, 300, 0, 0, 0);
+  XMapWindow(display(), owner);
+  XSync(display(), False);
+  CountingHandler handler;
+  MyProgressWindow* window = nullptr;
+  ProgressWindowFactory real = DefaultProgressWindowFactory();
+  auto factory = [&](const ProgressWindowSetup& setup) {
+    auto w = real(setup);
+    window = dynamic_cast<MyProgressWindow*>(w.get());
+    return w;
+  };
+  {
+    CAsyncProgressUIDialogMac ui(factory, loop);
+    ASSERT_TRUE(ui.Open(owner, "PLIMB2 Plug-In Editor", true, &handler));
+    ::Window transientFor = 0;
+    ASSERT_TRUE(XGetTransientForHint(display(), window->xid(), &transientFor));
+    EXPECT_EQ(transientFor, owner);
+    XWindowAttributes a{};
+    XGetWindowAttributes(display(), window->xid(), &a);
+    EXPECT_EQ(a.x, 40 + (500 - progress_window::kWidth) / 2);
+  }
+  XDestroyWindow(display(), owner);
+  XSync(display(), False);
+  CAsyncProgressUIDialogMac ui(factory, loop);
+  ASSERT_TRUE(ui.Open(owner, "PLIMB2 Plug-In Editor", true, &handler));  // the owner is gone
+  ::Window transientFor = 0;
+  EXPECT_FALSE(XGetTransientForHint(display(), window->xid(), &transientFor));
+  ui.RequestClose();
+  EXPECT_TRUE(ui.Show());
+}
+
+TEST_F(XvfbTest, EscapeCancelsAndAModalAlertBlocksTheProgressWindow) {
+  CountingHandler handler;
+  MyProgressWindow* window = nullptr;
+  ProgressWindowFactory real = DefaultProgressWindowFactory();
+  CAsyncProgressUIDialogMac ui(
+      [&](const ProgressWindowSetup& setup) {
+        auto w = real(setup);
+        window = dynamic_cast<MyProgressWindow*>(w.get());
+        return w;
+      },
+      loop);
+  ASSERT_TRUE(ui.Open(0, "PLIMB2 Editor", true, &handler));
+  handler.onCancel = [&] { ui.RequestClose(); };
+
+  // While an alert is up, a click sent straight to the progress window's Cancel does nothing.
+  const auto sendClick = [&](const x11::Window& target, double x, double y) {
+    for (int type : {ButtonPress, ButtonRelease}) {
+      XEvent e{};
+      e.xbutton.type = type;
+      e.xbutton.window = target.xid();
+      e.xbutton.x = static_cast<int>(x);
+      e.xbutton.y = static_cast<int>(y);
+      e.xbutton.button = Button1;
+      e.xbutton.same_screen = True;
+      XSendEvent(display(), target.xid(), False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    }
+    XSync(display(), False);  // both events are in our queue now
+  };
+  x11::AlertWindow* alert = nullptr;
+  bool sent = false;
+  WhenReady(
+      [&] {
+        alert = dynamic_cast<x11::AlertWindow*>(connection->TopModal());
+        if (alert && alert->IsExposed() && !sent) {
+          sendClick(*window, progress_window::kCancel.CentreX(), progress_window::kCancel.CentreY());
+          sent = true;
+          return false;  // let the click arrive first
+        }
+        return sent;
+      },
+      [&] { alert->Choose(0); }, [&] { alert->Choose(0); });
+  EXPECT_EQ(GsvMessageBox("Transmit all?", "Question", nullptr, 1, 5), 1);
+  loop.RunUntilIdle();
+  EXPECT_EQ(handler.cancels, 0);
+
+  // Escape in the progress window is its Cancel.
+  WhenReady([&] { return window->IsExposed(); }, [&] { PressKey(*window, XK_Escape); }, [&] { ui.Close(); });
+  EXPECT_TRUE(ui.Show());
+  EXPECT_EQ(handler.cancels, 1);
+}
+
+TEST_F(XvfbTest, MessageBoxButtonsAnswerClicksAndKeys) {
+  struct Case {
+    int type;
+    const char* caption;
+    const char* text;
+    int click;     // button index to click, or -1 for the key
+    KeySym key;
+    int result;
+    const char* artefact;
+  } cases[] = {
+      {3, "Save changes to \"A001 Grand Piano\"?",
+       "Your changes will be lost if you don't save them.\n100% of the edits since the last save are kept "
+       "only in the editor.",
+       2, 0, 3, "message-box.png"},
+      {2, "PLIMB2 Editor", "Rescan all the MIDI devices?", 1, 0, 2, "message-box-yes-no.png"},
+      {1, "Question", "Transmit all programs?", -1, XK_Escape, 2, nullptr},
+      {0, "Receive All Prog Error", "TimeOut", -1, XK_Return, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    x11::AlertWindow* alert = nullptr;
+    WhenReady(
+        [&] {
+          alert = dynamic_cast<x11::AlertWindow*>(connection->TopModal());
+          return alert && alert->IsExposed();
+        },
+        [&] {
+          Surface shown = Capture(*alert);
+          EXPECT_EQ(Differences(shown.get(), alert->backBuffer()), 0) << c.caption;
+          if (c.artefact) Save(shown.get(), c.artefact);
+          const auto& labels = gsv::MessageBoxButtons(c.type);
+          ASSERT_EQ(alert->buttons().buttons().size(), labels.size());
+          if (c.click >= 0) {
+            EXPECT_EQ(alert->buttons().buttons()[c.click].label, labels[c.click]);
+            const auto& r = alert->buttons().buttons()[c.click].rect;
+            ClickAt(*alert, r.CentreX(), r.CentreY());
+          } else {
+            PressKey(*alert, c.key);
+          }
+        },
+        [&] { alert->Choose(0); });
+    EXPECT_EQ(GsvMessageBox(c.text, c.caption, nullptr, c.type, 5), c.result) << c.caption;
+    EXPECT_EQ(connection->TopModal(), nullptr);
+  }
+}
+
+}  // namespace
