@@ -108,7 +108,7 @@ TEST(SoundNumbers, FormatAndNames) {
   model.f.Name(model.f.Program(11, 4), "*Variation");
   EXPECT_EQ(FormatSoundName(&model, 2, 12, 4, false, false), "*Variation");
   EXPECT_EQ(FormatSoundName(&model, 2, 12, 4, false, true), "Variation");
-  EXPECT_EQ(FormatSoundName(&model, 2, 12, 4, true, false), "g(1)005: *Variation"  // GM banks count from 1);
+  EXPECT_EQ(FormatSoundName(&model, 2, 12, 4, true, false), "g(1)005: *Variation");  // GM banks count from 1
   EXPECT_EQ(FormatSoundName(&model, 2, 23, 4, false, false), kNoSoundName);
   EXPECT_EQ(FormatSoundName(nullptr, 2, 0, 0, false, false), kNoSoundName);
 }
