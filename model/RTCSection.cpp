@@ -88,7 +88,9 @@ int32_t CRTCSectionImpl::GlobalChannel() {
 int32_t CRTCSectionImpl::RtcChannel() {
   if (proxy_ && proxy_->GetSoundMode() == 4 && multi_) {
     const int32_t track = multi_->GetValue(0x2300);
-    return multi_->GetValue(0x804 + 0x100 * track) & 0x0F;
+    Q52730::ISectionList* tracks = multi_->GetTimbreList();
+    Q52730::ISection* owner = tracks ? tracks->GetSection(track) : nullptr;
+    return (owner ? owner : multi_)->GetValue(0x804 + 0x100 * track) & 0x0F;
   }
   return GlobalChannel();
 }
