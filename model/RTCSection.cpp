@@ -48,6 +48,8 @@ bool SameModeFamily(int32_t a, int32_t b) {
 
 }  // namespace
 
+const ParamTableDesc& RTCParamTable() { return kTable; }
+
 bool CRTCSectionImpl::Init(IHostProxy* proxy, Q52730::ISoundSection* progPlay,
                            Q52730::ISoundSection* progEdit, Q52730::ISoundSection* combination,
                            Q52730::ISoundSection* multi, Q52730::ISection* global,

@@ -4,6 +4,9 @@
 
 #include "model/SectionImplBase.h"
 
+// The static table of the knobs (ids 0x8000 to 0x8007, one byte each).
+const ParamTableDesc& RTCParamTable();
+
 // The eight real-time control knobs of the editor. They send control changes, not System
 // Exclusive; their values are kept per MIDI channel (16 rows of 8 bytes, bit 7 marks a value that
 // was set), and control changes from the synthesizer are followed and mirrored into the timbres

@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* kOffOn = "0\tOff\n1\tOn";
 constexpr const char* kAllNumber = "-1\tAll\n0~127\t%.0f,v";
-constexpr const char* kAllNumber143 = "-1\tAll\n0~143\t%.0f,v";
 
 constexpr CParamRow Switch(const char* key, SetupParamId id, int32_t byte, uint16_t first,
                            uint16_t last, int32_t defaultValue) {
@@ -62,7 +61,8 @@ constexpr CParamRow kRows[] = {
     Switch("Filter.MultiSw", kSetupMultiSw, 9, 0, 7, 1),
     Number("Filter.MultiNum", kSetupMultiNum, 10, 127, kAllNumber),
     Switch("Filter.DrumkitSw", kSetupDrumkitSw, 11, 0, 7, 1),
-    Number("Filter.DrumkitNum", kSetupDrumkitNum, 12, 143, kAllNumber143),
+    // A signed byte holds at most 127: kit numbers up to 143 would be stored as negatives.
+    Number("Filter.DrumkitNum", kSetupDrumkitNum, 12, 127, kAllNumber),
     Switch("Filter.ArpPatSw", kSetupArpPatSw, 13, 0, 7, 1),
     Number("Filter.ArpPatNum", kSetupArpPatNum, 14, 127, kAllNumber),
     Switch("Filter.FavoriteSw", kSetupFavoriteSw, 15, 0, 7, 1),

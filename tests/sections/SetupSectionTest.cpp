@@ -169,6 +169,14 @@ TEST_F(SetupSection, SharedByteSwitchesWriteOnlyTheirOwnBits) {
   EXPECT_EQ(host.programChangeToEditor, (std::vector<bool>{true}));
 }
 
+TEST_F(SetupSection, NumberRowsStayInWhatTheirSignedByteHolds) {
+  section.SetValue(SetupId(kSetupAllSw), 0);
+  EXPECT_EQ(section.SetValue(SetupId(kSetupDrumkitNum), 143), 127);
+  EXPECT_EQ(section.GetValue(SetupId(kSetupDrumkitNum)), 127);
+  EXPECT_EQ(section.SetValueText(SetupId(kSetupDrumkitNum), "all"), MakeValueText("All"));
+  EXPECT_EQ(static_cast<int8_t>(block[12]), -1);
+}
+
 TEST_F(SetupSection, PlugInMidiOutIsReadOnlyWhereThereIsNoHostToSendTo) {
   info.standalone = true;
   EXPECT_EQ(section.SetValue(SetupId(kSetupPlugInMidiOut), 1), 0);
