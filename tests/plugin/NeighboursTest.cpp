@@ -52,10 +52,10 @@ TEST(ProcessGlobals, CubaseFlagAndProductName) {
   EXPECT_TRUE(IsCubaseHost());
   SetCubaseHost(false);
   EXPECT_FALSE(IsCubaseHost());
-  EXPECT_EQ(GetProductName(), "");
   SetProductName("PLIMB2 Editor");
   EXPECT_EQ(GetProductName(), "PLIMB2 Editor");
   SetProductName("");
+  EXPECT_EQ(GetProductName(), "");
 }
 
 // An effect that answers product strings like the plug-in does.

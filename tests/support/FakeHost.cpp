@@ -124,7 +124,9 @@ void FakeHost::ClearCalls() {
 }
 
 Library::Library(const std::string& path) {
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after dlclose, as many hosts do: cairo's pixman keeps allocations made when it
+  // is loaded for the life of the process, and would show as leaks once unmapped.
+  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle_) error_ = dlerror();
 }
 
