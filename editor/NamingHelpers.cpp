@@ -1,5 +1,6 @@
 #include "editor/NamingHelpers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -214,6 +215,80 @@ std::string GetListItemName(Q52730::ISoundLibrary* model, int32_t mode, int32_t 
   Q52730::IBankList* lists = model ? model->GetCategoryList(mode) : nullptr;
   Q52730::ISound* sound = FindSound(lists, list, entry);
   return sound ? sound->GetName() : kNoSoundName;
+}
+
+namespace {
+
+int32_t SoundParam(Q52730::ISoundLibrary* model, int32_t mode, int32_t id) {
+  if (!model) return 0;
+  if (mode != 0 && mode != 2) return -1;
+  Q52730::ISection* section = model->GetSoundSection(mode);
+  return section ? section->GetValue(id) : 0;
+}
+
+bool SetSoundParam(Q52730::ISoundLibrary* model, int32_t mode, int32_t id, int32_t value) {
+  if (!model) return false;
+  if (mode != 0 && mode != 2) return true;
+  Q52730::ISection* section = model->GetSoundSection(mode);
+  if (!section) return false;
+  section->SetValue(id, value);
+  return true;
+}
+
+CCategoryListImpl* CategoryListOf(Q52730::ISoundLibrary* model, int32_t mode, int32_t category) {
+  auto* holder = dynamic_cast<CCategoryListHolder*>(model ? model->GetCategoryList(mode) : nullptr);
+  return holder ? holder->GetList(category) : nullptr;
+}
+
+}  // namespace
+
+int32_t GetSoundCategory(Q52730::ISoundLibrary* model, int32_t mode) {
+  return SoundParam(model, mode, 256);
+}
+int32_t GetSoundSubCategory(Q52730::ISoundLibrary* model, int32_t mode) {
+  return SoundParam(model, mode, 257);
+}
+bool SetSoundCategory(Q52730::ISoundLibrary* model, int32_t mode, int32_t value) {
+  return SetSoundParam(model, mode, 256, value);
+}
+bool SetSoundSubCategory(Q52730::ISoundLibrary* model, int32_t mode, int32_t value) {
+  return SetSoundParam(model, mode, 257, value);
+}
+
+int32_t FindSoundInCategoryList(Q52730::ISoundLibrary* model, int32_t mode, const uint8_t ref[2],
+                                int32_t* category) {
+  if (!model || !ref) return -1;
+  int32_t start = GetStoredSoundCategory(model, mode, ref, nullptr);
+  if (start < 0) return -1;
+  if (start > 10) start = kUserCategory;
+  for (int32_t step = 0; step < kCategoryCount; ++step) {
+    const int32_t c = (start + step) % kCategoryCount;
+    CCategoryListImpl* list = CategoryListOf(model, mode, c);
+    for (int32_t i = 0; list && i < list->GetCount(); ++i) {
+      uint8_t entry[2];
+      list->GetSoundRef(entry, i);
+      if (entry[0] != ref[0] || entry[1] != ref[1]) continue;
+      if (category) *category = c;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void GetSoundRefInCategory(uint8_t out[2], Q52730::ISoundLibrary* model, int32_t mode,
+                           int32_t category, int32_t position) {
+  out[0] = out[1] = 0xFF;
+  CCategoryListImpl* list = CategoryListOf(model, mode, category);
+  if (!list || list->GetCount() == 0 || position < 0) return;
+  list->GetSoundRef(out, std::min(position, list->GetCount() - 1));
+}
+
+std::string FormatCategoryPosition(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank,
+                                   int32_t number) {
+  const uint8_t ref[2] = {static_cast<uint8_t>(ListIndexOf(mode, bank)),
+                          static_cast<uint8_t>(number)};
+  const int32_t position = FindSoundInCategoryList(model, mode, ref, nullptr);
+  return position < 0 ? "---" : Digits3(position);
 }
 
 std::string FormatSoundNumberText(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank,

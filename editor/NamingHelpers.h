@@ -39,6 +39,21 @@ bool GetDefaultCategoryName(std::string& out, Q52730::ISoundLibrary* model, int3
                             int32_t index, bool enabled);
 std::string GetListItemName(Q52730::ISoundLibrary* model, int32_t mode, int32_t list,
                             int32_t entry);
+// Parameter 256 / 257 of the sound section of mode 0 or 2; -1 for other modes, 0 without a model.
+int32_t GetSoundCategory(Q52730::ISoundLibrary* model, int32_t mode);
+int32_t GetSoundSubCategory(Q52730::ISoundLibrary* model, int32_t mode);
+bool SetSoundCategory(Q52730::ISoundLibrary* model, int32_t mode, int32_t value);
+bool SetSoundSubCategory(Q52730::ISoundLibrary* model, int32_t mode, int32_t value);
+// The position of ref in its category list, searching from its stored category through every
+// category once; -1 (category left alone) when no list holds it.
+int32_t FindSoundInCategoryList(Q52730::ISoundLibrary* model, int32_t mode, const uint8_t ref[2],
+                                int32_t* category);
+// The reference of entry min(position, count - 1) of a category; {255, 255} when none.
+void GetSoundRefInCategory(uint8_t out[2], Q52730::ISoundLibrary* model, int32_t mode,
+                           int32_t category, int32_t position);
+// The position as three digits, "---" when not found.
+std::string FormatCategoryPosition(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank,
+                                   int32_t number);
 
 // Sound numbers and names.
 std::string FormatSoundNumberText(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank,

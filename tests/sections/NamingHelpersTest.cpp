@@ -136,6 +136,33 @@ TEST(CategoryNames, DefaultsAndListItems) {
   EXPECT_EQ(GetStoredSoundCategory(nullptr, 2, ref, &sub), -1);
 }
 
+TEST(CategoryNames, PositionsInTheCategoryLists) {
+  FakeLibrary model;
+  model.f.Program(3, 7)[kProgramCategoryByte] = 2;
+  model.f.Program(12, 4)[kProgramCategoryByte] = 2;  // g(2) 4, program bank id 13
+  model.programCategories.Build(12, &model.f.programs, 2);
+  int32_t category = -5;
+  const uint8_t ref[2] = {12, 4};
+  EXPECT_EQ(FindSoundInCategoryList(&model, 2, ref, &category), 1);
+  EXPECT_EQ(category, 2);
+  EXPECT_EQ(FormatCategoryPosition(&model, 2, 13, 4), "001");
+  EXPECT_EQ(FormatCategoryPosition(&model, 2, 3, 7), "000");
+  const uint8_t absent[2] = {12, 3};  // an empty GM slot: in no list
+  category = -5;
+  EXPECT_EQ(FindSoundInCategoryList(&model, 2, absent, &category), -1);
+  EXPECT_EQ(category, -5);
+  uint8_t out[2];
+  GetSoundRefInCategory(out, &model, 2, 2, 99);
+  EXPECT_EQ(out[0], 12);
+  EXPECT_EQ(out[1], 4);
+  GetSoundRefInCategory(out, &model, 2, 12, 0);
+  EXPECT_EQ(out[0], 255);
+  EXPECT_EQ(GetSoundCategory(&model, 4), -1);
+  EXPECT_EQ(GetSoundCategory(nullptr, 2), 0);
+  EXPECT_TRUE(SetSoundCategory(&model, 4, 1));
+  EXPECT_FALSE(SetSoundCategory(nullptr, 2, 1));
+}
+
 TEST(DrumPrograms, FirstDrumProgramAndEnsure) {
   FakeLibrary model;
   uint8_t ref[2];
