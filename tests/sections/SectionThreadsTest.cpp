@@ -4,6 +4,7 @@
 
 #include "SectionFakes.h"
 #include "TestSection.h"
+#include "model/RTCSection.h"
 
 using namespace testsection;
 
@@ -29,6 +30,23 @@ TEST(SectionThreads, ChangeMadeOnAnotherThreadIsNotifiedOnTheMainThreadOnly) {
   EXPECT_EQ(sink.events, (std::vector<RecordingSink::Event>{{3, kLevel}, {1, 0}}));
   EXPECT_EQ(sink.onMainThread, (std::vector<bool>{true, true}));
   section.RemoveSink(&sink);
+}
+
+TEST(SectionThreads, ControlChangeReceivedOnTheMidiThreadIsAnnouncedOnTheMainThread) {
+  FakeHostProxy host;
+  CRTCSectionImpl rtc;
+  rtc.Init(&host, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  RecordingSink sink;
+  sink.loop = &host.loop;
+  rtc.AddSink(&sink);
+  std::thread midi([&] { rtc.OnControlChange(0xB0, 71, 100, 0); });
+  midi.join();
+  EXPECT_EQ(rtc.GetValue(0x8001), 100);
+  EXPECT_TRUE(sink.events.empty());
+  host.loop.RunUntilIdle();
+  EXPECT_EQ(sink.events, (std::vector<RecordingSink::Event>{{3, 0x8001}}));
+  EXPECT_EQ(sink.onMainThread, (std::vector<bool>{true}));
+  rtc.RemoveSink(&sink);
 }
 
 TEST(SectionThreads, SinksMayBeAddedAndRemovedWhileTheMainThreadNotifies) {
