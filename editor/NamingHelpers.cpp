@@ -10,6 +10,7 @@
 #include "model/CategoryList.h"
 #include "model/Section.h"
 #include "model/Sound.h"
+#include "model/ValueText.h"
 
 const char kNoSoundName[] = "------------------------";
 
@@ -289,6 +290,28 @@ std::string FormatCategoryPosition(Q52730::ISoundLibrary* model, int32_t mode, i
                           static_cast<uint8_t>(number)};
   const int32_t position = FindSoundInCategoryList(model, mode, ref, nullptr);
   return position < 0 ? "---" : Digits3(position);
+}
+
+std::string GetSubCategoryName(Q52730::ISoundLibrary* model, int32_t mode, int32_t category,
+                               int32_t subCategory, bool trim) {
+  if ((mode != 0 && mode != 2) || category < 0 || category >= kCategoryCount || subCategory < 0 ||
+      subCategory > 7)
+    return "-----";
+  Q52730::ISection* global = model ? model->GetGlobalSection() : nullptr;
+  if (!global) return "-----";
+  const uint32_t first = mode == 2 ? 0x90000020u : 0x90000120u;
+  const auto id = static_cast<int32_t>(first + 8u * static_cast<uint32_t>(category) +
+                                       static_cast<uint32_t>(subCategory));
+  std::string name(ValueTextLong(global->GetValueText(id)));
+  if (trim)
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+bool IsCurrentBankUserBank(Q52730::ISoundLibrary* model, int32_t mode) {
+  uint8_t ref[2];
+  if (!model || (mode != 0 && mode != 2) || !model->GetCurrentSoundRef(mode, ref)) return false;
+  return mode == 0 ? ref[0] >= 3 && ref[0] <= 6 : ref[0] >= 6 && ref[0] <= 9;
 }
 
 std::string FormatSoundNumberText(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank,

@@ -55,6 +55,13 @@ void GetSoundRefInCategory(uint8_t out[2], Q52730::ISoundLibrary* model, int32_t
 std::string FormatCategoryPosition(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank,
                                    int32_t number);
 
+// "-----" unless the mode is 0 or 2 and both indexes are in range; else the global section's
+// name of that sub-category, cut at its first zero byte, trailing blanks removed with trim.
+std::string GetSubCategoryName(Q52730::ISoundLibrary* model, int32_t mode, int32_t category,
+                               int32_t subCategory, bool trim);
+// True when the mode's current sound is in a user bank (UA to UD).
+bool IsCurrentBankUserBank(Q52730::ISoundLibrary* model, int32_t mode);
+
 // Sound numbers and names.
 std::string FormatSoundNumberText(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank,
                                   int32_t number, bool continuous);

@@ -19,6 +19,10 @@ class ISoundLibrary {
   virtual ISection* GetSoundSection(int32_t mode) = 0;
   // The combination timbre or multi track section whose ids start at idBase (0x1800, 0x1700).
   virtual ISection* GetSubSection(int32_t mode, int32_t idBase) = 0;
+  // The global section (sub-category names live there).
+  virtual ISection* GetGlobalSection() = 0;
+  // The current sound of a mode as {bank, number}; false when there is none.
+  virtual bool GetCurrentSoundRef(int32_t mode, uint8_t out[2]) = 0;
   virtual uint8_t* GetImage() = 0;
   // The nine built-in drum kits, one after the other.
   virtual const uint8_t* GetPresetDrumKits() = 0;

@@ -26,12 +26,20 @@ class FakeLibrary : public Q52730::ISoundLibrary {
   }
   Q52730::ISection* GetSoundSection(int32_t mode) override { return mode == 2 ? play : nullptr; }
   Q52730::ISection* GetSubSection(int32_t, int32_t) override { return nullptr; }
+  Q52730::ISection* GetGlobalSection() override { return global; }
+  bool GetCurrentSoundRef(int32_t, uint8_t out[2]) override {
+    out[0] = current[0];
+    out[1] = current[1];
+    return current[0] != 255;
+  }
   uint8_t* GetImage() override { return image.data(); }
   const uint8_t* GetPresetDrumKits() override { return GmDrumKits(); }
 
   SoundFixture f;
   CCategoryListHolder programCategories;
   Q52730::ISection* play = nullptr;
+  Q52730::ISection* global = nullptr;
+  uint8_t current[2] = {255, 255};
   std::vector<uint8_t> image;
 };
 
@@ -161,6 +169,37 @@ TEST(CategoryNames, PositionsInTheCategoryLists) {
   EXPECT_EQ(GetSoundCategory(nullptr, 2), 0);
   EXPECT_TRUE(SetSoundCategory(&model, 4, 1));
   EXPECT_FALSE(SetSoundCategory(nullptr, 2, 1));
+}
+
+TEST(CategoryNames, SubCategoryNamesFromTheGlobalSection) {
+  // A global section with the name of program sub-category 3 of category 1.
+  static const CParamRow rows[] = {{.label = "Sub", .id = static_cast<int32_t>(0x90000020u + 8 + 3),
+                                    .kind = kParamString, .type = kAccStr24, .offset = 0}};
+  static const ParamTableDesc desc{rows, 1};
+  class GlobalSection : public CSectionImplBaseT<GlobalSection, Q52730::ISection> {
+   public:
+    void Init() { Bind(nullptr, GetParamTable(&desc, 0), 6, 0, block, 24, nullptr); }
+    uint8_t block[24] = {};
+  } global;
+  global.Init();
+  global.SetValueText(static_cast<int32_t>(0x90000020u + 11), "Stage EP");
+  FakeLibrary model;
+  model.global = &global;
+  EXPECT_EQ(GetSubCategoryName(&model, 2, 1, 3, true), "Stage EP");
+  EXPECT_EQ(GetSubCategoryName(&model, 2, 1, 3, false), "Stage EP                ");
+  EXPECT_EQ(GetSubCategoryName(&model, 0, 1, 3, true), "");  // not in this table
+  EXPECT_EQ(GetSubCategoryName(&model, 2, 12, 0, true), "-----");
+  EXPECT_EQ(GetSubCategoryName(&model, 2, 1, 8, true), "-----");
+  EXPECT_EQ(GetSubCategoryName(&model, 4, 1, 3, true), "-----");
+
+  EXPECT_FALSE(IsCurrentBankUserBank(&model, 2));
+  model.current[0] = 6;
+  model.current[1] = 0;
+  EXPECT_TRUE(IsCurrentBankUserBank(&model, 2));
+  EXPECT_TRUE(IsCurrentBankUserBank(&model, 0));
+  model.current[0] = 9;
+  EXPECT_FALSE(IsCurrentBankUserBank(&model, 0));
+  EXPECT_FALSE(IsCurrentBankUserBank(&model, 4));
 }
 
 TEST(DrumPrograms, FirstDrumProgramAndEnsure) {
