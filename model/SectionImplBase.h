@@ -28,7 +28,10 @@ template <typename Impl, typename Iface>
 class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
  public:
   CSectionImplBaseT() = default;
-  ~CSectionImplBaseT() override = default;
+  ~CSectionImplBaseT() override {
+    // A notification queued from another thread must not reach a deleted section.
+    if (IAsyncDispatch* dispatch = proxy_ ? proxy_->GetDispatch() : nullptr) dispatch->Forget(this);
+  }
   CSectionImplBaseT(const CSectionImplBaseT&) = delete;
   CSectionImplBaseT& operator=(const CSectionImplBaseT&) = delete;
 

@@ -32,6 +32,21 @@ TEST(SectionThreads, ChangeMadeOnAnotherThreadIsNotifiedOnTheMainThreadOnly) {
   section.RemoveSink(&sink);
 }
 
+TEST(SectionThreads, SectionDeletedWithANotificationQueuedIsNeverCalled) {
+  FakeHostProxy host;
+  RecordingSink sink;
+  sink.loop = &host.loop;
+  {
+    CTestSection section;
+    section.Init(&host, 0);
+    section.AddSink(&sink);
+    std::thread other([&] { section.SetValueEx(kLevel, 11, kSetNotify, 4); });
+    other.join();
+  }
+  host.loop.RunUntilIdle();  // ASan reports a call into the deleted section
+  EXPECT_TRUE(sink.events.empty());
+}
+
 TEST(SectionThreads, ControlChangeReceivedOnTheMidiThreadIsAnnouncedOnTheMainThread) {
   FakeHostProxy host;
   CRTCSectionImpl rtc;
