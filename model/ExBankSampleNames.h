@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/ExBank.h"
-#include "model/StringConverterEnumSpecial.h"
+#include "model/StringConverterEnumLists.h"
 
 // The expansion banks that the synthesizer reports, one list per kind of sample, each bank with
 // the converter of its sample names. Created empty with the model, filled when the synthesizer

@@ -5,7 +5,7 @@
 
 #include "model/BuiltInLists.h"
 #include "model/ExBankSampleNames.h"
-#include "model/StringConverterEnumSpecial.h"
+#include "model/StringConverterEnumLists.h"
 #include "model/ValueText.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "model/StringConverterEnumSpecial.h"
+#include "model/StringConverterEnumLists.h"
 
 #include <cstdio>
 
