@@ -52,6 +52,21 @@ void CAsyncDispatchMac::Drain() {
   }
 }
 
+void CAsyncDispatchMac::Forget(IAsyncDispatchHandler* handler) {
+  {
+    CXMutexLock lock(queueLock_);
+    queue_.remove_if([handler](const Node& node) { return node.handler == handler; });
+  }
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if (it->second.handler == handler) {
+      loop_.RemoveTimer(it->second.loopTimer);
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 size_t CAsyncDispatchMac::QueuedCount() {
   CXMutexLock lock(queueLock_);
   return queue_.size();

@@ -30,6 +30,9 @@ class IAsyncDispatch {
   // On the owner thread and not forced, calls handler at once; otherwise queues it for the
   // owner thread, in post order.
   virtual void Post(IAsyncDispatchHandler* handler, uint32_t code, int32_t param, bool force = false) = 0;
+  // Drops the handler's queued events and deletes its timers; a handler that dies before its
+  // dispatcher calls it first.
+  virtual void Forget(IAsyncDispatchHandler* handler) = 0;
 };
 
 // A dispatcher on the calling thread's run loop (RunLoop::Main()); that thread becomes its owner.
@@ -47,6 +50,7 @@ class CAsyncDispatchMac final : public IAsyncDispatch {
   bool StartTimer(uint32_t id, int32_t ms) override;
   bool DeleteTimer(uint32_t id) override;
   void Post(IAsyncDispatchHandler* handler, uint32_t code, int32_t param, bool force = false) override;
+  void Forget(IAsyncDispatchHandler* handler) override;
 
   size_t QueuedCount();
 

@@ -88,6 +88,25 @@ TEST_F(Dispatch, HandlerMayDeleteItsDispatcherWhileItDrains) {
   EXPECT_EQ(handler.events.size(), 1u);
 }
 
+TEST_F(Dispatch, ForgottenHandlerGetsNoQueuedEventAndNoTick) {
+  Recorder other;
+  uint32_t id;
+  ASSERT_TRUE(dispatch->CreateTimer(&handler, id));
+  ASSERT_TRUE(dispatch->StartTimer(id, 10));
+  std::thread worker([&] {
+    dispatch->Post(&handler, 1, 0);
+    dispatch->Post(&other, 2, 0);
+    dispatch->Post(&handler, 3, 0);
+  });
+  worker.join();
+  dispatch->Forget(&handler);
+  loop.RunFor(100);
+  EXPECT_TRUE(handler.events.empty());
+  EXPECT_TRUE(handler.ticks.empty());
+  EXPECT_EQ(other.events.size(), 1u);
+  EXPECT_FALSE(dispatch->DeleteTimer(id));  // the id is free again
+}
+
 TEST_F(Dispatch, NullHandlerNodeIsSkipped) {
   dispatch->Post(nullptr, 1, 0, true);
   dispatch->Post(&handler, 2, 0, true);

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+class IAsyncDispatch;
+namespace Q52730 {
+class IRemoteMIDI;
+}
+
+// The model's services to its sections. The model implements it.
+class IHostProxy {
+ public:
+  virtual ~IHostProxy() = default;
+  // The main thread's dispatcher, through which sections notify their sinks.
+  virtual IAsyncDispatch* GetDispatch() = 0;
+  virtual int32_t GetModelVariant() = 0;
+  // The synthesizer mode byte of the image.
+  virtual int32_t GetMode() = 0;
+  // The model's sound mode.
+  virtual int32_t GetSoundMode() = 0;
+  virtual Q52730::IRemoteMIDI* GetRemoteMIDI() = 0;
+  virtual uint8_t* GetImage() = 0;
+  // The read-only preset area that follows the image (11 preset program banks).
+  virtual const uint8_t* GetPresetPrograms() = 0;
+  // Program banks 0 to 9 in the image, 11 to 21 in the preset area; null for any other.
+  virtual uint8_t* GetProgramData(int32_t bank, int32_t number) = 0;
+
+  // Operations of single sections.
+  // The setup section's "PlugInMIDIOut" switch.
+  virtual void SetSendMidiToHost(bool on) = 0;
+  // The setup section's "PrgChgToGUI" switch.
+  virtual void SetProgramChangeToEditor(bool on) = 0;
+  // A real-time control knob moved on the editor (0x8000 + knob, value).
+  virtual void PostAutomationParamChanged(int32_t id, int32_t value) = 0;
+};

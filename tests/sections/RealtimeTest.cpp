@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "SectionFakes.h"
+#include "model/RTCSection.h"
+#include "model/TimbreStdSection.h"
+#include "model/ValueText.h"
+
+namespace {
+
+std::string Long(const std::string& t) { return std::string(ValueTextLong(t)); }
+
+// The timbre rows: p0 the program (16 bits), every other p one byte at p + 1; p5 a bus row.
+const ParamTableDesc& TimbreTable() {
+  static const std::vector<CParamRow> rows = [] {
+    std::vector<CParamRow> r;
+    r.push_back({.label = "Program", .id = 0, .kind = kParamNumber, .type = kAccUBF16L,
+                 .offset = 0, .firstBit = 0, .lastBit = 15, .minimum = 0, .maximum = 0x7FFF,
+                 .rule = "%.0f,v"});
+    for (int32_t p = 1; p < 52; ++p)
+      r.push_back({.label = "P", .id = p, .kind = kParamNumber, .type = kAccUBF8, .offset = p + 1,
+                   .minimum = 0, .maximum = 127, .flags = p == 5 ? uint32_t{kFlagBus1} : 0u,
+                   .rule = "%.0f,v"});
+    return r;
+  }();
+  static const ParamTableDesc desc{rows.data(), rows.size()};
+  return desc;
+}
+
+class TestTimbre : public CTimbreStdSectionImpl {
+ public:
+  int32_t OwnerSwitchAssignment(int32_t n) override { return n == 0 ? switch0 : -1; }
+  int32_t OwnerGlobalValue(int32_t) override { return -1; }
+  int32_t switch0 = 0;
+};
+
+// A sound section with sixteen timbres (or tracks) and a few values of its own.
+class FakeSound : public CSectionImplBaseT<FakeSound, Q52730::ISoundSection> {
+ public:
+  FakeSound(FakeHostProxy& host, int32_t firstBase, int32_t code, CRTCSectionImpl* rtc)
+      : records(16 * 64, 0) {
+    static const CParamRow rows[] = {
+        {.label = "Track", .id = 0x2300, .kind = kParamNumber, .type = kAccUBF8, .offset = 0,
+         .minimum = 0, .maximum = 15, .rule = "%.0f,v"},
+    };
+    static const ParamTableDesc desc{rows, 1};
+    Bind(&host, GetParamTable(&desc, 0), code, 0, own, 4, nullptr);
+    for (int32_t t = 0; t < 16; ++t) {
+      parts.push_back(std::make_unique<TestTimbre>());
+      parts.back()->Init(&host, &TimbreTable(), code, firstBase + 0x100 * t,
+                         records.data() + 64 * t, 64, nullptr, t, nullptr, rtc);
+    }
+  }
+  // ISoundSection
+  bool FindSectionForParam(int32_t, Q52730::ISection**) override { return false; }
+  Q52730::ISection* GetIFX1Section() override { return nullptr; }
+  Q52730::ISection* GetIFX2Section() override { return nullptr; }
+  Q52730::ISection* GetIFX3Section() override { return nullptr; }
+  Q52730::ISection* GetIFX4Section() override { return nullptr; }
+  Q52730::ISection* GetIFX5Section() override { return nullptr; }
+  Q52730::ISection* GetMFX1Section() override { return nullptr; }
+  Q52730::ISection* GetMFX2Section() override { return nullptr; }
+  Q52730::ISection* GetOscSection() override { return nullptr; }
+  Q52730::ISectionList* GetTimbreList() override { return &list; }
+
+  class List : public Q52730::ISectionList {
+   public:
+    explicit List(FakeSound& s) : sound(s) {}
+    int32_t GetCount() override { return 16; }
+    Q52730::ISection* GetSection(int32_t i) override {
+      return i >= 0 && i < 16 ? sound.parts[static_cast<size_t>(i)].get() : nullptr;
+    }
+    FakeSound& sound;
+  } list{*this};
+
+  std::vector<uint8_t> records;
+  uint8_t own[4] = {};
+  std::vector<std::unique_ptr<TestTimbre>> parts;
+};
+
+class Realtime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CRTCSectionImpl::ForgetLastMode();
+    rtc.Init(&host, nullptr, nullptr, &combi, &multi, nullptr, nullptr);
+    sink.loop = &host.loop;
+    rtc.AddSink(&sink);
+  }
+  void TearDown() override { rtc.RemoveSink(&sink); }
+  int32_t Knob(int n) { return CRTCSectionImpl::kFirstKnobId + n; }
+
+  FakeHostProxy host;
+  CRTCSectionImpl rtc;
+  FakeSound combi{host, 0x900, 0, &rtc};
+  FakeSound multi{host, 0x800, 4, &rtc};
+  RecordingSink sink;
+};
+
+TEST_F(Realtime, KnobSendsAControlChangeNotSystemExclusive) {
+  host.link.globalChannel = 2;
+  EXPECT_EQ(rtc.SetValueEx(Knob(7), 64, kSetEdit, 0), 64);
+  EXPECT_EQ(host.link.shorts, (std::vector<FakeLink::Short>{{0xB2, 10, 0x40}}));
+  EXPECT_TRUE(host.link.changes.empty());
+  EXPECT_EQ(Long(rtc.GetValueText(Knob(7))), "C064");
+  rtc.SetValue(Knob(7), 3);
+  EXPECT_EQ(Long(rtc.GetValueText(Knob(7))), "L003");
+  rtc.SetValue(Knob(0), 300);
+  EXPECT_EQ(host.link.shorts.back(), (FakeLink::Short{0xB2, 74, 127}));
+  EXPECT_EQ(Long(rtc.GetValueText(Knob(0))), "127");
+  EXPECT_EQ(rtc.SetValue(0x8008, 1), 0);
+  EXPECT_EQ(host.link.shorts.size(), 3u);
+  // Knob changes reach the sinks; none of them is sent as a parameter change.
+  EXPECT_EQ(sink.events.front(), (RecordingSink::Event{3, Knob(7)}));
+}
+
+TEST_F(Realtime, ValuesAreMarkedInTheirChannelsRow) {
+  rtc.SetValueEx(Knob(2), 10, 0, 0);
+  uint8_t table[128];
+  rtc.GetValueTable(table);
+  EXPECT_EQ(table[2], 0x80 | 10);
+  EXPECT_EQ(table[3], 64);
+
+  host.soundMode = 4;  // multi: the row of the current track's channel
+  multi.SetValueEx(0x2300, 3, 0, 0);
+  multi.parts[3]->SetValueEx(0x800 + 0x300 + 4, 9, 0, 0);
+  EXPECT_EQ(rtc.RtcChannel(), 9);
+  rtc.SetValueEx(Knob(1), 20, kSetSend, 0);
+  rtc.GetValueTable(table);
+  EXPECT_EQ(table[9 * 8 + 1], 0x80 | 20);
+  EXPECT_EQ(host.link.shorts.back(), (FakeLink::Short{0xB9, 71, 20}));
+}
+
+TEST_F(Realtime, FollowsControlChangesOnItsChannelOnly) {
+  host.link.globalChannel = 0;
+  rtc.OnControlChange(0xB1, 74, 5, 1);
+  EXPECT_EQ(rtc.GetValue(Knob(0)), 64);
+  EXPECT_TRUE(sink.events.empty());
+  rtc.OnControlChange(0xB0, 74, 5, 1);
+  EXPECT_EQ(rtc.GetValue(Knob(0)), 5);
+  EXPECT_EQ(sink.events, (std::vector<RecordingSink::Event>{{3, Knob(0)}}));
+  EXPECT_EQ(host.automation, (std::vector<std::pair<int32_t, int32_t>>{{Knob(0), 5}}));
+  EXPECT_TRUE(host.link.shorts.empty());  // followed, not sent back
+}
+
+TEST_F(Realtime, ModeChangesResetTheKnobsExceptWithinAFamily) {
+  rtc.SetValueEx(Knob(0), 1, 0, 0);
+  const int32_t playToEdit[2] = {2, 3};
+  rtc.OnDataReplacedModes(playToEdit);
+  EXPECT_EQ(rtc.GetValue(Knob(0)), 1);
+  const int32_t toGlobal[2] = {3, 6};
+  rtc.OnDataReplacedModes(toGlobal);
+  EXPECT_EQ(rtc.GetValue(Knob(0)), 1);
+  const int32_t backToPlay[2] = {6, 2};
+  rtc.OnDataReplacedModes(backToPlay);
+  EXPECT_EQ(rtc.GetValue(Knob(0)), 1);
+  const int32_t toCombination[2] = {2, 0};
+  rtc.OnDataReplacedModes(toCombination);
+  EXPECT_EQ(rtc.GetValue(Knob(0)), 64);
+  EXPECT_TRUE(host.link.shorts.empty());
+}
+
+TEST_F(Realtime, ValueTableIsAppliedWhereMarked) {
+  uint8_t table[128];
+  std::memset(table, 64, sizeof table);
+  table[0] = 0x80 | 7;
+  table[5] = 99;  // not marked
+  sink.events.clear();
+  rtc.SetValueTable(table, kSetNotify);
+  EXPECT_EQ(rtc.GetValue(Knob(0)), 7);
+  EXPECT_EQ(rtc.GetValue(Knob(5)), 99 & 0x7F);  // copied in, though not set through a knob
+  EXPECT_EQ(sink.events, (std::vector<RecordingSink::Event>{{3, Knob(0)}}));
+  rtc.ResetValues();
+  EXPECT_EQ(rtc.GetValue(Knob(0)), 64);
+  EXPECT_EQ(rtc.GetValue(Knob(5)), 64);
+}
+
+TEST_F(Realtime, ControllerDefaultsAndTargets) {
+  const std::pair<int, int> defaults[] = {{7, 127}, {11, 127}, {95, 127}, {8, 64}, {70, 64},
+                                          {79, 64}, {119, 64}, {1, 0},    {64, 0}, {80, 0}};
+  for (auto [cc, value] : defaults) EXPECT_EQ(CRTCSectionImpl::GetDefaultControllerValue(cc), value) << cc;
+  int32_t id = 0;
+  host.mode = 4;
+  EXPECT_EQ(rtc.GetControlTarget(1, &id), &multi);
+  EXPECT_EQ(id, Knob(1));
+  host.mode = 6;
+  EXPECT_EQ(rtc.GetControlTarget(1, &id), nullptr);
+  EXPECT_EQ(id, -1);
+  host.mode = 4;
+  EXPECT_EQ(rtc.GetControlTarget(8, &id), nullptr);
+}
+
+TEST_F(Realtime, CombinationTimbresFollowPanOnTheirChannel) {
+  host.soundMode = 0;
+  host.link.globalChannel = 3;
+  TestTimbre& on = *combi.parts[0];
+  TestTimbre& off = *combi.parts[1];
+  TestTimbre& other = *combi.parts[2];
+  for (TestTimbre* t : {&on, &off, &other}) {
+    t->SetValueEx(t->IdBase() + 3, 1, 0, 0);   // active
+    t->SetValueEx(t->IdBase() + 4, 16, 0, 0);  // global channel
+    t->SetValueEx(t->IdBase() + 32, 1, kSetNotify, 0);  // the filter passes unlisted controllers
+  }
+  off.SetValueEx(off.IdBase() + 3, 0, 0, 0);
+  other.SetValueEx(other.IdBase() + 4, 5, 0, 0);
+  rtc.OnControlChange(0xB3, 10, 0, 0);
+  EXPECT_EQ(on.GetValue(on.IdBase() + 1), 1);  // pan 0 is shown as 1
+  rtc.OnControlChange(0xB3, 10, 90, 0);
+  EXPECT_EQ(on.GetValue(on.IdBase() + 1), 90);
+  EXPECT_EQ(off.GetValue(off.IdBase() + 1), 0);
+  EXPECT_EQ(other.GetValue(other.IdBase() + 1), 0);
+  rtc.OnControlChange(0xB3, 7, 90, 0);  // volume is followed only in a multi
+  EXPECT_EQ(on.GetValue(on.IdBase() + 2), 0);
+}
+
+TEST_F(Realtime, TimbreFilterAndBusMapping) {
+  TestTimbre& t = *combi.parts[0];
+  const int32_t b = t.IdBase();
+  t.SetValueEx(b + 22, 0, kSetNotify, 0);  // damper off
+  EXPECT_FALSE(t.IsControllerEnabled(64));
+  EXPECT_FALSE(t.IsControllerEnabled(1));
+  EXPECT_FALSE(t.IsControllerEnabled(10));
+  t.SetValueEx(b + 32, 1, kSetNotify, 0);  // pass what is not listed
+  EXPECT_FALSE(t.IsControllerEnabled(64));
+  EXPECT_TRUE(t.IsControllerEnabled(10));
+  EXPECT_FALSE(t.IsControllerEnabled(96));
+  EXPECT_FALSE(t.IsControllerEnabled(127));
+  t.SetValueEx(b + 22, 1, kSetNotify, 0);
+  EXPECT_TRUE(t.IsControllerEnabled(64));
+  t.switch0 = 1;
+  t.SetValueEx(b + 28, 0, kSetNotify, 0);
+  EXPECT_FALSE(t.IsControllerEnabled(80));
+  t.SetValueEx(b + 28, 1, kSetNotify, 0);
+  EXPECT_TRUE(t.IsControllerEnabled(80));
+
+  host.link.changes.clear();
+  t.SetValueEx(b + 5, 1, kSetSend, 0);
+  EXPECT_EQ(host.link.changes, (std::vector<FakeLink::ParamChange>{{0, b + 5, 7}}));
+  t.ApplyReceivedValue(b + 5, 5, 3);
+  EXPECT_EQ(t.GetStoredValue(b + 5), 1);
+  const struct {
+    uint32_t flags;
+    int32_t raw, sent, received;
+  } cases[] = {{kFlagBus2, 5, 5, 5},  {kFlagBus2, 6, 12, 6}, {kFlagBus2, 9, 12, 6},
+               {kFlagBus1, 0, 0, 0},  {kFlagBus1, 3, 7, 1},  {kFlagBus3, 6, 6, 6},
+               {kFlagBus3, 9, 13, 7}, {0, 9, 9, 9}};
+  for (auto c : cases) {
+    EXPECT_EQ(CTimbreStdSectionImpl::MapForSend(c.flags, c.raw), c.sent);
+    EXPECT_EQ(CTimbreStdSectionImpl::MapReceived(c.flags, c.raw), c.received);
+  }
+}
+
+TEST_F(Realtime, TimbreRulesAndChannelChange) {
+  TestTimbre& t = *combi.parts[1];
+  const int32_t b = t.IdBase();
+  CParamRow row;
+  t.SetValueEx(b + 17, 1, 0, 0);
+  ASSERT_TRUE(t.GetParamInfo(b + 15, row));
+  EXPECT_NE(row.flags & kFlagReadOnly, 0u);
+  ASSERT_TRUE(t.GetParamInfo(b + 16, row));
+  EXPECT_EQ(row.flags & kFlagReadOnly, 0u);
+  EXPECT_EQ(t.SetValue(b + 15, 3), 0);
+
+  // Parameter 43 reads as 1 for a program that is no drum program.
+  EXPECT_EQ(t.GetValue(b + 43), 1);
+  ASSERT_TRUE(t.GetParamInfo(b + 47, row));
+  EXPECT_NE(row.flags & kFlagReadOnly, 0u);
+
+  // A notification 2 for each dependent row.
+  TestTimbre& u = *combi.parts[2];
+  RecordingSink timbreSink;
+  u.AddSink(&timbreSink);
+  u.SetValueEx(u.IdBase() + 17, 0, kSetNotify, 0);
+  EXPECT_EQ(timbreSink.events,
+            (std::vector<RecordingSink::Event>{{3, u.IdBase() + 17}, {2, u.IdBase() + 15},
+                                               {2, u.IdBase() + 16}, {2, u.IdBase() + 18}}));
+  u.RemoveSink(&timbreSink);
+
+  // A new MIDI channel resets the knobs.
+  rtc.SetValueEx(CRTCSectionImpl::kFirstKnobId, 5, 0, 0);
+  t.SetValueEx(b + 4, 2, kSetNotify, 0);
+  EXPECT_EQ(rtc.GetValue(CRTCSectionImpl::kFirstKnobId), 64);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/RemoteMIDI.h"
+#include "model/HostProxy.h"
+#include "model/Section.h"
+#include "platform/mainloop/Clock.h"
+#include "platform/mainloop/RunLoop.h"
+#include "plugin/base/AsyncDispatch.h"
+
+// Records what the sections send.
+class FakeLink : public Q52730::IRemoteMIDI {
+ public:
+  struct ParamChange {
+    int32_t code, id, raw;
+    bool operator==(const ParamChange&) const = default;
+  };
+  struct Short {
+    uint8_t status, data1, data2;
+    bool operator==(const Short&) const = default;
+  };
+  void SendParameterChange(int32_t code, int32_t id, int32_t raw) override {
+    changes.push_back({code, id, raw});
+  }
+  void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint32_t stamp) override {
+    shorts.push_back({status, data1, data2});
+    stamps.push_back(stamp);
+  }
+  int32_t GetGlobalChannel() override { return globalChannel; }
+
+  std::vector<ParamChange> changes;
+  std::vector<Short> shorts;
+  std::vector<uint32_t> stamps;
+  int32_t globalChannel = 0;
+};
+
+// The model's services on a run loop with a manual clock; the test's thread is the main thread.
+class FakeHostProxy : public IHostProxy {
+ public:
+  FakeHostProxy() : loop(&clock), dispatch(loop) {}
+  IAsyncDispatch* GetDispatch() override { return &dispatch; }
+  int32_t GetModelVariant() override { return 0; }
+  int32_t GetMode() override { return mode; }
+  int32_t GetSoundMode() override { return soundMode; }
+  Q52730::IRemoteMIDI* GetRemoteMIDI() override { return &link; }
+  uint8_t* GetImage() override { return image; }
+  const uint8_t* GetPresetPrograms() override { return presets; }
+  uint8_t* GetProgramData(int32_t bank, int32_t number) override {
+    if (!programs || bank < 0 || bank > 21 || bank == 10 || number < 0 || number > 127)
+      return nullptr;
+    return programs + (static_cast<size_t>(bank) * 128 + static_cast<size_t>(number)) * 2140;
+  }
+  void SetSendMidiToHost(bool on) override { sendMidiToHost.push_back(on); }
+  void SetProgramChangeToEditor(bool on) override { programChangeToEditor.push_back(on); }
+  void PostAutomationParamChanged(int32_t id, int32_t value) override {
+    automation.push_back({id, value});
+  }
+
+  plimb2::ManualClock clock;
+  plimb2::RunLoop loop;
+  AsyncDispatchMac::CAsyncDispatchMac dispatch;
+  FakeLink link;
+  int32_t mode = 2;
+  int32_t soundMode = 2;
+  uint8_t* image = nullptr;
+  const uint8_t* presets = nullptr;
+  uint8_t* programs = nullptr;  // 22 banks of 128 programs, bank 10 unused
+  std::vector<bool> sendMidiToHost;
+  std::vector<bool> programChangeToEditor;
+  std::vector<std::pair<int32_t, int32_t>> automation;
+};
+
+// Records the notifications a section delivers, with the thread they arrive on.
+class RecordingSink : public Q52730::ISectionSink {
+ public:
+  struct Event {
+    int type;  // 1 section, 2 description, 3 value
+    int32_t id;
+    bool operator==(const Event&) const = default;
+  };
+  void OnSectionChanged(Q52730::ISection*) override { Record(1, 0); }
+  void OnParamChanged(Q52730::ISection*, int32_t id) override { Record(2, id); }
+  void OnParamValueChanged(Q52730::ISection*, int32_t id) override { Record(3, id); }
+  void Record(int type, int32_t id) {
+    events.push_back({type, id});
+    onMainThread.push_back(loop == nullptr || loop->IsOwnerThread());
+  }
+
+  plimb2::RunLoop* loop = nullptr;
+  std::vector<Event> events;
+  std::vector<bool> onMainThread;
+};
