@@ -10,6 +10,9 @@ CMIDIOut::CMIDIOut() : CMIDIOut(CreateCoreMIDIOut(), nullptr) {}
 CMIDIOut::CMIDIOut(std::unique_ptr<IMIDIOut> port, plimb2::IClock* clock)
     : own_(std::move(port)), clock_(clock ? clock : &monotonic_) {
   sendLock_.Init(CXMutex::kRecursive);
+  // Lives as long as the object: senders on other threads may signal it while Close runs.
+  wake_.Init();
+  wake_.Reset();
 }
 
 CMIDIOut::~CMIDIOut() {
@@ -40,7 +43,6 @@ bool CMIDIOut::Open(const PortRecord& record, int32_t a, int32_t b, int capacity
   capacity_ = capacity;
   count_ = write_ = read_ = 0;
   ringLock_.Unlock();
-  wake_.Init();
   wake_.Reset();
   running_.store(true, std::memory_order_release);
   if (!thread_.Start(this)) {
@@ -64,10 +66,13 @@ void CMIDIOut::Close() {
     CXMutexLock send(sendLock_);
     while (PopDue(now, e)) port_->SendShort(e.bytes, static_cast<size_t>(e.length));
   }
-  wake_.Destroy();
-  if (port_ && kind_ == PortRecord::kKindCoreMIDI) port_->Close();
-  port_ = nullptr;
-  kind_ = PortRecord::kKindNone;
+  {
+    // A System Exclusive send on another thread finishes before the port goes.
+    CXMutexLock send(sendLock_);
+    if (port_ && kind_ == PortRecord::kKindCoreMIDI) port_->Close();
+    port_ = nullptr;
+    kind_ = PortRecord::kKindNone;
+  }
   FreeRing();
 }
 
@@ -134,7 +139,8 @@ bool CMIDIOut::PopDue(int64_t now, Entry& out) {
 }
 
 LinkStatus CMIDIOut::SendSysEx(const uint8_t* data, size_t length) {
-  if (!IsRunning()) return linkstatus::kError;
+  CXMutexLock send(sendLock_);
+  if (!IsRunning() || !port_) return linkstatus::kError;
   bool ok = port_->SendSysEx(data, length, SysExTimeoutMs(length));
   wake_.Signal();
   return ok ? linkstatus::kDone : linkstatus::kError;

@@ -6,6 +6,7 @@ constexpr int32_t kSequencerMode = 4;
 constexpr int32_t kFavoritesMode = 8;
 constexpr uint8_t kGmDrumBank = 20;   // list index of g(d)
 constexpr uint8_t kLastTrackBank = 20;  // highest program list index a track can name
+constexpr int kLastProgramBank = 21;     // g(d), the highest bank a global bank select can name
 
 uint8_t PresetBankMsb(Q52730::IRemoteSynth& model) { return model.GetBankSelectMode() == 1 ? 63 : 0; }
 
@@ -38,7 +39,8 @@ uint8_t GlobalProgramBank(Q52730::IRemoteSynth& model, const CBankSelectState& s
     case 2:
     case 3:
       if (msb == 120) return 21;
-      if (msb == 121) return static_cast<uint8_t>(lsb + 11);
+      // An LSB beyond g(d) names no bank: the current bank stays.
+      if (msb == 121) return lsb + 11 <= kLastProgramBank ? static_cast<uint8_t>(lsb + 11) : model.GetCurrentBankIndex().bank;
       if (msb == PresetBankMsb(model)) return lsb < 6 ? lsb : 0;
       return 0;
     default:

@@ -362,7 +362,8 @@ VstInt32 Q52730Vst::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
   chunk.assign(bytes, bytes + byteSize);
   std::istringstream stream(std::string(chunk.begin(), chunk.end()), std::ios::in | std::ios::binary);
   DetectHost();
-  model_->LoadFromStream(stream, isPreset, false);
+  // A chunk the model cannot read changes nothing, and the host is told so.
+  if (!model_->LoadFromStream(stream, isPreset, false)) return 0;
   skipAfterSetChunk_ = host_.skipAfterSetChunk;
   return 1;
 }

@@ -123,8 +123,16 @@ bool CGsvPreferences::Open(const char* applicationId) {
 }
 
 bool CGsvPreferences::Load() {
+  errno = 0;
   std::ifstream in(path_, std::ios::binary);
-  if (!in) return errno == ENOENT;  // no file yet: all defaults
+  if (!in) {
+    if (errno == ENOENT) return true;  // no file yet: all defaults
+    lastError_ = "The preferences file \"" + path_ + "\" cannot be read (" + std::strerror(errno) +
+                 "); the default settings are used.";
+    std::fprintf(stderr, "%s\n", lastError_.c_str());
+    keepBadFile_ = true;
+    return false;
+  }
   std::string line;
   std::map<std::string, Value> loaded;
   bool ok = static_cast<bool>(std::getline(in, line)) && line == kHeader;
@@ -154,6 +162,7 @@ bool CGsvPreferences::Load() {
     }
     if (ok) loaded[key] = v;
   }
+  if (ok && in.bad()) ok = false;  // a read error part way is not the end of the file
   if (!ok) {
     lastError_ = "The preferences file \"" + path_ + "\" is damaged (line " + std::to_string(lineNo) +
                  "); the default settings are used.";

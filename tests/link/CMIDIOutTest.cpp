@@ -226,3 +226,26 @@ TEST(TimedOutputRealClock, ManyThreadsOneOrderedStream) {
 }
 
 }  // namespace
+
+TEST_F(TimedOutput, CloseWhileAnotherThreadSendsIsSafe) {
+  for (int round = 0; round < 50; ++round) {
+    if (!out.IsRunning()) {
+      ASSERT_TRUE(out.Open(kRecord, 4, 1024));
+    }
+    std::atomic<bool> go{true};
+    std::thread sender([&] {
+      const uint8_t sysex[] = {0xF0, 0x42, 0x30, 0xF7};
+      const uint8_t note[] = {0x90, 60, 100};
+      while (go.load()) {
+        out.SendSysEx(sysex, sizeof sysex);
+        out.SendShortTimed(1000000000, note, 3);
+        out.Clear();
+      }
+    });
+    out.Close();
+    go = false;
+    sender.join();
+    EXPECT_FALSE(out.IsRunning());
+    EXPECT_EQ(out.SendSysEx(reinterpret_cast<const uint8_t*>("\xF0\xF7"), 2), linkstatus::kError);
+  }
+}

@@ -47,6 +47,7 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
   int32_t trackChannel[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   int32_t bankSelectMode = 0;
   Q52730::SoundRef current{0, 0};
+  bool loadResult = true;
   bool throwOnConnect = false;
   bool throwOnDisconnect = false;
   std::string chunkToWrite = "CHUNK";
@@ -117,7 +118,7 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
   }
   bool LoadFromStream(std::istream& stream, bool, bool) override {
     loaded.emplace_back(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    return true;
+    return loadResult;
   }
   bool SaveToStream(std::ostream& stream, int32_t fileType, int32_t) override {
     savedKinds.push_back(fileType);

@@ -78,6 +78,7 @@ TEST_F(MidiRoutingTest, ProgramChangeWithoutBankSelectKeepsTheCurrentBank) {
 }
 
 TEST_F(MidiRoutingTest, GlobalBankFromMsbAndLsbByMode) {
+  constexpr uint8_t kCurrentBank = 7;
   struct Case {
     int32_t mode;
     int bankSelectMode;
@@ -87,11 +88,13 @@ TEST_F(MidiRoutingTest, GlobalBankFromMsbAndLsbByMode) {
   const Case cases[] = {
       {0, 0, 0, 3, 3},    {0, 0, 0, 9, 8},    {2, 0, 120, 0, 21}, {2, 0, 121, 0, 11},
       {2, 0, 0, 5, 5},    {2, 0, 0, 6, 0},    {2, 1, 63, 4, 4},   {2, 1, 0, 4, 0},
-      {2, 0, 50, 1, 0},   {6, 0, 0, 3, 0},
+      {2, 0, 50, 1, 0},   {6, 0, 0, 3, 0},    {2, 0, 121, 10, 21}, {2, 0, 121, 11, kCurrentBank},
+      {2, 0, 121, 127, kCurrentBank},
   };
   for (const Case& c : cases) {
     model->mode = c.mode;
     model->bankSelectMode = c.bankSelectMode;
+    model->current = Q52730::SoundRef{kCurrentBank, 0};
     model->selected.clear();
     host.SendMidi(effect, {Msg(0xB0, 0, c.msb), Msg(0xB0, 32, c.lsb), Msg(0xC0, 1)});
     Block();

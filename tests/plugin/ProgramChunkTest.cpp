@@ -22,7 +22,7 @@ TEST_F(ProgramChunkTest, SetProgramCallsIgnoredAfterSetChunkByHostRow) {
     VstInt32 version;
     size_t ignored;
   };
-  const Case cases[] = {{"Cubase VST", 8200, 2}, {"Cubase VST", 8199, 1}, {"Ableton Live", 1, 2}, {"Fake Host", 1, 0}};
+  const Case cases[] = {{"Cubase VST", 8200, 2}, {"Cubase VST", 8199, 1}, {"My Live", 1, 2}, {"Fake Host", 1, 0}};
   for (const Case& c : cases) {
     Load(c.product, c.version);
     ASSERT_EQ(SetChunk("state"), 1);
@@ -63,6 +63,14 @@ TEST_F(ProgramChunkTest, SetChunkHandsTheBytesToTheModel) {
   EXPECT_EQ(SetChunk(std::string("a\0b", 3), true), 1);
   ASSERT_EQ(model->loaded.size(), 1u);
   EXPECT_EQ(model->loaded[0], std::string("a\0b", 3));
+}
+
+TEST_F(ProgramChunkTest, ChunkTheModelCannotReadIsReportedAndSkipsNoProgramCall) {
+  Load("Cubase VST", 8200);
+  model->loadResult = false;
+  EXPECT_EQ(SetChunk("not a chunk"), 0);
+  SetProgram(10);
+  EXPECT_EQ(model->selected.size(), 1u);
 }
 
 TEST_F(ProgramChunkTest, SetChunkRefusesNullAndEmptyData) {

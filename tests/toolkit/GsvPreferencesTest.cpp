@@ -137,6 +137,34 @@ TEST_F(Prefs, UnknownFormatsAreDamaged) {
   }
 }
 
+TEST_F(Prefs, UnreadableFileGivesDefaultsAndIsKeptWhenReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file another user cannot read";
+  fs::create_directories(File().parent_path());
+  const std::string old = "PLIMB2-PREFERENCES 1\ni Local.Control 1\n";
+  std::ofstream(File()) << old;
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);  // root's, 0600
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(root.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(File().parent_path().c_str(), kNobody, kNobody), 0);
+  fs::permissions(root, fs::perms::owner_all);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    CGsvPreferences p;
+    if (!p.Open(kApp)) _exit(2);
+    if (p.LastError().find("cannot be read") == std::string::npos) _exit(4);
+    if (p.GetInt("Local.Control", 7) != 7) _exit(5);
+    p.SetInt("Local.Control", 2);
+    _exit(p.Sync() ? 0 : 6);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read(File().string() + ".bad"), old);  // the unreadable file is not lost
+}
+
 TEST_F(Prefs, FailedWriteKeepsTheOldFile) {
   {
     CGsvPreferences p;
