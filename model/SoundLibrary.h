@@ -23,6 +23,8 @@ class ISoundLibrary {
   virtual ISection* GetGlobalSection() = 0;
   // The current sound of a mode as {bank, number}; false when there is none.
   virtual bool GetCurrentSoundRef(int32_t mode, uint8_t out[2]) = 0;
+  // The favorites section's current record (0-127); -1 when there is no favorites section.
+  virtual int32_t GetCurrentFavoriteIndex() = 0;
   virtual uint8_t* GetImage() = 0;
   // The nine built-in drum kits, one after the other.
   virtual const uint8_t* GetPresetDrumKits() = 0;

@@ -5,6 +5,7 @@
 
 #include "SoundFixture.h"
 #include "TestSection.h"
+#include "editor/FavoriteHelpers.h"
 #include "editor/NamingHelpers.h"
 #include "model/BuiltInLists.h"
 
@@ -32,6 +33,7 @@ class FakeLibrary : public Q52730::ISoundLibrary {
     out[1] = current[1];
     return current[0] != 255;
   }
+  int32_t GetCurrentFavoriteIndex() override { return currentFavorite; }
   uint8_t* GetImage() override { return image.data(); }
   const uint8_t* GetPresetDrumKits() override { return GmDrumKits(); }
 
@@ -40,6 +42,7 @@ class FakeLibrary : public Q52730::ISoundLibrary {
   Q52730::ISection* play = nullptr;
   Q52730::ISection* global = nullptr;
   uint8_t current[2] = {255, 255};
+  int32_t currentFavorite = -1;
   std::vector<uint8_t> image;
 };
 
@@ -329,3 +332,79 @@ TEST(Scales, Tables) {
 }
 
 }  // namespace
+
+namespace {
+
+uint8_t* FavoriteRecord(FakeLibrary& model, int index) {
+  return model.image.data() + kFavoritesOffset + kFavoriteRecordSize * index;
+}
+
+}  // namespace
+
+TEST(Favorites, NamesOfTheSoundsTheRecordsPointTo) {
+  FakeLibrary model;
+  model.f.Name(model.f.Program(3, 9), "Warm Pad");
+  model.f.Name(model.f.Combi(6, 2), "Big Split");
+  uint8_t* prog = FavoriteRecord(model, 0);
+  prog[1] = 1, prog[2] = 3, prog[3] = 9;
+  uint8_t* combi = FavoriteRecord(model, 127);
+  combi[1] = 0, combi[2] = 9, combi[3] = 2;  // a combination bank above 6 counts as 6
+  EXPECT_EQ(GetFavoriteSoundName(&model, 0), "Warm Pad");
+  EXPECT_EQ(GetFavoriteSoundName(&model, 127), "Big Split");
+  EXPECT_EQ(GetFavoriteSoundName(&model, 128), "    ");
+  EXPECT_EQ(GetFavoriteSoundName(&model, -1), "    ");
+  FavoriteRecord(model, 5)[1] = 1, FavoriteRecord(model, 5)[2] = 40;  // no such bank
+  EXPECT_EQ(GetFavoriteSoundName(&model, 5), "    ");
+  EXPECT_EQ(GetFavoriteSoundName(nullptr, 0), "    ");
+
+  EXPECT_EQ(GetCurrentFavoriteSoundName(&model), std::string(24, '-'));  // no favorites section
+  model.currentFavorite = 127;
+  EXPECT_EQ(GetCurrentFavoriteSoundName(&model), "Big Split");
+  model.currentFavorite = 5;
+  EXPECT_EQ(GetCurrentFavoriteSoundName(&model), std::string(24, '-'));
+}
+
+TEST(Favorites, TempoAndMiniSwitchesFromTheStoredOrTheCurrentSound) {
+  FakeLibrary model;
+  EXPECT_EQ(GetFavoriteTempo(&model), 4000);
+  EXPECT_FALSE(GetFavoriteMiniSwitch1State(&model));
+  model.currentFavorite = 0;
+  uint8_t* record = FavoriteRecord(model, 0);
+  record[0] = 1;
+  EXPECT_EQ(GetFavoriteTempo(&model), 12000);  // external MIDI
+  EXPECT_FALSE(GetFavoriteMiniSwitch2State(&model));
+  record[0] = 0, record[1] = 1, record[2] = 3, record[3] = 9;
+  uint8_t* program = model.f.Program(3, 9);
+  program[1236] = 12345 & 0xFF, program[1237] = 12345 >> 8;
+  program[655] = 0x10;
+  EXPECT_EQ(GetFavoriteTempo(&model), 12345);
+  EXPECT_TRUE(GetFavoriteMiniSwitch1State(&model));
+  EXPECT_FALSE(GetFavoriteMiniSwitch2State(&model));
+  program[1240] = 1;
+  EXPECT_TRUE(GetFavoriteMiniSwitch2State(&model));
+
+  // The same sound as the current program: the play section's values count.
+  static const CParamRow rows[] = {
+      {.label = "Tempo", .id = 1536, .kind = kParamNumber, .type = kAccUBF16L, .offset = 0, .firstBit = 0,
+       .lastBit = 15, .minimum = 4000, .maximum = 30000, .rule = "%.0f,v"},
+      {.label = "Switch 1", .id = 522, .kind = kParamNumber, .type = kAccUBF8, .offset = 2, .firstBit = 0,
+       .lastBit = 0, .minimum = 0, .maximum = 1, .rule = "%.0f,v"},
+      {.label = "Switch 2", .id = 1537, .kind = kParamNumber, .type = kAccUBF8, .offset = 3, .firstBit = 0,
+       .lastBit = 0, .minimum = 0, .maximum = 1, .rule = "%.0f,v"}};
+  static const ParamTableDesc desc{rows, 3};
+  class PlaySection : public CSectionImplBaseT<PlaySection, Q52730::ISection> {
+   public:
+    void Init() { Bind(nullptr, GetParamTable(&desc, 0), 2, 0, block, 4, nullptr); }
+    uint8_t block[4] = {};
+  } play;
+  play.Init();
+  model.play = &play;
+  play.SetValueEx(1536, 9000, 0, 0);
+  EXPECT_EQ(GetFavoriteTempo(&model), 12345);  // not the current sound yet
+  model.current[0] = 3, model.current[1] = 9;
+  EXPECT_EQ(GetFavoriteTempo(&model), 9000);
+  EXPECT_FALSE(GetFavoriteMiniSwitch1State(&model));
+  EXPECT_FALSE(GetFavoriteMiniSwitch2State(&model));
+  play.SetValueEx(522, 1, 0, 0);
+  EXPECT_TRUE(GetFavoriteMiniSwitch1State(&model));
+}
