@@ -46,6 +46,13 @@ class FakeLibrary : public Q52730::ISoundLibrary {
   std::vector<uint8_t> image;
 };
 
+// A program play section of four bytes over the rows a test gives.
+class PlaySection : public CSectionImplBaseT<PlaySection, Q52730::ISection> {
+ public:
+  explicit PlaySection(const ParamTableDesc* desc) { Bind(nullptr, GetParamTable(desc, 0), 2, 0, block, 4, nullptr); }
+  uint8_t block[4] = {};
+};
+
 TEST(SoundRefs, EncodeDecodeAndSplit) {
   uint8_t ref[2];
   EncodeSoundRef(ref, 12, 5, 2);
@@ -245,12 +252,7 @@ TEST(DrumPrograms, KitDataOfTheCurrentProgram) {
                                     .firstBit = 0, .lastBit = 15, .minimum = 0,
                                     .maximum = 0x7FFF, .rule = "%.0f,v"}};
   static const ParamTableDesc desc{rows, 1};
-  class PlaySection : public CSectionImplBaseT<PlaySection, Q52730::ISection> {
-   public:
-    void Init() { Bind(nullptr, GetParamTable(&desc, 0), 2, 0, block, 4, nullptr); }
-    uint8_t block[4] = {};
-  } play;
-  play.Init();
+  PlaySection play(&desc);
   model.play = &play;
   play.SetValueEx(0x900, (3 << 7) | 9, 0, 0);
   EXPECT_EQ(GetProgramDrumKitData(&model, 2), nullptr);  // not a drum program
@@ -392,12 +394,7 @@ TEST(Favorites, TempoAndMiniSwitchesFromTheStoredOrTheCurrentSound) {
       {.label = "Switch 2", .id = 1537, .kind = kParamNumber, .type = kAccUBF8, .offset = 3, .firstBit = 0,
        .lastBit = 0, .minimum = 0, .maximum = 1, .rule = "%.0f,v"}};
   static const ParamTableDesc desc{rows, 3};
-  class PlaySection : public CSectionImplBaseT<PlaySection, Q52730::ISection> {
-   public:
-    void Init() { Bind(nullptr, GetParamTable(&desc, 0), 2, 0, block, 4, nullptr); }
-    uint8_t block[4] = {};
-  } play;
-  play.Init();
+  PlaySection play(&desc);
   model.play = &play;
   play.SetValueEx(1536, 9000, 0, 0);
   EXPECT_EQ(GetFavoriteTempo(&model), 12345);  // not the current sound yet
