@@ -32,18 +32,15 @@ TEST_F(LifecycleTest, StandaloneHostConnectsAsStandalone) {
   EXPECT_EQ(model->connects, std::vector<bool>{true});
 }
 
-TEST_F(LifecycleTest, IdleCallsPumpTheRunLoop) {
+TEST_F(LifecycleTest, IdleCallsOnlyAnswer) {
   Load();
   Resume();
-  EXPECT_EQ(host.CountOf(audioMasterNeedIdle), 1);
   EXPECT_EQ(host.CountOf(audioMasterWantMidi), 1);
-  EXPECT_EQ(host.Dispatch(effect, effIdle), 1);
-  EXPECT_EQ(model->connects.size(), 1u);
-}
-
-TEST_F(LifecycleTest, EditorIdlePumpsTheRunLoop) {
-  Load();
-  host.Dispatch(effect, effEditIdle);
+  EXPECT_EQ(host.CountOf(audioMasterNeedIdle), 0);  // the message thread needs no idle calls
+  EXPECT_EQ(host.Dispatch(effect, effIdle), 0);
+  EXPECT_EQ(host.Dispatch(effect, effEditIdle), 0);
+  EXPECT_TRUE(model->connects.empty());  // the loop's own thread runs it, not the host's idle
+  loop.RunUntilIdle();
   EXPECT_EQ(model->connects.size(), 1u);
 }
 
