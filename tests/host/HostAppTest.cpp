@@ -66,6 +66,7 @@ class HostAppTest : public ::testing::Test {
                  {"HOME", home_.path()},
                  {"XDG_CONFIG_HOME", home_.path() + "/.config"},
                  {"XDG_RUNTIME_DIR", home_.path()},
+                 {CInstanceLock::kTestFolderVariable, home_.path()},
                  {"VST_PATH", ""}});
     return EnvironmentWith(more);
   }

@@ -19,7 +19,7 @@
 #include "plugin/progress/HeadlessProgressWindow.h"
 #include "tests/plugin/FakeRemoteSynth.h"
 #include "tests/support/FakeHost.h"
-#include "tests/support/TempRuntimeDir.h"
+#include "tests/support/TempLockDir.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ Id MessageThreadId() {
 class MessageThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fakehost::UseTempRuntimeDir();
+    fakehost::UseTempLockDir();
     ASSERT_EQ(&RunLoop::Main(), &RunLoop::Process()) << "a test loop is still installed";
     Q52730Vst::SetModelFactoryForTesting(&FakeRemoteSynth::Create);
   }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/support/FakeHost.h"
-#include "tests/support/TempRuntimeDir.h"
+#include "tests/support/TempLockDir.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool Exists(const std::string& path) {
 class BundleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    lockPath = fakehost::UseTempRuntimeDir() + "/" + kLockFile;
+    lockPath = fakehost::UseTempLockDir() + "/" + kLockFile;
     library = std::make_unique<fakehost::Library>(kBundleSo);
     ASSERT_TRUE(library->IsOpen()) << library->Error();
   }
