@@ -94,6 +94,7 @@ TEST_F(HostAppTest, OurBundleFromTheUsersVstFolderLoadsShowsItsEditorAndCloses) 
   EXPECT_EQ(report["plugin"], home_.path() + "/.vst/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so");
   EXPECT_EQ(report["name"], "PLIMB2 Plug-In Editor");
   EXPECT_EQ(report["vendor"], "DAVU");
+  EXPECT_EQ(report["product"], "PLIMB2 Editor");  // the plug-in knows it runs in standalone mode
   EXPECT_EQ(report["instrument"], "1");
   EXPECT_EQ(report["inputs"], "0");
   EXPECT_EQ(report["outputs"], "2");
