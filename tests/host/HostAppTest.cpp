@@ -57,7 +57,7 @@ class HostAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(home_.path().empty());
-    ASSERT_TRUE(x_.Start()) << "Xvfb did not start";
+    ASSERT_TRUE(x_.Start()) << x_.Error();
   }
 
   // A home of its own: the user's VST folder, and the plug-in's preferences and lock.
@@ -143,8 +143,9 @@ TEST_F(HostAppTest, SleepAndWakeFromLogindReachTheRunningEditor) {
   ASSERT_TRUE(fs::exists(kThirdPartySynth)) << kThirdPartySynth << " missing: scripts/setup installs dpf-plugins-vst";
   TempDir busDir;
   BackgroundProcess bus;
-  const std::string address = StartPrivateBus(bus, busDir.path());
-  ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
+  std::string busError;
+  const std::string address = StartPrivateBus(bus, busDir.path(), &busError);
+  ASSERT_FALSE(address.empty()) << busError;
   Peer logind(address);
   ASSERT_TRUE(logind.OwnLogind());
 
@@ -176,7 +177,8 @@ TEST_F(HostAppTest, ClosingTheWindowQuitsTheEditor) {
   if (fs::is_directory(kBundle)) plugins.push_back(kBundle);  // the one with an editor
   for (const auto& plugin : plugins) {
     XWindowCloser closer;
-    ASSERT_TRUE(closer.Connect(x_.Display()));
+    ASSERT_TRUE(closer.Connect(x_.Display())) << "no connection to " << x_.Display() << "; the server printed:\n"
+                                              << x_.Log();
     const auto env = Env();
     BackgroundProcess editor;
     ASSERT_TRUE(editor.Start({kEditor, "--plugin", plugin}, 2, kTimeoutSeconds, &env).has_value()) << plugin;
