@@ -180,7 +180,7 @@ TEST_F(BundleTest, StartUpAndCloseLeaveNoThreadAndNoLockFile) {
   Load();
   EXPECT_GT(fakehost::ThreadCount(), before);
   host.Dispatch(effect, effMainsChanged, 0, 1);
-  host.Dispatch(effect, effIdle);  // the posted connect runs
+  host.Dispatch(effect, effIdle);  // answered; the message thread runs the posted connect
   host.Process(effect, 64);
   host.Close(effect);
   EXPECT_EQ(fakehost::ThreadCount(), before);
