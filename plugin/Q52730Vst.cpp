@@ -44,11 +44,12 @@ thread_local bool tAudioThread = false;
 
 // Host calls answered on the calling thread: they read only constants, flags or the audio path.
 constexpr VstInt32 kAnsweredOnCallingThread[] = {
-    effProcessEvents,  effCanDo,         effGetEffectName,      effGetVendorString,     effGetProductString,
-    effGetVendorVersion, effGetPlugCategory, effGetVstVersion,   effKeysRequired,        effGetInputProperties,
-    effGetOutputProperties, effSetBypass, effIdle,              effIdentify,            effGetTailSize,
-    effStartProcess,   effStopProcess,   effSetProcessPrecision, effGetNumMidiInputChannels,
-    effGetNumMidiOutputChannels, effCanBeAutomated, effSetSampleRate, effSetBlockSize, effMainsChanged,
+    effProcessEvents,    effSetBypass,        effMainsChanged,       effSetSampleRate,
+    effSetBlockSize,     effIdle,             effCanDo,              effGetEffectName,
+    effGetVendorString,  effGetProductString, effGetVendorVersion,   effGetPlugCategory,
+    effGetVstVersion,    effKeysRequired,     effGetInputProperties, effGetOutputProperties,
+    effIdentify,         effGetTailSize,      effStartProcess,       effStopProcess,
+    effSetProcessPrecision, effGetNumMidiInputChannels, effGetNumMidiOutputChannels, effCanBeAutomated,
 };
 
 bool AnsweredOnCallingThread(VstInt32 opcode) {

@@ -17,7 +17,9 @@
 //   callbacks) answers the last value known; effSetProgram there is queued.
 // - On its own, not serving a host call, the message thread calls the host only for
 //   notifications (updateDisplay; the editor's automation), never for size or idle requests, and
-//   never while holding a lock a host call could wait for.
+//   never while holding a lock a host call could wait for. A host whose callback waits for the
+//   very thread that is waiting in the plug-in would still hang; hosts answer these notifications
+//   without waiting for their GUI thread.
 #include <atomic>
 #include <cstdint>
 #include <memory>
