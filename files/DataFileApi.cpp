@@ -5,6 +5,7 @@
 
 #include "files/ChunkBuffer.h"
 #include "files/ChunkWrapping.h"
+#include "files/DataFileLoad.h"
 #include "files/DataFileTypes.h"
 #include "files/LzhBlock.h"
 #include "files/NativeReader.h"
@@ -109,12 +110,20 @@ bool LoadDataFile(std::istream& in, int modelVariant, CDataFileRecord& record, C
   return LoadDataFile(in, modelVariant, record, modified, info);
 }
 
-bool LoadDataFile(std::istream& in, int, CDataFileRecord& record, CModifiedFlags& modified, CDataFileLoadInfo& info) {
-  info = CDataFileLoadInfo{};
+bool LoadDataFile(std::istream& in, int modelVariant, CDataFileRecord& record, CModifiedFlags& modified,
+                  CDataFileLoadInfo& info) {
   if (!record.image) {
+    info = CDataFileLoadInfo{};
     info.message = kInvalidArgument;
     return false;
   }
+  uint8_t* image = record.image;
+  return datafile::LoadDataFileInto(in, modelVariant, record, modified, info, [image] { return image; });
+}
+
+bool Q52730::datafile::LoadDataFileInto(std::istream& in, int, CDataFileRecord& record, CModifiedFlags& modified,
+                                        CDataFileLoadInfo& info, const std::function<uint8_t*()>& target) {
+  info = CDataFileLoadInfo{};
   in.clear();
   const std::streampos start = in.tellg();
   StreamBytes bytes;
@@ -126,6 +135,7 @@ bool LoadDataFile(std::istream& in, int, CDataFileRecord& record, CModifiedFlags
     // Everything was read and checked: only now does the image change.
     CModifiedFlags changed = modified;
     CDataFileLoadInfo done;
+    record.image = target();
     CommitPlan(plan, record, changed, &done);
     modified = changed;
     info = std::move(done);

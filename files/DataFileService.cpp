@@ -4,6 +4,7 @@
 
 #include "files/ChunkBuffer.h"
 #include "files/ChunkWrapping.h"
+#include "files/DataFileLoad.h"
 #include "files/DataFileTypes.h"
 #include "files/SafeFile.h"
 #include "model/ImageLayout.h"
@@ -70,17 +71,21 @@ bool LoadModel(IDataFileModel& model, std::istream& in, int32_t bank, LoadOrigin
     if (size < static_cast<std::streamoff>(kLeastLoad)) return true;
   }
 
-  const uint8_t* image = model.GetImage();
-  std::vector<uint8_t> scratch(image, image + image::kImageSize);
+  // The scratch copy of the image is made only for a file that was read and checked.
+  std::vector<uint8_t> scratch;
+  const auto copyImage = [&] {
+    const uint8_t* image = model.GetImage();
+    scratch.assign(image, image + image::kImageSize);
+    return scratch.data();
+  };
   CDataFileRecord record;
   record.fileType = 0;
   record.bankOrIndex = bank;
-  record.image = scratch.data();
   model.GetTransferSelection(record.transferSelection);
   model.GetRealtimeValues(record.rtcValues);
   CModifiedFlags modified;
   CDataFileLoadInfo info;
-  if (!LoadDataFile(in, model.GetModelVariant(), record, modified, info)) {
+  if (!LoadDataFileInto(in, model.GetModelVariant(), record, modified, info, copyImage)) {
     if (message) *message = info.message;
     return false;
   }

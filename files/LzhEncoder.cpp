@@ -219,12 +219,14 @@ struct CLzhEncoder::State {
         AssignCodes(pLen, kNT, pCode);
         WriteSmallTable(pLen, kNT, kTBits, 3);
       } else {
+        std::fill(std::begin(pCode), std::end(pCode), 0);
         bits.Put(kTBits, 0);
         bits.Put(kTBits, static_cast<uint32_t>(tSingle));
       }
       WriteCharLengths();
     } else {
       std::fill(std::begin(cLen), std::end(cLen), 0);
+      std::fill(std::begin(cCode), std::end(cCode), 0);
       bits.Put(kTBits, 0);
       bits.Put(kTBits, 0);
       bits.Put(kCBits, 0);
@@ -236,6 +238,7 @@ struct CLzhEncoder::State {
       WriteSmallTable(pLen, kNP, kPBits, -1);
     } else {
       std::fill(std::begin(pLen), std::end(pLen), 0);
+      std::fill(std::begin(pCode), std::end(pCode), 0);
       bits.Put(kPBits, 0);
       bits.Put(kPBits, static_cast<uint32_t>(pSingle));
     }
@@ -308,7 +311,8 @@ struct CLzhEncoder::State {
   }
 };
 
-CLzhEncoder::CLzhEncoder() : state_(std::make_unique<State>()) {}
+// Default-initialised: every table is filled before it is read, so 230 KB are not zeroed.
+CLzhEncoder::CLzhEncoder() : state_(new State) {}
 CLzhEncoder::~CLzhEncoder() = default;
 
 size_t CLzhEncoder::Compress(const uint8_t* source, size_t length, std::vector<uint8_t>& out) {

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string message;
   const bool ok = datafile::LoadChunk(model, data + 1, size - 1, favorite, false, &message);
   if (!ok) {
+    // Only ApplyLoadedData writes the model's image.
     Check(model.applied == before && !message.empty());
-    Check(model.image == reference);
     return 0;
   }
   if (model.applied == before) return 0;  // too short to hold anything

@@ -1,8 +1,11 @@
 // Files on disk: a save replaces the old file only when the new one is whole, follows a link to
 // its file, and refuses what is not a regular file without blocking on it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -99,8 +102,31 @@ TEST_F(SafeFileTest, WhatIsNotARegularFileIsRefusedAndKept) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "link-to-pipe", "pipe"}));
 }
 
+// A write that fails part way (the file size limit, which binds root too) keeps the old file and
+// leaves no temporary file.
 TEST_F(SafeFileTest, AFailedWriteKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::string p = Path("all.PMB2all");
+  Put(p, "precious");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  const bool written = Write(p, std::string(100000, 'n'), &message);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_NE(message.find("Cannot write"), std::string::npos) << message;
+  EXPECT_EQ(Contents(p), "precious");
+  EXPECT_EQ(Names(), std::vector<std::string>{"all.PMB2all"});
+  // A missing folder.
+  EXPECT_FALSE(Write(Path("no/such/folder/file"), "x"));
+}
+
+TEST_F(SafeFileTest, AFolderWithoutWriteAccessKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the size-limit case covers root";
   const std::string p = Path("all.PMB2all");
   Put(p, "precious");
   ASSERT_EQ(::chmod(dir.c_str(), 0500), 0);
@@ -110,8 +136,6 @@ TEST_F(SafeFileTest, AFailedWriteKeepsTheOldFile) {
   ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
   EXPECT_EQ(Contents(p), "precious");
   EXPECT_EQ(Names(), std::vector<std::string>{"all.PMB2all"});
-  // A missing folder.
-  EXPECT_FALSE(Write(Path("no/such/folder/file"), "x"));
 }
 
 TEST_F(SafeFileTest, ReadingRefusesWhatIsNotARegularFile) {
