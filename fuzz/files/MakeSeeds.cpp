@@ -1,5 +1,5 @@
 // Writes seed inputs for the data-file fuzz targets: small saved files of each kind, chunks and
-// coded blocks. Usage: files_fuzz_seeds <fuzz/files/corpus folder>
+// coded blocks. Usage: files_seed_writer <fuzz/files/corpus folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
