@@ -135,6 +135,7 @@ bool Q52730::datafile::LoadDataFileInto(std::istream& in, int, CDataFileRecord& 
     // Everything was read and checked: only now does the image change.
     CModifiedFlags changed = modified;
     CDataFileLoadInfo done;
+    done.regions.reserve(plan.pieces.size());  // the commit itself cannot fail
     record.image = target();
     CommitPlan(plan, record, changed, &done);
     modified = changed;
