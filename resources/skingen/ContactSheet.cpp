@@ -7,6 +7,7 @@
 
 #include "resources/PngIo.h"
 #include "resources/skingen/Canvas.h"
+#include "resources/skingen/Preview.h"
 
 namespace plimb2::skin {
 namespace {
@@ -63,6 +64,8 @@ Tile Plan(const ManifestEntry& e) {
     t.frameW = size.width;
     t.frameH = size.height;
   }
+  // Small images twice as large, so that their pixels can be judged.
+  if (e.kind != "font" && t.frameW * t.columns <= 60 && t.frameH * t.perColumn <= 160) t.scale = 2;
   t.width = t.columns * (t.frameW * t.scale + t.gap);
   t.height = t.perColumn * (t.frameH * t.scale + t.gap);
   return t;
@@ -77,7 +80,7 @@ void DrawTile(cairo_t* cr, const Tile& t, cairo_surface_t* img, double x, double
   double top = y + kLabelHeight;
   Colour backdrop = e.kind == "font" ? Rgb(0x30343B) : Rgb(0x8A9098);
   Fill(cr, {x, top, static_cast<double>(t.width), static_cast<double>(t.height)}, backdrop);
-  bool whole = t.columns == 1 && t.perColumn == 1 && t.scale == 1;
+  bool whole = t.columns == 1 && t.perColumn == 1;
   int frames = whole ? 1 : (e.kind == "font" ? 128 : e.frames);
   for (int i = 0; i < frames; ++i) {
     int col = e.kind == "font" ? i % 16 : i / t.perColumn;
@@ -107,12 +110,15 @@ bool WriteContactSheet(const Manifest& m, const std::string& dir, TextRenderer& 
     images.push_back(std::move(img));
     tiles.push_back(Plan(e));
   }
-  // Shelf layout: tiles left to right, a new shelf when the row is full.
+  RgbaImage preview;
+  if (!RenderPreviews(m, dir, &preview, error)) return false;
+  // Shelf layout under the previews: tiles left to right, a new shelf when the row is full.
   struct Place {
     double x, y;
   };
   std::vector<Place> places;
-  double x = kMargin, y = kMargin, shelf = 0;
+  const double previewTop = kMargin + kLabelHeight;
+  double x = kMargin, y = previewTop + preview.height + kMargin, shelf = 0;
   for (const Tile& t : tiles) {
     double w = std::max<double>(t.width, text.Measure(t.entry->name, {FontFace::Bold, 10}) + 90);
     double h = t.height + kLabelHeight;
@@ -129,6 +135,16 @@ bool WriteContactSheet(const Manifest& m, const std::string& dir, TextRenderer& 
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, height);
   cairo_t* cr = cairo_create(sheet);
   Fill(cr, {0, 0, static_cast<double>(kSheetWidth), static_cast<double>(height)}, Rgb(0xE4E6E9));
+  text.Draw(cr, kMargin, kMargin + 11,
+            "Previews: the front panel with a program page, and a dialog with a value selector over it "
+            "(composed from the images below at the editor's positions, text in the bitmap fonts)",
+            {FontFace::Bold, 10, Rgb(0x1A1C20)});
+  {
+    cairo_surface_t* img = ToSurface(preview);
+    cairo_set_source_surface(cr, img, kMargin, previewTop);
+    cairo_paint(cr);
+    cairo_surface_destroy(img);
+  }
   for (size_t i = 0; i < tiles.size(); ++i) {
     cairo_surface_t* img = ToSurface(images[i]);
     DrawTile(cr, tiles[i], img, places[i].x, places[i].y, text);

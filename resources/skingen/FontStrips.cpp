@@ -55,7 +55,24 @@ bool TextGlyph(TextRenderer& text, const BitmapFontSpec& font, int code, int roo
     if (ink <= room) {
       // Left-aligned: keep the glyph's own bearing when it fits, never left of column 0.
       int x = std::clamp(g.left + first, 0, room - ink) - first;
-      Place(g, x, font.baseline, room, cell);
+      // A glyph that would mostly fall below the cell (an underscore) moves up into it.
+      int baseline = font.baseline;
+      int below = baseline - g.top + g.height - cell->height;
+      if (below > 0 && 2 * below >= g.height) baseline -= below;
+      Place(g, x, baseline, room, cell);
+      return true;
+    }
+    if (room <= 2) {
+      // Too narrow to condense: fold the ink columns onto the room (darkest wins), so thin marks
+      // such as ':' and '|' stay crisp.
+      for (int gy = 0; gy < g.height; ++gy) {
+        int y = font.baseline - g.top + gy;
+        if (y < 0 || y >= cell->height) continue;
+        for (int gx = first; gx <= last; ++gx) {
+          int cx = (gx - first) * room / ink;
+          cell->At(cx, y) = std::max(cell->At(cx, y), g.coverage[static_cast<size_t>(gy) * g.width + gx]);
+        }
+      }
       return true;
     }
     scale *= static_cast<double>(room) / (ink + 0.4);

@@ -55,10 +55,13 @@ void DarkKnob(cairo_t* cr, double cx, double cy, double r) {
 
 void PaintRing(Frame& f) {
   cairo_t* cr = f.cr;
+  // The lit ring stops a little inside the sweep, so that no edge pixel lies beyond it, where the
+  // knob's wedges never clear it.
+  constexpr double kEdge = 2.5;
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 37);
   cairo_pattern_add_color_stop_rgb(p, 0, pal::kAccentBright.r, pal::kAccentBright.g, pal::kAccentBright.b);
   cairo_pattern_add_color_stop_rgb(p, 1, pal::kAccent.r, pal::kAccent.g, pal::kAccent.b);
-  RingSector(cr, kCentre, kCentre, kInner, kOuter, kStartDeg, kEndDeg);
+  RingSector(cr, kCentre, kCentre, kInner, kOuter - 0.3, kStartDeg - kEdge, kEndDeg + kEdge);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);

@@ -88,7 +88,7 @@ void PaintBadge(Frame& f) {
   Colour fill = kBadge;
   if (label == "MUTE") fill = pal::kWarning;
   if (label == "OFF" || label == "Off" || label == "-") fill = Rgb(0x6A717B);
-  if (label == "EXT" || label == "EX2" || label == "ARP" || label == "PAD" || label == "SEQ") fill = pal::kAccent;
+  if (label == "EXT" || label == "EX2" || label == "ARP" || label == "SMP" || label == "SEQ") fill = pal::kAccent;
   Fill(f.cr, f.Bounds(), fill, 2);
   double size = f.h >= 12 ? 7.5 : 6.5;
   if (label.size() >= 4 && f.w < 30) size = 6.5;

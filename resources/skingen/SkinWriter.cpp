@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include "resources/FontTable.h"
 #include "resources/skingen/FontStrips.h"
@@ -98,6 +100,14 @@ bool WriteSkin(const Manifest& m, TextRenderer& text, const std::string& dir, st
       *error = "cannot rename " + temp;
       return false;
     }
+  }
+  // An image dropped from the manifest must not linger where the editor would still find it.
+  std::set<std::string> names;
+  for (const ManifestEntry& e : m.entries) names.insert(e.name + ".png");
+  std::error_code ec;
+  for (const auto& file : std::filesystem::directory_iterator(dir, ec)) {
+    std::string leaf = file.path().filename().string();
+    if (file.path().extension() == ".png" && !names.count(leaf)) std::filesystem::remove(file.path(), ec);
   }
   return true;
 }

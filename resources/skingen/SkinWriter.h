@@ -13,7 +13,8 @@ namespace plimb2::skin {
 bool RenderEntry(const ManifestEntry& e, TextRenderer& text, RgbaImage* out, std::string* error);
 
 // Writes "<name>.png" for every entry into dir (which must exist); each file is written beside
-// its final name and renamed over it. False with a message on the first failure.
+// its final name and renamed over it. PNG files in dir that the manifest does not name are
+// removed. False with a message on the first failure.
 bool WriteSkin(const Manifest& m, TextRenderer& text, const std::string& dir, std::string* error);
 
 }  // namespace plimb2::skin
