@@ -146,13 +146,17 @@ void MusicGlyph(int which, const BitmapFontSpec& font, int room, Coverage* cell)
   cairo_surface_destroy(s);
 }
 
+// Coverage of thin stems at these sizes is mostly partial; a mild gamma keeps small text dark
+// enough to read against light fields.
+double Ink(uint8_t coverage) { return std::pow(coverage / 255.0, 0.75); }
+
 // White glyph with alpha; under a shadow font, a black copy one pixel right and down first.
 void Compose(const Coverage& cell, bool shadow, int row, RgbaImage* out) {
   for (int y = 0; y < cell.height; ++y)
     for (int x = 0; x < cell.width; ++x) {
-      double white = cell.a[static_cast<size_t>(y) * cell.width + x] / 255.0;
+      double white = Ink(cell.a[static_cast<size_t>(y) * cell.width + x]);
       double black = 0;
-      if (shadow && x > 0 && y > 0) black = cell.a[static_cast<size_t>(y - 1) * cell.width + (x - 1)] / 255.0;
+      if (shadow && x > 0 && y > 0) black = Ink(cell.a[static_cast<size_t>(y - 1) * cell.width + (x - 1)]);
       double alpha = white + black * (1 - white);
       uint8_t* p = out->At(x, row * cell.height + y);
       if (alpha <= 0) continue;

@@ -340,7 +340,7 @@ void PaintNumbers(Frame& f) {
 
 void PaintToneNumbers(Frame& f) {
   int pitch = f.entry.IntOption("pitch", 7);
-  TextStyle style{FontFace::Regular, pitch >= 7 ? 6.5 : 6, pal::kInk, 0.8};
+  TextStyle style{FontFace::Regular, 6, pal::kInk, 0.62};
   for (int i = 0; i < 12; ++i)
     f.text.DrawInBox(f.cr, 0, i * pitch, f.w, pitch - 1, std::to_string(12 - i), style, Align::Right);
 }

@@ -101,10 +101,7 @@ void PaintGraph(Frame& f) {
   } else if (grid == "filter") {
     for (int d = 1; d < 3; ++d) VLine(cr, std::floor(x0 + w * d / 3), y0, y0 + h, kGridStrong);
     for (int d = 0; d < 3; ++d)
-      for (int k = 2; k < 10; ++k) {
-        double x = x0 + w * (d + std::log10(k)) / 3;
-        VLine(cr, std::floor(x), y0, y0 + h, WithAlpha(kGrid, 0.7));
-      }
+      for (int k : {2, 5}) VLine(cr, std::floor(x0 + w * (d + std::log10(k)) / 3), y0, y0 + h, kGrid);
     HLine(cr, x0, x0 + w, std::floor(y0 + h * 0.45), kGridStrong);
   } else if (grid == "lfo") {
     for (int i = 1; i < 4; ++i) VLine(cr, std::floor(x0 + w * i / 4), y0, y0 + h, kGrid);

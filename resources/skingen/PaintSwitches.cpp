@@ -71,7 +71,7 @@ void PaintChip(Frame& f) {
   } else {
     Fill(cr, led, pal::kShadow, 2);
   }
-  TextStyle style{FontFace::Bold, 7, lit ? pal::kLabelBright : kDimLabel};
+  TextStyle style{FontFace::Regular, 8, lit ? pal::kLabelBright : kDimLabel};
   double tx = ledLeft ? 9 : 2, tw = f.w - 11;
   f.text.DrawInBox(cr, tx, 0, tw, f.h, f.Label(), style, ledLeft ? Align::Left : Align::Right);
 }
