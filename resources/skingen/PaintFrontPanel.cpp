@@ -17,7 +17,7 @@ const Legend kLegends[] = {
     {284, 40, 44, "COMBI"},    {284, 78, 44, "SEQ"},      // mode switches 0, 1 at (290, 22), (290, 60)
     {320, 40, 44, "PROG"},     {314, 72, 44, "GLOBAL"},   // 2 at (326, 22), 3 at (326, 60)
     {618, 34, 44, "FAVORITE"}, {618, 72, 44, "MENU"},     // 4 at (630, 22), menu at (630, 60)
-    {654, 72, 44, "BROWSER"},                             // browser at (666, 60)
+    {654, 72, 44, "BROWSE"},                             // browser at (666, 60)
 };
 
 struct Section {
