@@ -86,6 +86,12 @@ bool RenderEntry(const ManifestEntry& e, TextRenderer& text, RgbaImage* out, std
 }
 
 bool WriteSkin(const Manifest& m, TextRenderer& text, const std::string& dir, std::string* error) {
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) {
+    *error = "cannot make " + dir + ": " + made.message();
+    return false;
+  }
   for (const ManifestEntry& e : m.entries) {
     RgbaImage image;
     if (!RenderEntry(e, text, &image, error)) return false;

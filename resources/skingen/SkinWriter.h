@@ -12,7 +12,7 @@ namespace plimb2::skin {
 // metrics.
 bool RenderEntry(const ManifestEntry& e, TextRenderer& text, RgbaImage* out, std::string* error);
 
-// Writes "<name>.png" for every entry into dir (which must exist); each file is written beside
+// Writes "<name>.png" for every entry into dir (made when missing); each file is written beside
 // its final name and renamed over it. PNG files in dir that the manifest does not name are
 // removed. False with a message on the first failure.
 bool WriteSkin(const Manifest& m, TextRenderer& text, const std::string& dir, std::string* error);
