@@ -14,7 +14,10 @@ CTableBuilder& CTableBuilder::Add(std::initializer_list<CParamRow> rows) {
 
 CTableBuilder& CTableBuilder::AddBlock(std::span<const CParamRow> block, int32_t idOffset,
                                        int32_t byteOffset) {
-  for (CParamRow row : block) {
+  // The block may be this builder's own rows, which the appending moves: copy it first.
+  const std::vector<CParamRow> copy(block.begin(), block.end());
+  rows_.reserve(rows_.size() + copy.size());
+  for (CParamRow row : copy) {
     if (row.id != kNoParamId)
       row.id = static_cast<int32_t>(static_cast<uint32_t>(row.id) + static_cast<uint32_t>(idOffset));
     if (!(row.flags & kLocalRowFlags)) row.offset += byteOffset;
@@ -25,7 +28,8 @@ CTableBuilder& CTableBuilder::AddBlock(std::span<const CParamRow> block, int32_t
 
 CTableBuilder& CTableBuilder::Repeat(std::span<const CParamRow> block, int count, int32_t idStep,
                                      int32_t byteStep, int32_t firstId, int32_t firstByte) {
-  for (int i = 0; i < count; ++i) AddBlock(block, firstId + i * idStep, firstByte + i * byteStep);
+  const std::vector<CParamRow> copy(block.begin(), block.end());
+  for (int i = 0; i < count; ++i) AddBlock(copy, firstId + i * idStep, firstByte + i * byteStep);
   return *this;
 }
 

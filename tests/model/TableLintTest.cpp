@@ -57,6 +57,28 @@ TEST(TableBuilder, RepeatedBlocksTakeIdAndByteOffsets) {
   EXPECT_EQ(desc.rows[desc.count - 1].id, 0x504);
 }
 
+// Oscillator 2 is oscillator 1 with ids + 0x1000 and offsets + 380, written the natural way:
+// the block is the builder's own rows, which grow while it is copied.
+TEST(TableBuilder, RepeatsItsOwnRows) {
+  CTableBuilder b;
+  b.Add({{.id = 0x300, .kind = kParamNumber, .type = kAccUBF8, .offset = 10, .maximum = 9},
+         {.id = 0x301, .kind = kParamNumber, .type = kAccUBF8, .offset = 11, .maximum = 9},
+         {.id = 0x302, .kind = kParamNumber, .type = kAccUBF8, .offset = 12, .maximum = 9}});
+  b.AddBlock(b.Rows(), 0x1000, 380);
+  b.Repeat(b.Rows(), 2, 0x2000, 1000, 0x2000, 1000);
+  ASSERT_EQ(b.Size(), 3u * 2 * 3);
+  const std::vector<CParamRow>& rows = b.Rows();
+  const int32_t ids[] = {0x300, 0x301, 0x302, 0x1300, 0x1301, 0x1302};
+  for (size_t copy = 0; copy < 3; ++copy)
+    for (size_t i = 0; i < 6; ++i) {
+      const CParamRow& row = rows[6 * copy + i];
+      EXPECT_EQ(row.id, ids[i] + 0x2000 * static_cast<int32_t>(copy)) << copy << " " << i;
+      EXPECT_EQ(row.offset, 10 + static_cast<int32_t>(i % 3) + (i >= 3 ? 380 : 0) +
+                                1000 * static_cast<int32_t>(copy))
+          << copy << " " << i;
+    }
+}
+
 TEST(TableBuilder, RuleHelpers) {
   EXPECT_EQ(rule::Labels({"Off", "On"}), "Off\nOn");
   EXPECT_EQ(rule::Coded({{0, "L/R"}, {7, "Off"}}), "0\tL/R\n7\tOff");
