@@ -9,6 +9,7 @@
 #include "model/BuiltInLists.h"
 #include "model/CategoryList.h"
 #include "model/Section.h"
+#include "model/SharedLists.h"
 #include "model/Sound.h"
 #include "model/ValueText.h"
 
@@ -73,28 +74,21 @@ int32_t UserBankOffset(int32_t mode, int32_t bank) {
   return -1;
 }
 
-const CDrumTrackInstrument kDrumTrackInstruments[] = {
-    {"Kick", 0},  {"Snare 1", 1}, {"Snare 2", 1}, {"H.H Close", 2}, {"H.H Open", 2}, {"Crash", 3},
-    {"Ride", 3},  {"Tom L", 4},   {"Tom H", 4},   {"Perc 1", 5},    {"Perc 2", 5},   {"SFX", 6},
-};
-
-std::array<std::string, 128> MakeNoteNames() {
-  static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F",
-                                         "F#", "G", "G#", "A", "A#", "B"};
-  std::array<std::string, 128> names;
-  for (int n = 0; n < 128; ++n) names[static_cast<size_t>(n)] = std::string(kNames[n % 12]) + std::to_string(n / 12 - 1);
-  return names;
+// The lanes' names with their drum-kit groups.
+const std::array<CDrumTrackInstrument, lists::kDrumLaneCount>& DrumTrackInstruments() {
+  static const std::array<CDrumTrackInstrument, lists::kDrumLaneCount> table = [] {
+    constexpr int32_t kGroups[lists::kDrumLaneCount] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6};
+    std::array<CDrumTrackInstrument, lists::kDrumLaneCount> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = {lists::DrumLaneNames()[i].c_str(), kGroups[i]};
+    return t;
+  }();
+  return table;
 }
 
-const std::array<std::string, 128>& NoteNames() {
-  static const std::array<std::string, 128> names = MakeNoteNames();
-  return names;
-}
-
-const std::array<const char*, 128>& NoteNamePointers() {
-  static const std::array<const char*, 128> table = [] {
-    std::array<const char*, 128> t{};
-    for (size_t i = 0; i < 128; ++i) t[i] = NoteNames()[i].c_str();
+const std::array<const char*, lists::kNoteCount>& NoteNamePointers() {
+  static const std::array<const char*, lists::kNoteCount> table = [] {
+    std::array<const char*, lists::kNoteCount> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = lists::NoteNames()[i].c_str();
     return t;
   }();
   return table;
@@ -415,8 +409,8 @@ const uint8_t* GetProgramDrumKitData(Q52730::ISoundLibrary* model, int32_t mode)
 }
 
 const CDrumTrackInstrument* GetDrumTrackInstrument(int32_t index) {
-  if (index < 0 || index > 11) return nullptr;
-  return &kDrumTrackInstruments[index];
+  if (index < 0 || index >= lists::kDrumLaneCount) return nullptr;
+  return &DrumTrackInstruments()[static_cast<size_t>(index)];
 }
 
 int32_t GetDrumTrackInstrumentGroup(int32_t index) {
@@ -446,18 +440,11 @@ uint64_t FindDrumKitKeyRange(const uint8_t* kit, int32_t group, int32_t preferre
 }
 
 const char* const* GetNoteNameTable() { return NoteNamePointers().data(); }
-int32_t GetNoteNameCount() { return 128; }
+int32_t GetNoteNameCount() { return lists::kNoteCount; }
 
-std::string GetNoteName(int32_t note) {
-  return note >= 0 && note < 128 ? NoteNames()[static_cast<size_t>(note)] : std::string();
-}
+std::string GetNoteName(int32_t note) { return lists::NoteName(note); }
 
-int32_t FindNoteName(const char* text) {
-  if (!text) return -1;
-  for (int32_t n = 0; n < 128; ++n)
-    if (NoteNames()[static_cast<size_t>(n)] == text) return n;
-  return -1;
-}
+int32_t FindNoteName(const char* text) { return text ? lists::FindNoteName(text) : -1; }
 
 std::string FormatMidiPortName(const std::vector<CMidiPortRecord>& list,
                                const CMidiPortRecord& port) {
