@@ -7,6 +7,7 @@
 
 #include "model/AccessorFactory.h"
 #include "model/ParamTableCatalog.h"
+#include "model/SharedLists.h"
 #include "model/TableBuilder.h"
 #include "model/TableLint.h"
 
@@ -31,12 +32,12 @@ const ParamTableDesc& KitTable() {
   static const CStaticTable table{[] {
     CTableBuilder b;
     b.Add({.id = kRecordNameId, .kind = kParamString, .type = kAccStr24});
-    b.Repeat(kKeyRows, kKeys, 0x100, kKeyBytes, 0, 24);
+    b.Repeat(kKeyRows, {.count = kKeys, .idStep = 0x100, .byteStep = kKeyBytes, .firstByte = 24});
     b.Generate(2, [&b](int i) {
       return CParamRow{.label = b.Text("Lane " + std::to_string(i + 1)),
                        .id = 0x502 + 2 * i, .kind = kParamEnum, .type = kAccUBF8,
                        .offset = kKitBytes - 2 + i, .firstBit = 0, .lastBit = 6,
-                       .rule = b.Text(rule::NoteNames())};
+                       .rule = lists::NoteNameRule()};
     });
     return b;
   }()};
@@ -64,8 +65,9 @@ TEST(TableBuilder, RepeatsItsOwnRows) {
   b.Add({{.id = 0x300, .kind = kParamNumber, .type = kAccUBF8, .offset = 10, .maximum = 9},
          {.id = 0x301, .kind = kParamNumber, .type = kAccUBF8, .offset = 11, .maximum = 9},
          {.id = 0x302, .kind = kParamNumber, .type = kAccUBF8, .offset = 12, .maximum = 9}});
-  b.AddBlock(b.Rows(), 0x1000, 380);
-  b.Repeat(b.Rows(), 2, 0x2000, 1000, 0x2000, 1000);
+  b.AddBlock(b.Rows(), {.ids = 0x1000, .bytes = 380});
+  b.Repeat(b.Rows(), {.count = 2, .idStep = 0x2000, .byteStep = 1000, .firstId = 0x2000,
+                      .firstByte = 1000});
   ASSERT_EQ(b.Size(), 3u * 2 * 3);
   const std::vector<CParamRow>& rows = b.Rows();
   const int32_t ids[] = {0x300, 0x301, 0x302, 0x1300, 0x1301, 0x1302};
@@ -84,10 +86,6 @@ TEST(TableBuilder, RuleHelpers) {
   EXPECT_EQ(rule::Coded({{0, "L/R"}, {7, "Off"}}), "0\tL/R\n7\tOff");
   EXPECT_EQ(rule::Line({"0~15", "1~16", "%.0f,v"}), "0~15\t1~16\t%.0f,v");
   EXPECT_EQ(rule::Lines({"a", "", "b"}), "a\n\nb");
-  EXPECT_EQ(rule::NoteName(0), "C-1");
-  EXPECT_EQ(rule::NoteName(61), "C#4");
-  EXPECT_EQ(rule::NoteName(127), "G9");
-  EXPECT_EQ(rule::NoteName(128), "");
 }
 
 TEST(TableLint, ASoundTablePasses) {
@@ -147,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TableLint, IdsAreUniqueUnlessShared) {
   static const CStaticTable table{CTableBuilder().Repeat(
       {{.id = 0x601, .kind = kParamEnumSwitch, .type = kAccUBF8, .lastBit = 0, .rule = "Off\nOn"}},
-      2, 0, 1)};
+      {.count = 2, .idStep = 0, .byteStep = 1})};
   const std::vector<std::string> problems = LintParamTable(table.Desc(), {16, 0, {}});
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("id 0x601 is carried by 2 rows"), std::string::npos);
