@@ -9,7 +9,7 @@
 struct CTableLimits {
   uint32_t blockSize = 0;          // bytes of the section's data block
   uint32_t localSize = 0;          // bytes of the section's own block (rows flagged 0x10, 0x20, 0x400)
-  std::vector<int32_t> sharedIds;  // ids that more than one row may carry
+  std::vector<int32_t> sharedIds = {};  // ids that more than one row may carry
 };
 
 // Every problem of a static table, one text each ("row 12 id 0x0A05: ..."); empty when the table

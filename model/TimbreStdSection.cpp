@@ -4,6 +4,7 @@
 
 #include "model/BuiltInLists.h"
 #include "model/RTCSection.h"
+#include "model/RowHelpers.h"
 
 namespace {
 
@@ -29,17 +30,11 @@ bool CTimbreStdSectionImpl::Init(IHostProxy* proxy, const ParamTableDesc* table,
 }
 
 int32_t CTimbreStdSectionImpl::MapForSend(uint32_t flags, int32_t raw) {
-  if (flags & kFlagBus2) return raw >= 0 && raw <= 5 ? raw : 12;
-  if (flags & kFlagBus1) return raw == 0 ? 0 : 7;
-  if (flags & kFlagBus3) return raw >= 0 && raw <= 6 ? raw : 13;
-  return raw;
+  return rows::BusValueToSend(flags, raw);
 }
 
 int32_t CTimbreStdSectionImpl::MapReceived(uint32_t flags, int32_t raw) {
-  if (flags & kFlagBus2) return raw < 7 ? raw : 6;
-  if (flags & kFlagBus1) return raw != 0 ? 1 : 0;
-  if (flags & kFlagBus3) return raw > 6 ? 7 : raw;
-  return raw;
+  return rows::BusValueReceived(flags, raw);
 }
 
 void CTimbreStdSectionImpl::SendParamChange(const CParamRow& row) {
