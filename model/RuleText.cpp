@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "model/NumberText.h"
+
 std::vector<std::string_view> SplitText(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
   size_t start = 0;
@@ -53,7 +55,7 @@ auto ParsePiece(std::string_view text, size_t* used, Parse parse) {
 
 int32_t ParseRuleInt(std::string_view text, size_t* used) {
   const long long value =
-      ParsePiece(text, used, [](const char* s, char** end) { return std::strtoll(s, end, 0); });
+      ParsePiece(text, used, [](const char* s, char** end) { return numtext::ParseLongLong(s, end, 0); });
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(value);
@@ -61,6 +63,6 @@ int32_t ParseRuleInt(std::string_view text, size_t* used) {
 
 uint32_t ParseRuleUnsigned(std::string_view text, size_t* used) {
   const unsigned long long value =
-      ParsePiece(text, used, [](const char* s, char** end) { return std::strtoull(s, end, 0); });
+      ParsePiece(text, used, [](const char* s, char** end) { return numtext::ParseULongLong(s, end, 0); });
   return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "model/LabelMatch.h"
+#include "model/NumberText.h"
 #include "model/RuleText.h"
 #include "model/StringConverterStr.h"
 #include "model/ValueText.h"
@@ -37,13 +38,13 @@ int ReadPair(std::string_view field, T& low, T& high, bool& complete, Parse pars
 
 int32_t ParseInt(const char* s, char** end) {
   errno = 0;
-  const long long value = std::strtoll(s, end, 0);
+  const long long value = numtext::ParseLongLong(s, end, 0);
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(value);
 }
 
-float ParseFloat(const char* s, char** end) { return std::strtof(s, end); }
+float ParseFloat(const char* s, char** end) { return numtext::ParseFloat(s, end); }
 
 bool OnlyBlanks(const char* s) {
   for (; *s; ++s)
@@ -188,7 +189,7 @@ int32_t CStringConverterCont::TextToValue(const char* text) const {
   if (!text) text = "";
   const std::string_view typed(text);
   char* end = nullptr;
-  const double number = std::strtod(text, &end);
+  const double number = numtext::ParseDouble(text, &end);
   const bool isNumber = end != text;
   if (isNumber && OnlyBlanks(end)) {
     for (const CContRecord& record : records_) {
