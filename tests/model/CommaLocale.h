@@ -1,8 +1,10 @@
 #pragma once
 // A locale with a comma as decimal separator (and '.' between thousands), switched on for the
 // whole process the way a host's GUI toolkit does: setlocale (LC_ALL) and the global C++ locale.
-// The locale is made for the tests with localedef into a private folder (LOCPATH), so it does not
-// depend on the machine's installed locales.
+// The C library's locale is made for the tests with localedef into a private folder (LOCPATH), so
+// it does not depend on the machine's installed locales. The global C++ locale gets the same
+// number punctuation as a facet: a named std::locale goes through glibc's newlocale, which leaks
+// the LOCPATH folder list.
 //
 //   class Fixture : public CommaLocaleTest {};   // skips with the reason when none can be made
 //   TEST_F(Fixture, ...) { ... runs under the comma locale ... }
@@ -16,6 +18,14 @@
 
 class CommaLocaleTest : public ::testing::Test {
  public:
+  // German number punctuation: "1.234,5".
+  struct CommaNumbers : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  static std::locale CommaCppLocale() { return std::locale(std::locale::classic(), new CommaNumbers); }
+
   static constexpr const char* kName = "de_DE.ISO-8859-1";
 
   static void SetUpTestSuite() {
@@ -47,7 +57,7 @@ class CommaLocaleTest : public ::testing::Test {
   void SetUp() override {
     if (!Reason().empty()) GTEST_SKIP() << Reason();
     ASSERT_NE(std::setlocale(LC_ALL, kName), nullptr);
-    std::locale::global(std::locale(kName));
+    std::locale::global(CommaCppLocale());
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   }
   void TearDown() override {

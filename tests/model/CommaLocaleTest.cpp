@@ -39,7 +39,8 @@ TEST_F(CommaLocaleEngine, ConvertersBuiltUnderItShowAndReadAsInTheCLocale) {
   const std::vector<std::string> expected =
       AllTexts(CStringConverterCont(-115, 115, kIntensityRule), -115, 115);
   ASSERT_EQ(expected[115 + 25], "+00.25");
-  std::locale::global(std::locale(kName));
+  std::setlocale(LC_ALL, kName);
+  std::locale::global(CommaCppLocale());
 
   const CStringConverterCont intensity(-115, 115, kIntensityRule);
   EXPECT_EQ(AllTexts(intensity, -115, 115), expected);
