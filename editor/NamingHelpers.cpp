@@ -8,6 +8,7 @@
 
 #include "model/BuiltInLists.h"
 #include "model/CategoryList.h"
+#include "model/ImageLayout.h"
 #include "model/Section.h"
 #include "model/SharedLists.h"
 #include "model/Sound.h"
@@ -17,16 +18,14 @@ const char kNoSoundName[] = "------------------------";
 
 namespace {
 
-constexpr int32_t kOscModeByte = 1288;
-constexpr int32_t kDrumKitNumberByte = 1382;
-constexpr int32_t kUserDrumKitImageOffset = 7036;
-constexpr int32_t kFirstPresetKit = 154;
+namespace image = Q52730::image;
 
 bool IsProgramMode(int32_t mode) { return mode == 2 || mode == 3; }
 
-// The list index of a program bank id (ids above 10 are stored one lower).
+// The list index of a bank id: program bank ids above 10 are one lower in the list.
 int32_t ListIndexOf(int32_t mode, int32_t bank) {
-  return IsProgramMode(mode) && bank > 10 ? bank - 1 : bank;
+  return IsProgramMode(mode) && image::IsPresetProgramBank(bank) ? image::ProgramBankListIndex(bank)
+                                                                 : bank;
 }
 
 std::string Digits3(int32_t value) {
@@ -46,8 +45,8 @@ int32_t SoundByte(Q52730::ISound* sound, int32_t offset) {
 }
 
 bool IsDrumProgram(Q52730::ISound* sound) {
-  const int32_t mode = SoundByte(sound, kOscModeByte);
-  return mode >= 0 && (mode & 0x07) == 2;
+  const int32_t mode = SoundByte(sound, image::kProgramOscModeByte);
+  return mode >= 0 && image::OscModeOf(static_cast<uint8_t>(mode)) == image::kOscModeDrums;
 }
 
 // The first program, banks in list order, for which matches holds; {255, 255} when none.
@@ -158,10 +157,8 @@ void MakeSoundRefFromIndex(uint8_t out[2], int32_t value) {
 }
 
 int32_t GetProgramBankId(int32_t index) {
-  if (index >= 0 && index <= 9) return index;
-  if (index >= 10 && index <= 20) return index + 1;
-  if (index == 21) return 0;
-  return -1;
+  if (index == image::kProgramBankListCount) return 0;
+  return image::ProgramBankOfListIndex(index);
 }
 
 std::string GetProgramBankName(int32_t bank) {
@@ -358,7 +355,7 @@ void FindFirstDrumProgram(uint8_t out[2], Q52730::ISoundLibrary* model) {
 
 void FindFirstDrumCategoryProgram(uint8_t out[2], Q52730::ISoundLibrary* model) {
   FindFirstProgram(out, model, [](Q52730::ISound* sound) {
-    const int32_t byte = SoundByte(sound, kProgramCategoryByte);
+    const int32_t byte = SoundByte(sound, image::kProgramCategoryByte);
     return byte >= 0 && (byte & 0x1F) == 10;
   });
 }
@@ -394,18 +391,9 @@ const uint8_t* GetProgramDrumKitData(Q52730::ISoundLibrary* model, int32_t mode)
   Q52730::ISound* program = FindSound(model->GetBankList(2), value >> 7, value & 0x7F);
   if (!IsDrumProgram(program)) return nullptr;
   uint8_t kitBytes[2];
-  if (program->Read(kitBytes, kDrumKitNumberByte, 2) != 2) return nullptr;
+  if (program->Read(kitBytes, image::kProgramDrumKitNumberByte, 2) != 2) return nullptr;
   const int32_t kit = kitBytes[0] | (kitBytes[1] << 8);
-  if (kit >= 0 && kit < kUserDrumKitCount) {
-    uint8_t* image = model->GetImage();
-    return image ? image + kUserDrumKitImageOffset + static_cast<size_t>(kDrumKitSize) * kit
-                 : nullptr;
-  }
-  if (kit >= kFirstPresetKit && kit < kFirstPresetKit + kGmDrumKitCount) {
-    const uint8_t* kits = model->GetPresetDrumKits();
-    return kits ? kits + static_cast<size_t>(kDrumKitSize) * (kit - kFirstPresetKit) : nullptr;
-  }
-  return nullptr;
+  return image::DrumKitData(model->GetImage(), model->GetPresetDrumKits(), kit);
 }
 
 const CDrumTrackInstrument* GetDrumTrackInstrument(int32_t index) {
@@ -420,9 +408,7 @@ int32_t GetDrumTrackInstrumentGroup(int32_t index) {
 
 uint64_t FindDrumKitKeyRange(const uint8_t* kit, int32_t group, int32_t preferredKey) {
   uint64_t first = 255, last = 255, chosen = 255;
-  auto qualifies = [&](int32_t k) {
-    return k >= 0 && k < 128 && (kit[89 + 68 * k] & 1) && kit[90 + 68 * k] == group;
-  };
+  auto qualifies = [&](int32_t k) { return image::DrumKeyInGroup(kit, k, group); };
   if (kit) {
     for (int32_t k = 0; k < 128; ++k) {
       if (!qualifies(k)) continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SectionFakes.h"
+#include "model/ImageLayout.h"
 #include "model/RTCSection.h"
 #include "model/TimbreStdSection.h"
 #include "model/ValueText.h"
@@ -35,7 +36,12 @@ class TestTimbre : public CTimbreStdSectionImpl {
  public:
   int32_t OwnerSwitchAssignment(int32_t n) override { return n == 0 ? switch0 : -1; }
   int32_t OwnerGlobalValue(int32_t) override { return -1; }
+  void OnProgramReceived(int32_t id, int32_t before, int32_t source) override {
+    programsReceived.push_back({before, source});
+    CTimbreStdSectionImpl::OnProgramReceived(id, before, source);
+  }
   int32_t switch0 = 0;
+  std::vector<std::pair<int32_t, int32_t>> programsReceived;
 };
 
 // A sound section with sixteen timbres (or tracks) and a few values of its own.
@@ -283,6 +289,92 @@ TEST_F(Realtime, TimbreRulesAndChannelChange) {
   rtc.SetValueEx(CRTCSectionImpl::kFirstKnobId, 5, 0, 0);
   t.SetValueEx(b + 4, 2, kSetNotify, 0);
   EXPECT_EQ(rtc.GetValue(CRTCSectionImpl::kFirstKnobId), 64);
+}
+
+
+namespace image = Q52730::image;
+
+// Timbres whose programs lie in the stored banks of a full image: a timbre's program is
+// bank x 128 + number with the bank as its list index (0-20, 10 = GM).
+class TimbrePrograms : public Realtime {
+ protected:
+  void SetUp() override {
+    Realtime::SetUp();
+    imageBytes.assign(image::kImageSize, 0);
+    programBytes.assign(size_t{22} * 128 * image::kProgramSize, 0);
+    host.image = imageBytes.data();
+    host.programs = programBytes.data();
+    // User kit 3: key 36 plays in the drum track as group 1 (parameter 47), key 40 as group 5.
+    uint8_t* kit = imageBytes.data() + image::UserDrumKitOffset(3);
+    for (auto [key, group] : {std::pair{36, 1}, std::pair{40, 5}}) {
+      kit[image::DrumKitKeyOffset(key) + image::kDrumKeyTrackFlagByte] = 1;
+      kit[image::DrumKitKeyOffset(key) + image::kDrumKeyTrackGroupByte] = static_cast<uint8_t>(group);
+    }
+  }
+  // A drum program playing user kit 3 at bank id bank, number n.
+  void PutDrumProgram(int32_t bank, int32_t n) {
+    uint8_t* program = host.GetProgramData(bank, n);
+    program[image::kProgramOscModeByte] = 2;
+    program[image::kProgramDrumKitNumberByte] = 3;
+  }
+  bool ReadOnly(TestTimbre& t, int32_t p) {
+    CParamRow row;
+    EXPECT_TRUE(t.GetParamInfo(t.IdBase() + p, row));
+    return (row.flags & (kFlagReadOnly | kFlagReadOnly2)) != 0;
+  }
+
+  std::vector<uint8_t> imageBytes, programBytes;
+};
+
+TEST_F(TimbrePrograms, ProgramsAreFoundByTheirBankListIndex) {
+  const struct {
+    int32_t listIndex;
+    int32_t bankId;
+  } cases[] = {{0, 0}, {9, 9}, {10, 11} /* GM */, {11, 12}, {19, 20}, {20, 21} /* g(d) */};
+  TestTimbre& t = *combi.parts[0];
+  const int32_t b = t.IdBase();
+  for (const auto& c : cases) {
+    std::fill(programBytes.begin(), programBytes.end(), 0);
+    PutDrumProgram(c.bankId, 5);
+    t.SetValueEx(b, c.listIndex * 128 + 5, 0, 0);
+    EXPECT_EQ(t.GetProgramOscMode(c.listIndex, 5), 2) << c.listIndex;
+    // A drum program: parameter 43 reads as stored, and rows 47 to 51 follow the kit's groups.
+    EXPECT_EQ(t.GetValue(b + 43), 0) << c.listIndex;
+    EXPECT_FALSE(ReadOnly(t, 47)) << c.listIndex;
+    EXPECT_TRUE(ReadOnly(t, 48)) << c.listIndex;
+    EXPECT_FALSE(ReadOnly(t, 51)) << c.listIndex;
+    const uint8_t ref[2] = {static_cast<uint8_t>(c.listIndex), 5};
+    EXPECT_EQ(t.GetTimbreProgramData(ref), host.GetProgramData(c.bankId, 5)) << c.listIndex;
+  }
+  // g(9) (list index 19) holds no drum program now: its own bytes are read, not g(d)'s.
+  t.SetValueEx(b, 19 * 128 + 5, 0, 0);
+  EXPECT_EQ(t.GetValue(b + 43), 1);
+  EXPECT_TRUE(ReadOnly(t, 47));
+}
+
+TEST_F(TimbrePrograms, Parameter43RenotifiesItsDependentRows) {
+  TestTimbre& t = *combi.parts[4];
+  const int32_t b = t.IdBase();
+  RecordingSink timbreSink;
+  t.AddSink(&timbreSink);
+  t.SetValueEx(b + 43, 2, kSetNotify, 0);
+  std::vector<RecordingSink::Event> expected{{3, b + 43}};
+  for (int32_t p = 44; p <= 51; ++p) expected.push_back({2, b + p});
+  EXPECT_EQ(timbreSink.events, expected);
+  t.RemoveSink(&timbreSink);
+}
+
+TEST_F(TimbrePrograms, AReceivedProgramIsStoredUnmappedAndChangesTheRules) {
+  TestTimbre& t = *combi.parts[2];
+  const int32_t b = t.IdBase();
+  PutDrumProgram(11, 7);
+  t.SetValueEx(b, 3 * 128 + 1, 0, 0);
+  EXPECT_EQ(t.GetValue(b + 43), 1);
+  t.ApplyReceivedValue(b, 10 * 128 + 7, 2);  // GM 008
+  EXPECT_EQ(t.GetStoredValue(b), 10 * 128 + 7);
+  EXPECT_EQ(t.programsReceived, (std::vector<std::pair<int32_t, int32_t>>{{3 * 128 + 1, 2}}));
+  EXPECT_EQ(t.GetValue(b + 43), 0);
+  EXPECT_FALSE(ReadOnly(t, 47));
 }
 
 }  // namespace
