@@ -1,9 +1,8 @@
 #include "model/RTCSection.h"
 
-#include <sys/time.h>
-
 #include <atomic>
 
+#include "link/TimeStamp.h"
 #include "model/TimbreStdSection.h"
 
 namespace {
@@ -33,15 +32,6 @@ bool IsKnob(int32_t id) {
          id < CRTCSectionImpl::kFirstKnobId + CRTCSectionImpl::kKnobCount;
 }
 
-// The wall-clock stamp of sent MIDI: milliseconds modulo 2^32, times 1000.
-uint32_t WallClockStamp() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  const auto ms = static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
-                                        static_cast<uint64_t>(now.tv_usec) / 1000u);
-  return ms * 1000u;
-}
-
 bool SameModeFamily(int32_t a, int32_t b) {
   return ((a == 0 || a == 1) && (b == 0 || b == 1)) || ((a == 2 || a == 3) && (b == 2 || b == 3));
 }
@@ -65,6 +55,11 @@ bool CRTCSectionImpl::Init(IHostProxy* proxy, Q52730::ISoundSection* progPlay,
   const uint8_t variant = proxy ? static_cast<uint8_t>(proxy->GetModelVariant()) : 0;
   Bind(proxy, GetParamTable(&kTable, variant), 0, 0, block_.data(), kKnobCount, kInitTemplate);
   return true;
+}
+
+uint64_t CRTCSectionImpl::Stamp() const {
+  static const plimb2::MonotonicClock monotonic;
+  return static_cast<uint64_t>(MidiTimeStamp(stampClock_ ? *stampClock_ : monotonic));
 }
 
 int32_t CRTCSectionImpl::KnobController(int32_t knob) {
@@ -117,7 +112,7 @@ int32_t CRTCSectionImpl::SetValueEx(int32_t id, int32_t value, uint32_t flags, i
     if (link)
       link->SendShortTimed(static_cast<uint8_t>(0xB0 | RtcChannel()),
                            static_cast<uint8_t>(kControllers[knob]),
-                           static_cast<uint8_t>(stored & 0x7F), WallClockStamp());
+                           static_cast<uint8_t>(stored & 0x7F), Stamp());
   }
   values_[static_cast<size_t>(kKnobCount * row + knob)] |= 0x80;
   return stored;
@@ -261,10 +256,12 @@ bool CRTCSectionImpl::SetValueTable(const uint8_t table[kValueTableSize], uint32
     }
   };
   if (proxy_ && proxy_->GetSoundMode() == 4 && multi_) {
+    // The rows are MIDI channels: each track takes the row of its own channel, so that the table
+    // reads back as given whichever channels the tracks play on.
     const int32_t before = multi_->GetValue(0x2300);
     for (int32_t t = 0; t < 16; ++t) {
       multi_->SetValueEx(0x2300, t, 0, 0);
-      applyRow(t, t == before ? flags : flags & ~uint32_t{kSetNotify});
+      applyRow(CurrentRow(), t == before ? flags : flags & ~uint32_t{kSetNotify});
     }
     multi_->SetValueEx(0x2300, before, 0, 0);
   } else {
