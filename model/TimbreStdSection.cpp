@@ -62,7 +62,9 @@ void CTimbreStdSectionImpl::ApplyReceivedValue(int32_t id, int32_t raw, int32_t 
 
 void CTimbreStdSectionImpl::OnParamChanged(int32_t id, int32_t) {
   PostNotification(kNotifyValueChanged, id);
-  const int32_t p = (id - idBase_) & 0xFF;
+  const int32_t local = LocalId(id, idBase_);
+  if (local < 0 || local > 0xFF) return;  // no parameter of this block
+  const int32_t p = local;
   if (p >= 20 && p <= 32) RebuildControllerFilter();
   if (p == 43) {
     for (int32_t q = 44; q <= 51; ++q) PostNotification(kNotifyParamChanged, idBase_ + q);
@@ -167,6 +169,7 @@ bool CTimbreStdSectionImpl::ReadOnlyByRule(int32_t p) {
 
 bool CTimbreStdSectionImpl::GetParamInfoByIndex(int32_t index, CParamRow& out) {
   if (!DescribeRow(index, out)) return false;
-  if (out.id != kNoParamId && ReadOnlyByRule(out.id - idBase_)) out.flags |= kFlagReadOnly | kFlagReadOnly2;
+  if (out.id != kNoParamId && ReadOnlyByRule(LocalId(out.id, idBase_)))
+    out.flags |= kFlagReadOnly | kFlagReadOnly2;
   return true;
 }

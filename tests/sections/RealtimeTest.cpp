@@ -402,6 +402,20 @@ TEST_F(Realtime, TimbreFilterAndBusMapping) {
   }
 }
 
+TEST_F(Realtime, TimbreIdsAcrossThe32BitBoundaryNameNoRow) {
+  TestTimbre& t = *combi.parts[3];
+  for (uint32_t raw : {0x80000000u, 0x8000002Bu, 0x8000010Du}) {
+    const auto id = static_cast<int32_t>(raw);
+    CParamRow row;
+    EXPECT_FALSE(t.GetParamInfo(id, row)) << std::hex << raw;
+    EXPECT_EQ(t.GetValue(id), 0);
+    EXPECT_EQ(t.SetValueEx(id, 1, kSetEdit, 0), 0);
+    t.ApplyReceivedValue(id, 1, 2);
+    t.OnParamChanged(id, 0);  // posts the value change only
+  }
+  EXPECT_TRUE(host.link.changes.empty());
+}
+
 TEST_F(Realtime, TimbreRulesAndChannelChange) {
   TestTimbre& t = *combi.parts[1];
   const int32_t b = t.IdBase();
