@@ -59,6 +59,14 @@ CValueFormat::CValueFormat(std::string_view format) : source_(format) {
   if (!literal.empty()) pieces_.push_back({false, std::move(literal)});
 }
 
+std::string CValueFormat::Prefix() const {
+  return !pieces_.empty() && !pieces_.front().conversion ? pieces_.front().text : std::string();
+}
+
+std::string CValueFormat::Suffix() const {
+  return pieces_.size() > 1 && !pieces_.back().conversion ? pieces_.back().text : std::string();
+}
+
 std::string CValueFormat::Format(const double* values, size_t count) const {
   if (!safe_) return source_.substr(0, kMaxLength);
   std::string out;

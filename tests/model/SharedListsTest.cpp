@@ -83,7 +83,7 @@ TEST(SharedLists, RulesReadAsTheirLists) {
   EXPECT_EQ(std::string(lists::EffectTypeRule()).substr(0, 16), "0\t000:No Effect\n");
 }
 
-TEST(SharedLists, BankProgramShowsEveryBank) {
+TEST(SharedLists, BankProgramShowsEveryBankAndReadsItBack) {
   CStringConverterCont converter(0, 0, lists::BankProgramRule());
   EXPECT_EQ(converter.GetRange(), (CValueRange{0, 21 * 128 - 1}));
   const struct {
@@ -94,6 +94,7 @@ TEST(SharedLists, BankProgramShowsEveryBank) {
                {11 * 128 + 4, "g(1)005"}, {19 * 128, "g(9)001"}, {20 * 128 + 127, "g(d)128"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Long(converter.ValueToText(c.value)), c.text) << c.value;
+    EXPECT_EQ(converter.TextToValue(c.text), c.value) << c.text;
   }
 }
 
