@@ -274,6 +274,20 @@ TEST_F(SetupSection, ValuesThatCannotBeReadFallBackToTheDefaults) {
   EXPECT_EQ(section.GetValue(SetupId(kSetupProgNum)), 12);
 }
 
+// An empty stored text reads as the field's default, as an empty text set on the row stores nothing.
+TEST_F(SetupSection, EmptyStoredTextsKeepTheDefault) {
+  mkdir(PrefsFolder().c_str(), 0700);
+  {
+    std::ofstream out(PrefsFile());
+    out << "PLIMB2-PREFERENCES 1\ns AutoLoadFileName \ns MIDIInName \n";
+  }
+  section.SetValueText(SetupId(kSetupMidiInName), "Old Port");
+  ASSERT_TRUE(section.LoadPreferences());
+  EXPECT_EQ(Long(section.GetValueText(SetupId(kSetupAutoLoadFileName))), kSetupNoAutoLoadFile);
+  EXPECT_EQ(section.GetValueText(SetupId(kSetupMidiInName)), "");
+  EXPECT_EQ(std::memcmp(block, SetupDefaultBlock(), sizeof block), 0);
+}
+
 TEST_F(SetupSection, SaveIsAtomicAndAFailedSaveIsReported) {
   ASSERT_TRUE(section.SavePreferences());
   struct stat before, after;
