@@ -39,6 +39,7 @@ bool SameModeFamily(int32_t a, int32_t b) {
 }  // namespace
 
 const ParamTableDesc& RTCParamTable() { return kTable; }
+const uint8_t* RTCInitTemplate() { return kInitTemplate; }
 
 bool CRTCSectionImpl::Init(IHostProxy* proxy, Q52730::ISoundSection* progPlay,
                            Q52730::ISoundSection* progEdit, Q52730::ISoundSection* combination,

@@ -5,8 +5,10 @@
 #include "model/SectionImplBase.h"
 #include "platform/mainloop/Clock.h"
 
-// The static table of the knobs (ids 0x8000 to 0x8007, one byte each).
+// The static table of the knobs (ids 0x8000 to 0x8007, one byte each) and its init record (eight
+// bytes of 64).
 const ParamTableDesc& RTCParamTable();
+const uint8_t* RTCInitTemplate();
 
 // The eight real-time control knobs of the editor. They send control changes, not System
 // Exclusive; their values are kept per MIDI channel (16 rows of 8 bytes, bit 7 marks a value that

@@ -32,6 +32,14 @@ std::string_view SelectRuleForVariant(std::string_view text, uint32_t variant) {
   return {};
 }
 
+std::vector<std::string_view> RuleAlternatives(std::string_view text) {
+  if (text.find(kRuleVariantSeparator) == std::string_view::npos) return {text};
+  const std::vector<std::string_view> pieces = SplitText(text, kRuleVariantSeparator);
+  std::vector<std::string_view> rules;
+  for (size_t i = 1; i < pieces.size(); i += 2) rules.push_back(pieces[i]);
+  return rules;
+}
+
 CLabel SplitLabel(std::string_view label) {
   const size_t bar = label.find(kRuleLabelSeparator);
   if (bar == std::string_view::npos) return {label, {}};
