@@ -122,7 +122,7 @@ int32_t ScaleValue(const int8_t (&table)[12], int32_t note) {
 }  // namespace
 
 void EncodeSoundRef(uint8_t out[2], int32_t bank, int32_t number, int32_t mode) {
-  out[0] = static_cast<uint8_t>(IsProgramMode(mode) && bank > 10 ? bank - 1 : bank);
+  out[0] = static_cast<uint8_t>(ListIndexOf(mode, bank));
   out[1] = static_cast<uint8_t>(number);
 }
 
@@ -178,7 +178,7 @@ std::string GetCombiBankName(int32_t bank) {
 std::string GetBankName(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank) {
   if (bank < 0 || (mode == 2 && bank > 21) || (mode == 0 && bank > 6)) return "-";
   Q52730::IBankList* list = model ? model->GetBankList(mode) : nullptr;
-  Q52730::IBank* b = list ? list->GetBank(mode == 2 && bank > 10 ? bank - 1 : bank) : nullptr;
+  Q52730::IBank* b = list ? list->GetBank(ListIndexOf(mode, bank)) : nullptr;
   return b ? b->GetName() : "-";
 }
 

@@ -25,6 +25,10 @@
 //
 // Sinks are called only on the main thread: every notification is posted to the model's
 // dispatcher, which delivers it at once on the main thread and queues it from any other.
+//
+// Assumes that the host proxy and its dispatcher outlive the section: the destructor asks the
+// dispatcher to forget the section's queued notifications. The model owns both and deletes its
+// sections first.
 template <typename Impl, typename Iface>
 class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
  public:
