@@ -3,23 +3,21 @@
 #include <atomic>
 
 #include "link/TimeStamp.h"
+#include "model/RowHelpers.h"
 #include "model/TimbreStdSection.h"
 
 namespace {
 
 constexpr int32_t kControllers[CRTCSectionImpl::kKnobCount] = {74, 71, 79, 72, 73, 75, 70, 10};
-constexpr const char* kKnobRule = "%03.0f,v";
-constexpr const char* kPanRule = "0~63\tL%03.0f,v\n64\tC064\n65~127\tR%03.0f,v";
 
-constexpr CParamRow Knob(int32_t n, const char* rule) {
-  return CParamRow{.id = CRTCSectionImpl::kFirstKnobId + n, .kind = kParamNumber,
-                   .type = kAccUBF8, .offset = n, .firstBit = 0, .lastBit = 6,
-                   .defaultValue = 64, .minimum = 0, .maximum = 127, .rule = rule};
+// Knob n: bits 0-6 of byte n, centred.
+constexpr CParamRow Knob(int32_t n) {
+  return rows::Number(CRTCSectionImpl::kFirstKnobId + n, rows::Bits(n, 0, 6), {0, 127},
+                      lists::kThreeDigitsRule, {.defaultValue = 64});
 }
 
-constexpr CParamRow kRows[] = {Knob(0, kKnobRule), Knob(1, kKnobRule), Knob(2, kKnobRule),
-                               Knob(3, kKnobRule), Knob(4, kKnobRule), Knob(5, kKnobRule),
-                               Knob(6, kKnobRule), Knob(7, kPanRule)};
+constexpr CParamRow kRows[] = {Knob(0), Knob(1), Knob(2), Knob(3), Knob(4), Knob(5), Knob(6),
+                               rows::Pan(CRTCSectionImpl::kFirstKnobId + 7, rows::Bits(7, 0, 6))};
 constexpr ParamTableDesc kTable{kRows, sizeof kRows / sizeof kRows[0]};
 constexpr uint8_t kInitTemplate[CRTCSectionImpl::kKnobCount] = {64, 64, 64, 64, 64, 64, 64, 64};
 
