@@ -15,7 +15,6 @@ CTableBuilder& CTableBuilder::Add(std::initializer_list<CParamRow> rows) {
 CTableBuilder& CTableBuilder::AddBlock(std::span<const CParamRow> block, CShift shift) {
   // The block may be this builder's own rows, which the appending moves: copy it first.
   const std::vector<CParamRow> copy(block.begin(), block.end());
-  rows_.reserve(rows_.size() + copy.size());
   for (CParamRow row : copy) {
     if (row.id != kNoParamId)
       row.id = static_cast<int32_t>(static_cast<uint32_t>(row.id) + static_cast<uint32_t>(shift.ids));
@@ -27,6 +26,7 @@ CTableBuilder& CTableBuilder::AddBlock(std::span<const CParamRow> block, CShift 
 
 CTableBuilder& CTableBuilder::Repeat(std::span<const CParamRow> block, CRepeat repeat) {
   const std::vector<CParamRow> copy(block.begin(), block.end());
+  if (repeat.count > 0) rows_.reserve(rows_.size() + copy.size() * static_cast<size_t>(repeat.count));
   for (int i = 0; i < repeat.count; ++i)
     AddBlock(copy, {.ids = repeat.firstId + i * repeat.idStep,
                     .bytes = repeat.firstByte + i * repeat.byteStep});

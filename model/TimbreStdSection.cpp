@@ -62,9 +62,8 @@ void CTimbreStdSectionImpl::ApplyReceivedValue(int32_t id, int32_t raw, int32_t 
 
 void CTimbreStdSectionImpl::OnParamChanged(int32_t id, int32_t) {
   PostNotification(kNotifyValueChanged, id);
-  const int32_t local = LocalId(id, idBase_);
-  if (local < 0 || local > 0xFF) return;  // no parameter of this block
-  const int32_t p = local;
+  const int32_t p = LocalId(id, idBase_);  // the parameter number within the block
+  if (p < 0 || p > 0xFF) return;
   if (p >= 20 && p <= 32) RebuildControllerFilter();
   if (p == 43) {
     for (int32_t q = 44; q <= 51; ++q) PostNotification(kNotifyParamChanged, idBase_ + q);
