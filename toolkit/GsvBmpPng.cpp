@@ -31,7 +31,8 @@ struct MemoryReader {
 
 struct DecodeState {
   MemoryReader reader;
-  char error[128];
+  char error[256];
+  char warning[128];  // the last warning: libpng gives the reason of a header error as one
 };
 
 void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
@@ -44,11 +45,18 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
   auto* state = static_cast<DecodeState*>(png_get_error_ptr(png));
-  std::snprintf(state->error, sizeof state->error, "%s", message ? message : "libpng error");
+  const char* what = message ? message : "libpng error";
+  if (state->warning[0])
+    std::snprintf(state->error, sizeof state->error, "%s (%s)", what, state->warning);
+  else
+    std::snprintf(state->error, sizeof state->error, "%s", what);
   png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
+void OnWarning(png_structp png, png_const_charp message) {
+  auto* state = static_cast<DecodeState*>(png_get_error_ptr(png));
+  std::snprintf(state->warning, sizeof state->warning, "%s", message ? message : "");
+}
 
 // Decodes into bmp. Only plain locals live between setjmp and the end of the function, so a
 // longjmp from libpng skips no destructor. Returns false with state.error set on failure.
@@ -113,7 +121,7 @@ bool CGsvBmp::LoadPNGFromMemory(const void* data, size_t size) {
     Report("CGsvBmp::LoadPNGFromMemory()", "no data");
     return false;
   }
-  DecodeState state{{static_cast<const uint8_t*>(data), size, 0}, {}};
+  DecodeState state{{static_cast<const uint8_t*>(data), size, 0}, {}, {}};
   if (!Decode(*this, state)) {
     Report("CGsvBmp::LoadPNGFromMemory()", state.error);
     return false;
