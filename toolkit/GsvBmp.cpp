@@ -1,9 +1,10 @@
 #include "toolkit/GsvBmp.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "toolkit/GsvColour.h"
+#include "toolkit/GsvPixelOps.h"
 
 CGsvBmp::~CGsvBmp() { Release(); }
 
@@ -56,26 +57,22 @@ void CGsvBmp::MarkDirty() const {
 
 void CGsvBmp::Tint(uint32_t colour, const CGsvBmp* src, int srcX, int srcY) {
   if (!src || !HasPixels() || !src->HasPixels()) return;
-  const uint32_t c0 = GsvColourByte(colour, 0), c1 = GsvColourByte(colour, 1);
-  const uint32_t c2 = GsvColourByte(colour, 2), c3 = GsvColourByte(colour, 3);
+  uint8_t* dstBase = GetData();
+  const uint8_t* srcBase = src->GetData();
+  // The columns whose source lies inside src; every other pixel becomes 0.
+  const int64_t firstCol = std::clamp<int64_t>(-int64_t{srcX}, 0, width_);
+  const int64_t endCol = std::clamp<int64_t>(int64_t{src->width_} - srcX, firstCol, width_);
   for (int row = 0; row < height_; ++row) {
-    uint32_t* d = Row(row);
+    uint32_t* d = reinterpret_cast<uint32_t*>(dstBase + static_cast<size_t>(row) * rowBytes_);
     const int64_t sy = int64_t{srcY} + row;
-    if (sy < 0 || sy >= src->height_) {
+    if (sy < 0 || sy >= src->height_ || firstCol >= endCol) {
       std::memset(d, 0, static_cast<size_t>(rowBytes_));
       continue;
     }
-    const uint32_t* s = src->Row(static_cast<int>(sy));
-    for (int col = 0; col < width_; ++col) {
-      const int64_t sx = int64_t{srcX} + col;
-      if (sx < 0 || sx >= src->width_) {
-        d[col] = 0;
-        continue;
-      }
-      const uint32_t p = s[sx];
-      d[col] = ((c0 * (p & 0xFF)) >> 8) | ((c1 * ((p >> 8) & 0xFF)) >> 8) << 8 |
-               ((c2 * ((p >> 16) & 0xFF)) >> 8) << 16 | ((c3 * (p >> 24)) >> 8) << 24;
-    }
+    const uint32_t* s = reinterpret_cast<const uint32_t*>(srcBase + static_cast<size_t>(sy) * src->rowBytes_);
+    std::fill(d, d + firstCol, 0u);
+    gsv_pixels::TintRow(d + firstCol, s + (srcX + firstCol), static_cast<int>(endCol - firstCol), colour);
+    std::fill(d + endCol, d + width_, 0u);
   }
   MarkDirty();
 }

@@ -5,6 +5,7 @@
 
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvColour.h"
+#include "toolkit/GsvPixelOps.h"
 
 namespace {
 
@@ -190,40 +191,46 @@ void CGsvDrawContext::DrawImageAlpha(int x, int y, int w, int h, const CGsvBmp* 
   if (width <= 0 || height <= 0) return;
   const int left = std::max(srcX, 0), top = std::max(srcY, 0);
 
-  // cairo composites premultiplied colour: premultiply the straight-alpha area into a scratch
-  // surface, reused from call to call.
-  static thread_local std::vector<uint32_t> scratch;
-  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  if (scratch.size() < count) scratch.resize(count);
-  for (int64_t row = 0; row < height; ++row) {
-    const uint32_t* s = src->Row(static_cast<int>(top + row)) + left;
-    uint32_t* d = scratch.data() + row * width;
-    for (int64_t col = 0; col < width; ++col) {
-      const uint32_t p = s[col];
-      const uint32_t a = p >> 24;
-      if (a == 255) {
-        d[col] = p;
-      } else if (a == 0) {
-        d[col] = 0;
-      } else {
-        uint32_t out = a << 24;
-        for (int shift = 0; shift < 24; shift += 8) out |= ((((p >> shift) & 0xFF) * a + 127) / 255) << shift;
-        d[col] = out;
-      }
-    }
-  }
-  cairo_surface_t* image =
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch.data()), CAIRO_FORMAT_ARGB32,
-                                          static_cast<int>(width), static_cast<int>(height), static_cast<int>(width) * 4);
   const double dx = static_cast<double>(int64_t{x} - gx), dy = static_cast<double>(int64_t{y} - gy);
+  const float opacity = Clamp01(alpha) * alpha_;
+  if (opacity <= 0.0f) return;
+  const int wi = static_cast<int>(width), hi = static_cast<int>(height);
+
+  // cairo composites premultiplied colour. An opaque area is premultiplied as it stands and is
+  // copied straight from the bitmap; any other is premultiplied into a scratch image, reused
+  // from call to call.
+  bool opaque = opacity >= 1.0f && src->GetSurface() != cairo_get_target(cr_);
+  for (int row = 0; opaque && row < hi; ++row) opaque = gsv_pixels::RowIsOpaque(src->Row(top + row) + left, wi);
+
+  cairo_surface_t* image = nullptr;
+  double originX = dx, originY = dy;
+  if (opaque) {
+    src->GetData();  // flushed
+    image = cairo_surface_reference(src->GetSurface());
+    originX = dx - left;
+    originY = dy - top;
+  } else {
+    static thread_local std::vector<uint32_t> scratch;
+    const size_t count = static_cast<size_t>(wi) * static_cast<size_t>(hi);
+    if (scratch.size() < count) scratch.resize(count);
+    for (int row = 0; row < hi; ++row)
+      gsv_pixels::PremultiplyRow(scratch.data() + static_cast<size_t>(row) * wi, src->Row(top + row) + left, wi);
+    image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch.data()), CAIRO_FORMAT_ARGB32,
+                                                wi, hi, wi * 4);
+  }
   cairo_save(cr_);
   cairo_new_path(cr_);
-  cairo_rectangle(cr_, dx, dy, static_cast<double>(width), static_cast<double>(height));
+  cairo_rectangle(cr_, dx, dy, width, height);
   cairo_clip(cr_);
-  cairo_set_source_surface(cr_, image, dx, dy);
-  cairo_paint_with_alpha(cr_, Clamp01(alpha) * alpha_);
+  cairo_set_source_surface(cr_, image, originX, originY);
+  if (opaque) {
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);  // the same as OVER for opaque pixels, and a plain copy
+    cairo_paint(cr_);
+  } else {
+    cairo_paint_with_alpha(cr_, opacity);
+  }
   cairo_restore(cr_);
-  cairo_surface_finish(image);
+  if (!opaque) cairo_surface_finish(image);
   cairo_surface_destroy(image);
 }
 

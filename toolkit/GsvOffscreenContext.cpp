@@ -27,8 +27,12 @@ void CGsvOffscreenContext::SoftwareOp(int x, int y, int w, int h, const CGsvBmp*
   gsv_pixels::BlitArea area{x, y, w, h, srcX, srcY};
   if (!gsv_pixels::ClipBlit(area, bitmap_->GetWidth(), bitmap_->GetHeight(), src->GetWidth(), src->GetHeight()))
     return;
+  uint8_t* dst = bitmap_->GetData();
+  const uint8_t* from = src->GetData();
+  const size_t dstRow = static_cast<size_t>(bitmap_->GetRowBytes()), srcRow = static_cast<size_t>(src->GetRowBytes());
   for (int row = 0; row < area.h; ++row)
-    op(bitmap_->Row(area.y + row) + area.x, src->Row(area.srcY + row) + area.srcX, area.w);
+    op(reinterpret_cast<uint32_t*>(dst + (area.y + row) * dstRow) + area.x,
+       reinterpret_cast<const uint32_t*>(from + (area.srcY + row) * srcRow) + area.srcX, area.w);
   bitmap_->MarkDirty();
 }
 
@@ -58,8 +62,10 @@ void CGsvOffscreenContext::CopyRectWithin(const CGsvRect& src, int dx, int dy) {
   b = std::min(b, H - dy);
   if (r <= l || b <= t) return;
   const size_t bytes = static_cast<size_t>(r - l) * 4;
+  uint8_t* base = bitmap_->GetData();
+  const size_t rowBytes = static_cast<size_t>(bitmap_->GetRowBytes());
   auto copyRow = [&](int64_t y) {
-    std::memmove(bitmap_->Row(static_cast<int>(y + dy)) + (l + dx), bitmap_->Row(static_cast<int>(y)) + l, bytes);
+    std::memmove(base + (y + dy) * rowBytes + (l + dx) * 4, base + y * rowBytes + l * 4, bytes);
   };
   // Rows in the order that never reads a row already written; memmove handles a row's overlap.
   if (dy >= 0)

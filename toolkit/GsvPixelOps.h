@@ -15,6 +15,12 @@ void BlendRowAlpha(uint32_t* dst, const uint32_t* src, int n, float alpha);
 // Where the source alpha is not 0, each of the four bytes becomes the larger of the two.
 void LightenRow(uint32_t* dst, const uint32_t* src, int n);
 
+// Straight alpha to cairo's premultiplied colour, each colour byte rounded to nearest.
+void PremultiplyRow(uint32_t* dst, const uint32_t* src, int n);
+bool RowIsOpaque(const uint32_t* row, int n);
+// Each byte k of n pixels multiplied by byte k of colour and divided by 256.
+void TintRow(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);
+
 // The area of a w x h copy from (srcX, srcY) of a SW x SH source to (x, y) of a DW x DH
 // destination, clipped to both: first the destination's left, then the source's, then the
 // right edges; the same for y. False when nothing is left.

@@ -60,22 +60,73 @@ TEST(SoftwareBlend, KnownPixels) {
   }
 }
 
-TEST(SoftwareBlend, EqualsThePerByteFormulaEverywhere) {
-  // Every source alpha against a spread of colours, one row per source alpha, so the row loop
-  // (and any fast path in it) runs over mixed runs of pixels.
-  const uint8_t values[] = {0, 1, 2, 64, 127, 128, 129, 200, 254, 255};
-  std::vector<uint32_t> src, dst;
-  for (int a = 0; a < 256; ++a)
-    for (uint8_t s : values)
-      for (uint8_t d : values) {
-        src.push_back(Bytes(s, static_cast<uint8_t>(255 - s), d, static_cast<uint8_t>(a)));
-        dst.push_back(Bytes(d, s, static_cast<uint8_t>(255 - d), static_cast<uint8_t>(255 - a)));
-      }
-  std::vector<uint32_t> out = dst;
-  gsv_pixels::BlendRow(out.data(), src.data(), static_cast<int>(src.size()));
-  for (size_t i = 0; i < src.size(); ++i) {
-    ASSERT_EQ(Hex(out[i]), Hex(ReferenceBlend(src[i], dst[i], src[i] >> 24))) << Hex(src[i]) << " over " << Hex(dst[i]);
+TEST(SoftwareBlend, EqualsThePerByteFormulaForEveryByteValue) {
+  // Every (source byte, destination byte, source alpha): source (s, s, s, a) over (d, d, d, d),
+  // one row of 256 source values per (a, d), so the colour bytes and the alpha saturation are
+  // both covered for every value.
+  std::vector<uint32_t> src(256), dst(256);
+  for (int s = 0; s < 256; ++s) src[s] = Bytes(uint8_t(s), uint8_t(s), uint8_t(s), 0);
+  int64_t wrong = 0;
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (int s = 0; s < 256; ++s) src[s] = (src[s] & 0x00FFFFFF) | a << 24;
+    for (uint32_t d = 0; d < 256; ++d) {
+      const uint32_t before = Bytes(uint8_t(d), uint8_t(d), uint8_t(d), uint8_t(d));
+      std::fill(dst.begin(), dst.end(), before);
+      gsv_pixels::BlendRow(dst.data(), src.data(), 256);
+      for (int s = 0; s < 256; ++s)
+        if (dst[s] != ReferenceBlend(src[s], before, a) && ++wrong < 5)
+          ADD_FAILURE() << Hex(src[s]) << " over " << Hex(before) << " gave " << Hex(dst[s]);
+    }
   }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(SoftwareBlend, RowsOfEveryLengthAndOffset) {
+  // Mixed opaque, translucent and transparent pixels through the row loops at every start and
+  // length, for the blend, the blend with alpha and lighten.
+  std::vector<uint32_t> src, dst;
+  for (int i = 0; i < 40; ++i) {
+    const uint8_t alpha[] = {255, 0, 128, 255, 255, 255, 1, 254};
+    src.push_back(Bytes(uint8_t(i * 37), uint8_t(i * 11), uint8_t(200 - i), alpha[i % 8]));
+    dst.push_back(Bytes(uint8_t(i * 5), uint8_t(250 - i), uint8_t(i * 3), uint8_t(i * 6)));
+  }
+  for (int start = 0; start < 5; ++start)
+    for (int n = 0; n <= 33; ++n) {
+      SCOPED_TRACE(std::to_string(start) + "+" + std::to_string(n));
+      std::vector<uint32_t> blend = dst, alpha = dst, lighten = dst;
+      gsv_pixels::BlendRow(blend.data() + start, src.data() + start, n);
+      gsv_pixels::BlendRowAlpha(alpha.data() + start, src.data() + start, n, 0.6f);
+      gsv_pixels::LightenRow(lighten.data() + start, src.data() + start, n);
+      for (int i = 0; i < 40; ++i) {
+        const bool inside = i >= start && i < start + n;
+        const uint32_t s = src[i], d = dst[i];
+        const uint32_t a = s >> 24;
+        uint32_t lit = d;
+        if (a != 0) {
+          lit = 0;
+          for (int k = 0; k < 4; ++k) lit |= std::max((s >> (8 * k)) & 0xFF, (d >> (8 * k)) & 0xFF) << (8 * k);
+        }
+        ASSERT_EQ(blend[i], inside ? ReferenceBlend(s, d, a) : d) << i;
+        ASSERT_EQ(alpha[i], inside ? ReferenceBlend(s, d, static_cast<uint32_t>(static_cast<float>(a) * 0.6f)) : d) << i;
+        ASSERT_EQ(lighten[i], inside ? lit : d) << i;
+      }
+    }
+}
+
+TEST(Premultiply, RoundsEveryColourByteToNearest) {
+  // Every (colour byte, alpha), in rows long enough for the vector loop and its tail.
+  std::vector<uint32_t> src(257), out(257);
+  int64_t wrong = 0;
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t c = 0; c < 257; ++c) src[c] = Bytes(uint8_t(c), uint8_t(255 - c % 256), uint8_t(c / 2), uint8_t(a));
+    gsv_pixels::PremultiplyRow(out.data(), src.data(), 257);
+    for (uint32_t c = 0; c < 257; ++c) {
+      uint32_t want = a << 24;
+      for (int k = 0; k < 3; ++k) want |= ((2 * ((src[c] >> (8 * k)) & 0xFF) * a + 255) / 510) << (8 * k);
+      if (out[c] != want && ++wrong < 5) ADD_FAILURE() << Hex(src[c]) << " gave " << Hex(out[c]) << " not " << Hex(want);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(SoftwareBlend, GlobalAlphaScalesTheSourceAlpha) {
@@ -245,6 +296,25 @@ TEST(Tint, MultipliesEveryByteByTheColour) {
   out.Tint(0x80FF4E10, src.get(), 0, 1);  // bytes 10 4E FF 80
   EXPECT_EQ(Hex(PixelAt(out, 0, 0)), Hex(Bytes(0x10 * 255 >> 8, 0x4E * 255 >> 8, 254, 0x80 * 255 >> 8)));
   EXPECT_EQ(Hex(PixelAt(out, 1, 0)), Hex(Bytes(0x10 * 128 >> 8, 0x4E * 64 >> 8, 2 * 255 >> 8, 0x80 * 200 >> 8)));
+}
+
+TEST(Tint, EveryByteOfLongRows) {
+  // 37 x 2 bitmaps (vector loop and tail), every source byte value, several colours.
+  auto src = MakeBitmap(37, 2);
+  for (int i = 0; i < 74; ++i)
+    SetPixel(*src, i % 37, i / 37, Bytes(uint8_t(i * 7), uint8_t(255 - i * 3), uint8_t(i * 11 + 5), uint8_t(i * 13)));
+  for (uint32_t colour : {0xFFFFFFFFu, 0x80FF4E10u, 0x00000000u, 0x01FE7F80u}) {
+    CGsvBmp out;
+    out.Create(37, 2);
+    out.Tint(colour, src.get(), 0, 0);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 37; ++x) {
+        const uint32_t p = PixelAt(*src, x, y);
+        uint32_t want = 0;
+        for (int k = 0; k < 4; ++k) want |= ((((colour >> (8 * k)) & 0xFF) * ((p >> (8 * k)) & 0xFF)) >> 8) << (8 * k);
+        ASSERT_EQ(Hex(PixelAt(out, x, y)), Hex(want)) << x << "," << y << " colour " << Hex(colour);
+      }
+  }
 }
 
 TEST(Tint, AreaOutsideTheSourceBecomesTransparent) {
