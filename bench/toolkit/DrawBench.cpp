@@ -1,5 +1,7 @@
 // The editor's redraw path: the background image drawn into the root layer's bitmap (software
-// blend) and the layer blitted to the view (premultiplied into cairo), at the editor's size.
+// blend) and the layer blitted to the view (premultiplied into cairo). Sizes: the skin's
+// Background_Base (820 x 600) and the editor's fixed rectangle before the skin (1024 x 640);
+// background alpha 255 (the real one) or 200 (every pixel through the blend).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -11,17 +13,14 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 640;
-
 // A panel-like picture: a vertical gradient with a pattern, every pixel at the given alpha.
-std::unique_ptr<CGsvBmp> Background(uint8_t alpha) {
+std::unique_ptr<CGsvBmp> Background(int width, int height, uint8_t alpha) {
   auto bmp = std::make_unique<CGsvBmp>();
-  bmp->Create(kWidth, kHeight);
-  for (int y = 0; y < kHeight; ++y) {
+  bmp->Create(width, height);
+  for (int y = 0; y < height; ++y) {
     uint32_t* row = bmp->Row(y);
-    for (int x = 0; x < kWidth; ++x) {
-      const uint32_t g = 0x17 + (0x1F - 0x17) * (kHeight - y) / kHeight + ((x ^ y) & 7);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t g = 0x17 + (0x1F - 0x17) * (height - y) / height + ((x ^ y) & 7);
       row[x] = static_cast<uint32_t>(alpha) << 24 | g << 16 | g << 8 | (g + 4);
     }
   }
@@ -30,11 +29,11 @@ std::unique_ptr<CGsvBmp> Background(uint8_t alpha) {
 }
 
 struct View {
-  View() {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+  View(int width, int height) {
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cr = cairo_create(surface);
     ctx = std::make_unique<CGsvDrawContext>(cr);
-    ctx->SetTargetSize(kWidth, kHeight);
+    ctx->SetTargetSize(width, height);
   }
   ~View() {
     ctx.reset();
@@ -47,43 +46,46 @@ struct View {
 };
 
 void SetPixels(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 
 // Background_Base drawn full size into the root layer, the layer blitted to the view.
 void BM_BackgroundDrawAndBlit(benchmark::State& state) {
-  auto background = Background(static_cast<uint8_t>(state.range(0)));
-  CGsvOffscreenContext layer(kWidth, kHeight);
-  View view;
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  auto background = Background(width, height, static_cast<uint8_t>(state.range(2)));
+  CGsvOffscreenContext layer(width, height);
+  View view(width, height);
   for (auto _ : state) {
-    layer.DrawBitmap(0, 0, kWidth, kHeight, background.get(), 0, 0);
+    layer.DrawBitmap(0, 0, width, height, background.get(), 0, 0);
     layer.BlitTo(view.ctx.get());
     cairo_surface_flush(view.surface);
   }
   SetPixels(state);
 }
-BENCHMARK(BM_BackgroundDrawAndBlit)->Arg(255)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundDrawAndBlit)->Args({820, 600, 255})->Args({820, 600, 200})->Args({1024, 640, 255})->Args({1024, 640, 200})->Unit(benchmark::kMillisecond);
 
 void BM_SoftwareBlend(benchmark::State& state) {
-  auto background = Background(static_cast<uint8_t>(state.range(0)));
-  CGsvOffscreenContext layer(kWidth, kHeight);
-  for (auto _ : state) layer.DrawBitmap(0, 0, kWidth, kHeight, background.get(), 0, 0);
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  auto background = Background(width, height, static_cast<uint8_t>(state.range(2)));
+  CGsvOffscreenContext layer(width, height);
+  for (auto _ : state) layer.DrawBitmap(0, 0, width, height, background.get(), 0, 0);
   SetPixels(state);
 }
-BENCHMARK(BM_SoftwareBlend)->Arg(255)->Arg(200)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareBlend)->Args({820, 600, 255})->Args({820, 600, 200})->Args({1024, 640, 255})->Args({1024, 640, 200})->Args({820, 600, 0})->Unit(benchmark::kMillisecond);
 
 void BM_BlitToView(benchmark::State& state) {
-  CGsvOffscreenContext layer(kWidth, kHeight);
-  auto background = Background(static_cast<uint8_t>(state.range(0)));
-  layer.DrawBitmap(0, 0, kWidth, kHeight, background.get(), 0, 0);
-  View view;
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  auto background = Background(width, height, static_cast<uint8_t>(state.range(2)));
+  CGsvOffscreenContext layer(width, height);
+  layer.DrawBitmap(0, 0, width, height, background.get(), 0, 0);
+  View view(width, height);
   for (auto _ : state) {
     layer.BlitTo(view.ctx.get());
     cairo_surface_flush(view.surface);
   }
   SetPixels(state);
 }
-BENCHMARK(BM_BlitToView)->Arg(255)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlitToView)->Args({820, 600, 255})->Args({820, 600, 200})->Args({1024, 640, 255})->Args({1024, 640, 200})->Unit(benchmark::kMillisecond);
 
 // A 20-character label in a 12-pixel font with a 16-pixel-wide strip.
 void BM_FontText(benchmark::State& state) {
