@@ -199,13 +199,16 @@ void CGsvDrawContext::DrawImageAlpha(int x, int y, int w, int h, const CGsvBmp* 
   // cairo composites premultiplied colour. An opaque area is premultiplied as it stands and is
   // copied straight from the bitmap; any other is premultiplied into a scratch image, reused
   // from call to call.
+  const uint8_t* pixels = src->GetData();
+  auto sourceRow = [&](int row) {
+    return reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(top + row) * src->GetRowBytes()) + left;
+  };
   bool opaque = opacity >= 1.0f && src->GetSurface() != cairo_get_target(cr_);
-  for (int row = 0; opaque && row < hi; ++row) opaque = gsv_pixels::RowIsOpaque(src->Row(top + row) + left, wi);
+  for (int row = 0; opaque && row < hi; ++row) opaque = gsv_pixels::RowIsOpaque(sourceRow(row), wi);
 
   cairo_surface_t* image = nullptr;
   double originX = dx, originY = dy;
   if (opaque) {
-    src->GetData();  // flushed
     image = cairo_surface_reference(src->GetSurface());
     originX = dx - left;
     originY = dy - top;
@@ -214,7 +217,7 @@ void CGsvDrawContext::DrawImageAlpha(int x, int y, int w, int h, const CGsvBmp* 
     const size_t count = static_cast<size_t>(wi) * static_cast<size_t>(hi);
     if (scratch.size() < count) scratch.resize(count);
     for (int row = 0; row < hi; ++row)
-      gsv_pixels::PremultiplyRow(scratch.data() + static_cast<size_t>(row) * wi, src->Row(top + row) + left, wi);
+      gsv_pixels::PremultiplyRow(scratch.data() + static_cast<size_t>(row) * wi, sourceRow(row), wi);
     image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch.data()), CAIRO_FORMAT_ARGB32,
                                                 wi, hi, wi * 4);
   }
