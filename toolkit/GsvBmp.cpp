@@ -13,7 +13,8 @@ bool CGsvBmp::Create(int w, int h) {
   width_ = w;
   height_ = h;
   rowBytes_ = (w > 0 && w <= INT32_MAX / 4) ? w * 4 : 0;
-  if (w <= 0 || h <= 0 || rowBytes_ == 0 || cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) != w * 4) return false;
+  if (w <= 0 || h <= 0 || rowBytes_ == 0 || cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) != w * 4)
+    return false;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_stride(surface) != w * 4) {
     cairo_surface_destroy(surface);

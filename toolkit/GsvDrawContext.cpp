@@ -164,8 +164,7 @@ void CGsvDrawContext::DrawBitmap(const CGsvRect& dst, const CGsvBmp* src, int sr
   DrawBitmap(dst.left, dst.top, dst.Width(), dst.Height(), src, srcX, srcY);
 }
 
-void CGsvDrawContext::DrawBitmapAlpha(int x, int y, int w, int h, const CGsvBmp* src, float alpha, int srcX,
-                                      int srcY) {
+void CGsvDrawContext::DrawBitmapAlpha(int x, int y, int w, int h, const CGsvBmp* src, float alpha, int srcX, int srcY) {
   DrawImageAlpha(x, y, w, h, src, alpha, srcX, srcY);
 }
 
@@ -181,8 +180,7 @@ void CGsvDrawContext::DrawImage(int x, int y, int w, int h, const CGsvBmp* src, 
   DrawImageAlpha(x, y, w, h, src, 1.0f, srcX, srcY);
 }
 
-void CGsvDrawContext::DrawImageAlpha(int x, int y, int w, int h, const CGsvBmp* src, float alpha, int srcX,
-                                     int srcY) {
+void CGsvDrawContext::DrawImageAlpha(int x, int y, int w, int h, const CGsvBmp* src, float alpha, int srcX, int srcY) {
   if (!cr_ || !src || !src->HasPixels()) return;
   // Clipped to the source only; cairo clips the target.
   const int64_t gx = std::min(srcX, 0), gy = std::min(srcY, 0);

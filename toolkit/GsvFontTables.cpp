@@ -1,7 +1,7 @@
 #include "toolkit/GsvBitmapFont.h"
 
-// The metric tables of the skin's ten fonts. The advances of the printable codes 32 to 126 are
-// written as in the font's design notes, one number per code; runs set the other codes.
+// The metric tables of the skin's ten fonts. The advances of the printable codes, 32 (space) to
+// 126 (~), are written one number per code; runs of equal values set the other codes.
 
 namespace {
 
@@ -45,7 +45,7 @@ struct FontSpec {
   int cellHeight;
   int textHeight;
   const char* printable;  // advances of codes 32 to 126, or null: runs only
-  Run runs[6];             // applied after printable; value 0 ends the list
+  Run runs[6];            // applied after printable; value 0 ends the list
   DrawWidth drawWidth;
   const char* printableDrawWidth;  // with kOwnTable: draw widths of 32 to 126
 };
@@ -55,13 +55,41 @@ consteval const char* Checked(const char* list) {
   return CountNumbers(list) == kPrintableCount ? list : throw "a printable-code list needs 95 numbers";
 }
 
-constexpr const char* kGeneva9 = Checked("3 2 4 6 6 9 8 2 4 4 6 6 3 6 2 5 6 6 6 6 6 6 6 6 6 6 2 3 4 6 4 5 8 6 6 6 6 5 5 6 6 2 6 6 5 8 6 6 6 6 6 6 6 6 6 8 6 6 5 3 5 3 4 7 3 5 5 5 5 5 5 5 5 3 4 5 3 8 5 5 5 5 5 5 4 5 6 8 6 5 5 4 2 4 6");
-constexpr const char* kGeneva10 = Checked("4 2 4 6 6 8 7 2 4 4 6 6 3 6 2 5 6 6 6 6 6 6 6 6 6 6 2 2 4 6 4 6 7 6 6 6 6 6 6 6 6 2 6 6 4 8 6 6 6 6 6 6 6 6 6 10 6 6 6 3 4 3 4 8 3 5 5 5 5 5 5 5 5 3 4 5 3 8 5 5 5 5 5 5 4 5 6 8 6 5 5 4 2 4 7");
-constexpr const char* kHelvB11 = Checked("3 3 6 7 6 9 8 3 4 4 4 6 3 4 3 3 6 6 6 6 6 6 6 6 6 6 3 3 7 7 7 6 10 8 8 8 8 7 7 8 7 3 6 7 7 10 9 9 7 9 8 8 7 7 8 11 7 9 7 4 4 4 6 7 4 6 7 6 7 7 5 7 6 3 4 6 3 9 6 7 7 7 5 6 5 6 8 10 6 8 6 5 2 5 8");
-constexpr const char* kArialB12 = Checked("3 3 6 7 6 9 9 3 4 4 5 7 3 4 3 4 7 7 7 7 7 7 7 7 7 7 3 3 7 7 7 7 12 8 8 8 8 7 7 8 8 3 7 8 7 10 8 9 8 9 9 8 7 8 10 14 8 9 7 4 4 4 7 8 6 7 7 7 7 7 5 7 7 3 4 7 3 11 7 7 7 7 5 7 4 7 8 10 7 8 6 6 2 6 7");
-constexpr const char* kMiniMoji5 = Checked("2 2 4 6 4 4 4 3 3 3 4 4 3 4 2 3 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 2 3 5 4 6 5 4 4 5 4 4 4 4 4 6 4 4 4 4 4 4 4 4 4 4 4 3 4 4 3 4 4 2 3 4 2 6 4 4 4 4 3 4 3 4 3 6 4 4 4 4 4 4 4");
-constexpr const char* kHelvB6Shadow = Checked("2 2 4 4 4 7 6 2 3 3 3 3 2 4 2 4 4 4 4 4 4 4 4 4 4 4 2 2 4 4 4 4 7 4 4 4 5 4 4 4 4 2 4 4 4 6 5 4 4 4 4 4 4 4 4 6 4 4 4 2 4 2 4 5 2 4 4 4 4 4 3 4 4 2 3 4 2 6 4 4 4 4 3 4 3 4 4 6 4 4 4 3 2 3 5");
-constexpr const char* kHelvB6ShadowDraw = Checked("2 3 4 6 6 8 6 5 4 4 4 5 3 4 3 4 6 6 6 6 6 6 6 6 6 6 3 3 6 6 6 5 8 6 6 6 6 5 5 6 5 4 5 6 5 7 6 6 6 6 6 6 6 6 6 8 6 6 6 4 4 4 6 6 3 5 5 4 5 6 4 5 4 3 4 5 3 7 4 6 5 5 4 4 4 5 5 6 4 5 4 4 2 6 5");
+constexpr const char* kGeneva9 = Checked(
+    "3 2 4 6 6 9 8 2 4 4 6 6 3 6 2 5 6 6 6 6 6 6 6 6 "
+    "6 6 2 3 4 6 4 5 8 6 6 6 6 5 5 6 6 2 6 6 5 8 6 6 "
+    "6 6 6 6 6 6 6 8 6 6 5 3 5 3 4 7 3 5 5 5 5 5 5 5 "
+    "5 3 4 5 3 8 5 5 5 5 5 5 4 5 6 8 6 5 5 4 2 4 6");
+constexpr const char* kGeneva10 = Checked(
+    "4 2 4 6 6 8 7 2 4 4 6 6 3 6 2 5 6 6 6 6 6 6 6 6 "
+    "6 6 2 2 4 6 4 6 7 6 6 6 6 6 6 6 6 2 6 6 4 8 6 6 "
+    "6 6 6 6 6 6 6 10 6 6 6 3 4 3 4 8 3 5 5 5 5 5 5 5 "
+    "5 3 4 5 3 8 5 5 5 5 5 5 4 5 6 8 6 5 5 4 2 4 7");
+constexpr const char* kHelvB11 = Checked(
+    "3 3 6 7 6 9 8 3 4 4 4 6 3 4 3 3 6 6 6 6 6 6 6 6 "
+    "6 6 3 3 7 7 7 6 10 8 8 8 8 7 7 8 7 3 6 7 7 10 9 9 "
+    "7 9 8 8 7 7 8 11 7 9 7 4 4 4 6 7 4 6 7 6 7 7 5 7 "
+    "6 3 4 6 3 9 6 7 7 7 5 6 5 6 8 10 6 8 6 5 2 5 8");
+constexpr const char* kArialB12 = Checked(
+    "3 3 6 7 6 9 9 3 4 4 5 7 3 4 3 4 7 7 7 7 7 7 7 7 "
+    "7 7 3 3 7 7 7 7 12 8 8 8 8 7 7 8 8 3 7 8 7 10 8 9 "
+    "8 9 9 8 7 8 10 14 8 9 7 4 4 4 7 8 6 7 7 7 7 7 5 7 "
+    "7 3 4 7 3 11 7 7 7 7 5 7 4 7 8 10 7 8 6 6 2 6 7");
+constexpr const char* kMiniMoji5 = Checked(
+    "2 2 4 6 4 4 4 3 3 3 4 4 3 4 2 3 4 4 4 4 4 4 4 4 "
+    "4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 2 3 5 4 6 5 4 "
+    "4 5 4 4 4 4 4 6 4 4 4 4 4 4 4 4 4 4 4 3 4 4 3 4 "
+    "4 2 3 4 2 6 4 4 4 4 3 4 3 4 3 6 4 4 4 4 4 4 4");
+constexpr const char* kHelvB6Shadow = Checked(
+    "2 2 4 4 4 7 6 2 3 3 3 3 2 4 2 4 4 4 4 4 4 4 4 4 "
+    "4 4 2 2 4 4 4 4 7 4 4 4 5 4 4 4 4 2 4 4 4 6 5 4 "
+    "4 4 4 4 4 4 4 6 4 4 4 2 4 2 4 5 2 4 4 4 4 4 3 4 "
+    "4 2 3 4 2 6 4 4 4 4 3 4 3 4 4 6 4 4 4 3 2 3 5");
+constexpr const char* kHelvB6ShadowDraw = Checked(
+    "2 3 4 6 6 8 6 5 4 4 4 5 3 4 3 4 6 6 6 6 6 6 6 6 "
+    "6 6 3 3 6 6 6 5 8 6 6 6 6 5 5 6 5 4 5 6 5 7 6 6 "
+    "6 6 6 6 6 6 6 8 6 6 6 4 4 4 6 6 3 5 5 4 5 6 4 5 "
+    "4 3 4 5 3 7 4 6 5 5 4 4 4 5 5 6 4 5 4 4 2 6 5");
 
 constexpr FontSpec kSpecs[kGsvSkinFontCount] = {
     {"TextW4H9", 10, 10, nullptr, {{0, 127, 5}, {46, 46, 2}}, DrawWidth::kAdvance, nullptr},

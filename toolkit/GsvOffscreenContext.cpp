@@ -25,8 +25,7 @@ template <class RowOp>
 void CGsvOffscreenContext::SoftwareOp(int x, int y, int w, int h, const CGsvBmp* src, int srcX, int srcY, RowOp op) {
   if (!src || !bitmap_->HasPixels() || !src->HasPixels()) return;
   gsv_pixels::BlitArea area{x, y, w, h, srcX, srcY};
-  if (!gsv_pixels::ClipBlit(area, bitmap_->GetWidth(), bitmap_->GetHeight(), src->GetWidth(), src->GetHeight()))
-    return;
+  if (!gsv_pixels::ClipBlit(area, bitmap_->GetWidth(), bitmap_->GetHeight(), src->GetWidth(), src->GetHeight())) return;
   uint8_t* dst = bitmap_->GetData();
   const uint8_t* from = src->GetData();
   const size_t dstRow = static_cast<size_t>(bitmap_->GetRowBytes()), srcRow = static_cast<size_t>(src->GetRowBytes());

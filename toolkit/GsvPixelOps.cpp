@@ -38,8 +38,8 @@ inline __m128i Blend4(__m128i s, __m128i d) {
   auto half = [&](__m128i s16, __m128i d16) {
     // Each pixel's alpha in its four lanes.
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(s16, _mm_add_epi16(a, one)),
-                                _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)));
+    __m128i sum =
+        _mm_add_epi16(_mm_mullo_epi16(s16, _mm_add_epi16(a, one)), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)));
     return _mm_srli_epi16(_mm_add_epi16(sum, c254), 8);
   };
   __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
@@ -213,8 +213,8 @@ bool ClipBlit(BlitArea& area, int dstWidth, int dstHeight, int srcWidth, int src
   int64_t x = area.x, w = area.w, sx = area.srcX;
   int64_t y = area.y, h = area.h, sy = area.srcY;
   if (!clip(x, w, sx, dstWidth, srcWidth) || !clip(y, h, sy, dstHeight, srcHeight)) return false;
-  area = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h), static_cast<int>(sx),
-          static_cast<int>(sy)};
+  area = {static_cast<int>(x), static_cast<int>(y),  static_cast<int>(w),
+          static_cast<int>(h), static_cast<int>(sx), static_cast<int>(sy)};
   return true;
 }
 

@@ -4,13 +4,13 @@
 // One record of the static page-layout table: a page ("Layer") with its children, or one child
 // (label, container image or control). Constant data.
 struct CLayoutItem {
-  const char* kind;      // "Layer" for a page; a child's kind keyword ("text", "bmp", "knob" ...)
-  const char* text;      // a label's text, else ""
-  const char* resource;  // a label's font or an image's name; "" when the factory chooses by size
-  int32_t code;          // a page's layout code; a child's item class (GsvLayoutClass)
-  int32_t id;            // the control id (the bound parameter); -1 for none
-  int32_t x, y;          // within the page; 0, 0 for a page
-  int32_t width, height; // 0, 0 for an image: its own size
+  const char* kind;       // "Layer" for a page; a child's kind keyword ("text", "bmp", "knob" ...)
+  const char* text;       // a label's text, else ""
+  const char* resource;   // a label's font or an image's name; "" when the factory chooses by size
+  int32_t code;           // a page's layout code; a child's item class (GsvLayoutClass)
+  int32_t id;             // the control id (the bound parameter); -1 for none
+  int32_t x, y;           // within the page; 0, 0 for a page
+  int32_t width, height;  // 0, 0 for an image: its own size
   int32_t childCount;
   const CLayoutItem* children;  // childCount consecutive records; null for a child
 };

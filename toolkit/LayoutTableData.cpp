@@ -1,8 +1,8 @@
 // The page layouts, in table order. A page whose children are not written yet has none; its
 // page builds no controls until they are.
-#include "toolkit/LayoutTable.h"
-
 #include <iterator>
+
+#include "toolkit/LayoutTable.h"
 
 namespace {
 

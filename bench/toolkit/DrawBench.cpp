@@ -62,7 +62,12 @@ void BM_BackgroundDrawAndBlit(benchmark::State& state) {
   }
   SetPixels(state);
 }
-BENCHMARK(BM_BackgroundDrawAndBlit)->Args({820, 600, 255})->Args({820, 600, 200})->Args({1024, 640, 255})->Args({1024, 640, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundDrawAndBlit)
+    ->Args({820, 600, 255})
+    ->Args({820, 600, 200})
+    ->Args({1024, 640, 255})
+    ->Args({1024, 640, 200})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SoftwareBlend(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -71,7 +76,13 @@ void BM_SoftwareBlend(benchmark::State& state) {
   for (auto _ : state) layer.DrawBitmap(0, 0, width, height, background.get(), 0, 0);
   SetPixels(state);
 }
-BENCHMARK(BM_SoftwareBlend)->Args({820, 600, 255})->Args({820, 600, 200})->Args({1024, 640, 255})->Args({1024, 640, 200})->Args({820, 600, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareBlend)
+    ->Args({820, 600, 255})
+    ->Args({820, 600, 200})
+    ->Args({1024, 640, 255})
+    ->Args({1024, 640, 200})
+    ->Args({820, 600, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BlitToView(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -85,7 +96,12 @@ void BM_BlitToView(benchmark::State& state) {
   }
   SetPixels(state);
 }
-BENCHMARK(BM_BlitToView)->Args({820, 600, 255})->Args({820, 600, 200})->Args({1024, 640, 255})->Args({1024, 640, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlitToView)
+    ->Args({820, 600, 255})
+    ->Args({820, 600, 200})
+    ->Args({1024, 640, 255})
+    ->Args({1024, 640, 200})
+    ->Unit(benchmark::kMillisecond);
 
 // A 20-character label in a 12-pixel font with a 16-pixel-wide strip.
 void BM_FontText(benchmark::State& state) {

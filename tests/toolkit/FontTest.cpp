@@ -34,7 +34,8 @@ std::unique_ptr<CGsvBmp> MakeStrip(const CGsvBitmapFont& f, int width = 16, int 
   auto strip = MakeBitmap(width, rows * f.cellHeight);
   for (int c = 0; c < rows; ++c)
     for (int y = 0; y < f.cellHeight; ++y)
-      for (int x = 0; x < std::min(f.drawWidth[c], width); ++x) SetPixel(*strip, x, c * f.cellHeight + y, GlyphPixel(c));
+      for (int x = 0; x < std::min(f.drawWidth[c], width); ++x)
+        SetPixel(*strip, x, c * f.cellHeight + y, GlyphPixel(c));
   return strip;
 }
 
@@ -92,9 +93,9 @@ TEST(FontMetrics, TheTenFonts) {
     const char* name;
     int cellHeight, textHeight;
   } rows[] = {
-      {"TextW4H9", 10, 10},     {"FontGeneva9", 10, 8},        {"FontGeneva9ForControls", 10, 10},
-      {"FontGeneva10", 11, 9},  {"FontGeneva10ForLabel", 11, 9}, {"FontHelvB11", 12, 9},
-      {"FontHelvB11_Shadow", 12, 12}, {"FontArialB12", 12, 10},   {"FontMiniMoji5", 6, 6},
+      {"TextW4H9", 10, 10},           {"FontGeneva9", 10, 8},          {"FontGeneva9ForControls", 10, 10},
+      {"FontGeneva10", 11, 9},        {"FontGeneva10ForLabel", 11, 9}, {"FontHelvB11", 12, 9},
+      {"FontHelvB11_Shadow", 12, 12}, {"FontArialB12", 12, 10},        {"FontMiniMoji5", 6, 6},
       {"FontHelvB6_Shadow", 9, 9},
   };
   ASSERT_EQ(std::size(rows), static_cast<size_t>(kGsvSkinFontCount));
@@ -117,8 +118,8 @@ TEST(FontMetrics, TheRulesBesideThePrintableLists) {
   for (int c = 0; c < 128; ++c) EXPECT_EQ(w4.advance[c], c == '.' ? 2 : 5) << c;
 
   const CGsvBitmapFont& g9 = Skin("FontGeneva9");
-  const int g9Low[] = {1, 1, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-                       10, 10, 10, 10, 10, 10, 10, 7, 5, 7, 7, 7, 7, 7, 7, 7};
+  const int g9Low[] = {1,  1,  10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
+                       10, 10, 10, 10, 10, 10, 10, 7,  5,  7,  7,  7,  7,  7,  7,  7};
   for (int c = 0; c < 32; ++c) EXPECT_EQ(g9.advance[c], g9Low[c]) << c;
   EXPECT_EQ(g9.advance[127], 9);
   EXPECT_EQ(g9.advance[' '], 3);
@@ -175,8 +176,10 @@ TEST(FontText, CarriageReturnTabsToMultiplesOf40) {
     bool tabs;
     int bAt;
   } cases[] = {
-      {30, true, 40}, {35, true, 80},  // after the a the pen stands on 40 and jumps a full 40
-      {30, false, 35}, {35, false, 40},
+      {30, true, 40},
+      {35, true, 80},  // after the a the pen stands on 40 and jumps a full 40
+      {30, false, 35},
+      {35, false, 40},
   };
   for (const Case& c : cases) {
     CGsvOffscreenContext ctx(100, 11);
@@ -193,7 +196,10 @@ TEST(FontText, CarriageReturnTabsToMultiplesOf40) {
 TEST(FontText, CodesAbove127DrawTheFallbackGlyph) {
   FontFixture f("FontGeneva10");
   CGsvOffscreenContext ctx(20, 11);
-  ctx.DrawFontText(0, 0, "\xE9" "A", 100, &f.font, 0xFFFFFFFF, false);
+  ctx.DrawFontText(0, 0,
+                   "\xE9"
+                   "A",
+                   100, &f.font, 0xFFFFFFFF, false);
   const int q = f.font.advance[static_cast<int>('?')];
   std::string expected = std::string(q, '?') + std::string(6, 'A');
   expected += std::string(20 - expected.size(), '.');
@@ -277,7 +283,8 @@ TEST(FontRegistry, StripsComeFromTheRepository) {
   // Only FontGeneva10 has an image.
   auto strip = MakeStrip(Skin("FontGeneva10"), 4);
   std::vector<uint8_t> rgba;
-  for (uint32_t p : Snapshot(*strip)) rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+  for (uint32_t p : Snapshot(*strip))
+    rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
   WriteFile(resources + "/FontGeneva10.png", WriteRgbaPng(4, 128 * 11, rgba));
 
   ASSERT_TRUE(CFontRegistry::Acquire());
@@ -293,7 +300,8 @@ TEST(FontRegistry, StripsComeFromTheRepository) {
   ASSERT_NE(h11, nullptr);
   EXPECT_EQ(h11->strip, nullptr);  // no image: measures, draws nothing
   EXPECT_EQ(GsvGetTextWidth(h11, "AB"), 16);
-  for (const char* other : {"FontGeneva11", "", "fontgeneva10", "Background_Base"}) EXPECT_EQ(fonts->FindFont(other), nullptr) << other;
+  for (const char* other : {"FontGeneva11", "", "fontgeneva10", "Background_Base"})
+    EXPECT_EQ(fonts->FindFont(other), nullptr) << other;
   for (int i = 0; i < kGsvSkinFontCount; ++i) EXPECT_NE(fonts->FindFont(GsvSkinFonts()[i].name), nullptr);
 
   CGsvOffscreenContext ctx(12, 11);
@@ -309,7 +317,8 @@ TEST(FontRegistry, StripsComeFromTheRepository) {
 TEST(FontRegistry, WithoutTheRepositoryEveryStripIsNull) {
   ASSERT_EQ(CBitmapRepository::GetInstance(), nullptr);
   ASSERT_TRUE(CFontRegistry::Acquire());
-  for (int i = 0; i < kGsvSkinFontCount; ++i) EXPECT_EQ(CFontRegistry::GetInstance()->FindFont(GsvSkinFonts()[i].name)->strip, nullptr);
+  for (int i = 0; i < kGsvSkinFontCount; ++i)
+    EXPECT_EQ(CFontRegistry::GetInstance()->FindFont(GsvSkinFonts()[i].name)->strip, nullptr);
   CFontRegistry::Release();
 }
 

@@ -72,30 +72,40 @@ TEST(PngDecode, EveryVariantGivesStraightBgra) {
     PngSpec spec;
     std::vector<uint8_t> bgra;
   } cases[] = {
-      {"rgba 8", Spec(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {255, 0, 0, 255, 10, 20, 30, 128}),
+      {"rgba 8",
+       Spec(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {255, 0, 0, 255, 10, 20, 30, 128}),
        {0, 0, 255, 255, 30, 20, 10, 128}},  // straight alpha: colour kept as it is
       {"rgb 8", Spec(1, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3}), {3, 2, 1, 255}},
-      {"rgb 8 with a colour key", Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 1, 2, 4}, {}, {0, 1, 0, 2, 0, 3}),
+      {"rgb 8 with a colour key",
+       Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 1, 2, 4}, {}, {0, 1, 0, 2, 0, 3}),
        {3, 2, 1, 0, 4, 2, 1, 255}},
-      {"palette 8", Spec(2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {255, 0, 0, 0, 255, 0}),
+      {"palette 8",
+       Spec(2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {255, 0, 0, 0, 255, 0}),
        {0, 255, 0, 255, 0, 0, 255, 255}},
       {"palette 2-bit with alphas",
        Spec(3, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {0x18}, {10, 20, 30, 40, 50, 60, 70, 80, 90}, {0x40, 0x80}),
        {30, 20, 10, 0x40, 60, 50, 40, 0x80, 90, 80, 70, 255}},
-      {"grey 1-bit", Spec(3, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0}), {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
+      {"grey 1-bit",
+       Spec(3, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0}),
+       {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
       {"grey 4-bit", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 4, false, {0x5F}), {0x55, 0x55, 0x55, 255, 255, 255, 255, 255}},
-      {"grey 8 with a key", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {64, 65}, {}, {0, 64}),
+      {"grey 8 with a key",
+       Spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {64, 65}, {}, {0, 64}),
        {64, 64, 64, 0, 65, 65, 65, 255}},
       {"grey and alpha 8", Spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {100, 7}), {100, 100, 100, 7}},
-      {"rgb 16", Spec(1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00}), {0xFF, 0xAB, 0x12, 255}},
+      {"rgb 16",
+       Spec(1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00}),
+       {0xFF, 0xAB, 0x12, 255}},
       {"rgba 16", Spec(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, {1, 2, 3, 4, 5, 6, 0x80, 0x90}), {5, 3, 1, 0x80}},
-      {"grey and alpha 16", Spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {0xC0, 0, 0x10, 0}), {0xC0, 0xC0, 0xC0, 0x10}},
+      {"grey and alpha 16",
+       Spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {0xC0, 0, 0x10, 0}),
+       {0xC0, 0xC0, 0xC0, 0x10}},
       {"grey 2-bit interlaced",
        Spec(5, 3, PNG_COLOR_TYPE_GRAY, 2, true, {0x1B, 0x00, 0xE4, 0xC0, 0x55, 0x40}),
-       {0x00, 0x00, 0x00, 255, 0x55, 0x55, 0x55, 255, 0xAA, 0xAA, 0xAA, 255, 0xFF, 0xFF, 0xFF, 255,
-        0x00, 0x00, 0x00, 255, 0xFF, 0xFF, 0xFF, 255, 0xAA, 0xAA, 0xAA, 255, 0x55, 0x55, 0x55, 255,
-        0x00, 0x00, 0x00, 255, 0xFF, 0xFF, 0xFF, 255, 0x55, 0x55, 0x55, 255, 0x55, 0x55, 0x55, 255,
-        0x55, 0x55, 0x55, 255, 0x55, 0x55, 0x55, 255, 0x55, 0x55, 0x55, 255}},
+       {0x00, 0x00, 0x00, 255,  0x55, 0x55, 0x55, 255,  0xAA, 0xAA, 0xAA, 255,  0xFF, 0xFF, 0xFF,
+        255,  0x00, 0x00, 0x00, 255,  0xFF, 0xFF, 0xFF, 255,  0xAA, 0xAA, 0xAA, 255,  0x55, 0x55,
+        0x55, 255,  0x00, 0x00, 0x00, 255,  0xFF, 0xFF, 0xFF, 255,  0x55, 0x55, 0x55, 255,  0x55,
+        0x55, 0x55, 255,  0x55, 0x55, 0x55, 255,  0x55, 0x55, 0x55, 255,  0x55, 0x55, 0x55, 255}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,8 +186,8 @@ TEST(PngDecode, OversizeIsRefusedBeforeDecoding) {
   EXPECT_TRUE(refusedForSize(WriteRgbaPng(1, CGsvBmp::kMaxPngHeight + 1, tallColumn)));
   // Headers that promise more than the data holds: refused on the header alone.
   std::vector<uint8_t> small = WriteRgbaPng(1, 1, {1, 2, 3, 4});
-  for (auto [w, h] : {std::pair<uint32_t, uint32_t>{4096, 4097}, {CGsvBmp::kMaxPngWidth, 2049}, {0x7FFFFFFF, 1},
-                      {1, 0x7FFFFFFF}}) {
+  for (auto [w, h] :
+       {std::pair<uint32_t, uint32_t>{4096, 4097}, {CGsvBmp::kMaxPngWidth, 2049}, {0x7FFFFFFF, 1}, {1, 0x7FFFFFFF}}) {
     std::vector<uint8_t> png = small;
     PatchHeaderSize(png, w, h);
     EXPECT_TRUE(refusedForSize(png)) << w << "x" << h;

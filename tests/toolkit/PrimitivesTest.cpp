@@ -1,7 +1,6 @@
 // The cairo primitives and image drawing of the draw contexts.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
@@ -316,7 +315,8 @@ namespace {
 
 TEST(DrawImage, OfTheOwnBitmapReadsBeforeItWrites) {
   CGsvOffscreenContext ctx(4, 1);
-  for (int x = 0; x < 4; ++x) toolkit_test::SetPixel(*ctx.GetBitmap(), x, 0, toolkit_test::Bytes(uint8_t(x + 1), 0, 0, 255));
+  for (int x = 0; x < 4; ++x)
+    toolkit_test::SetPixel(*ctx.GetBitmap(), x, 0, toolkit_test::Bytes(uint8_t(x + 1), 0, 0, 255));
   ctx.DrawImage(1, 0, 3, 1, ctx.GetBitmap(), 0, 0);
   EXPECT_EQ(toolkit_test::Snapshot(*ctx.GetBitmap()),
             (std::vector<uint32_t>{0xFF000001, 0xFF000001, 0xFF000002, 0xFF000003}));

@@ -51,7 +51,7 @@ TEST(SoftwareBlend, KnownPixels) {
       {Bytes(0, 0, 0, 0), Bytes(255, 255, 255, 255), Bytes(254, 254, 254, 255)},
       {Bytes(0, 0, 0, 0), Bytes(0, 0, 0, 0), Bytes(0, 0, 0, 1)},
       {Bytes(255, 255, 255, 128), Bytes(0, 0, 0, 255), Bytes(129, 129, 129, 255)},
-      {Bytes(12, 200, 77, 255), Bytes(90, 5, 250, 3), Bytes(12, 200, 77, 255)},  // opaque: copied exactly
+      {Bytes(12, 200, 77, 255), Bytes(90, 5, 250, 3), Bytes(12, 200, 77, 255)},   // opaque: copied exactly
       {Bytes(255, 255, 255, 0), Bytes(10, 10, 10, 254), Bytes(11, 11, 11, 255)},  // alpha saturates
   };
   for (const Case& c : cases) {
@@ -107,7 +107,8 @@ TEST(SoftwareBlend, RowsOfEveryLengthAndOffset) {
           for (int k = 0; k < 4; ++k) lit |= std::max((s >> (8 * k)) & 0xFF, (d >> (8 * k)) & 0xFF) << (8 * k);
         }
         ASSERT_EQ(blend[i], inside ? ReferenceBlend(s, d, a) : d) << i;
-        ASSERT_EQ(alpha[i], inside ? ReferenceBlend(s, d, static_cast<uint32_t>(static_cast<float>(a) * 0.6f)) : d) << i;
+        ASSERT_EQ(alpha[i], inside ? ReferenceBlend(s, d, static_cast<uint32_t>(static_cast<float>(a) * 0.6f)) : d)
+            << i;
         ASSERT_EQ(lighten[i], inside ? lit : d) << i;
       }
     }
@@ -123,7 +124,8 @@ TEST(Premultiply, RoundsEveryColourByteToNearest) {
     for (uint32_t c = 0; c < 257; ++c) {
       uint32_t want = a << 24;
       for (int k = 0; k < 3; ++k) want |= ((2 * ((src[c] >> (8 * k)) & 0xFF) * a + 255) / 510) << (8 * k);
-      if (out[c] != want && ++wrong < 5) ADD_FAILURE() << Hex(src[c]) << " gave " << Hex(out[c]) << " not " << Hex(want);
+      if (out[c] != want && ++wrong < 5)
+        ADD_FAILURE() << Hex(src[c]) << " gave " << Hex(out[c]) << " not " << Hex(want);
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -136,9 +138,10 @@ TEST(SoftwareBlend, GlobalAlphaScalesTheSourceAlpha) {
     float alpha;
     uint8_t effective;  // (int)(source alpha x alpha)
   } cases[] = {
-      {128, 0.5f, 64}, {255, 0.7f, 178}, {255, 1.0f, 255}, {200, 0.0f, 0},
-      {255, 2.0f, 255},                                      // above 1: as 1
-      {255, -1.0f, 0}, {255, std::numeric_limits<float>::quiet_NaN(), 0},  // below 0 and NaN: as 0
+      {128, 0.5f, 64},  {255, 0.7f, 178},
+      {255, 1.0f, 255}, {200, 0.0f, 0},
+      {255, 2.0f, 255},                                                     // above 1: as 1
+      {255, -1.0f, 0},  {255, std::numeric_limits<float>::quiet_NaN(), 0},  // below 0 and NaN: as 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.srcAlpha) + " x " + std::to_string(c.alpha));
@@ -199,10 +202,18 @@ TEST(SoftwareBlend, ClipsToBothBitmaps) {
       {0, 0, 8, "12345678"},
       {-3, 0, 8, "45678..."},  // from source column 3 at column 0, 3 narrower
       {0, -3, 8, "...12345"},  // source column 0 at column 3, 3 narrower
-      {-3, -3, 8, "12345..."}, {5, 0, 8, ".....123"}, {0, 6, 8, "78......"}, {2, 1, 3, "..234..."},
-      {0, 0, 0, "........"},   {8, 0, 4, "........"}, {0, 8, 4, "........"}, {-9, 0, 8, "........"},
-      {0, -9, 8, "........"},  {std::numeric_limits<int>::min(), 0, 8, "........"},
-      {std::numeric_limits<int>::max(), 0, 8, "........"}, {0, std::numeric_limits<int>::min(), 8, "........"},
+      {-3, -3, 8, "12345..."},
+      {5, 0, 8, ".....123"},
+      {0, 6, 8, "78......"},
+      {2, 1, 3, "..234..."},
+      {0, 0, 0, "........"},
+      {8, 0, 4, "........"},
+      {0, 8, 4, "........"},
+      {-9, 0, 8, "........"},
+      {0, -9, 8, "........"},
+      {std::numeric_limits<int>::min(), 0, 8, "........"},
+      {std::numeric_limits<int>::max(), 0, 8, "........"},
+      {0, std::numeric_limits<int>::min(), 8, "........"},
   };
   for (const Case& c : cases) {
     for (bool vertical : {false, true}) {
@@ -261,11 +272,23 @@ TEST(CopyRectWithin, MovesLikeAMoveInEveryDirection) {
     CGsvRect src;
     int dx, dy;
   } cases[] = {
-      {{0, 0, 10, 10}, 0, 1},   {{0, 0, 10, 10}, 0, -1},  {{0, 0, 10, 10}, 1, 0},  {{0, 0, 10, 10}, -1, 0},
-      {{2, 2, 8, 8}, 1, 1},     {{2, 2, 8, 8}, -1, -1},   {{2, 2, 8, 8}, 1, -1},   {{2, 2, 8, 8}, -1, 1},
-      {{2, 2, 8, 8}, 7, 7},     {{2, 2, 8, 8}, -7, 3},    {{-5, -5, 4, 4}, 3, 3},  {{6, 6, 20, 20}, -6, -6},
-      {{0, 0, 10, 10}, 10, 0},  {{3, 3, 3, 9}, 1, 1},     {{0, 0, 10, 10}, 0, 0},
-      {{0, 0, 10, 10}, std::numeric_limits<int>::min(), 0}, {{0, 0, 10, 10}, 0, std::numeric_limits<int>::max()},
+      {{0, 0, 10, 10}, 0, 1},
+      {{0, 0, 10, 10}, 0, -1},
+      {{0, 0, 10, 10}, 1, 0},
+      {{0, 0, 10, 10}, -1, 0},
+      {{2, 2, 8, 8}, 1, 1},
+      {{2, 2, 8, 8}, -1, -1},
+      {{2, 2, 8, 8}, 1, -1},
+      {{2, 2, 8, 8}, -1, 1},
+      {{2, 2, 8, 8}, 7, 7},
+      {{2, 2, 8, 8}, -7, 3},
+      {{-5, -5, 4, 4}, 3, 3},
+      {{6, 6, 20, 20}, -6, -6},
+      {{0, 0, 10, 10}, 10, 0},
+      {{3, 3, 3, 9}, 1, 1},
+      {{0, 0, 10, 10}, 0, 0},
+      {{0, 0, 10, 10}, std::numeric_limits<int>::min(), 0},
+      {{0, 0, 10, 10}, 0, std::numeric_limits<int>::max()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.src.left) + "," + std::to_string(c.src.top) + " by " + std::to_string(c.dx) + "," +
@@ -327,8 +350,8 @@ TEST(Tint, AreaOutsideTheSourceBecomesTransparent) {
   out.Tint(0xFFFFFFFF, src.get(), 1, 1);
   EXPECT_EQ(Snapshot(out), (std::vector<uint32_t>{0xFEFEFEFE, 0xFEFEFEFE, 0, 0, 0, 0, 0, 0}));
   // Wholly outside, above and to the left, and at the far end of the coordinate range.
-  for (auto [x, y] : {std::pair{0, 2}, std::pair{0, -2}, std::pair{-4, 0}, std::pair{std::numeric_limits<int>::max(), 0},
-                      std::pair{0, std::numeric_limits<int>::min()}}) {
+  for (auto [x, y] : {std::pair{0, 2}, std::pair{0, -2}, std::pair{-4, 0},
+                      std::pair{std::numeric_limits<int>::max(), 0}, std::pair{0, std::numeric_limits<int>::min()}}) {
     Fill(out, 0x12345678);
     out.Tint(0xFFFFFFFF, src.get(), x, y);
     EXPECT_EQ(Snapshot(out), std::vector<uint32_t>(8, 0)) << x << "," << y;
