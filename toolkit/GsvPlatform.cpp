@@ -68,14 +68,8 @@ std::string GsvGetMainBundle() {
   ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return {};
   exe[n] = '\0';
-  // Only an executable laid out as a bundle (<bundle>/Contents/<arch>/<program>) has one.
+  // Only an executable laid out as a bundle has one.
   std::string path(exe);
-  std::string archFolder = path.substr(0, path.find_last_of('/'));
-  auto slash = archFolder.find_last_of('/');
-  if (slash == std::string::npos) return {};
-  std::string contents = archFolder.substr(0, slash);
-  slash = contents.find_last_of('/');
-  if (slash == std::string::npos || contents.compare(slash + 1, std::string::npos, "Contents") != 0) return {};
   return plimb2::BundleFolderFor(path);
 }
 

@@ -30,8 +30,8 @@ void GsvMemset(void* p, int value, size_t size);
 std::string GsvFindPluginBundle();
 void GsvSetPluginBundle(const std::string& bundlePath);
 std::string GsvGetPluginBundle();
-// The bundle of the running program when the executable sits in one
-// (<bundle>/Contents/<arch>/<program>), else empty.
+// The bundle of the running program when the executable sits in one (the shape of
+// plimb2::BundleFolderFor), else empty.
 std::string GsvGetMainBundle();
 // <bundle>/Contents/Resources of the plug-in bundle, else of the main bundle; empty without
 // either.

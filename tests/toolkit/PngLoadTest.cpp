@@ -331,10 +331,11 @@ TEST(BitmapRepository, CachesHitsAndRetriesMisses) {
 }
 
 TEST(BitmapRepository, PointsTheProcessAtThePluginBundle) {
-  GsvSetPluginBundle("");
+  // The test program is in no bundle: what was set before is replaced by the empty answer.
+  GsvSetPluginBundle("/elsewhere/X.vst");
   ASSERT_TRUE(CBitmapRepository::Acquire());
   EXPECT_EQ(GsvGetPluginBundle(), GsvFindPluginBundle());
-  EXPECT_FALSE(GsvGetPluginBundle().empty());
+  EXPECT_EQ(GsvGetPluginBundle(), "");
   CBitmapRepository::Release();
   GsvSetPluginBundle("");
 }
