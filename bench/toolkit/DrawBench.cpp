@@ -6,10 +6,12 @@
 #include <cairo.h>
 
 #include <memory>
+#include <string>
 
 #include "toolkit/GsvBitmapFont.h"
 #include "toolkit/GsvOffscreenContext.h"
 #include "toolkit/GsvPixelOps.h"
+#include "toolkit/GsvPlatform.h"
 
 namespace {
 
@@ -102,6 +104,27 @@ BENCHMARK(BM_BlitToView)
     ->Args({1024, 640, 255})
     ->Args({1024, 640, 200})
     ->Unit(benchmark::kMillisecond);
+
+// The same with the skin's own Background_Base, as the plug-in loads it.
+void BM_SkinBackgroundDrawAndBlit(benchmark::State& state) {
+  CGsvBmp background;
+  GsvSetPluginBundle(PLIMB2_BUNDLE_DIR);
+  if (!background.LoadPNG("Background_Base")) {
+    state.SkipWithError("no Background_Base in the bundle: build plimb2_skin first");
+    return;
+  }
+  const int width = background.GetWidth(), height = background.GetHeight();
+  CGsvOffscreenContext layer(width, height);
+  View view(width, height);
+  for (auto _ : state) {
+    layer.DrawBitmap(0, 0, width, height, &background, 0, 0);
+    layer.BlitTo(view.ctx.get());
+    cairo_surface_flush(view.surface);
+  }
+  state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
+  state.SetItemsProcessed(state.iterations() * width * height);
+}
+BENCHMARK(BM_SkinBackgroundDrawAndBlit)->Unit(benchmark::kMillisecond);
 
 // A 20-character label in a 12-pixel font with a 16-pixel-wide strip.
 void BM_FontText(benchmark::State& state) {
