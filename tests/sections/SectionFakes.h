@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "link/RemoteMIDI.h"
+#include "link/RemoteMIDIOffline.h"
 #include "model/HostProxy.h"
 #include "model/Section.h"
 #include "platform/mainloop/Clock.h"
@@ -11,7 +11,7 @@
 #include "plugin/base/AsyncDispatch.h"
 
 // Records what the sections send.
-class FakeLink : public Q52730::IRemoteMIDI {
+class FakeLink : public Q52730::CRemoteMIDIOffline {
  public:
   struct ParamChange {
     int32_t code, id, raw;
@@ -24,7 +24,7 @@ class FakeLink : public Q52730::IRemoteMIDI {
   void SendParameterChange(int32_t code, int32_t id, int32_t raw) override {
     changes.push_back({code, id, raw});
   }
-  void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint32_t stamp) override {
+  void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint64_t stamp) override {
     shorts.push_back({status, data1, data2});
     stamps.push_back(stamp);
   }
