@@ -61,6 +61,8 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   CSysExRequest& Request() { return request_; }
   CReceiveBuffer& ReceiveBufferForTesting() { return buffer_; }
   bool IsConnected() const { return connected_.load(std::memory_order_acquire); }
+  // The link's input port, whose data alone it takes (tests feed it directly).
+  IMIDIIn* Input() const { return input_.load(std::memory_order_acquire); }
 
   // IRemoteMIDI
   void SendParameterChange(int32_t sectionCode, int32_t id, int32_t rawValue) override;

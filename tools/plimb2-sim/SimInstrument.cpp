@@ -778,12 +778,17 @@ void CSimInstrument::ClearFaults() {
 
 // ---- unsolicited ----
 
-void CSimInstrument::SendMessage(const Bytes& message, size_t pieceSize) {
+void CSimInstrument::SendMessage(const Bytes& message, size_t pieceSize, uint32_t bytesPerSecond) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
   Record(false, message);
   std::vector<PacketList> lists;
   Split(message, std::clamp<size_t>(pieceSize ? pieceSize : kPieceSize, 1, kMaxPiece), lists);
-  for (const PacketList& list : lists) Out(list, NowMs());
+  const int64_t start = NowMs();
+  size_t sent = 0;
+  for (const PacketList& list : lists) {
+    Out(list, bytesPerSecond ? start + static_cast<int64_t>(sent * 1000 / bytesPerSecond) : start);
+    for (const Bytes& p : list) sent += p.size();
+  }
 }
 
 void CSimInstrument::SendModeChange(uint8_t mode) {
@@ -792,10 +797,11 @@ void CSimInstrument::SendModeChange(uint8_t mode) {
   SendMessage(sysex::BuildModeChange(channel_, mode));
 }
 
-void CSimInstrument::SendProgramBankDump(uint8_t bank, size_t pieceSize) {
+void CSimInstrument::SendProgramBankDump(uint8_t bank, size_t pieceSize, uint32_t bytesPerSecond) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
   const auto data = memory_.ProgramBank(bank % SimMemory::kProgramBanks);
-  SendMessage(sysex::BuildDump(channel_, 0x0F, bank % SimMemory::kProgramBanks, 0, 0, data), pieceSize);
+  SendMessage(sysex::BuildDump(channel_, 0x0F, bank % SimMemory::kProgramBanks, 0, 0, data), pieceSize,
+              bytesPerSecond);
 }
 
 void CSimInstrument::SendNotification(uint8_t code, uint8_t value) {

@@ -119,10 +119,11 @@ class CSimInstrument final : private IXThreadProc {
   void AddFault(const Fault& fault);
   void ClearFaults();
 
-  // Unsolicited messages, in packet lists of pieceSize bytes (0: kPieceSize).
-  void SendMessage(const Bytes& message, size_t pieceSize = 0);
+  // Unsolicited messages, in packet lists of pieceSize bytes (0: kPieceSize), paced at
+  // bytesPerSecond (0: at once).
+  void SendMessage(const Bytes& message, size_t pieceSize = 0, uint32_t bytesPerSecond = 0);
   void SendModeChange(uint8_t mode);
-  void SendProgramBankDump(uint8_t bank, size_t pieceSize = 0);
+  void SendProgramBankDump(uint8_t bank, size_t pieceSize = 0, uint32_t bytesPerSecond = 0);
   void SendNotification(uint8_t code, uint8_t value);
   void SendMasterVolume(uint16_t value);
   void SendShort(const Bytes& message);
