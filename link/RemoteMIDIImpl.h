@@ -203,6 +203,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   bool CheckPair(IMIDIIn* input, const CMidiPortRecord& in, const CMidiPortRecord& out, uint32_t position,
                  uint32_t pairs);
   bool FollowUp(bool requireFreeModeFlags);
+  void ForgetPair();  // a pair that answered but is not the instrument
   void RefreshPortLists();
   std::unique_ptr<CCoreMIDIIn> OpenInput(const CMidiPortRecord& record);
   void CloseWindowIfPrepared();

@@ -83,13 +83,21 @@ bool CRemoteMIDIImpl::CheckPair(IMIDIIn* input, const CMidiPortRecord& in, const
 }
 
 bool CRemoteMIDIImpl::FollowUp(bool requireFreeModeFlags) {
-  CloseWindowIfPrepared();
   SendFunction55(sysex::kStateQuery, 0);  // remembers the instrument's state; its answer does not matter
   linkpause::Sleep(kSearchPauseMs);
   if (!linkstatus::IsFailure(SendFunction55(sysex::kStateSet, 1))) linkpause::Sleep(kSearchPauseMs);
   if (linkstatus::IsFailure(RequestMode())) return false;
   if (requireFreeModeFlags && (GetModeData()[4] & kModeFlagsRefused)) return false;
   return true;
+}
+
+void CRemoteMIDIImpl::ForgetPair() {
+  connected_.store(false, std::memory_order_release);
+  input_.store(nullptr, std::memory_order_release);
+  std::lock_guard<std::mutex> lock(stateLock_);
+  connectedIn_ = connectedOut_ = CMidiPortRecord{};
+  modeData_ = ModeDataBytes{};
+  state55_ = -1;
 }
 
 bool CRemoteMIDIImpl::SearchDevice(IRemoteMIDICallback* callback, bool standalone) {
@@ -122,10 +130,15 @@ bool CRemoteMIDIImpl::SearchDevice(IRemoteMIDICallback* callback, bool standalon
     for (const Opened& in : opened) {
       if (IsCancelled()) break;
       if (in.record.kind != out.kind) continue;
-      if (CheckPair(in.port, in.record, out, tried++, pairs)) {
+      if (!CheckPair(in.port, in.record, out, tried++, pairs)) continue;
+      // An identity reply proves nothing about the pair when it was a late answer to an earlier
+      // pair's request that came in on this input: the follow-up confirms it, else the search
+      // goes on.
+      if (FollowUp(false)) {
         accepted = in.port;
         break;
       }
+      ForgetPair();
     }
     if (!accepted) out_.Close();
   }
@@ -139,7 +152,7 @@ bool CRemoteMIDIImpl::SearchDevice(IRemoteMIDICallback* callback, bool standalon
     it = inputs_.erase(it);
   }
   CloseWindowIfPrepared();
-  if (accepted && FollowUp(false)) return true;
+  if (accepted) return true;
   Disconnect();
   return false;
 }
@@ -170,8 +183,9 @@ bool CRemoteMIDIImpl::SearchDeviceOnPorts(IRemoteMIDICallback* callback, bool st
     CCoreMIDIIn* port = input.get();
     inputs_.push_back(std::move(input));
     SetProgressStage("Searching...", 1, 1, 0);
-    if (CheckPair(port, record, *out, 0, 1) && FollowUp(false)) return true;
+    const bool answered = CheckPair(port, record, *out, 0, 1);
     CloseWindowIfPrepared();
+    if (answered && FollowUp(false)) return true;
     Disconnect();
     return false;
   }
@@ -216,6 +230,7 @@ bool CRemoteMIDIImpl::TryPortPair(IRemoteMIDICallback* callback, bool standalone
   inputs_.push_back(std::move(input));
   SetProgressStage("Searching...", 1, 1, 0);
   if (!CheckPair(port, *inRecord, *outRecord, 0, 1)) return fail();
+  CloseWindowIfPrepared();
   if (!FollowUp(true)) {
     Disconnect();
     return false;

@@ -160,8 +160,9 @@ void CSimInstrument::Handle(const Bytes& m) {
   const uint8_t n = channel_;
   if (IsIdentityRequest(m)) {
     if (m[2] != 0x7F && m[2] != n) return;
-    Bytes reply = {0xF0, 0x7E, n, 0x06, 0x02, 0x42, identity_.family[0], identity_.family[1], identity_.member[0],
-                   identity_.member[1]};
+    const uint8_t device = identity_.device < 0 ? n : static_cast<uint8_t>(identity_.device & 0x7F);
+    Bytes reply = {0xF0, 0x7E, device, 0x06, 0x02, 0x42, identity_.family[0], identity_.family[1],
+                   identity_.member[0], identity_.member[1]};
     reply.insert(reply.end(), identity_.version.begin(), identity_.version.end());
     reply.push_back(0xF7);
     Reply(m, reply);

@@ -74,6 +74,7 @@ class CSimInstrument final : private IXThreadProc {
     std::array<uint8_t, 2> family{0x49, 0x01};
     std::array<uint8_t, 2> member{0x00, 0x00};
     std::array<uint8_t, 4> version{0x01, 0x02, 0x03, 0x00};
+    int device = -1;  // the reply's device byte; -1: the global channel
   };
   struct ExBank {
     uint16_t id = 0;
