@@ -173,16 +173,28 @@ TEST_F(RequestEngineTest, AWaitInTheWindowLastsAsLongAsBytesKeepComing) {
 TEST_F(RequestEngineTest, InstrumentStatusesThroughTheErrorTemplate) {
   const Bytes program(2140, 0x55);
   struct Case {
+    uint8_t function;
+    int sub;
     uint8_t status;
+    std::function<LinkStatus()> op;
     LinkStatus result;
-  } cases[] = {{0x00, 0}, {0x02, 0xC0000002}, {0x03, 0xC0000003}, {0x40, 0xC0000040}, {0x41, 0xC00000FF}};
+  } cases[] = {
+      {0x73, 0x00, 0x00, [&] { return link->TransmitPrograms(3, 5, program.data(), 2140, false); }, 0},
+      {0x73, 0x00, 0x01, [&] { return link->TransmitPrograms(3, 5, program.data(), 2140, false); }, 0xC0000001},
+      {0x77, -1, 0x02, [&] { return link->WriteProgram(3, 5); }, 0xC0000002},  // write-protected
+      {0x72, 0x02, 0x03, [&] { return link->RequestMulti(7); }, 0xC0000003},
+      {0x4E, -1, 0x04, [&] { return link->SendModeChange(3); }, 0xC0000004},   // mode is wrong
+      {0x76, 0x02, 0x05, [&] { return link->StoreMultis(); }, 0xC0000005},
+      {0x76, 0x1B, 0x40, [&] { return link->StoreFavorites(true); }, 0xC0000040},
+      {0x77, -1, 0x41, [&] { return link->WriteCombination(1, 1); }, 0xC00000FF},
+      // A dump request answered with "done" instead of the dump fails as an error.
+      {0x72, 0x03, 0x00, [&] { return link->RequestGlobal(); }, linkstatus::kError},
+  };
   for (const Case& c : cases) {
-    sim.AddFault({Match::Function(0x73, 0x00), Fault::Action::kStatus, c.status});
-    EXPECT_EQ(link->TransmitPrograms(3, 5, program.data(), 2140, false), c.result) << int(c.status);
+    sim.AddFault({Match::Function(c.function, c.sub), Fault::Action::kStatus, c.status});
+    EXPECT_EQ(c.op(), c.result) << std::hex << int(c.function) << " " << int(c.status);
   }
-  // A dump request answered with "done" instead of the dump fails as an error.
-  sim.AddFault({Match::Function(0x72, 0x03), Fault::Action::kStatus, 0x00});
-  EXPECT_EQ(link->RequestGlobal(), linkstatus::kError);
+  EXPECT_EQ(sim.Mode(), 2);  // the refused mode change changed nothing
 }
 
 TEST_F(RequestEngineTest, ASendThatFailsFailsTheRequestAtOnce) {
