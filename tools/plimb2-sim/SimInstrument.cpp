@@ -1,6 +1,7 @@
 #include "tools/plimb2-sim/SimInstrument.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "link/ChannelMessages.h"
@@ -530,7 +531,7 @@ bool CSimInstrument::Reply(const Bytes& request, Bytes reply) {
   int64_t due = NowMs();
   size_t piece = kPieceSize;
   uint32_t rate = 0;
-  size_t keep = reply.size();
+  size_t keep = SIZE_MAX;
   if (hasFault_) {
     const Fault& f = current_;
     hasFault_ = false;  // one reply takes the fault
@@ -565,7 +566,7 @@ bool CSimInstrument::Reply(const Bytes& request, Bytes reply) {
         if (IsInstrumentHeader(reply)) reply[2] = static_cast<uint8_t>(0x30 | ((channel_ + 1) & 0x0F));
         break;
       case Fault::Action::kStall:
-        keep = std::min<size_t>(reply.size(), f.value);
+        keep = f.value;
         break;
       case Fault::Action::kPieces:
         piece = std::clamp<size_t>(f.value, 1, kMaxPiece);
@@ -575,7 +576,7 @@ bool CSimInstrument::Reply(const Bytes& request, Bytes reply) {
         break;
     }
   }
-  reply.resize(keep);
+  if (keep < reply.size()) reply.resize(keep);
   Record(false, reply);
   std::vector<PacketList> lists;
   Split(reply, piece, lists);
