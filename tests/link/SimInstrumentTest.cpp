@@ -252,7 +252,9 @@ TEST_F(SimInstrumentTest, CommandsAddFaultsAndSendMessages) {
   EXPECT_EQ(sent[0], (Bytes{0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x4E, 0x06, 0xF7}));
   EXPECT_EQ(sent[2], (Bytes{0xF0, 0x7F, 0x00, 0x04, 0x01, 0x01, 0x00, 0xF7}));
   ASSERT_TRUE(plimb2sim::RunCommand(sim, "fault status 02 for 77", reply));
+  const SimMemory before = sim.Memory();
   EXPECT_EQ(Ask(sysex::BuildWriteRequest(3, 0, 1, 2)), (std::vector<Bytes>{sysex::BuildStatusReply(3, 0x02)}));
+  EXPECT_TRUE(sim.Memory().programs == before.programs);  // write-protected: nothing written
   EXPECT_EQ(Ask(sysex::BuildIdentityRequest())[0][6], 0x49);
   EXPECT_EQ(Ask(sysex::BuildIdentityRequest())[0][7], 0x02);
 }

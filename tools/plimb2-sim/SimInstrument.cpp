@@ -185,6 +185,11 @@ void CSimInstrument::Handle(const Bytes& m) {
 void CSimInstrument::HandleInstrument(const Bytes& m) {
   const uint8_t fn = m[6];
   const size_t size = m.size();  // with F7
+  if (hasFault_ && current_.action == Fault::Action::kStatus) {
+    // A refusal (write-protected, mode is wrong ...): the message changes nothing.
+    Status(m, kStatusDone);
+    return;
+  }
   const auto expect = [&](size_t want) {
     if (size == want) return true;
     Violation("function " + Hex(Bytes{fn}, 1) + " of " + std::to_string(size) + " bytes, not " + std::to_string(want));
@@ -196,7 +201,7 @@ void CSimInstrument::HandleInstrument(const Bytes& m) {
       return;
     case 0x4E:
       if (!expect(9)) return;
-      if (!hasFault_ || current_.action != Fault::Action::kStatus) memory_.mode = m[7];
+      memory_.mode = m[7];
       Status(m, kStatusDone);
       return;
     case 0x41:
