@@ -246,6 +246,22 @@ TEST_F(OperationsTest, ProgramChangesAndShortMessagesByMode) {
   EXPECT_EQ(parameters.at(uint64_t{0x41} << 48 | uint64_t{8} << 32 | 0), 3u);
 }
 
+TEST_F(OperationsTest, AnOperationBeginsWithItsWindowAndAllSoundOff) {
+  sim.SetChannel(5);
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(link->Open());
+  EXPECT_TRUE(link->IsProgressOpen());
+  EXPECT_FALSE(link->Open());  // one window at a time
+  ASSERT_TRUE(link->SetProgressStage("Receiving...", 1000, 200, 300));
+  link->UpdateProgress(10, 5, nullptr);
+  loop.RunUntilIdle();
+  EXPECT_EQ(progress.Last()->text, "Receiving...\n39 %");
+  EXPECT_EQ(link->RequestMode(), 0u);  // the short message is out before this reply came
+  EXPECT_EQ(Shorts().back(), (Bytes{0xB5, 0x78, 0x00}));
+  link->Close();
+  EXPECT_FALSE(link->IsProgressOpen());
+}
+
 TEST_F(OperationsTest, NothingIsSentWhileNotConnected) {
   link->Disconnect();
   const size_t before = sim.Transcript().size();

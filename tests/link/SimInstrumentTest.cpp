@@ -214,10 +214,12 @@ TEST_F(SimInstrumentTest, FaultsChangeTheReply) {
   EXPECT_EQ(Ask(sysex::BuildIdentityRequest()).size(), 1u);
   EXPECT_GE(capture.Lists()[0].ms - t0, 290);
 
-  sim.AddFault({Match::Function(0x72), Fault::Action::kRate, 10000000});  // a bank: about 31 ms
+  sim.AddFault({Match::Function(0x72), Fault::Action::kRate, 10000000});  // a bank: 31 ms at least
+  const int64_t t1 = plimb2::MonotonicClock::Now();
   Ask(sysex::BuildDumpRequest(0, 0x0F, 1, 0, 0));
   lists = capture.Lists();
-  EXPECT_GE(lists.back().ms - lists.front().ms, 25);
+  EXPECT_GT(lists.size(), 70u);
+  EXPECT_GE(lists.back().ms - t1, 30);
   EXPECT_EQ(Ask(request), normal);
 }
 
