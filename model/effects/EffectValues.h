@@ -108,7 +108,7 @@ extern const ValueKind kModSource;
 // Note lengths 1/32 to 1/1: glyph 0x19 to 0x1E ("3" after it: triplet), a carriage return
 // and the length.
 extern const ValueKind kBaseNote;
-// The first eight note lengths, 1/32 to 1/4.
+// The first eight note lengths, 1/32 to 1/3.
 extern const ValueKind kStepBaseNote;
 // Four-step rhythm figures: 0x1A a sixteenth, 0x19 two thirty-seconds, 0x18 a rest.
 extern const ValueKind kRhythm;
