@@ -50,38 +50,12 @@ const ValueKind kRatio{
 const ValueKind kQ{
     .kind = kParamNumber, .minimum = 5, .maximum = 100, .rule = "5~100\t0.5~10\t%.1f,v"};
 const ValueKind kFrequency{
-    .kind = kParamNumber, .minimum = 0, .maximum = 30, .unit = "Hz",
-    .rule = "0\t20\n"
-            "1\t25\n"
-            "2\t31.5\n"
-            "3\t40\n"
-            "4\t50\n"
-            "5\t63\n"
-            "6\t80\n"
-            "7\t100\n"
-            "8\t125\n"
-            "9\t160\n"
-            "10\t200\n"
-            "11\t250\n"
-            "12\t315\n"
-            "13\t400\n"
-            "14\t500\n"
-            "15\t630\n"
-            "16\t800\n"
-            "17\t1.00k\n"
-            "18\t1.25k\n"
-            "19\t1.60k\n"
-            "20\t2.00k\n"
-            "21\t2.50k\n"
-            "22\t3.15k\n"
-            "23\t4.00k\n"
-            "24\t5.00k\n"
-            "25\t6.30k\n"
-            "26\t8.00k\n"
-            "27\t10.0k\n"
-            "28\t12.5k\n"
-            "29\t16.0k\n"
-            "30\t20.0k"};
+    .kind = kParamNumber, .minimum = 0, .maximum = 63, .unit = "Hz",
+    .rule = "0~8\t20~100\t%.0f,v\n"
+            "9~18\t120~300\t%.0f,v\n"
+            "19~32\t350~1000\t%.0f,v\n"
+            "33~46\t1.2~3.8\t%.1fk,v\n"
+            "47~63\t4~20\t%.0fk,v"};
 const ValueKind kLfoFrequency{
     .kind = kParamNumber, .minimum = 0, .maximum = 288, .unit = "Hz",
     .rule = "0~98\t0.02~1\t%.2f,v\n"

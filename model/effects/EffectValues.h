@@ -45,7 +45,7 @@ extern const ValueKind kOutCeiling;
 extern const ValueKind kRatio;
 // Q 0.5 to 10.0.
 extern const ValueKind kQ;
-// Frequencies 20 Hz to 20 kHz in third octaves.
+// Frequency 20 Hz to 20 kHz, in steps from 10 Hz to 1 kHz.
 extern const ValueKind kFrequency;
 // LFO frequency 0.02 to 1.00 Hz in hundredths, then 1.1 to 20.0 Hz in tenths.
 extern const ValueKind kLfoFrequency;

@@ -315,6 +315,27 @@ TEST(EffectTables, SharedListsShowTheirTexts) {
   EXPECT_EQ(Text(times, 16), "16");
 }
 
+// Frequencies step from 10 Hz to 1 kHz along the scale; typed numbers land on the segment that
+// holds them.
+TEST(EffectTables, FrequenciesShowAndReadInHertz) {
+  const CParamRow& cutoff = *FindRow(7, 5);
+  EXPECT_STREQ(cutoff.unit, "Hz");
+  const std::pair<int32_t, const char*> shown[] = {{0, "20"},    {8, "100"},   {9, "120"},
+                                                   {18, "300"},  {19, "350"},  {32, "1000"},
+                                                   {33, "1.2k"}, {46, "3.8k"}, {47, "4k"},
+                                                   {63, "20k"}};
+  for (const auto& [value, text] : shown) EXPECT_EQ(Text(cutoff, value), text) << value;
+  const std::pair<const char*, int32_t> typed[] = {{"20", 0}, {"500", 22}, {"1000", 32},
+                                                   {"2k", 37}, {"2", 37},   {"12k", 55}};
+  for (const auto& [text, value] : typed) EXPECT_EQ(cutoff.converter->TextToValue(text), value) << text;
+  const CParamRow& lfo = *FindRow(11, 7);
+  EXPECT_EQ(Text(lfo, 0), "0.02");
+  EXPECT_EQ(Text(lfo, 98), "1.00");
+  EXPECT_EQ(Text(lfo, 99), "1.1");
+  EXPECT_EQ(Text(lfo, 288), "20.0");
+  EXPECT_EQ(lfo.converter->TextToValue("5"), 138);
+}
+
 TEST(EffectTables, DefaultAreasHoldEveryRowsDefault) {
   const uint8_t* none = EffectDefaultBlock(0);
   EXPECT_EQ(std::vector<uint8_t>(none, none + kEffectDataSize), std::vector<uint8_t>(kEffectDataSize, 0));
