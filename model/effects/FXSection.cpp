@@ -159,3 +159,27 @@ void CFXSectionImpl::UpdateTimeOverFlags() {
   if (delay->type == 99)
     SetValueEx(idBase_ + delay->taps[0].over, anyOver ? 1 : 0, kSetForce | kSetNotify, 0);
 }
+
+void CEffectSlotSections::Init(IHostProxy* proxy, int32_t ownerCode, uint8_t* record) {
+  ownerCode_ = ownerCode;
+  for (int32_t slot = 0; slot < kEffectSlotCount; ++slot)
+    slots_[static_cast<size_t>(slot)].Init(proxy, 0, ownerCode, EffectSlotIdBase(ownerCode, slot),
+                                           record ? record + EffectSlotDataOffset(slot) : nullptr);
+}
+
+CFXSectionImpl* CEffectSlotSections::Slot(int32_t slot) {
+  return slot >= 0 && slot < kEffectSlotCount ? &slots_[static_cast<size_t>(slot)] : nullptr;
+}
+
+CFXSectionImpl* CEffectSlotSections::ForParam(int32_t id) {
+  if (id < 0 || id > 0xFFFF) return nullptr;
+  for (int32_t slot = 0; slot < kEffectSlotCount; ++slot) {
+    const int32_t base = EffectSlotIdBase(ownerCode_, slot);
+    if (base >= 0 && (id & 0xFF00) == base) return &slots_[static_cast<size_t>(slot)];
+  }
+  return nullptr;
+}
+
+void CEffectSlotSections::SetType(int32_t slot, int32_t type) {
+  if (CFXSectionImpl* section = Slot(slot)) section->SetEffectType(type);
+}

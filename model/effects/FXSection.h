@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "model/SectionImplBase.h"
@@ -74,4 +75,23 @@ class CFXSectionImpl : public CSectionImplBaseT<CFXSectionImpl, Q52730::ISection
   uint8_t Variant() const;
 
   int32_t type_ = 0;
+};
+
+// The seven effect sections of one program, combination or multi record, bound in slot order.
+// Held by value in the owning sound section, which calls Init once and SetType whenever a type
+// row changes or new data arrives.
+class CEffectSlotSections {
+ public:
+  // Binds every slot to its parameter area in record, with type 0, the owner's code (2 program,
+  // 0 combination, 4 multi) and the slot's ids.
+  void Init(IHostProxy* proxy, int32_t ownerCode, uint8_t* record);
+  // Null for a slot outside 0 to 6.
+  CFXSectionImpl* Slot(int32_t slot);
+  // The section whose ids hold id (its block byte names the slot); null when none does.
+  CFXSectionImpl* ForParam(int32_t id);
+  void SetType(int32_t slot, int32_t type);
+
+ private:
+  std::array<CFXSectionImpl, kEffectSlotCount> slots_;
+  int32_t ownerCode_ = -1;
 };

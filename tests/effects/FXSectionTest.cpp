@@ -265,4 +265,33 @@ TEST(EffectSlots, WhereEachSlotLies) {
   EXPECT_EQ(EffectSlotIdBase(2, -1), -1);
 }
 
+TEST(EffectSlots, SectionsOfARecordSitOnTheirSlots) {
+  TempoHostProxy proxy;
+  struct Owner {
+    int32_t code, firstBlock, mfx1Block;
+  };
+  for (const Owner owner : {Owner{2, 0x0B, 0x11}, Owner{0, 0x1A, 0x20}, Owner{4, 0x19, 0x1F}}) {
+    SCOPED_TRACE(owner.code);
+    std::vector<uint8_t> record(2140);
+    CEffectSlotSections slots;
+    slots.Init(&proxy, owner.code, record.data());
+    for (int32_t slot = 0; slot < kEffectSlotCount; ++slot) {
+      CFXSectionImpl* fx = slots.Slot(slot);
+      EXPECT_EQ(fx->Data(), record.data() + EffectSlotDataOffset(slot));
+      EXPECT_EQ(fx->SectionCode(), owner.code);
+      EXPECT_EQ(fx->IdBase(), EffectSlotIdBase(owner.code, slot));
+      EXPECT_EQ(fx->GetEffectType(), 0);
+      EXPECT_EQ(slots.ForParam(EffectSlotIdBase(owner.code, slot) + 7), fx);
+    }
+    EXPECT_EQ(slots.ForParam(owner.firstBlock << 8), slots.Slot(0));
+    EXPECT_EQ(slots.ForParam((owner.mfx1Block << 8) | 0xFF), slots.Slot(5));
+    EXPECT_EQ(slots.ForParam(0x0A00), nullptr);  // the owner's own effect rows
+    EXPECT_EQ(slots.ForParam(-1), nullptr);
+    EXPECT_EQ(slots.Slot(7), nullptr);
+    slots.SetType(5, 121);
+    EXPECT_EQ(slots.Slot(5)->GetEffectType(), 121);
+    EXPECT_EQ(slots.Slot(5)->GetParamCount(), static_cast<int32_t>(EffectTable(121).count));
+  }
+}
+
 }  // namespace
