@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "Source/HostApplicationBase.h"
+#include "platform/vst2/Vst2Abi.h"
 #include "Source/SelfTest.h"
 #include "Source/support/HostLog.h"
 #include "Source/support/HostOptions.h"
-#include "Source/support/LibraryPin.h"
+#include "Source/support/PluginCandidates.h"
 #include "Source/support/PluginLocator.h"
 
 namespace plimb2::host {
@@ -93,8 +94,6 @@ class PlugInHostApplication : public HostApplicationBase {
     quit();
   }
 
-  enum class ScanResult { Found, Missing, NotLoaded };
-  ScanResult ScanForPlugin(const std::string& path);
   void RunSelfTest();
 
   double sampleRate = 48000.0;
@@ -112,15 +111,6 @@ class PlugInHostApplication : public HostApplicationBase {
 
   std::unique_ptr<SelfTestRun> selfTestRun_;
 };
-
-PlugInHostApplication::ScanResult PlugInHostApplication::ScanForPlugin(const std::string& path) {
-  const std::string binary = PluginBinaryFor(path);
-  if (!juce::File(binary).existsAsFile()) return ScanResult::Missing;
-  PinSharedLibrary(binary);
-  // Scanning creates a complete instance once: a plug-in that refuses to start finds nothing.
-  knownPluginList.scanAndAddFile(binary, false, foundTypes, *vstFormat);
-  return knownPluginList.getTypes().isEmpty() ? ScanResult::NotLoaded : ScanResult::Found;
-}
 
 void PlugInHostApplication::initialise(const juce::String&) {
   std::vector<std::string> args;
@@ -144,17 +134,18 @@ void PlugInHostApplication::initialise(const juce::String&) {
   else
     candidates = DefaultBundlePaths(juce::File::getSpecialLocation(juce::File::userHomeDirectory)
                                         .getFullPathName().toStdString());
-  bool found = false;
+  // Scanning creates a complete instance once: a plug-in that refuses to start finds nothing.
+  const auto tries = TryPluginCandidates(candidates, [this](const std::string& binary) {
+    knownPluginList.scanAndAddFile(binary, false, foundTypes, *vstFormat);
+    return !knownPluginList.getTypes().isEmpty();
+  });
   juce::String where;
-  for (const auto& path : candidates) {
-    const ScanResult result = ScanForPlugin(path);
-    if ((found = result == ScanResult::Found)) break;
-    where << "\n  " << PluginBinaryFor(path)
-          << (result == ScanResult::Missing ? " (missing)"
-                                            : " (present, but it did not load or refused to start;"
-                                              " is another instance running?)");
-  }
-  if (!found) {
+  for (const CandidateTry& t : tries)
+    where << "\n  " << t.binary
+          << (t.result == CandidateResult::kMissing
+                  ? " (missing)"
+                  : " (present, but it did not load or refused to start; is another instance running?)");
+  if (tries.empty() || tries.back().result != CandidateResult::kFound) {
     Fail("no VST 2 plug-in could be loaded; looked for:" + where);
     return;
   }
@@ -190,6 +181,19 @@ void PlugInHostApplication::RunSelfTest() {
   stopAudioCallback();
   SelfTestReport report;
   report.description = pluginInstance->getPluginDescription();
+  // The plug-in's own product string: "PLIMB2 Editor" when it runs in standalone mode.
+  struct ProductQuestion : juce::ExtensionsVisitor {
+    juce::String product;
+    void visitVSTClient(const VSTClient& client) override {
+      if (AEffect* effect = client.getAEffectPtr()) {
+        char text[256] = {};
+        effect->dispatcher(effect, effGetProductString, 0, 0, text, 0.0f);
+        product = juce::String::fromUTF8(text);
+      }
+    }
+  } question;
+  pluginInstance->getExtensions(question);
+  report.product = question.product;
   report.window = mainWindow.get();
   report.editor = mainWindow != nullptr ? mainWindow->editor() : nullptr;
   const float peak = PlayOfflineBlocks(player, kSelfTestBlocks);

@@ -10,6 +10,7 @@ namespace plimb2::host {
 
 struct SelfTestReport {
   juce::PluginDescription description;
+  juce::String product;                // what the plug-in answers to effGetProductString
   juce::Component* window = nullptr;   // the main window (may be null)
   juce::Component* editor = nullptr;   // the editor inside it (may be null)
 };

@@ -1,23 +1,30 @@
 #pragma once
-// The single-instance lock: an exclusive flock on a file in the user's runtime folder. flock
-// belongs to the open file, so two instances in one process exclude each other as well.
+// The single-instance lock: an exclusive flock on a file in a private folder of the user's. Its
+// place depends on the user only, never on the environment, so every process of the user finds
+// the same lock; flock belongs to the open file, so two instances in one process exclude each
+// other as well.
 #include <string>
 
 class CInstanceLock {
  public:
   static constexpr const char* kFileName = "com.davu.plimb2.PlugInEditor.lock";
+  // Builds made for the tests move the folder to where this variable says, so that test runs
+  // exclude neither each other nor the user's editor. Other builds ignore it.
+  static constexpr const char* kTestFolderVariable = "PLIMB2_TEST_LOCK_DIR";
 
   CInstanceLock() = default;
   ~CInstanceLock() { Release(); }
   CInstanceLock(const CInstanceLock&) = delete;
   CInstanceLock& operator=(const CInstanceLock&) = delete;
 
-  // $XDG_RUNTIME_DIR, else /tmp/plimb2-<uid> (created 0700, ours and not a link); empty when
-  // neither can be used.
+  // /tmp/plimb2-<uid>, made private when missing; empty when it cannot be used.
   static std::string LockFolder();
   static std::string LockPath();
+  // path, created 0700 when missing, when it is a folder of this user's, not a link, that no
+  // one else may enter; else empty, and a line on standard error says why.
+  static std::string UsableFolder(const std::string& path);
 
-  // False when another instance holds the lock or the file cannot be used.
+  // False when another instance holds the lock or the folder or file cannot be used.
   bool Acquire();
   // When held: removes the file and closes it.
   void Release();
@@ -26,6 +33,7 @@ class CInstanceLock {
 
  private:
   std::string path_;
+  int folder_ = -1;
   int fd_ = -1;
   bool held_ = false;
 };

@@ -11,6 +11,7 @@
 #include "editor/ProcessGlobals.h"
 #include "editor/Q52730VstEditor.h"
 #include "platform/mainloop/Clock.h"
+#include "platform/mainloop/MessageThread.h"
 #include "platform/mainloop/RunLoop.h"
 #include "plugin/ModelAccess.h"
 #include "plugin/ParameterMapping.h"
@@ -37,6 +38,25 @@ const char* const kCanDo[] = {"Q52730",           "sendVstEvents",       "sendVs
 
 Q52730Vst::ModelFactory gModelFactory = nullptr;
 
+// Set on a thread once it has run the audio callbacks: such a thread never waits for the
+// message thread.
+thread_local bool tAudioThread = false;
+
+// Host calls answered on the calling thread: they read only constants, flags or the audio path.
+constexpr VstInt32 kAnsweredOnCallingThread[] = {
+    effProcessEvents,    effSetBypass,        effMainsChanged,       effSetSampleRate,
+    effSetBlockSize,     effIdle,             effCanDo,              effGetEffectName,
+    effGetVendorString,  effGetProductString, effGetVendorVersion,   effGetPlugCategory,
+    effGetVstVersion,    effKeysRequired,     effGetInputProperties, effGetOutputProperties,
+    effIdentify,         effGetTailSize,      effStartProcess,       effStopProcess,
+    effSetProcessPrecision, effGetNumMidiInputChannels, effGetNumMidiOutputChannels, effCanBeAutomated,
+};
+
+bool AnsweredOnCallingThread(VstInt32 opcode) {
+  return std::find(std::begin(kAnsweredOnCallingThread), std::end(kAnsweredOnCallingThread), opcode) !=
+         std::end(kAnsweredOnCallingThread);
+}
+
 // Empties out and copies at most `chars` characters of text into it.
 void CopyText(char* out, const std::string& text, int chars) {
   size_t n = std::min(text.size(), static_cast<size_t>(chars));
@@ -57,7 +77,8 @@ void RunStep(Step&& step) {
 
 void Q52730Vst::SetModelFactoryForTesting(ModelFactory factory) { gModelFactory = factory; }
 
-Q52730Vst::Q52730Vst(audioMasterCallback master) : AudioEffectX(master, kNumPrograms, kNumParams) {
+Q52730Vst::Q52730Vst(audioMasterCallback master)
+    : AudioEffectX(master, kNumPrograms, kNumParams), loop_(&plimb2::RunLoop::Main()) {
   bankSelect_.ResetAll();
   lock_.Acquire();
   isSynth_ = true;
@@ -109,6 +130,9 @@ bool Q52730Vst::Init() {
   }
 
   dispatch_ = CreateAsyncDispatch();
+  // Parameters set from other threads are applied at the loop's next pump.
+  target_ = loop_->NewTarget();
+  loop_->AddPumpHook(target_, [this] { ApplyPendingParameters(); });
 
   workerEvent_.Init();
   workerEvent_.Reset();
@@ -123,6 +147,8 @@ bool Q52730Vst::Init() {
     result = true;
   }
 
+  for (VstInt32 i = 0; i < kNumParams; ++i) ReadParameter(i);  // what an audio thread reads until they change
+
   dispatch_->Post(this, kConnectEvent, 0, true);
   initialised_ = true;
   return result;
@@ -130,6 +156,8 @@ bool Q52730Vst::Init() {
 
 void Q52730Vst::Terminate() {
   RunStep([&] { canProcessReplacing(false); });
+  if (target_) loop_->Purge(target_);
+  target_ = 0;
   if (model_) {
     RunStep([&] { model_->Disconnect(); });
     RunStep([&] { model_->SetRTMIDISink(nullptr); });
@@ -208,50 +236,91 @@ void Q52730Vst::OnAsyncEvent(uint32_t code, int32_t) {
   }
 }
 
-// ---- dispatcher and the run loop ----
-
-void Q52730Vst::PumpRunLoop() {
-  plimb2::RunLoop& loop = plimb2::RunLoop::Main();
-  if (loop.IsOwnerThread()) loop.Pump(0);
-}
+// ---- host calls and the message thread ----
 
 VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
-  VstIntPtr result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-  // The host lends us its GUI thread: run what is due on our loop.
-  if (opcode == effEditIdle) PumpRunLoop();
+  if (opcode == effClose) {
+    loop_->Call([this] {
+      close();
+      delete this;
+    });
+    plimb2::MessageThread::Release();
+    return 1;
+  }
+  if (AnsweredOnCallingThread(opcode)) return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+  if (opcode == effEditIdle && (!editorObject_ || editorObject_->UsesOwnIdleTimer())) return 0;
+  if (opcode == effSetProgram && tAudioThread && !loop_->IsOwnerThread()) {
+    const VstInt32 program = static_cast<VstInt32>(value);
+    loop_->Post(target_, [this, program] {
+      ApplyPendingParameters();
+      setProgram(program);
+    });
+    return 0;
+  }
+  VstIntPtr result = 0;
+  OnMessageThread([&] { result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt); });
   return result;
 }
 
-VstInt32 Q52730Vst::fxIdle() {
-  PumpRunLoop();
-  return 1;
+VstIntPtr Q52730Vst::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  VstIntPtr result = 0;
+  plimb2::RunLoop::OnCaller([&] { result = AudioEffectX::callHost(opcode, index, value, ptr, opt); });
+  return result;
 }
 
 void Q52730Vst::suspend() {}
 
-void Q52730Vst::resume() {
-  wantEvents(1);
-  // Ask for effIdle, which pumps the run loop when the editor is closed.
-  needIdle();
-}
+void Q52730Vst::resume() { wantEvents(1); }
 
 // ---- parameters ----
 
 void Q52730Vst::setParameter(VstInt32 index, float value) {
+  if (index < 0 || index >= kNumParams) return;
+  knownParams_[index].store(value, std::memory_order_relaxed);
+  if (loop_->IsOwnerThread()) {
+    ApplyPendingParameters();
+    ApplyParameter(index, value);
+    return;
+  }
+  // Never waits: the message thread applies the latest value at its next pump, and before any
+  // later host call.
+  waitingParams_[index].store(value, std::memory_order_relaxed);
+  waitingMask_.fetch_or(1u << index, std::memory_order_release);
+  loop_->Wake();
+}
+
+float Q52730Vst::getParameter(VstInt32 index) {
+  if (index < 0 || index >= kNumParams) return 0.0f;
+  if (tAudioThread && !loop_->IsOwnerThread()) return knownParams_[index].load(std::memory_order_relaxed);
+  float result = 0.0f;
+  OnMessageThread([&] { result = ReadParameter(index); });
+  return result;
+}
+
+void Q52730Vst::ApplyPendingParameters() {
+  uint32_t waiting = waitingMask_.exchange(0, std::memory_order_acquire);
+  for (VstInt32 i = 0; waiting != 0; ++i, waiting >>= 1)
+    if (waiting & 1u) ApplyParameter(i, waitingParams_[i].load(std::memory_order_relaxed));
+}
+
+void Q52730Vst::ApplyParameter(VstInt32 index, float value) {
   if (!model_) return;
   ModelAccess::AutomationRow row;
   if (!ModelAccess::GetAutomationRow(*model_, index, row)) return;
   int32_t count = row.maximum - row.minimum + 1;
   int32_t v = NormalizedToValue(count, row.minimum, value);
   if (v != ModelAccess::GetAutomationValue(*model_, row.id)) ModelAccess::SetAutomationValue(*model_, row.id, v);
+  ReadParameter(index);  // the value known from now on
 }
 
-float Q52730Vst::getParameter(VstInt32 index) {
+float Q52730Vst::ReadParameter(VstInt32 index) {
   if (!model_) return 0.0f;
   ModelAccess::AutomationRow row;
   if (!ModelAccess::GetAutomationRow(*model_, index, row)) return 0.0f;
   int32_t count = row.maximum - row.minimum + 1;
-  return ValueToNormalized(ModelAccess::GetAutomationValue(*model_, row.id), count, row.minimum);
+  float value = ValueToNormalized(ModelAccess::GetAutomationValue(*model_, row.id), count, row.minimum);
+  knownParams_[index].store(value, std::memory_order_relaxed);
+  return value;
 }
 
 void Q52730Vst::getParameterName(VstInt32 index, char* text) {
@@ -426,6 +495,7 @@ bool Q52730Vst::setBypass(bool onOff) {
 // ---- MIDI ----
 
 VstInt32 Q52730Vst::processEvents(VstEvents* events) {
+  tAudioThread = true;
   if (!hostIn_) return 1;
   VstEvent** list = events->events;
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
@@ -439,9 +509,13 @@ VstInt32 Q52730Vst::processEvents(VstEvents* events) {
   return 1;
 }
 
-void Q52730Vst::process(float**, float**, VstInt32) { blockStart_ = plimb2::MonotonicMicros(); }
+void Q52730Vst::process(float**, float**, VstInt32) {
+  tAudioThread = true;
+  blockStart_ = plimb2::MonotonicMicros();
+}
 
 void Q52730Vst::processReplacing(float**, float** outputs, VstInt32 sampleFrames) {
+  tAudioThread = true;
   // The block's time only stamps forwarded events; an idle block skips the clock and the rings.
   if (hostInPending_.load(std::memory_order_acquire) > 0) {
     blockStart_ = plimb2::MonotonicMicros();
@@ -549,12 +623,21 @@ void Q52730Vst::ResetBankSelectState(int32_t mode) { bankSelect_.ResetForMode(mo
 
 AEffect* Q52730VstMain(audioMasterCallback audioMaster) {
   if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-  Q52730Vst* effect = nullptr;
-  try {
-    effect = new Q52730Vst(audioMaster);
-    if (effect->Init() && effect->getEditor()) return effect->getAeffect();
-  } catch (...) {
-  }
-  delete effect;
-  return nullptr;
+  // The instance lives on the message thread; it releases its use of the thread at effClose.
+  plimb2::MessageThread::Acquire();
+  AEffect* result = nullptr;
+  plimb2::RunLoop::Main().Call([&] {
+    Q52730Vst* effect = nullptr;
+    try {
+      effect = new Q52730Vst(audioMaster);
+      if (effect->Init() && effect->getEditor()) {
+        result = effect->getAeffect();
+        return;
+      }
+    } catch (...) {
+    }
+    delete effect;
+  });
+  if (!result) plimb2::MessageThread::Release();
+  return result;
 }

@@ -1,12 +1,32 @@
 #pragma once
 // The plug-in object: the VST 2 instrument the host loads. It owns the single-instance lock, the
 // model, its dispatcher, the three MIDI rings with the worker thread, and the editor object.
+//
+// Threads. Its main thread is the plug-in's message thread (platform/mainloop/MessageThread.h),
+// which owns RunLoop::Main(): construction, Init, the destructor, the dispatchers' events and
+// timers, and every host call that reaches the model or the editor run there. A host thread's
+// call is handed to it and waited for (RunLoop::Call); the host callbacks made meanwhile run on
+// that host thread, as if the plug-in had answered on it.
+// - Answered on the calling thread, never waiting: the audio path (processReplacing, process,
+//   effProcessEvents), the fixed answers (names, versions, category, canDo, pins, keys, tail,
+//   MIDI channels), bypass, sample rate, block size, effMainsChanged, effIdle and effEditIdle
+//   (the editor's tick runs from its own timer; under a host that drives it, effEditIdle is
+//   handed over).
+// - setParameter never waits: the value is kept and applied on the message thread before any
+//   later host call of this instance. getParameter on an audio thread (one that has run the audio
+//   callbacks) answers the last value known; effSetProgram there is queued.
+// - On its own, not serving a host call, the message thread calls the host only for
+//   notifications (updateDisplay; the editor's automation), never for size or idle requests, and
+//   never while holding a lock a host call could wait for. A host whose callback waits for the
+//   very thread that is waiting in the plug-in would still hang; hosts answer these notifications
+//   without waiting for their GUI thread.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "link/RemoteSynth.h"
+#include "platform/mainloop/RunLoop.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "plugin/HostDetection.h"
 #include "plugin/HostMidiRouting.h"
@@ -94,10 +114,13 @@ class Q52730Vst : public IXThreadProc,
   VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
   void suspend() override;
   void resume() override;
-  VstInt32 fxIdle() override;
   VstPlugCategory getPlugCategory() override;
   bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;
   bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
+  // While the message thread serves a host call, the callback runs on the host thread that
+  // waits for it; anywhere else on the calling thread.
+  VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                     float opt = 0.0f) override;
 
   // Q52730::IRemoteSynthSink.
   void OnConnectionChanged(Q52730::IRemoteSynth*, bool, bool) override {}
@@ -129,8 +152,26 @@ class Q52730Vst : public IXThreadProc,
   void DrainWorker();
   void DrainToHost();
   void Forward(const CMidiEvent& event);
-  void PumpRunLoop();
+  // Runs fn on the message thread (at once when already there), after the parameters that wait.
+  template <typename F>
+  void OnMessageThread(F&& fn) {
+    loop_->Call([&] {
+      ApplyPendingParameters();
+      fn();
+    });
+  }
+  // Message thread.
+  void ApplyPendingParameters();
+  void ApplyParameter(VstInt32 index, float value);
+  float ReadParameter(VstInt32 index);
 
+  plimb2::RunLoop* const loop_;
+  plimb2::RunLoop::TargetId target_ = 0;  // the pump hook and the queued program changes
+  // Host parameters: the last value known (what an audio thread reads), and values set from
+  // other threads that the message thread has not applied yet (bit i: parameter i waits).
+  std::atomic<float> knownParams_[kNumParams] = {};
+  std::atomic<float> waitingParams_[kNumParams] = {};
+  std::atomic<uint32_t> waitingMask_{0};
   std::vector<uint8_t> presetChunk_;
   std::vector<uint8_t> bankChunk_;
   bool isSynth_ = false;

@@ -9,4 +9,13 @@ bool PinSharedLibrary(const std::string& path) {
   return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) != nullptr;
 }
 
+LibraryHold::LibraryHold(const std::string& path)
+    : path_(path), handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+
+LibraryHold::~LibraryHold() {
+  if (handle_) dlclose(handle_);
+}
+
+bool LibraryHold::Pin() { return handle_ && PinSharedLibrary(path_); }
+
 }  // namespace plimb2::host

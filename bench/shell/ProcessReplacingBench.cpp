@@ -7,7 +7,7 @@
 
 #include "plugin/Q52730Vst.h"
 #include "tests/support/FakeHost.h"
-#include "tests/support/TempRuntimeDir.h"
+#include "tests/support/TempLockDir.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void BM_ZeroFillTwoBuffers(benchmark::State& state) {
 BENCHMARK(BM_ZeroFillTwoBuffers);
 
 void BM_ProcessReplacing512(benchmark::State& state) {
-  fakehost::UseTempRuntimeDir();
+  fakehost::UseTempLockDir();
   fakehost::FakeHost host;
   AEffect* effect = host.Load(&Q52730VstMain);
   if (!effect) {

@@ -22,6 +22,7 @@ constexpr int kModalWaitCapMs = 100;
 }  // namespace
 
 RunLoop::RunLoop(IClock* clock) : clock_(clock), owner_(std::this_thread::get_id()) {
+  callTarget_ = nextTarget_++;
   if (!clock_) {
     ownClock_ = std::make_unique<MonotonicClock>();
     clock_ = ownClock_.get();
@@ -36,9 +37,17 @@ RunLoop::~RunLoop() {
 
 RunLoop& RunLoop::Main() {
   if (RunLoop* test = gTestLoop.load(std::memory_order_acquire)) return *test;
+  return Process();
+}
+
+RunLoop& RunLoop::Process() {
   static RunLoop processLoop;
   return processLoop;
 }
+
+void RunLoop::BindOwner() { owner_.store(std::this_thread::get_id(), std::memory_order_release); }
+
+void RunLoop::UnbindOwner() { owner_.store(std::thread::id(), std::memory_order_release); }
 
 void RunLoop::SetMainForTesting(RunLoop* loop) { gTestLoop.store(loop, std::memory_order_release); }
 
@@ -95,7 +104,7 @@ void RunLoop::Wake() {
   (void)n;  // EAGAIN: the counter is already non-zero, the loop wakes anyway
 }
 
-bool RunLoop::IsOwnerThread() const { return std::this_thread::get_id() == owner_; }
+bool RunLoop::IsOwnerThread() const { return std::this_thread::get_id() == owner_.load(std::memory_order_acquire); }
 
 size_t RunLoop::PendingTasks() const {
   std::lock_guard<std::mutex> lock(mutex_);

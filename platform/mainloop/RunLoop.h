@@ -1,24 +1,51 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
-#include <deque>
 
 #include "platform/mainloop/Clock.h"
 
 namespace plimb2 {
 
-// The GUI thread's run loop. Any thread may post work to it; its owner thread pumps it: posted
-// tasks in order, timers on the loop's clock, and file descriptors (the X connection). Pump is
-// re-entrant, so a modal window can run a nested loop while timers and posts keep running.
+// A run loop. Any thread may post work to it; its owner thread pumps it: posted tasks in order,
+// timers on the loop's clock, and file descriptors (the X connection). Pump is re-entrant, so a
+// modal window can run a nested loop while timers and posts keep running.
 //
 // Every task, timer and descriptor belongs to a target; Purge(target) drops all of a target's
 // queued tasks and timers, so an object that dies purges itself and is never called afterwards.
+//
+// Which thread owns Main(). In the plug-in it is the plug-in's own message thread
+// (MessageThread.h): started with the first instance and ended with the last, it binds the
+// process loop to itself and pumps it. The dispatchers, the model, the sections, the editor's
+// windows and every modal loop live on it. A program without a message thread (a tool, a test)
+// gets the loop bound to the first thread that asks for it; a test may install its own loop,
+// which its own thread pumps.
+//
+// How another thread hands work to it. Post queues work and returns. Call runs work on the
+// owner and waits: the owner runs it from its next Pump, also from a modal loop's nested one,
+// so a host call is answered while a progress window or message box is up. While the caller
+// waits, the owner may hand work back with OnCaller (the plug-in does so for every host callback
+// it makes while it serves a host call), and the caller may call in again meanwhile (the host
+// answering that callback by calling the plug-in); both run as one chain of calls, one thread at
+// a time.
+//
+// Rules that keep this free of deadlocks:
+// - The owner never waits for another thread to act, except through OnCaller for the thread
+//   that is waiting for it in Call. Host callbacks made while serving a host call therefore run
+//   on the host's own thread, where the host's own locks are already held; a host callback the
+//   owner makes on its own (not serving a call) runs on the owner with no lock of ours held.
+// - Work handed over with Call does not run a modal loop itself and does not block for long:
+//   the caller (a host thread) waits for all of it. Long work is posted and shows its progress
+//   window from the loop; the host's calls are then served by that window's modal loop.
+// - A thread that must never wait (the audio thread) does not use Call.
 class RunLoop {
  public:
   using Task = std::function<void()>;
@@ -32,11 +59,17 @@ class RunLoop {
   RunLoop(const RunLoop&) = delete;
   RunLoop& operator=(const RunLoop&) = delete;
 
-  // The process's loop, owned by the thread that first asks for it (the host's GUI thread), or
-  // the loop a test installed.
+  // The loop a test installed, else the process's own loop.
   static RunLoop& Main();
+  // The process's own loop, whatever a test installed.
+  static RunLoop& Process();
   // Installs loop as Main() (null restores the process's own loop).
   static void SetMainForTesting(RunLoop* loop);
+
+  // Makes the calling thread the owner (the message thread, when it starts). UnbindOwner leaves
+  // the loop without an owner until the next BindOwner.
+  void BindOwner();
+  void UnbindOwner();
 
   // Any thread.
   TargetId NewTarget();
@@ -76,7 +109,30 @@ class RunLoop {
   void RunUntilIdle();
   int ModalDepth() const { return modalDepth_; }
 
+  // Any thread: runs fn on the owner thread and returns once it has run. On the owner thread, or
+  // while the loop has no owner, fn runs at once. While the caller waits it runs what the owner
+  // hands back with OnCaller. An exception fn throws reaches the caller.
+  template <typename F>
+  void Call(F&& fn) {
+    CallImpl(&Invoke<F>, &fn);
+  }
+  // Inside work that Call runs on the owner: runs fn on the thread waiting in that Call and
+  // returns once it has run. Anywhere else fn runs at once, without allocating or locking (the
+  // audio thread passes through here when it sends events to the host).
+  template <typename F>
+  static void OnCaller(F&& fn) {
+    OnCallerImpl(&Invoke<F>, &fn);
+  }
+
  private:
+  using InvokeFn = void (*)(void*);
+  template <typename F>
+  static void Invoke(void* fn) {
+    (*static_cast<std::remove_reference_t<F>*>(fn))();
+  }
+  void CallImpl(InvokeFn invoke, void* fn);
+  static void OnCallerImpl(InvokeFn invoke, void* fn);
+
   struct Queued {
     TargetId target;
     Task task;
@@ -102,7 +158,7 @@ class RunLoop {
 
   IClock* clock_;
   std::unique_ptr<IClock> ownClock_;
-  std::thread::id owner_;
+  std::atomic<std::thread::id> owner_;
   int wakeFd_ = -1;
 
   mutable std::mutex mutex_;
@@ -111,6 +167,7 @@ class RunLoop {
   std::vector<Source> sources_;
   TargetId nextTarget_ = 1;
   TimerId nextTimer_ = 1;
+  TargetId callTarget_ = 0;  // the tasks of Call; never purged
   int modalDepth_ = 0;
 };
 

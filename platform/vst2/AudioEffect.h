@@ -70,9 +70,10 @@ class AudioEffect {
   VstInt32 getNumPrograms() const { return cEffect.numPrograms; }
   VstInt32 getNumParams() const { return cEffect.numParams; }
 
-  // Host services.
-  VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                     float opt = 0.0f);
+  // Host services. Every call to the host goes through callHost; a plug-in that serves host
+  // calls on a thread of its own overrides it to make the call on the right thread.
+  virtual VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                             float opt = 0.0f);
   VstInt32 getMasterVersion();
   void setParameterAutomated(VstInt32 index, float value);
 

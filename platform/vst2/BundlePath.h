@@ -5,12 +5,15 @@
 
 namespace plimb2 {
 
-// The bundle folder that holds soPath, three components up; empty when there are fewer.
+// The bundle folder that holds soPath: soPath has the shape
+// <name>.vst/Contents/<architecture>/<file>, and the answer is the <name>.vst folder; empty for a
+// path of any other shape.
 std::string BundleFolderFor(const std::string& soPath);
 // The resources folder of the bundle that holds soPath (with a trailing '/'); empty when the
 // path is not inside a bundle folder of that shape.
 std::string ResourcesFolderFor(const std::string& soPath);
-// The file this code was loaded from (dladdr); empty when unknown.
+// The file this code was loaded from (dladdr), with every link and relative part resolved;
+// empty when unknown.
 std::string LoadedFromPath();
 // ResourcesFolderFor(LoadedFromPath()).
 std::string BundleResourcesFolder();

@@ -8,9 +8,10 @@
 
 namespace plimb2::test {
 
-// Starts dbus-daemon with a permissive configuration in folder; returns its address, empty
-// when it did not start.
-std::string StartPrivateBus(BackgroundProcess& daemon, const std::string& folder);
+// Starts dbus-daemon with a permissive configuration in folder and returns its address once the
+// bus has let a client in; empty when it did not within 30 s, and *error then says why, with
+// what the daemon printed.
+std::string StartPrivateBus(BackgroundProcess& daemon, const std::string& folder, std::string* error = nullptr);
 
 constexpr const char* kSessionPath = "/org/freedesktop/login1/session/_37";
 

@@ -57,7 +57,7 @@ class HostAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(home_.path().empty());
-    ASSERT_TRUE(x_.Start()) << "Xvfb did not start";
+    ASSERT_TRUE(x_.Start()) << x_.Error();
   }
 
   // A home of its own: the user's VST folder, and the plug-in's preferences and lock.
@@ -66,6 +66,7 @@ class HostAppTest : public ::testing::Test {
                  {"HOME", home_.path()},
                  {"XDG_CONFIG_HOME", home_.path() + "/.config"},
                  {"XDG_RUNTIME_DIR", home_.path()},
+                 {CInstanceLock::kTestFolderVariable, home_.path()},
                  {"VST_PATH", ""}});
     return EnvironmentWith(more);
   }
@@ -93,6 +94,7 @@ TEST_F(HostAppTest, OurBundleFromTheUsersVstFolderLoadsShowsItsEditorAndCloses) 
   EXPECT_EQ(report["plugin"], home_.path() + "/.vst/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so");
   EXPECT_EQ(report["name"], "PLIMB2 Plug-In Editor");
   EXPECT_EQ(report["vendor"], "DAVU");
+  EXPECT_EQ(report["product"], "PLIMB2 Editor");  // the plug-in knows it runs in standalone mode
   EXPECT_EQ(report["instrument"], "1");
   EXPECT_EQ(report["inputs"], "0");
   EXPECT_EQ(report["outputs"], "2");
@@ -141,8 +143,9 @@ TEST_F(HostAppTest, SleepAndWakeFromLogindReachTheRunningEditor) {
   ASSERT_TRUE(fs::exists(kThirdPartySynth)) << kThirdPartySynth << " missing: scripts/setup installs dpf-plugins-vst";
   TempDir busDir;
   BackgroundProcess bus;
-  const std::string address = StartPrivateBus(bus, busDir.path());
-  ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
+  std::string busError;
+  const std::string address = StartPrivateBus(bus, busDir.path(), &busError);
+  ASSERT_FALSE(address.empty()) << busError;
   Peer logind(address);
   ASSERT_TRUE(logind.OwnLogind());
 
@@ -174,7 +177,8 @@ TEST_F(HostAppTest, ClosingTheWindowQuitsTheEditor) {
   if (fs::is_directory(kBundle)) plugins.push_back(kBundle);  // the one with an editor
   for (const auto& plugin : plugins) {
     XWindowCloser closer;
-    ASSERT_TRUE(closer.Connect(x_.Display()));
+    ASSERT_TRUE(closer.Connect(x_.Display())) << "no connection to " << x_.Display() << "; the server printed:\n"
+                                              << x_.Log();
     const auto env = Env();
     BackgroundProcess editor;
     ASSERT_TRUE(editor.Start({kEditor, "--plugin", plugin}, 2, kTimeoutSeconds, &env).has_value()) << plugin;

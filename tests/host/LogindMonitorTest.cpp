@@ -25,8 +25,9 @@ class LogindMonitorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    address_ = test::StartPrivateBus(daemon_, dir_.path());
-    ASSERT_FALSE(address_.empty()) << "dbus-daemon did not start";
+    std::string error;
+    address_ = test::StartPrivateBus(daemon_, dir_.path(), &error);
+    ASSERT_FALSE(address_.empty()) << error;
     previousSink_ = SetLogSink([this](std::string_view l) { log_.emplace_back(l); });
   }
   void TearDown() override { SetLogSink(previousSink_); }

@@ -1,5 +1,6 @@
 #include "tests/host/Subprocess.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -105,6 +109,9 @@ std::optional<std::string> BackgroundProcess::Start(const std::vector<std::strin
   output_.clear();
   int p[2];
   if (pipe2(p, O_CLOEXEC) != 0) return std::nullopt;
+  std::string logPattern = (std::filesystem::temp_directory_path() / "plimb2-child-XXXXXX").string();
+  const int log = mkostemp(logPattern.data(), O_CLOEXEC);
+  if (log >= 0) logPath_ = logPattern;
   auto args = CStrings(argv);
   std::vector<char*> envp;
   if (env != nullptr) envp = CStrings(*env);
@@ -112,10 +119,9 @@ std::optional<std::string> BackgroundProcess::Start(const std::vector<std::strin
   if (pid_ == 0) {
     dup2(p[1], childFd);  // dup2 clears close-on-exec on the copy
     int devnull = open("/dev/null", O_RDWR);
-    if (devnull >= 0) {
-      dup2(devnull, 0);
-      if (childFd != 1) dup2(devnull, 1);
-    }
+    if (devnull >= 0) dup2(devnull, 0);
+    for (int fd : {1, 2})
+      if (fd != childFd) dup2(log >= 0 ? log : devnull, fd);
     if (env != nullptr)
       execve(args[0], args.data(), envp.data());
     else
@@ -123,9 +129,32 @@ std::optional<std::string> BackgroundProcess::Start(const std::vector<std::strin
     _exit(127);
   }
   close(p[1]);
+  if (log >= 0) close(log);
   readFd_ = p[0];
   if (!ReadUntil("\n", timeoutSeconds)) return std::nullopt;
   return output_.substr(0, output_.find('\n'));
+}
+
+std::string BackgroundProcess::Log() const {
+  if (logPath_.empty()) return {};
+  std::ifstream in(logPath_);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool BackgroundProcess::HasEnded(int waitMs) {
+  if (pid_ <= 0) return true;
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  if (pidfd >= 0) {
+    pollfd pfd{pidfd, POLLIN, 0};
+    poll(&pfd, 1, waitMs);
+    close(pidfd);
+  }
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  pid_ = -1;
+  return true;
 }
 
 bool BackgroundProcess::ReadUntil(const std::string& text, int timeoutSeconds) {
@@ -160,6 +189,8 @@ std::optional<int> BackgroundProcess::Wait(int timeoutSeconds) {
 void BackgroundProcess::Stop() {
   if (readFd_ >= 0) close(readFd_);
   readFd_ = -1;
+  if (!logPath_.empty()) unlink(logPath_.c_str());  // Log() reads it up to here
+  logPath_.clear();
   if (pid_ <= 0) return;
   // Wait for the end on a process descriptor, so that a lingering child can be killed.
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
@@ -174,14 +205,48 @@ void BackgroundProcess::Stop() {
   pid_ = -1;
 }
 
-bool XvfbServer::Start() {
+bool XvfbServer::Start(const std::vector<std::string>& screen) {
+  display_.clear();
   const std::string xvfb = "/usr/bin/Xvfb";
-  if (access(xvfb.c_str(), X_OK) != 0) return false;
-  // -displayfd: the server picks a free display and writes its number when it accepts clients.
-  auto line = process_.Start({xvfb, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, 3, 30);
-  if (!line || line->empty()) return false;
+  if (access(xvfb.c_str(), X_OK) != 0) {
+    error_ = xvfb + " is missing (scripts/setup installs xvfb)";
+    return false;
+  }
+  // -displayfd: the server picks a free display and writes its number once it listens.
+  std::vector<std::string> argv{xvfb, "-displayfd", "3", "-nolisten", "tcp"};
+  argv.insert(argv.end(), screen.begin(), screen.end());
+  const auto line = process_.Start(argv, 3, kStartSeconds);
+  const auto said = [this] {
+    const std::string log = process_.Log();
+    return (process_.HasEnded(1000) ? " (the server has ended)" : "") +
+           (log.empty() ? std::string("; it printed nothing") : "; it printed:\n" + log);
+  };
+  if (!line || line->empty()) {
+    error_ = "Xvfb gave no display number within " + std::to_string(kStartSeconds) + " s" + said();
+    return false;
+  }
+  // A client is let in only once the display has accepted one.
+  ::Display* probe = OpenDisplayWithin(":" + *line, kStartSeconds);
+  if (probe == nullptr) {
+    error_ = "display :" + *line + " accepted no client within " + std::to_string(kStartSeconds) + " s" + said();
+    return false;
+  }
+  XCloseDisplay(probe);
   display_ = ":" + *line;
   return true;
+}
+
+::Display* OpenDisplayWithin(const std::string& display, int timeoutSeconds) {
+  const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  for (;;) {
+    if (::Display* d = XOpenDisplay(display.c_str())) return d;
+    if (Clock::now() >= deadline) return nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+void CloseDisplay(::Display* display) {
+  if (display) XCloseDisplay(display);
 }
 
 TempDir::TempDir() {

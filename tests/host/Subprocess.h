@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+typedef struct _XDisplay Display;
+
 namespace plimb2::test {
 
 struct ProcessResult {
@@ -31,9 +33,15 @@ class BackgroundProcess {
   ~BackgroundProcess();
   // Starts argv; the child's file descriptor childFd (1 for standard output, or any other
   // number) is a pipe whose first line Start returns; nullopt when the child fails to start or
-  // gives no line within timeoutSeconds.
+  // gives no line within timeoutSeconds. Its standard output and error, where they are not that
+  // pipe, go to a log (Log()).
   std::optional<std::string> Start(const std::vector<std::string>& argv, int childFd, int timeoutSeconds,
                                    const std::vector<std::string>* env = nullptr);
+  // What the child wrote to its standard output and error outside the pipe, and whether it has
+  // ended, for failure messages.
+  std::string Log() const;
+  // Whether the child has ended, waiting up to waitMs for it.
+  bool HasEnded(int waitMs = 0);
   // Reads on until what the child wrote holds text; false at its end or after timeoutSeconds.
   bool ReadUntil(const std::string& text, int timeoutSeconds);
   // Everything read so far.
@@ -48,18 +56,30 @@ class BackgroundProcess {
   pid_t pid_ = -1;
   int readFd_ = -1;
   std::string output_;
+  std::string logPath_;
 };
 
-// A private X server (Xvfb) on a free display; Display() is ":N", empty when it did not start.
+// A private X server (Xvfb) on a free display. Start returns once the display has accepted a
+// client; Display() is ":N", empty when it did not start, and Error() then says why, with what
+// the server printed.
 class XvfbServer {
  public:
-  bool Start();
+  static constexpr int kStartSeconds = 30;
+  bool Start(const std::vector<std::string>& screen = {"-screen", "0", "1280x1024x24"});
   const std::string& Display() const { return display_; }
+  const std::string& Error() const { return error_; }
+  // What the server has printed so far.
+  std::string Log() const { return process_.Log(); }
 
  private:
   BackgroundProcess process_;
   std::string display_;
+  std::string error_;
 };
+
+// XOpenDisplay, tried again until the display accepts or timeoutSeconds have passed; null then.
+::Display* OpenDisplayWithin(const std::string& display, int timeoutSeconds);
+void CloseDisplay(::Display* display);
 
 // A fresh 0700 folder under the temporary directory, removed with its contents at the end.
 class TempDir {

@@ -1,5 +1,7 @@
 #include "tests/host/XWindowCloser.h"
 
+#include "tests/host/Subprocess.h"
+
 #include <X11/Xlib.h>
 #include <poll.h>
 
@@ -50,7 +52,7 @@ XWindowCloser::~XWindowCloser() {
 }
 
 bool XWindowCloser::Connect(const std::string& display) {
-  display_ = XOpenDisplay(display.c_str());
+  display_ = OpenDisplayWithin(display, XvfbServer::kStartSeconds);
   if (display_ == nullptr) return false;
   XInternAtom(display_, "WM_PROTOCOLS", False);
   XInternAtom(display_, "WM_DELETE_WINDOW", False);

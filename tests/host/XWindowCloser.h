@@ -10,7 +10,8 @@ namespace plimb2::test {
 class XWindowCloser {
  public:
   ~XWindowCloser();
-  // Connects before the program under test starts. Interns the window-manager atoms, which a
+  // Connects before the program under test starts, trying again for as long as a server may take
+  // to start (false after that). Interns the window-manager atoms, which a
   // bare X server lacks until a window manager creates them: JUCE looks them up only if they
   // exist, so without them it would never take a close request.
   bool Connect(const std::string& display);

@@ -1,12 +1,16 @@
 #pragma once
 // A model for plug-in tests: scripted state, recorded calls.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "editor/Q52730VstEditor.h"
 #include "link/RemoteSynth.h"
 
 struct SentMessage {
@@ -21,19 +25,76 @@ struct TrackCall {
   int32_t program;
 };
 
+// What the models did, in order and with the thread each call came on; it outlives them. A new
+// model starts it afresh.
+class ModelJournal {
+ public:
+  struct Entry {
+    std::string what;
+    std::thread::id thread;
+  };
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.clear();
+  }
+  void Note(std::string what) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.push_back({std::move(what), std::this_thread::get_id()});
+    changed_.notify_all();
+  }
+  std::vector<Entry> Entries() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_;
+  }
+  std::vector<std::string> What() {
+    std::vector<std::string> out;
+    for (const Entry& e : Entries()) out.push_back(e.what);
+    return out;
+  }
+  int Count(const std::string& what) {
+    int n = 0;
+    for (const Entry& e : Entries()) n += e.what == what;
+    return n;
+  }
+  // Waits until `what` has been noted n times; false when that has not happened in 10 s.
+  bool WaitFor(const std::string& what, int n = 1) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+      int seen = 0;
+      for (const Entry& e : entries_) seen += e.what == what;
+      return seen >= n;
+    });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Entry> entries_;
+};
+
 class FakeRemoteSynth : public Q52730::IRemoteSynth {
  public:
   // The most recently created one, and whether it has been deleted.
   static FakeRemoteSynth* last;
   static bool lastDeleted;
+  static ModelJournal journal;
+  // Connects made by any model of this process, deleted or not.
+  static std::atomic<int> connectsEver;
+  // Runs inside Connect (on the thread that connects), for every model created from now on.
+  static std::function<void(FakeRemoteSynth&)> connectHook;
 
   FakeRemoteSynth() {
     last = this;
     lastDeleted = false;
+    journal.Clear();
   }
   ~FakeRemoteSynth() override {
+    journal.Note("deleted");
     if (last == this) lastDeleted = true;
   }
+
+  // Scripted: SelectSound tells the sinks that the current sound changed.
+  bool notifyOnSelect = false;
 
   static Q52730::IRemoteSynth* Create(AudioEffectX*) { return new FakeRemoteSynth(); }
 
@@ -75,10 +136,12 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
   }
 
   bool AddSink(Q52730::IRemoteSynthSink* sink) override {
+    journal.Note("AddSink " + SinkName(sink));
     sinks.push_back(sink);
     return true;
   }
   bool RemoveSink(Q52730::IRemoteSynthSink* sink) override {
+    journal.Note("RemoveSink " + SinkName(sink));
     for (auto it = sinks.begin(); it != sinks.end(); ++it)
       if (*it == sink) {
         sinks.erase(it);
@@ -87,15 +150,20 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
     return false;
   }
   bool SetRTMIDISink(Q52730::IRTMIDISink* sink) override {
+    journal.Note(sink ? "SetRTMIDISink" : "SetRTMIDISink null");
     rtSink = sink;
     return true;
   }
   bool Connect(bool standalone, bool) override {
+    journal.Note("Connect");
+    ++connectsEver;
     connects.push_back(standalone);
+    if (connectHook) connectHook(*this);
     if (throwOnConnect) throw std::runtime_error("connect");
     return false;
   }
   void Disconnect() override {
+    journal.Note("Disconnect");
     ++disconnects;
     if (throwOnDisconnect) throw std::runtime_error("disconnect");
   }
@@ -106,8 +174,12 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
   int32_t GetLinkMode() override { return linkMode; }
   Q52730::SoundRef GetCurrentBankIndex() override { return current; }
   Q52730::SoundRef SelectSound(Q52730::SoundRef sound) override {
+    journal.Note("SelectSound " + std::to_string(sound.bank) + ":" + std::to_string(sound.number));
     selected.push_back(sound);
     current = sound;
+    const uint8_t ref[2] = {sound.bank, sound.number};
+    if (notifyOnSelect)
+      for (Q52730::IRemoteSynthSink* sink : std::vector<Q52730::IRemoteSynthSink*>(sinks)) sink->OnCurrentSoundChanged(this, ref);
     return current;
   }
   bool SendMIDITimed(int64_t time, const uint8_t* bytes, int32_t length, int32_t source) override {
@@ -117,10 +189,12 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
     return true;
   }
   bool LoadFromStream(std::istream& stream, bool, bool) override {
+    journal.Note("LoadFromStream");
     loaded.emplace_back(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     return loadResult;
   }
   bool SaveToStream(std::ostream& stream, int32_t fileType, int32_t) override {
+    journal.Note("SaveToStream");
     savedKinds.push_back(fileType);
     stream << chunkToWrite;
     return saveResult;
@@ -138,9 +212,18 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
   bool IsSequencerRunning() override { return sequencerRunning; }
 
  private:
+  static std::string SinkName(Q52730::IRemoteSynthSink* sink) {
+    if (dynamic_cast<Q52730VstEditor*>(sink)) return "editor";
+    if (dynamic_cast<Q52730::IRTMIDISink*>(sink)) return "plugin";
+    return "other";
+  }
+
   std::mutex mutex_;
   std::condition_variable sentChanged_;
 };
 
 inline FakeRemoteSynth* FakeRemoteSynth::last = nullptr;
 inline bool FakeRemoteSynth::lastDeleted = false;
+inline ModelJournal FakeRemoteSynth::journal;
+inline std::atomic<int> FakeRemoteSynth::connectsEver{0};
+inline std::function<void(FakeRemoteSynth&)> FakeRemoteSynth::connectHook;

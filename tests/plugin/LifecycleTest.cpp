@@ -32,27 +32,28 @@ TEST_F(LifecycleTest, StandaloneHostConnectsAsStandalone) {
   EXPECT_EQ(model->connects, std::vector<bool>{true});
 }
 
-TEST_F(LifecycleTest, IdleCallsPumpTheRunLoop) {
+TEST_F(LifecycleTest, IdleCallsOnlyAnswer) {
   Load();
   Resume();
-  EXPECT_EQ(host.CountOf(audioMasterNeedIdle), 1);
   EXPECT_EQ(host.CountOf(audioMasterWantMidi), 1);
-  EXPECT_EQ(host.Dispatch(effect, effIdle), 1);
-  EXPECT_EQ(model->connects.size(), 1u);
-}
-
-TEST_F(LifecycleTest, EditorIdlePumpsTheRunLoop) {
-  Load();
-  host.Dispatch(effect, effEditIdle);
+  EXPECT_EQ(host.CountOf(audioMasterNeedIdle), 0);  // the message thread needs no idle calls
+  EXPECT_EQ(host.Dispatch(effect, effIdle), 0);
+  EXPECT_EQ(host.Dispatch(effect, effEditIdle), 0);
+  EXPECT_TRUE(model->connects.empty());  // the loop's own thread runs it, not the host's idle
+  loop.RunUntilIdle();
   EXPECT_EQ(model->connects.size(), 1u);
 }
 
 TEST_F(LifecycleTest, ClosingBeforeThePumpDropsTheConnect) {
+  const int connectsBefore = FakeRemoteSynth::connectsEver;
   Load();
+  EXPECT_EQ(FakeRemoteSynth::connectsEver, connectsBefore);  // posted, not run inside Init
+  EXPECT_EQ(loop.PendingTasks(), 1u);                        // the connect's delivery
   host.Close(effect);
   EXPECT_TRUE(FakeRemoteSynth::lastDeleted);
+  EXPECT_EQ(loop.PendingTasks(), 0u);  // dropped with the dispatcher
   loop.RunUntilIdle();
-  EXPECT_EQ(loop.PendingTasks(), 0u);
+  EXPECT_EQ(FakeRemoteSynth::connectsEver, connectsBefore);
 }
 
 TEST_F(LifecycleTest, AConnectThatThrowsIsReported) {
@@ -83,10 +84,16 @@ TEST_F(LifecycleTest, TeardownRunsEveryStepWhenOneThrows) {
 
 TEST_F(LifecycleTest, ShutDownWithdrawsFromTheModelInOrder) {
   Load();
-  ASSERT_EQ(model->sinks.size(), 2u);  // the plug-in and its editor
-  EXPECT_NE(model->rtSink, nullptr);
+  EXPECT_EQ(FakeRemoteSynth::journal.What(),
+            (std::vector<std::string>{"AddSink plugin", "SetRTMIDISink", "AddSink editor"}));
+  FakeRemoteSynth::journal.Clear();
   host.Close(effect);
   EXPECT_TRUE(FakeRemoteSynth::lastDeleted);
+  // Disconnect, the real-time sink, the plug-in's sink; the editor's sink goes with the editor,
+  // after the dispatcher; the model last.
+  EXPECT_EQ(FakeRemoteSynth::journal.What(),
+            (std::vector<std::string>{"Disconnect", "SetRTMIDISink null", "RemoveSink plugin", "RemoveSink editor",
+                                      "deleted"}));
 }
 
 TEST_F(LifecycleTest, DeclarationToTheHost) {

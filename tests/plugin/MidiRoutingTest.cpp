@@ -1,6 +1,9 @@
 // The host, editor, to-host and real-time MIDI paths of the plug-in object.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "plugin/HostMidiRouting.h"
 #include "tests/plugin/PluginFixture.h"
 
@@ -67,6 +70,44 @@ TEST_F(MidiRoutingTest, ProgramModeBankSelectOnTheGlobalChannelSelectsTheSound) 
   ASSERT_EQ(model->selected.size(), 1u);
   EXPECT_EQ(model->selected[0], (Q52730::SoundRef{13, 5}));
   EXPECT_TRUE(model->Sent().empty());  // none of the three is forwarded
+}
+
+TEST_F(MidiRoutingTest, OnlyBankSelectAndProgramChangeOnTheGlobalChannelAreTakenOutOfTheStream) {
+  constexpr uint8_t kGlobal = 3;
+  struct Case {
+    const char* what;
+    MidiOut event;
+    bool forwarded;
+    bool selects;
+    uint8_t msb, lsb;  // record 0 after the event
+  };
+  const Case cases[] = {
+      {"volume on the global channel", Msg(0xB3, 7, 100), true, false, 0xFF, 0xFF},
+      {"modulation on the global channel", Msg(0xB3, 1, 5), true, false, 0xFF, 0xFF},
+      {"bank MSB on another channel", Msg(0xB5, 0, 121), true, false, 0xFF, 0xFF},
+      {"bank LSB on another channel", Msg(0xB5, 32, 2), true, false, 0xFF, 0xFF},
+      {"program change on another channel", Msg(0xC5, 9), true, false, 0xFF, 0xFF},
+      {"bank MSB on the global channel", Msg(0xB3, 0, 121), false, false, 121, 0xFF},
+      {"bank LSB on the global channel", Msg(0xB3, 32, 2), false, false, 0xFF, 2},
+      {"program change on the global channel", Msg(0xC3, 9), false, true, 0xFF, 0xFF},
+  };
+  model->mode = 2;
+  model->globalChannel = kGlobal;
+  for (const Case& c : cases) {
+    Plugin()->ResetBankSelectState(2);
+    model->selected.clear();
+    const size_t before = model->Sent().size();
+    host.SendMidi(effect, {c.event});
+    Block();
+    const auto sent = model->Sent();
+    ASSERT_EQ(sent.size(), before + (c.forwarded ? 1 : 0)) << c.what;
+    if (c.forwarded) {
+      EXPECT_EQ(sent.back().bytes[0], c.event.bytes[0]) << c.what;
+    }
+    EXPECT_EQ(model->selected.size(), c.selects ? 1u : 0u) << c.what;
+    EXPECT_EQ(Plugin()->GetBankSelectState().Msb(0), c.msb) << c.what;
+    EXPECT_EQ(Plugin()->GetBankSelectState().Lsb(0), c.lsb) << c.what;
+  }
 }
 
 TEST_F(MidiRoutingTest, ProgramChangeWithoutBankSelectKeepsTheCurrentBank) {
@@ -194,13 +235,24 @@ TEST_F(MidiRoutingTest, ForwardedSystemMessagesUseTheirLength) {
 TEST_F(MidiRoutingTest, ForwardedAndWorkerEventsReachTheMonitor) {
   Q52730VstEditor* editor = Plugin()->GetEditorObject();
   ASSERT_NE(editor, nullptr);
+  CMidiFifo* monitor = editor->GetMonitorRing();
   host.SendMidi(effect, {Msg(0x91, 60, 90)});
   Block();
   CMidiEvent e;
-  ASSERT_TRUE(editor->GetMonitorRing()->Pop(e));
+  ASSERT_TRUE(monitor->Pop(e));
   EXPECT_EQ(e.status, 0x91);
   EXPECT_EQ(e.data1, 60);
   EXPECT_EQ(e.data2, 90);
+
+  // The editor's own notes, after the worker thread has sent them.
+  Plugin()->SendMidiFromEditor(0x92, 62, 80);
+  ASSERT_TRUE(model->WaitForSent(2));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (monitor->Count() < 1 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(monitor->Pop(e)) << "the worker's event never reached the monitor";
+  EXPECT_EQ(e.status, 0x92);
+  EXPECT_EQ(e.data1, 62);
+  EXPECT_EQ(e.data2, 80);
 }
 
 TEST_F(MidiRoutingTest, EditorMidiGoesThroughTheWorkerThreadWithSourceFour) {

@@ -2,17 +2,20 @@
 // object and the instance lock.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "editor/ProcessGlobals.h"
 #include "editor/Q52730VstEditor.h"
 #include "plugin/InstanceLock.h"
 #include "tests/plugin/FakeRemoteSynth.h"
 #include "tests/support/FakeHost.h"
-#include "tests/support/TempRuntimeDir.h"
+#include "tests/support/TempLockDir.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
 #include "toolkit/LayoutTable.h"
@@ -117,10 +120,10 @@ bool Exists(const std::string& path) {
 }
 
 TEST(InstanceLock, ExcludesASecondHolderInTheSameProcessAndRemovesItsFile) {
-  fakehost::UseTempRuntimeDir();
+  fakehost::UseTempLockDir();
   CInstanceLock first, second;
   ASSERT_TRUE(first.Acquire());
-  EXPECT_EQ(first.Path(), fakehost::UseTempRuntimeDir() + "/" + CInstanceLock::kFileName);
+  EXPECT_EQ(first.Path(), fakehost::UseTempLockDir() + "/" + CInstanceLock::kFileName);
   EXPECT_FALSE(second.Acquire());
   second.Release();
   EXPECT_TRUE(Exists(first.Path()));
@@ -129,32 +132,117 @@ TEST(InstanceLock, ExcludesASecondHolderInTheSameProcessAndRemovesItsFile) {
   EXPECT_TRUE(second.Acquire());
 }
 
-TEST(InstanceLock, DoesNotFollowALinkAtThePath) {
-  std::string folder = fakehost::UseTempRuntimeDir();
-  std::string target = folder + "/target";
-  { std::ofstream(target) << "keep"; }
-  std::string path = CInstanceLock::LockPath();
-  ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
-  CInstanceLock lock;
-  EXPECT_FALSE(lock.Acquire());
-  std::ifstream in(target);
-  std::string content;
-  in >> content;
-  EXPECT_EQ(content, "keep");
-  unlink(path.c_str());
-  unlink(target.c_str());
+TEST(InstanceLock, RefusesALinkOrAFifoAtThePathAndLeavesThemAlone) {
+  const std::string folder = fakehost::UseTempLockDir();
+  const std::string target = folder + "/target";
+  const std::string path = CInstanceLock::LockPath();
+  struct Case {
+    const char* what;
+    std::function<int()> make;
+    mode_t type;
+  };
+  const Case cases[] = {
+      {"link", [&] { return symlink(target.c_str(), path.c_str()); }, S_IFLNK},
+      {"fifo", [&] { return mkfifo(path.c_str(), 0600); }, S_IFIFO},
+  };
+  for (const Case& c : cases) {
+    { std::ofstream(target) << "keep"; }
+    ASSERT_EQ(c.make(), 0) << c.what;
+    CInstanceLock lock;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(lock.Acquire()) << c.what;
+    testing::internal::GetCapturedStderr();
+    lock.Release();
+    struct stat st{};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0) << c.what;
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.what;
+    std::ifstream in(target);
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "keep") << c.what;
+    unlink(path.c_str());
+    unlink(target.c_str());
+  }
 }
 
-TEST(InstanceLock, PrivateFolderUnderTmpWithoutRuntimeDir) {
-  std::string saved = fakehost::UseTempRuntimeDir();
-  unsetenv("XDG_RUNTIME_DIR");
-  std::string folder = CInstanceLock::LockFolder();
-  setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  EXPECT_EQ(folder, "/tmp/plimb2-" + std::to_string(getuid()));
+// The instance lock as the user's processes see it: no folder for tests.
+class UsersLock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fakehost::UseTempLockDir();
+    saved_ = std::getenv(CInstanceLock::kTestFolderVariable);
+    unsetenv(CInstanceLock::kTestFolderVariable);
+  }
+  void TearDown() override { setenv(CInstanceLock::kTestFolderVariable, saved_.c_str(), 1); }
+  std::string saved_;
+};
+
+TEST_F(UsersLock, TheFolderIsTheSameWhateverTheEnvironment) {
+  const std::string expected = "/tmp/plimb2-" + std::to_string(getuid());
+  char other[] = "/tmp/plimb2-env-XXXXXX";
+  ASSERT_NE(mkdtemp(other), nullptr);
+  for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR", "HOME"}) {
+    const char* was = std::getenv(variable);
+    const std::string keep = was ? was : "";
+    setenv(variable, other, 1);
+    EXPECT_EQ(CInstanceLock::LockFolder(), expected) << variable << " set";
+    unsetenv(variable);
+    EXPECT_EQ(CInstanceLock::LockFolder(), expected) << variable << " unset";
+    if (was) setenv(variable, keep.c_str(), 1);
+  }
+  rmdir(other);
   struct stat st{};
-  ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+  ASSERT_EQ(lstat(expected.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST_F(UsersLock, AProcessWithAnotherEnvironmentFindsTheLockHeld) {
+  CInstanceLock mine;
+  testing::internal::CaptureStderr();
+  const bool free = mine.Acquire();
+  testing::internal::GetCapturedStderr();
+  if (!free) GTEST_SKIP() << "an editor of this user holds " << CInstanceLock::LockPath();
+  char other[] = "/tmp/plimb2-env-XXXXXX";
+  ASSERT_NE(mkdtemp(other), nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    // Another session of the same user: its own runtime folder, temporary folder and home.
+    setenv("XDG_RUNTIME_DIR", other, 1);
+    setenv("TMPDIR", other, 1);
+    setenv("HOME", other, 1);
+    CInstanceLock theirs;
+    _exit(theirs.Acquire() ? 1 : 0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  mine.Release();
+  rmdir(other);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process got the lock too";
+}
+
+TEST(InstanceLock, TheFolderMustBeAPrivateFolderOfThisUser) {
+  const std::string base = fakehost::UseTempLockDir();
+  const std::string missing = base + "/made", open = base + "/open", file = base + "/file",
+                    link = base + "/link";
+  mkdir(open.c_str(), 0755);
+  chmod(open.c_str(), 0755);
+  { std::ofstream(file) << "x"; }
+  ASSERT_EQ(symlink(missing.c_str(), link.c_str()), 0);
+  EXPECT_EQ(CInstanceLock::UsableFolder(missing), missing);  // made, private
+  struct stat st{};
+  ASSERT_EQ(lstat(missing.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  for (const std::string& bad : {open, file, link}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CInstanceLock::UsableFolder(bad), "") << bad;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot use " + bad), std::string::npos) << bad;
+  }
+  unlink(link.c_str());
+  unlink(file.c_str());
+  rmdir(open.c_str());
+  rmdir(missing.c_str());
 }
 
 }  // namespace

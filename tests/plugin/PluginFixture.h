@@ -10,12 +10,12 @@
 #include "plugin/Q52730Vst.h"
 #include "tests/plugin/FakeRemoteSynth.h"
 #include "tests/support/FakeHost.h"
-#include "tests/support/TempRuntimeDir.h"
+#include "tests/support/TempLockDir.h"
 
 class PluginFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    fakehost::UseTempRuntimeDir();
+    fakehost::UseTempLockDir();
     plimb2::RunLoop::SetMainForTesting(&loop);
     Q52730Vst::SetModelFactoryForTesting(&FakeRemoteSynth::Create);
   }

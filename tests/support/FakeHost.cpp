@@ -24,8 +24,9 @@ VstIntPtr FakeHost::Callback(AEffect* effect, VstInt32 opcode, VstInt32 index, V
 
 VstIntPtr FakeHost::Answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                            float opt) {
+  if (onCallback) onCallback(effect, opcode);
   std::lock_guard<std::mutex> lock(mutex_);
-  calls_.push_back({effect != nullptr, opcode, index, value, opt});
+  calls_.push_back({effect != nullptr, opcode, index, value, opt, std::this_thread::get_id()});
   switch (opcode) {
     case audioMasterVersion:
       return version;
@@ -109,6 +110,13 @@ int FakeHost::CountOf(VstInt32 opcode) {
   std::lock_guard<std::mutex> lock(mutex_);
   int n = 0;
   for (const HostCall& c : calls_) n += c.opcode == opcode;
+  return n;
+}
+
+int FakeHost::CountOn(VstInt32 opcode, std::thread::id thread) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int n = 0;
+  for (const HostCall& c : calls_) n += c.opcode == opcode && c.thread == thread;
   return n;
 }
 

@@ -3,8 +3,10 @@
 // configurable), records every call, and drives a plug-in through its dispatcher.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/vst2/Vst2Abi.h"
@@ -19,6 +21,7 @@ struct HostCall {
   VstInt32 index = 0;
   VstIntPtr value = 0;
   float opt = 0.0f;
+  std::thread::id thread;  // the thread the plug-in called back on
 };
 
 struct MidiOut {
@@ -38,6 +41,8 @@ class FakeHost {
   std::string product = "Fake Host";
   VstInt32 vendorVersion = 1;
   VstInt32 version = 2400;
+  // Runs first in every callback, without the host's own lock (it may call the plug-in).
+  std::function<void(AEffect* effect, VstInt32 opcode)> onCallback;
 
   AEffect* Load(EntryProc entry);
   VstIntPtr Dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
@@ -51,6 +56,8 @@ class FakeHost {
 
   std::vector<HostCall> Calls();
   int CountOf(VstInt32 opcode);
+  // The calls of that opcode made on thread.
+  int CountOn(VstInt32 opcode, std::thread::id thread);
   std::vector<MidiOut> ReceivedMidi();
   void ClearCalls();
 

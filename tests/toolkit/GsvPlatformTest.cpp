@@ -38,11 +38,9 @@ TEST(GsvPlatform, StrCatRefusesWhatDoesNotFit) {
   EXPECT_STREQ(buf, "abcdefg");
 }
 
-TEST(GsvPlatform, BundleIsThreeComponentsAboveTheImage) {
-  // The test binary is the image here: build/…/tests/toolkit/toolkit_platform_test.
-  std::string bundle = GsvFindPluginBundle();
-  ASSERT_FALSE(bundle.empty());
-  EXPECT_EQ(bundle.find("/tests"), std::string::npos);
+TEST(GsvPlatform, BundleOnlyForAnImageInsideOne) {
+  // The test binary is the image here (build/…/tests/toolkit/toolkit_platform_test): no bundle.
+  EXPECT_EQ(GsvFindPluginBundle(), "");
   GsvSetPluginBundle("/x/PLIMB2 Plug-In Editor.vst");
   EXPECT_EQ(GsvGetResourceFolder(), "/x/PLIMB2 Plug-In Editor.vst/Contents/Resources");
   GsvSetPluginBundle("");

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/support/FakeHost.h"
-#include "tests/support/TempRuntimeDir.h"
+#include "tests/support/TempLockDir.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool Exists(const std::string& path) {
 class BundleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    lockPath = fakehost::UseTempRuntimeDir() + "/" + kLockFile;
+    lockPath = fakehost::UseTempLockDir() + "/" + kLockFile;
     library = std::make_unique<fakehost::Library>(kBundleSo);
     ASSERT_TRUE(library->IsOpen()) << library->Error();
   }
@@ -180,7 +180,7 @@ TEST_F(BundleTest, StartUpAndCloseLeaveNoThreadAndNoLockFile) {
   Load();
   EXPECT_GT(fakehost::ThreadCount(), before);
   host.Dispatch(effect, effMainsChanged, 0, 1);
-  host.Dispatch(effect, effIdle);  // the posted connect runs
+  host.Dispatch(effect, effIdle);  // answered; the message thread runs the posted connect
   host.Process(effect, 64);
   host.Close(effect);
   EXPECT_EQ(fakehost::ThreadCount(), before);

@@ -1,4 +1,4 @@
-#include "tests/support/TempRuntimeDir.h"
+#include "tests/support/TempLockDir.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@ struct Folder {
   Folder() {
     char templ[] = "/tmp/plimb2-test-XXXXXX";
     if (mkdtemp(templ)) path = templ;
-    setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+    setenv("PLIMB2_TEST_LOCK_DIR", path.c_str(), 1);
   }
   ~Folder() {
     if (path.empty()) return;
@@ -32,7 +32,7 @@ struct Folder {
 
 }  // namespace
 
-const std::string& UseTempRuntimeDir() {
+const std::string& UseTempLockDir() {
   static Folder folder;
   return folder.path;
 }

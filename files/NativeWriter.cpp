@@ -1,0 +1,138 @@
+#include "files/NativeWriter.h"
+
+#include <cstring>
+
+#include "files/ByteOrder.h"
+#include "files/DataFileTypes.h"
+#include "files/LzhBlock.h"
+#include "files/NativeLayout.h"
+#include "model/ImageLayout.h"
+
+namespace Q52730::datafile {
+namespace {
+
+namespace img = Q52730::image;
+namespace sel = selection;
+
+class Writer {
+ public:
+  Writer(std::vector<uint8_t>& out, const CDataFileRecord& record) : out_(out), record_(record) {}
+
+  void Bytes(const uint8_t* p, size_t n) { out_.insert(out_.end(), p, p + n); }
+  void Zeros(size_t n) { out_.insert(out_.end(), n, 0); }
+  void BE32(uint32_t v) {
+    uint8_t b[4];
+    bytes::PutBE32(b, v);
+    Bytes(b, 4);
+  }
+  // size bytes of the image; the mode byte as the record overrides it.
+  void Image(int32_t offset, int32_t size) {
+    const uint8_t* from = record_.image + offset;
+    if (offset <= img::kModeByteOffset && img::kModeByteOffset < offset + size && record_.modeByte >= 0 &&
+        record_.modeByte <= 255) {
+      const int32_t before = img::kModeByteOffset - offset;
+      Bytes(from, static_cast<size_t>(before));
+      const uint8_t mode = static_cast<uint8_t>(record_.modeByte);
+      Bytes(&mode, 1);
+      Bytes(from + before + 1, static_cast<size_t>(size - before - 1));
+      return;
+    }
+    Bytes(from, static_cast<size_t>(size));
+  }
+  // A 32-bit length and the compressed block of size bytes of the image.
+  void Block(CLzhEncoder& encoder, int32_t offset, int32_t size) {
+    const size_t at = out_.size();
+    BE32(0);
+    const size_t n = encoder.Compress(record_.image + offset, static_cast<size_t>(size), out_);
+    bytes::PutBE32(out_.data() + at, static_cast<uint32_t>(n));
+  }
+  void Trailer() { Bytes(record_.rtcValues, kTrailerSize); }
+
+ private:
+  std::vector<uint8_t>& out_;
+  const CDataFileRecord& record_;
+};
+
+void WriteHeader(Writer& w, const NativeType& type, int32_t index) {
+  uint8_t h[kNativeHeaderSize] = {};
+  std::memcpy(h, type.tag, 4);
+  bytes::PutBE32(h + 8, kFileVersion);
+  std::memcpy(h + 16, kMagic, 4);
+  if (type.type == kProgramBank || type.type == kCombinationBank) h[24] = static_cast<uint8_t>('A' + index);
+  w.Bytes(h, sizeof h);
+}
+
+void WriteFixedBody(Writer& w, int32_t type, const CDataFileRecord& record) {
+  for (const BodyPiece& p : BodyLayout(type)) {
+    switch (p.piece) {
+      case Piece::kZeros: w.Zeros(static_cast<size_t>(p.size)); break;
+      case Piece::kTrailer: w.Trailer(); break;
+      case Piece::kImage: w.Image(p.offset + RecordPosition(p.indexed, record.bankOrIndex) * p.size, p.size); break;
+    }
+  }
+}
+
+void WriteSelectedParts(Writer& w, const CDataFileRecord& record, CLzhEncoder& encoder) {
+  const uint8_t* s = record.transferSelection;
+  w.Bytes(s, kSelectionSize);
+  if (s[sel::kCombinationCount] != 0)
+    for (int32_t b = 0; b < img::kCombinationBankCount; ++b)
+      if (sel::CombinationBank(s, b))
+        w.Block(encoder, img::kCombinationBanksOffset + b * img::kCombinationBankSize,
+                s[sel::kCombinationCount] * img::kCombinationSize);
+  if (s[sel::kMultiCount] != 0) w.Block(encoder, img::kMultiBankOffset, s[sel::kMultiCount] * img::kMultiRecordSize);
+  if (s[sel::kProgramCount] != 0)
+    for (int32_t b = 0; b < img::kUserProgramBankCount; ++b)
+      if (sel::ProgramBank(s, b))
+        w.Block(encoder, img::kProgramBanksOffset + b * img::kProgramBankSize, s[sel::kProgramCount] * img::kProgramSize);
+  if (s[sel::kDrumKits] != 0) w.Block(encoder, img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
+  if (s[sel::kArpPatterns] != 0)
+    w.Block(encoder, img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
+  w.Image(img::kCurrentCombinationOffset, img::kCombinationSize);
+  w.Image(img::kCurrentMultiOffset, img::kMultiSize);
+  w.Image(img::kCurrentProgramOffset, img::kProgramSize);
+  for (int32_t r : {1, 2, 0, 3}) w.Image(img::CurrentSoundRecordOffset(r), img::kCurrentSoundRecordSize);
+  if (s[sel::kFavorites] != 0) w.Block(encoder, img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
+  if (s[sel::kGlobal] != 0) {
+    w.Image(img::kGlobalOffset, img::kGlobalSize);
+    w.Zeros(2);
+  }
+  w.Image(img::kModeByteOffset, 1);
+  w.Zeros(3);
+  w.Trailer();
+  w.Zeros(4);
+}
+
+// Every index and record byte the body will use, before anything is written.
+bool Writable(int32_t type, const CDataFileRecord& r) {
+  if (!r.image) return false;
+  switch (type) {
+    case kSelectedParts: return sel::Valid(r.transferSelection);
+    case kAllMultis: return r.image[img::CurrentSoundRecordOffset(2) + 1] < img::kMultiRecordCount;
+    default: break;
+  }
+  for (const BodyPiece& p : BodyLayout(type))
+    if (p.piece == Piece::kImage && RecordPosition(p.indexed, r.bankOrIndex) < 0) return false;
+  return true;
+}
+
+}  // namespace
+
+void WriteNativeFile(std::vector<uint8_t>& out, int32_t type, const CDataFileRecord& record, CLzhEncoder* encoder,
+                     const char* failure) {
+  const NativeType* t = FindNativeType(type);
+  if (!t || !Writable(type, record) || (type == kSelectedParts && !encoder)) throw fileioerror(failure);
+  if (type == kAllMultis) {
+    // The current multi goes into its slot first, so the bank holds the edits.
+    const int32_t slot = record.image[img::CurrentSoundRecordOffset(2) + 1];
+    std::memcpy(record.image + img::MultiRecordOffset(slot), record.image + img::kCurrentMultiOffset, img::kMultiSize);
+  }
+  const size_t start = out.size();
+  Writer w(out, record);
+  WriteHeader(w, *t, record.bankOrIndex);
+  if (type == kSelectedParts) WriteSelectedParts(w, record, *encoder);
+  else WriteFixedBody(w, type, record);
+  bytes::PutBE32(out.data() + start + 4, static_cast<uint32_t>(out.size() - start - 8));
+}
+
+}  // namespace Q52730::datafile
