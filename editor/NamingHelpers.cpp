@@ -8,7 +8,9 @@
 
 #include "model/BuiltInLists.h"
 #include "model/CategoryList.h"
+#include "model/ImageLayout.h"
 #include "model/Section.h"
+#include "model/SharedLists.h"
 #include "model/Sound.h"
 #include "model/ValueText.h"
 
@@ -16,16 +18,14 @@ const char kNoSoundName[] = "------------------------";
 
 namespace {
 
-constexpr int32_t kOscModeByte = 1288;
-constexpr int32_t kDrumKitNumberByte = 1382;
-constexpr int32_t kUserDrumKitImageOffset = 7036;
-constexpr int32_t kFirstPresetKit = 154;
+namespace image = Q52730::image;
 
 bool IsProgramMode(int32_t mode) { return mode == 2 || mode == 3; }
 
-// The list index of a program bank id (ids above 10 are stored one lower).
+// The list index of a bank id: program bank ids above 10 are one lower in the list.
 int32_t ListIndexOf(int32_t mode, int32_t bank) {
-  return IsProgramMode(mode) && bank > 10 ? bank - 1 : bank;
+  return IsProgramMode(mode) && image::IsPresetProgramBank(bank) ? image::ProgramBankListIndex(bank)
+                                                                 : bank;
 }
 
 std::string Digits3(int32_t value) {
@@ -45,8 +45,8 @@ int32_t SoundByte(Q52730::ISound* sound, int32_t offset) {
 }
 
 bool IsDrumProgram(Q52730::ISound* sound) {
-  const int32_t mode = SoundByte(sound, kOscModeByte);
-  return mode >= 0 && (mode & 0x07) == 2;
+  const int32_t mode = SoundByte(sound, image::kProgramOscModeByte);
+  return mode >= 0 && image::OscModeOf(static_cast<uint8_t>(mode)) == image::kOscModeDrums;
 }
 
 // The first program, banks in list order, for which matches holds; {255, 255} when none.
@@ -73,28 +73,21 @@ int32_t UserBankOffset(int32_t mode, int32_t bank) {
   return -1;
 }
 
-const CDrumTrackInstrument kDrumTrackInstruments[] = {
-    {"Kick", 0},  {"Snare 1", 1}, {"Snare 2", 1}, {"H.H Close", 2}, {"H.H Open", 2}, {"Crash", 3},
-    {"Ride", 3},  {"Tom L", 4},   {"Tom H", 4},   {"Perc 1", 5},    {"Perc 2", 5},   {"SFX", 6},
-};
-
-std::array<std::string, 128> MakeNoteNames() {
-  static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F",
-                                         "F#", "G", "G#", "A", "A#", "B"};
-  std::array<std::string, 128> names;
-  for (int n = 0; n < 128; ++n) names[static_cast<size_t>(n)] = std::string(kNames[n % 12]) + std::to_string(n / 12 - 1);
-  return names;
+// The lanes' names with their drum-kit groups.
+const std::array<CDrumTrackInstrument, lists::kDrumLaneCount>& DrumTrackInstruments() {
+  static const std::array<CDrumTrackInstrument, lists::kDrumLaneCount> table = [] {
+    constexpr int32_t kGroups[lists::kDrumLaneCount] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6};
+    std::array<CDrumTrackInstrument, lists::kDrumLaneCount> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = {lists::DrumLaneNames()[i].c_str(), kGroups[i]};
+    return t;
+  }();
+  return table;
 }
 
-const std::array<std::string, 128>& NoteNames() {
-  static const std::array<std::string, 128> names = MakeNoteNames();
-  return names;
-}
-
-const std::array<const char*, 128>& NoteNamePointers() {
-  static const std::array<const char*, 128> table = [] {
-    std::array<const char*, 128> t{};
-    for (size_t i = 0; i < 128; ++i) t[i] = NoteNames()[i].c_str();
+const std::array<const char*, lists::kNoteCount>& NoteNamePointers() {
+  static const std::array<const char*, lists::kNoteCount> table = [] {
+    std::array<const char*, lists::kNoteCount> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = lists::NoteNames()[i].c_str();
     return t;
   }();
   return table;
@@ -129,7 +122,7 @@ int32_t ScaleValue(const int8_t (&table)[12], int32_t note) {
 }  // namespace
 
 void EncodeSoundRef(uint8_t out[2], int32_t bank, int32_t number, int32_t mode) {
-  out[0] = static_cast<uint8_t>(IsProgramMode(mode) && bank > 10 ? bank - 1 : bank);
+  out[0] = static_cast<uint8_t>(ListIndexOf(mode, bank));
   out[1] = static_cast<uint8_t>(number);
 }
 
@@ -164,10 +157,8 @@ void MakeSoundRefFromIndex(uint8_t out[2], int32_t value) {
 }
 
 int32_t GetProgramBankId(int32_t index) {
-  if (index >= 0 && index <= 9) return index;
-  if (index >= 10 && index <= 20) return index + 1;
-  if (index == 21) return 0;
-  return -1;
+  if (index == image::kProgramBankListCount) return 0;
+  return image::ProgramBankOfListIndex(index);
 }
 
 std::string GetProgramBankName(int32_t bank) {
@@ -187,7 +178,7 @@ std::string GetCombiBankName(int32_t bank) {
 std::string GetBankName(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank) {
   if (bank < 0 || (mode == 2 && bank > 21) || (mode == 0 && bank > 6)) return "-";
   Q52730::IBankList* list = model ? model->GetBankList(mode) : nullptr;
-  Q52730::IBank* b = list ? list->GetBank(mode == 2 && bank > 10 ? bank - 1 : bank) : nullptr;
+  Q52730::IBank* b = list ? list->GetBank(ListIndexOf(mode, bank)) : nullptr;
   return b ? b->GetName() : "-";
 }
 
@@ -364,7 +355,7 @@ void FindFirstDrumProgram(uint8_t out[2], Q52730::ISoundLibrary* model) {
 
 void FindFirstDrumCategoryProgram(uint8_t out[2], Q52730::ISoundLibrary* model) {
   FindFirstProgram(out, model, [](Q52730::ISound* sound) {
-    const int32_t byte = SoundByte(sound, kProgramCategoryByte);
+    const int32_t byte = SoundByte(sound, image::kProgramCategoryByte);
     return byte >= 0 && (byte & 0x1F) == 10;
   });
 }
@@ -400,23 +391,14 @@ const uint8_t* GetProgramDrumKitData(Q52730::ISoundLibrary* model, int32_t mode)
   Q52730::ISound* program = FindSound(model->GetBankList(2), value >> 7, value & 0x7F);
   if (!IsDrumProgram(program)) return nullptr;
   uint8_t kitBytes[2];
-  if (program->Read(kitBytes, kDrumKitNumberByte, 2) != 2) return nullptr;
+  if (program->Read(kitBytes, image::kProgramDrumKitNumberByte, 2) != 2) return nullptr;
   const int32_t kit = kitBytes[0] | (kitBytes[1] << 8);
-  if (kit >= 0 && kit < kUserDrumKitCount) {
-    uint8_t* image = model->GetImage();
-    return image ? image + kUserDrumKitImageOffset + static_cast<size_t>(kDrumKitSize) * kit
-                 : nullptr;
-  }
-  if (kit >= kFirstPresetKit && kit < kFirstPresetKit + kGmDrumKitCount) {
-    const uint8_t* kits = model->GetPresetDrumKits();
-    return kits ? kits + static_cast<size_t>(kDrumKitSize) * (kit - kFirstPresetKit) : nullptr;
-  }
-  return nullptr;
+  return image::DrumKitData(model->GetImage(), model->GetPresetDrumKits(), kit);
 }
 
 const CDrumTrackInstrument* GetDrumTrackInstrument(int32_t index) {
-  if (index < 0 || index > 11) return nullptr;
-  return &kDrumTrackInstruments[index];
+  if (index < 0 || index >= lists::kDrumLaneCount) return nullptr;
+  return &DrumTrackInstruments()[static_cast<size_t>(index)];
 }
 
 int32_t GetDrumTrackInstrumentGroup(int32_t index) {
@@ -426,9 +408,7 @@ int32_t GetDrumTrackInstrumentGroup(int32_t index) {
 
 uint64_t FindDrumKitKeyRange(const uint8_t* kit, int32_t group, int32_t preferredKey) {
   uint64_t first = 255, last = 255, chosen = 255;
-  auto qualifies = [&](int32_t k) {
-    return k >= 0 && k < 128 && (kit[89 + 68 * k] & 1) && kit[90 + 68 * k] == group;
-  };
+  auto qualifies = [&](int32_t k) { return image::DrumKeyInGroup(kit, k, group); };
   if (kit) {
     for (int32_t k = 0; k < 128; ++k) {
       if (!qualifies(k)) continue;
@@ -446,18 +426,11 @@ uint64_t FindDrumKitKeyRange(const uint8_t* kit, int32_t group, int32_t preferre
 }
 
 const char* const* GetNoteNameTable() { return NoteNamePointers().data(); }
-int32_t GetNoteNameCount() { return 128; }
+int32_t GetNoteNameCount() { return lists::kNoteCount; }
 
-std::string GetNoteName(int32_t note) {
-  return note >= 0 && note < 128 ? NoteNames()[static_cast<size_t>(note)] : std::string();
-}
+std::string GetNoteName(int32_t note) { return lists::NoteName(note); }
 
-int32_t FindNoteName(const char* text) {
-  if (!text) return -1;
-  for (int32_t n = 0; n < 128; ++n)
-    if (NoteNames()[static_cast<size_t>(n)] == text) return n;
-  return -1;
-}
+int32_t FindNoteName(const char* text) { return text ? lists::FindNoteName(text) : -1; }
 
 std::string FormatMidiPortName(const std::vector<CMidiPortRecord>& list,
                                const CMidiPortRecord& port) {

@@ -10,8 +10,9 @@ class IRemoteMIDI {
   // Queues one parameter-change message (section code, parameter id, raw value); no reply is
   // awaited.
   virtual void SendParameterChange(int32_t sectionCode, int32_t id, int32_t rawValue) = 0;
-  // Queues one short message with a time stamp.
-  virtual void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint32_t stamp) = 0;
+  // Queues one short message to go out at stamp: microseconds on the clock of the timed output
+  // ring (CMIDIOut::Now, MidiTimeStamp in link/TimeStamp.h), the monotonic clock.
+  virtual void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint64_t stamp) = 0;
   // The synthesizer's global MIDI channel, 0 to 15.
   virtual int32_t GetGlobalChannel() = 0;
 };

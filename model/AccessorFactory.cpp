@@ -11,6 +11,47 @@
 #include "model/ParamRow.h"
 #include "model/StringConverterEnum.h"
 
+const char* AccessorClassName(int32_t type) {
+  switch (type) {
+    case kAccStr16: return "CAccessorStr<16>";
+    case kAccUBF8: return "CAccessorUBF8";
+    case kAccUBF8SF2: return "CAccessorUBF8SF2";
+    case kAccUBF8DP: return "CAccessorUBF8DP";
+    case kAccUBF8DM: return "CAccessorUBF8DM";
+    case kAccCMBSTS: return "CAccessorCMBSTS";
+    case kAccSBF8: return "CAccessorSBF8";
+    case kAccSBF8C64: return "CAccessorSBF8C64";
+    case kAccSBF8C2: return "CAccessorSBF8C2";
+    case kAccFXBUS1: return "CAccessorUBF8FXBUS1";
+    case kAccFXBUS2: return "CAccessorUBF8FXBUS2";
+    case kAccFXBUS3: return "CAccessorUBF8FXBUS3";
+    case kAccFOOTSW: return "CAccessorUBF8FOOTSW";
+    case kAccFOOTPEDAL: return "CAccessorUBF8FOOTPEDAL";
+    case kAccMFX1TYPE: return "CAccessorUBF8MFX1TYPE";
+    case kAccMFX2TYPE: return "CAccessorUBF8MFX2TYPE";
+    case kAccExBankOsc:
+    case kAccExBankDrum: return "CAccessorU8ExBank";
+    case kAccSampleNumDKit: return "CAcccessorU16SampleNumWithDKIT";
+    case kAccExSampleOsc:
+    case kAccExSampleDrum: return "CAcccessorU16ExBankSampleNum";
+    case kAccUBF16B: return "CAccessorUBF16B";
+    case kAccSBF16B: return "CAccessorSBF16B";
+    case kAccUBF24B: return "CAccessorUBF24B";
+    case kAccUBF32B: return "CAccessorUBF32B";
+    case kAccUBF32BSF4: return "CAccessorUBF32BSF4";
+    case kAccSBF32B: return "CAccessorSBF32B";
+    case kAccBNKPGM: return "CAccessorBNKPGM";
+    case kAccUBF16L: return "CAccessorUBF16L";
+    case kAccSBF16L: return "CAccessorSBF16L";
+    case kAccUBF24L: return "CAccessorUBF24L";
+    case kAccSBF24L: return "CAccessorSBF24L";
+    case kAccStr24: return "CAccessorStr<24>";
+    case kAccStrVZ32: return "CAccessorStrVZ<32>";
+    case kAccStrV256: return "CAccessorStrV<256>";
+    default: return nullptr;
+  }
+}
+
 uint32_t AccessorWidth(int32_t type) {
   switch (type) {
     case kAccStr16: return 16;

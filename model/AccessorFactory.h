@@ -15,6 +15,10 @@ enum AccessorType : int32_t {
   kAccUBF24L = 31, kAccSBF24L = 32, kAccStr24 = 35, kAccStrVZ32 = 36, kAccStrV256 = 37,
 };
 
+// The class that serves an accessor type ("CAccessorUBF8", "CAcccessorU16ExBankSampleNum",
+// "CAccessorStr<24>"); null for numbers that name no accessor.
+const char* AccessorClassName(int32_t type);
+
 // The bytes an accessor type touches from the row's offset (0: no such type). Types 4 and 5
 // also write the byte 264 after, respectively before, the offset.
 uint32_t AccessorWidth(int32_t type);

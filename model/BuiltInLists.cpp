@@ -5,9 +5,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "model/ImageLayout.h"
+
 namespace {
 
 #include "model/data/SampleNameStems.inc"
+
+namespace image = Q52730::image;
 
 std::string Pad24(std::string name) {
   name.resize(24, ' ');
@@ -127,20 +131,21 @@ int GmKeyGroup(int key) {
 }
 
 std::vector<uint8_t> MakeGmDrumKits() {
-  const char* const names[kGmDrumKitCount] = {"STANDARD", "ROOM",  "POWER",     "ELECTRONIC", "ANALOG",
-                                              "JAZZ",     "BRUSH", "ORCHESTRA", "SFX"};
-  std::vector<uint8_t> kits(static_cast<size_t>(kDrumKitSize) * kGmDrumKitCount, 0);
-  for (int k = 0; k < kGmDrumKitCount; ++k) {
-    uint8_t* kit = kits.data() + static_cast<size_t>(kDrumKitSize) * k;
+  const char* const names[image::kPresetDrumKitCount] = {
+      "STANDARD", "ROOM", "POWER", "ELECTRONIC", "ANALOG", "JAZZ", "BRUSH", "ORCHESTRA", "SFX"};
+  std::vector<uint8_t> kits(static_cast<size_t>(image::kDrumKitSize) * image::kPresetDrumKitCount, 0);
+  for (int k = 0; k < image::kPresetDrumKitCount; ++k) {
+    uint8_t* kit = kits.data() + static_cast<size_t>(image::kDrumKitSize) * k;
     PutName(kit, names[k]);
-    for (int key = 0; key < 128; ++key) {
-      uint8_t* record = kit + 24 + 68 * key;
+    for (int key = 0; key < image::kDrumKitKeyCount; ++key) {
+      uint8_t* record = kit + image::DrumKitKeyOffset(key);
       const int group = GmKeyGroup(key);
       const uint16_t sample = static_cast<uint16_t>((key + 11 * k) % 1014);
-      record[1] = 0;  // built-in mono drum samples
-      std::memcpy(record + 2, &sample, 2);
-      record[65] = group >= 0 ? 1 : 0;
-      record[66] = static_cast<uint8_t>(group >= 0 ? group : 0);
+      record[image::kDrumKeySampleBankByte] = 0;  // built-in mono drum samples
+      record[image::kDrumKeySampleNumberByte] = static_cast<uint8_t>(sample & 0xFF);
+      record[image::kDrumKeySampleNumberByte + 1] = static_cast<uint8_t>(sample >> 8);
+      record[image::kDrumKeyTrackFlagByte] = group >= 0 ? 1 : 0;
+      record[image::kDrumKeyTrackGroupByte] = static_cast<uint8_t>(group >= 0 ? group : 0);
     }
   }
   return kits;
@@ -148,9 +153,9 @@ std::vector<uint8_t> MakeGmDrumKits() {
 
 std::vector<uint8_t> MakePresetArpPatterns() {
   const char* const names[kPresetArpPatternCount] = {"UP", "DOWN", "ALT1", "ALT2", "RANDOM"};
-  std::vector<uint8_t> patterns(static_cast<size_t>(kArpPatternSize) * kPresetArpPatternCount, 0);
+  std::vector<uint8_t> patterns(static_cast<size_t>(image::kArpPatternSize) * kPresetArpPatternCount, 0);
   for (int i = 0; i < kPresetArpPatternCount; ++i)
-    PutName(patterns.data() + static_cast<size_t>(kArpPatternSize) * i, names[i]);
+    PutName(patterns.data() + static_cast<size_t>(image::kArpPatternSize) * i, names[i]);
   return patterns;
 }
 

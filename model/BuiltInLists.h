@@ -20,18 +20,11 @@ constexpr int32_t kPresetDrumPatternCount = 773;
 // Each name is 24 characters, blank-padded.
 const std::vector<std::string>& PresetDrumPatternNames();
 
-// Drum kits: 8,728 bytes, the name in the first 24 bytes, then 128 key records of 68 bytes from
-// byte 24 (key k: sample bank at 25 + 68k, 16-bit sample number at 26 + 68k, drum-track flag bit 0
-// at 89 + 68k, drum-track group at 90 + 68k).
-constexpr int32_t kDrumKitSize = 8728;
-constexpr int32_t kUserDrumKitCount = 58;
-constexpr int32_t kGmDrumKitCount = 9;
-// The nine GM kits, one after the other.
+// The nine GM kits, one after the other, laid out as the image's drum kits
+// (Q52730::image::kDrumKitSize bytes each).
 const uint8_t* GmDrumKits();
 
-// Arpeggio patterns: 552 bytes, the name in the first 24 bytes.
-constexpr int32_t kArpPatternSize = 552;
+// The five preset arpeggio patterns (Q52730::image::kArpPatternSize bytes each, the name in the
+// first 24), one after the other.
 constexpr int32_t kPresetArpPatternCount = 5;
-constexpr int32_t kUserArpPatternCount = 1280;
-// The five preset patterns, one after the other.
 const uint8_t* PresetArpPatterns();

@@ -3,16 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "model/ImageLayout.h"
 #include "model/Sound.h"
 
 // Sounds grouped by category (0 to 11).
 constexpr int32_t kCategoryCount = 12;
 constexpr int32_t kUserCategory = 11;
-// Where a stored sound keeps its category (low 5 bits) and sub-category (top 3 bits).
-constexpr int32_t kProgramCategoryByte = 1298;
-constexpr int32_t kCombiCategoryByte = 1268;
-constexpr int32_t kProgramSize = 2140;
-constexpr int32_t kCombiSize = 1980;
+// Where a stored sound keeps its category (low 5 bits) and sub-category (top 3 bits), and the
+// record sizes: the image's layout under the names the category code uses.
+using Q52730::image::kProgramCategoryByte;
+using Q52730::image::kProgramSize;
+inline constexpr int32_t kCombiCategoryByte = Q52730::image::kCombinationCategoryByte;
+inline constexpr int32_t kCombiSize = Q52730::image::kCombinationSize;
 
 // The built-in category names, the same for programs and combinations.
 extern const char* const kCategoryNames[kCategoryCount];

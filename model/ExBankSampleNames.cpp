@@ -21,7 +21,7 @@ bool AddExBank(ExBankList& list, int32_t id, const char* shortName, const char* 
 }
 
 bool AddExBankSample(CExBank& bank, int16_t number, int32_t value, bool flag, const char* name) {
-  return bank.AddSample(number, value, flag, Format("%-24.24s", name));
+  return bank.AddSample(number, value, flag, name ? name : "");
 }
 
 CExBank* FindExBankInRange(const ExBankList& list, int32_t id) {
@@ -60,16 +60,5 @@ std::string GetExBankShortName(const ExBankList& list, int32_t index) {
 
 bool CExBankSampleNameLists::AddBank(Kind kind, int32_t id, const char* shortName,
                                      const char* longName, int32_t sampleCount) {
-  ExBankList& list = List(kind);
-  if (!AddExBank(list, id, shortName, longName, sampleCount)) return false;
-  auto converter = std::make_unique<CStringConverterEnumExBankSampleName>();
-  converter->SetBank(list.back().get());
-  converters_[list.back().get()] = std::move(converter);
-  return true;
-}
-
-const CStringConverterEnumExBankSampleName* CExBankSampleNameLists::SampleConverter(
-    const CExBank* bank) const {
-  auto found = converters_.find(bank);
-  return found == converters_.end() ? nullptr : found->second.get();
+  return AddExBank(List(kind), id, shortName, longName, sampleCount);
 }

@@ -1,38 +1,37 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "model/ExBank.h"
 #include "model/StringConverterEnumLists.h"
 
-// The expansion banks that the synthesizer reports, one list per kind of sample, each bank with
-// the converter of its sample names. Created empty with the model, filled when the synthesizer
-// reports its banks, destroyed with the model.
+// The expansion banks that the synthesizer reports, one list per kind of sample. Created empty with
+// the model, filled when the synthesizer reports its banks, destroyed with the model.
 class CExBankSampleNameLists {
  public:
   enum Kind : int32_t { kMultisamples = 0, kDrumSamples = 1 };
 
   ExBankList& List(Kind kind) { return kind == kDrumSamples ? drums_ : multis_; }
   const ExBankList& List(Kind kind) const { return kind == kDrumSamples ? drums_ : multis_; }
-  // AddExBank on the kind's list, and the bank's converter with it.
+  // AddExBank on the kind's list.
   bool AddBank(Kind kind, int32_t id, const char* shortName, const char* longName,
                int32_t sampleCount);
-  // The sample-name converter of a bank of these lists; null for another bank.
-  const CStringConverterEnumExBankSampleName* SampleConverter(const CExBank* bank) const;
+  // The sample-name converter of a bank (every bank has its own); null for no bank.
+  static const CStringConverterEnumExBankSampleName* SampleConverter(const CExBank* bank) {
+    return bank ? &bank->SampleNames() : nullptr;
+  }
 
  private:
   ExBankList multis_;
   ExBankList drums_;
-  std::map<const CExBank*, std::unique_ptr<CStringConverterEnumExBankSampleName>> converters_;
 };
 
 // False when a bank with this id is in the list; else appends it (short name at most 4
 // characters, long name at most 32).
 bool AddExBank(ExBankList& list, int32_t id, const char* shortName, const char* longName,
                int32_t sampleCount);
-// False when a sample with this number exists; the name is stored as exactly 24 characters.
+// CExBank::AddSample of a C text.
 bool AddExBankSample(CExBank& bank, int16_t number, int32_t value, bool flag, const char* name);
 // The first bank with that id, or null.
 CExBank* FindExBankInRange(const ExBankList& list, int32_t id);

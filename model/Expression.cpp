@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/NumberText.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -58,10 +60,10 @@ Token NextToken(std::string_view text, size_t& pos) {
   }
   const std::string rest(text.substr(pos));
   char* end = nullptr;
-  const double number = std::strtod(rest.c_str(), &end);
+  const double number = numtext::ParseDouble(rest.c_str(), &end);
   if (end == rest.c_str()) return token;
   char* endF = nullptr;
-  token.numberF = std::strtof(rest.c_str(), &endF);
+  token.numberF = numtext::ParseFloat(rest.c_str(), &endF);
   token.type = TokenType::Number;
   token.number = number;
   pos += static_cast<size_t>(end - rest.c_str());

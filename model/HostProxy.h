@@ -6,7 +6,8 @@ namespace Q52730 {
 class IRemoteMIDI;
 }
 
-// The model's services to its sections. The model implements it.
+// The model's services to its sections. The model implements it, and it and the dispatcher it
+// returns must outlive every section bound to it (a section's destructor calls the dispatcher).
 class IHostProxy {
  public:
   virtual ~IHostProxy() = default;

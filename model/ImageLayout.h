@@ -5,6 +5,7 @@
 // dumps and the naming helpers all address the image through these constants.
 // Pure constants and functions: callable from any thread.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Q52730::image {
@@ -75,8 +76,21 @@ inline constexpr int32_t kCombinationCategoryByte = 1268;
 inline constexpr int32_t kMultiEmptyFlagByte = 1980;
 inline constexpr int32_t kMultiCurrentTrackByte = 1981;
 
-// Drum-kit numbering: 0-57 user kits of the image; the preset kits follow from 154.
+// Bytes inside a drum kit: the name in the first 24, then 128 key records of 68 bytes.
+inline constexpr int32_t kDrumKitKeysOffset = 24;
+inline constexpr int32_t kDrumKitKeySize = 68;
+inline constexpr int32_t kDrumKitKeyCount = 128;
+// Bytes inside a key record.
+inline constexpr int32_t kDrumKeySampleBankByte = 1;
+inline constexpr int32_t kDrumKeySampleNumberByte = 2;  // 16-bit little-endian
+inline constexpr int32_t kDrumKeyTrackFlagByte = 65;    // bit 0: the key plays in the drum track
+inline constexpr int32_t kDrumKeyTrackGroupByte = 66;   // the key's drum-track group
+static_assert(kDrumKitKeysOffset + kDrumKitKeyCount * kDrumKitKeySize == kDrumKitSize);
+
+// Drum-kit numbering as programs store it: 0-57 the user kits of the image, 154-162 the nine
+// preset kits.
 inline constexpr int32_t kFirstPresetDrumKit = 154;
+inline constexpr int32_t kLastPresetDrumKit = kFirstPresetDrumKit + kPresetDrumKitCount - 1;
 
 // Program bank ids: 0-9 the image's user banks, 10 none, 11-21 the preset banks
 // (GM, g(1)-g(9), g(d)). The program bank list holds the 21 banks at indexes 0-20.
@@ -128,6 +142,37 @@ constexpr int32_t CurrentSoundRecordOffset(int32_t which) {
   return which >= 0 && which < kCurrentSoundRecordCount
              ? kCurrentSoundRecordsOffset + which * kCurrentSoundRecordSize
              : -1;
+}
+
+constexpr int32_t DrumKitKeyOffset(int32_t key) {
+  return key >= 0 && key < kDrumKitKeyCount ? kDrumKitKeysOffset + key * kDrumKitKeySize : -1;
+}
+
+// What a program record says (program: kProgramSize bytes). Oscillator modes: 0 single,
+// 1 double, 2 drums.
+inline constexpr int32_t kOscModeDrums = 2;
+constexpr int32_t OscModeOf(uint8_t oscModeByte) { return oscModeByte & 0x07; }
+constexpr int32_t ProgramOscMode(const uint8_t* program) { return OscModeOf(program[kProgramOscModeByte]); }
+constexpr bool IsDrumProgram(const uint8_t* program) { return ProgramOscMode(program) == kOscModeDrums; }
+constexpr int32_t ProgramDrumKitNumber(const uint8_t* program) {
+  return program[kProgramDrumKitNumberByte] | (program[kProgramDrumKitNumberByte + 1] << 8);
+}
+
+// The bytes of drum kit number kit: a user kit of image, or one of presetKits (the nine preset
+// kits one after the other); null for any other number or a missing block.
+inline const uint8_t* DrumKitData(const uint8_t* image, const uint8_t* presetKits, int32_t kit) {
+  if (const int32_t offset = UserDrumKitOffset(kit); offset >= 0)
+    return image ? image + offset : nullptr;
+  if (kit >= kFirstPresetDrumKit && kit <= kLastPresetDrumKit && presetKits)
+    return presetKits + static_cast<size_t>(kDrumKitSize) * (kit - kFirstPresetDrumKit);
+  return nullptr;
+}
+
+// True when the key plays in the drum track as an instrument of group.
+constexpr bool DrumKeyInGroup(const uint8_t* kit, int32_t key, int32_t group) {
+  const int32_t offset = DrumKitKeyOffset(key);
+  return offset >= 0 && (kit[offset + kDrumKeyTrackFlagByte] & 1) &&
+         kit[offset + kDrumKeyTrackGroupByte] == group;
 }
 
 }  // namespace Q52730::image

@@ -35,7 +35,7 @@ enum ParamFlag : uint32_t {
   kFlagGlobalSpecial = 0x40,   // the global row 0x88000000
   kFlagDefaultIsInitial = 0xF0,
   kFlagNumberFirst = 0x100,    // typed text is read as a number first
-  kFlagNumberPlusOne = 0x200,  // with 0x100: one is added to a typed number
+  kFlagNumberPlusOne = 0x200,  // only with 0x100: one is added to a typed number
   kFlagProgLocal = 0x400,      // program play rows kept in the section's own bytes
   kFlagBus1 = 0x1000,
   kFlagBus2 = 0x2000,
@@ -46,7 +46,7 @@ enum ParamFlag : uint32_t {
 // Rows whose byte offset counts from the section's own bytes instead of its data block.
 constexpr uint32_t kLocalRowFlags = kFlagLocalByte | kFlagDrumKitLocal | kFlagProgLocal;
 // Flags that no table carries.
-constexpr uint32_t kUnusedRowFlags = 0x8 | 0x80 | 0x200 | 0x800 | 0xFFFF8000u;
+constexpr uint32_t kUnusedRowFlags = 0x8 | 0x80 | 0x800 | 0xFFFF8000u;
 
 // One parameter row. The same layout serves the static tables, the runtime tables and the row
 // descriptions that sections hand out. The defaults make rows easy to declare with designated

@@ -1,26 +1,62 @@
 #include "model/ParamTableCatalog.h"
 
-// One line per static table (name, tables, {block bytes, own bytes, ids two rows share}, rows):
-//   {"program play", [] { return Tables(ProgPlayTable()); }, {2140, 46, {0x301}}, 391},
-//   {"effects", [] { return Tables(EffectTables()); }, {64}, 4579},
+#include "model/RTCSection.h"
+#include "model/SetupTable.h"
+
+// One line per static table:
+//   {name, tables (with their init records), limits {block bytes, own bytes, shared ids, bit
+//    overlaps, repeated blocks}, rows}
+//   {"program.play", [] { return Tables(ProgPlayTable(), InitProg()); },
+//    {.blockSize = 2140, .localSize = 46, .sharedIds = {0x301}}, 391},
+//   {"effect", [] { return Tables(EffectTables(), EffectDefaultBlocks()); }, {.blockSize = 64},
+//    4579, true},
 const std::vector<CCatalogEntry>& ParamTableCatalog() {
   static const std::vector<CCatalogEntry> entries = {
+      {"setup", [] { return Tables(SetupParamTable(), SetupDefaultBlock()); },
+       {.blockSize = kSetupBlockSize}, 38},
+      {"rtc", [] { return Tables(RTCParamTable(), RTCInitTemplate()); },
+       {.blockSize = CRTCSectionImpl::kKnobCount}, 8},
   };
   return entries;
 }
 
+std::string CatalogTableName(const CCatalogEntry& entry, size_t index) {
+  return entry.indexed ? std::string(entry.name) + "." + std::to_string(index) : entry.name;
+}
+
+std::vector<CNamedTable> CatalogTables() {
+  std::vector<CNamedTable> out;
+  for (const CCatalogEntry& entry : ParamTableCatalog()) {
+    const std::vector<CCatalogTable> tables = entry.tables();
+    for (size_t i = 0; i < tables.size(); ++i)
+      out.push_back({CatalogTableName(entry, i), &entry, tables[i]});
+  }
+  return out;
+}
+
+bool FindCatalogTable(const std::string& name, CNamedTable& out) {
+  for (CNamedTable& table : CatalogTables()) {
+    if (table.name != name) continue;
+    out = std::move(table);
+    return true;
+  }
+  return false;
+}
+
 std::vector<std::string> LintCatalogEntry(const CCatalogEntry& entry) {
   std::vector<std::string> out;
-  const std::vector<const ParamTableDesc*> tables = entry.tables();
+  const std::vector<CCatalogTable> tables = entry.tables();
   uint64_t rows = 0;
   for (size_t i = 0; i < tables.size(); ++i) {
-    const std::string prefix = std::string(entry.name) + " table " + std::to_string(i) + " ";
-    if (!tables[i]) {
+    const std::string prefix = CatalogTableName(entry, i) + " ";
+    if (!tables[i].desc) {
       out.push_back(prefix + "is missing");
       continue;
     }
-    rows += tables[i]->count;
-    for (const std::string& problem : LintParamTable(*tables[i], entry.limits))
+    rows += tables[i].desc->count;
+    CTableLimits limits = entry.limits;
+    if (!limits.initRecord) limits.initRecord = tables[i].initRecord;
+    for (const std::string& problem : LintParamTable(*tables[i].desc, limits))
       out.push_back(prefix + problem);
   }
   if (entry.rows && rows != entry.rows)

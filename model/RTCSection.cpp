@@ -1,26 +1,23 @@
 #include "model/RTCSection.h"
 
-#include <sys/time.h>
-
 #include <atomic>
 
+#include "link/TimeStamp.h"
+#include "model/RowHelpers.h"
 #include "model/TimbreStdSection.h"
 
 namespace {
 
 constexpr int32_t kControllers[CRTCSectionImpl::kKnobCount] = {74, 71, 79, 72, 73, 75, 70, 10};
-constexpr const char* kKnobRule = "%03.0f,v";
-constexpr const char* kPanRule = "0~63\tL%03.0f,v\n64\tC064\n65~127\tR%03.0f,v";
 
-constexpr CParamRow Knob(int32_t n, const char* rule) {
-  return CParamRow{.id = CRTCSectionImpl::kFirstKnobId + n, .kind = kParamNumber,
-                   .type = kAccUBF8, .offset = n, .firstBit = 0, .lastBit = 6,
-                   .defaultValue = 64, .minimum = 0, .maximum = 127, .rule = rule};
+// Knob n: bits 0-6 of byte n, centred.
+constexpr CParamRow Knob(int32_t n) {
+  return rows::Number(CRTCSectionImpl::kFirstKnobId + n, rows::Bits(n, 0, 6), {0, 127},
+                      lists::kThreeDigitsRule, {.defaultValue = 64});
 }
 
-constexpr CParamRow kRows[] = {Knob(0, kKnobRule), Knob(1, kKnobRule), Knob(2, kKnobRule),
-                               Knob(3, kKnobRule), Knob(4, kKnobRule), Knob(5, kKnobRule),
-                               Knob(6, kKnobRule), Knob(7, kPanRule)};
+constexpr CParamRow kRows[] = {Knob(0), Knob(1), Knob(2), Knob(3), Knob(4), Knob(5), Knob(6),
+                               rows::Pan(CRTCSectionImpl::kFirstKnobId + 7, rows::Bits(7, 0, 6))};
 constexpr ParamTableDesc kTable{kRows, sizeof kRows / sizeof kRows[0]};
 constexpr uint8_t kInitTemplate[CRTCSectionImpl::kKnobCount] = {64, 64, 64, 64, 64, 64, 64, 64};
 
@@ -33,15 +30,6 @@ bool IsKnob(int32_t id) {
          id < CRTCSectionImpl::kFirstKnobId + CRTCSectionImpl::kKnobCount;
 }
 
-// The wall-clock stamp of sent MIDI: milliseconds modulo 2^32, times 1000.
-uint32_t WallClockStamp() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  const auto ms = static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
-                                        static_cast<uint64_t>(now.tv_usec) / 1000u);
-  return ms * 1000u;
-}
-
 bool SameModeFamily(int32_t a, int32_t b) {
   return ((a == 0 || a == 1) && (b == 0 || b == 1)) || ((a == 2 || a == 3) && (b == 2 || b == 3));
 }
@@ -49,6 +37,7 @@ bool SameModeFamily(int32_t a, int32_t b) {
 }  // namespace
 
 const ParamTableDesc& RTCParamTable() { return kTable; }
+const uint8_t* RTCInitTemplate() { return kInitTemplate; }
 
 bool CRTCSectionImpl::Init(IHostProxy* proxy, Q52730::ISoundSection* progPlay,
                            Q52730::ISoundSection* progEdit, Q52730::ISoundSection* combination,
@@ -65,6 +54,11 @@ bool CRTCSectionImpl::Init(IHostProxy* proxy, Q52730::ISoundSection* progPlay,
   const uint8_t variant = proxy ? static_cast<uint8_t>(proxy->GetModelVariant()) : 0;
   Bind(proxy, GetParamTable(&kTable, variant), 0, 0, block_.data(), kKnobCount, kInitTemplate);
   return true;
+}
+
+uint64_t CRTCSectionImpl::Stamp() const {
+  static const plimb2::MonotonicClock monotonic;
+  return static_cast<uint64_t>(MidiTimeStamp(stampClock_ ? *stampClock_ : monotonic));
 }
 
 int32_t CRTCSectionImpl::KnobController(int32_t knob) {
@@ -117,7 +111,7 @@ int32_t CRTCSectionImpl::SetValueEx(int32_t id, int32_t value, uint32_t flags, i
     if (link)
       link->SendShortTimed(static_cast<uint8_t>(0xB0 | RtcChannel()),
                            static_cast<uint8_t>(kControllers[knob]),
-                           static_cast<uint8_t>(stored & 0x7F), WallClockStamp());
+                           static_cast<uint8_t>(stored & 0x7F), Stamp());
   }
   values_[static_cast<size_t>(kKnobCount * row + knob)] |= 0x80;
   return stored;
@@ -261,10 +255,12 @@ bool CRTCSectionImpl::SetValueTable(const uint8_t table[kValueTableSize], uint32
     }
   };
   if (proxy_ && proxy_->GetSoundMode() == 4 && multi_) {
+    // The rows are MIDI channels: each track takes the row of its own channel, so that the table
+    // reads back as given whichever channels the tracks play on.
     const int32_t before = multi_->GetValue(0x2300);
     for (int32_t t = 0; t < 16; ++t) {
       multi_->SetValueEx(0x2300, t, 0, 0);
-      applyRow(t, t == before ? flags : flags & ~uint32_t{kSetNotify});
+      applyRow(CurrentRow(), t == before ? flags : flags & ~uint32_t{kSetNotify});
     }
     multi_->SetValueEx(0x2300, before, 0, 0);
   } else {

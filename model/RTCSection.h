@@ -3,9 +3,12 @@
 #include <cstdint>
 
 #include "model/SectionImplBase.h"
+#include "platform/mainloop/Clock.h"
 
-// The static table of the knobs (ids 0x8000 to 0x8007, one byte each).
+// The static table of the knobs (ids 0x8000 to 0x8007, one byte each) and its init record (eight
+// bytes of 64).
 const ParamTableDesc& RTCParamTable();
+const uint8_t* RTCInitTemplate();
 
 // The eight real-time control knobs of the editor. They send control changes, not System
 // Exclusive; their values are kept per MIDI channel (16 rows of 8 bytes, bit 7 marks a value that
@@ -42,8 +45,15 @@ class CRTCSectionImpl : public CSectionImplBaseT<CRTCSectionImpl, Q52730::ISecti
   // none.
   Q52730::ISection* GetControlTarget(int32_t knob, int32_t* id);
   bool GetValueTable(uint8_t out[kValueTableSize]) const;
+  // Copies the table in and sets every marked knob with flags (in a multi, each track's knobs from
+  // the row of its channel, announced only for the current track).
   bool SetValueTable(const uint8_t table[kValueTableSize], uint32_t flags);
   bool ResetValues();
+
+  // The clock of the timed output ring that the link sends knob changes through; their stamps are
+  // its microseconds. The monotonic clock unless set (null sets it back). Main thread, before
+  // knobs move.
+  void SetStampClock(const plimb2::IClock* clock) { stampClock_ = clock; }
 
   // The channel the knobs send and follow on.
   int32_t RtcChannel();
@@ -52,6 +62,8 @@ class CRTCSectionImpl : public CSectionImplBaseT<CRTCSectionImpl, Q52730::ISecti
 
  private:
   int32_t CurrentRow();
+  // Now on the stamp clock, in microseconds.
+  uint64_t Stamp() const;
   int32_t GlobalChannel();
   void MirrorToParts(uint8_t channel, uint8_t controller, uint8_t value, int32_t source);
   void MirrorEffectControl(uint8_t channel, uint8_t value, int32_t source);
@@ -64,4 +76,5 @@ class CRTCSectionImpl : public CSectionImplBaseT<CRTCSectionImpl, Q52730::ISecti
   Q52730::ISection* favorite_ = nullptr;
   std::array<uint8_t, kKnobCount> block_{};
   std::array<uint8_t, kValueTableSize> values_{};
+  const plimb2::IClock* stampClock_ = nullptr;
 };

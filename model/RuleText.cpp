@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "model/NumberText.h"
+
 std::vector<std::string_view> SplitText(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
   size_t start = 0;
@@ -30,6 +32,14 @@ std::string_view SelectRuleForVariant(std::string_view text, uint32_t variant) {
   return {};
 }
 
+std::vector<std::string_view> RuleAlternatives(std::string_view text) {
+  if (text.find(kRuleVariantSeparator) == std::string_view::npos) return {text};
+  const std::vector<std::string_view> pieces = SplitText(text, kRuleVariantSeparator);
+  std::vector<std::string_view> rules;
+  for (size_t i = 1; i < pieces.size(); i += 2) rules.push_back(pieces[i]);
+  return rules;
+}
+
 CLabel SplitLabel(std::string_view label) {
   const size_t bar = label.find(kRuleLabelSeparator);
   if (bar == std::string_view::npos) return {label, {}};
@@ -53,7 +63,7 @@ auto ParsePiece(std::string_view text, size_t* used, Parse parse) {
 
 int32_t ParseRuleInt(std::string_view text, size_t* used) {
   const long long value =
-      ParsePiece(text, used, [](const char* s, char** end) { return std::strtoll(s, end, 0); });
+      ParsePiece(text, used, [](const char* s, char** end) { return numtext::ParseLongLong(s, end, 0); });
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(value);
@@ -61,6 +71,6 @@ int32_t ParseRuleInt(std::string_view text, size_t* used) {
 
 uint32_t ParseRuleUnsigned(std::string_view text, size_t* used) {
   const unsigned long long value =
-      ParsePiece(text, used, [](const char* s, char** end) { return std::strtoull(s, end, 0); });
+      ParsePiece(text, used, [](const char* s, char** end) { return numtext::ParseULongLong(s, end, 0); });
   return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
 }

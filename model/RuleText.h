@@ -21,6 +21,10 @@ std::vector<std::string_view> SplitText(std::string_view text, char separator);
 // none matches or the matching number has no text after it. A view into text.
 std::string_view SelectRuleForVariant(std::string_view text, uint32_t variant);
 
+// Every rule a text can give, one per model variant it names: the whole text when it has no form
+// feed, else the text of each (variant number, rule) pair. Views into text.
+std::vector<std::string_view> RuleAlternatives(std::string_view text);
+
 // Long and short form of a label; the short form is empty when the label has none.
 struct CLabel {
   std::string_view longForm;

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <list>
@@ -24,6 +25,10 @@
 //
 // Sinks are called only on the main thread: every notification is posted to the model's
 // dispatcher, which delivers it at once on the main thread and queues it from any other.
+//
+// Assumes that the host proxy and its dispatcher outlive the section: the destructor asks the
+// dispatcher to forget the section's queued notifications. The model owns both and deletes its
+// sections first.
 template <typename Impl, typename Iface>
 class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
  public:
@@ -56,11 +61,12 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
     if (!table_ || index < 0) return -1;
     const CParamRow* row = table_->Row(static_cast<uint32_t>(index));
     if (!row || row->id == kNoParamId) return -1;
-    return row->id + idBase_;
+    return SectionId(row->id, idBase_);
   }
   int32_t GetParamIndex(int32_t id) override {
-    if (!table_ || id == kNoParamId) return -1;
-    auto index = table_->FindIndex(id - idBase_);
+    const int32_t local = LocalId(id, idBase_);
+    if (!table_ || local == kNoParamId) return -1;
+    auto index = table_->FindIndex(local);
     return index ? static_cast<int32_t>(*index) : -1;
   }
   bool GetParamInfoByIndex(int32_t index, CParamRow& out) override {
@@ -237,7 +243,7 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
     const CParamRow* row = table_->Row(static_cast<uint32_t>(index));
     if (!row) return false;
     out = *row;
-    if (out.id != kNoParamId) out.id += idBase_;
+    out.id = SectionId(out.id, idBase_);
     out.data = data_;
     if (out.kind >= kParamNumber && out.kind <= kParamNumberText) {
       const IAccessorI* accessor = NumberAccessor(out);
@@ -265,6 +271,20 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
   void SendRaw(int32_t id, int32_t raw) {
     Q52730::IRemoteMIDI* link = proxy_ ? proxy_->GetRemoteMIDI() : nullptr;
     if (link) link->SendParameterChange(code_ & 0xFF, id, raw);
+  }
+
+  // Ids are 32-bit on both sides of the base: a section id whose local id would lie outside them
+  // (a global 0x8000xxxx id asked of a based section) names no row, and neither does a row whose
+  // section id would.
+  static int32_t LocalId(int32_t id, int32_t base) {
+    if (id == kNoParamId) return kNoParamId;
+    const int64_t local = int64_t{id} - base;
+    return local < INT32_MIN || local > INT32_MAX ? kNoParamId : static_cast<int32_t>(local);
+  }
+  static int32_t SectionId(int32_t local, int32_t base) {
+    if (local == kNoParamId) return kNoParamId;
+    const int64_t id = int64_t{local} + base;
+    return id < INT32_MIN || id > INT32_MAX ? kNoParamId : static_cast<int32_t>(id);
   }
 
   static bool IsReadOnly(const CParamRow& row) {

@@ -133,8 +133,9 @@ void CSetupSectionImpl::LoadRow(const CGsvPreferences& prefs, const CParamRow& r
   const std::string fallback(ValueTextLong(accessor->GetString(SetupDefaultBlock(), offset)));
   std::vector<char> buffer(width + 1, '\0');
   prefs.GetString(row.label, buffer.data(), static_cast<int>(buffer.size()), fallback.c_str());
-  // The whole field is replaced, so a stored empty text clears it.
-  std::memset(data + offset, ' ', width);
+  // The field starts from its default; a stored text replaces all of it, while an empty one
+  // stores nothing (as setting the row to an empty text does) and leaves the default.
+  std::memcpy(data + offset, SetupDefaultBlock() + offset, width);
   accessor->SetString(data, offset, buffer.data());
 }
 

@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 
 #include "model/LabelMatch.h"
+#include "model/NumberText.h"
 #include "model/RuleText.h"
 #include "model/StringConverterStr.h"
 #include "model/ValueText.h"
@@ -37,13 +39,13 @@ int ReadPair(std::string_view field, T& low, T& high, bool& complete, Parse pars
 
 int32_t ParseInt(const char* s, char** end) {
   errno = 0;
-  const long long value = std::strtoll(s, end, 0);
+  const long long value = numtext::ParseLongLong(s, end, 0);
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(value);
 }
 
-float ParseFloat(const char* s, char** end) { return std::strtof(s, end); }
+float ParseFloat(const char* s, char** end) { return numtext::ParseFloat(s, end); }
 
 bool OnlyBlanks(const char* s) {
   for (; *s; ++s)
@@ -73,6 +75,10 @@ void ReadFormatList(std::string_view field, CContRecord& record, RuleProblems* p
   }
   if (record.IsLabel()) return;
   record.format = CValueFormat(record.formatText);
+  if (record.format.Safe() && record.format.Conversions() == 1) {
+    record.prefix = record.format.Prefix();
+    record.suffix = record.format.Suffix();
+  }
   if (!problems) return;
   if (!record.format.Safe()) {
     problems->push_back(record.format.Problem());
@@ -165,30 +171,69 @@ std::string CStringConverterCont::ValueToText(int32_t value) const {
   return MakeValueText(std::to_string(value));
 }
 
+bool CStringConverterCont::ScaleNumber(const CContRecord& record, double number,
+                                       int32_t& value) const {
+  if (!record.ShowsNumber()) return false;
+  if (record.IsWide()) return RoundToInt(number, value);
+  const float scaled =
+      (static_cast<float>(record.rawHigh) - static_cast<float>(record.rawLow)) *
+          (static_cast<float>(number) - record.displayLow) /
+          (record.displayHigh - record.displayLow) +
+      static_cast<float>(record.rawLow);
+  return RoundToInt(scaled, value);
+}
+
 bool CStringConverterCont::ReadNumber(const CContRecord& record, double number,
                                       int32_t& value) const {
-  if (!record.ShowsNumber()) return false;
   int32_t result = 0;
-  if (record.IsWide()) {
-    if (!RoundToInt(number, result)) return false;
-  } else {
-    const float scaled =
-        (static_cast<float>(record.rawHigh) - static_cast<float>(record.rawLow)) *
-            (static_cast<float>(number) - record.displayLow) /
-            (record.displayHigh - record.displayLow) +
-        static_cast<float>(record.rawLow);
-    if (!RoundToInt(scaled, result)) return false;
-  }
+  if (!ScaleNumber(record, number, result)) return false;
   if (result < record.rawLow || result > record.rawHigh) return false;
   value = result;
   return true;
+}
+
+bool CStringConverterCont::ReadWithAffixes(std::string_view text, int32_t& value) const {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  int best = -1;
+  for (const CContRecord& record : records_) {
+    if (record.IsLabel() || !record.HasAffixes()) continue;
+    std::string_view number = text;
+    size_t carried = 0;  // characters of literal text the typed text carries
+    int count = 0;
+    if (!record.prefix.empty() && number.size() >= record.prefix.size() &&
+        EqualIgnoringCase(number.substr(0, record.prefix.size()), record.prefix)) {
+      number.remove_prefix(record.prefix.size());
+      carried += record.prefix.size();
+      ++count;
+    }
+    if (!record.suffix.empty() && number.size() >= record.suffix.size() &&
+        EqualIgnoringCase(number.substr(number.size() - record.suffix.size()), record.suffix)) {
+      number.remove_suffix(record.suffix.size());
+      carried += record.suffix.size();
+      ++count;
+    }
+    if (count == 0) continue;
+    const std::string copy(number);
+    char* end = nullptr;
+    const double read = numtext::ParseDouble(copy.c_str(), &end);
+    int32_t raw = 0;
+    if (end == copy.c_str() || !OnlyBlanks(end) || !ScaleNumber(record, read, raw)) continue;
+    const bool inRange = raw >= record.rawLow && raw <= record.rawHigh;
+    const int score = count * 4096 + static_cast<int>(std::min<size_t>(carried, 2047)) * 2 +
+                      (inRange ? 1 : 0);
+    if (score <= best) continue;
+    best = score;
+    value = std::clamp(raw, record.rawLow, record.rawHigh);
+  }
+  return best >= 0;
 }
 
 int32_t CStringConverterCont::TextToValue(const char* text) const {
   if (!text) text = "";
   const std::string_view typed(text);
   char* end = nullptr;
-  const double number = std::strtod(text, &end);
+  const double number = numtext::ParseDouble(text, &end);
   const bool isNumber = end != text;
   if (isNumber && OnlyBlanks(end)) {
     for (const CContRecord& record : records_) {
@@ -200,6 +245,8 @@ int32_t CStringConverterCont::TextToValue(const char* text) const {
       }
     }
   }
+  if (int32_t value = 0; !(isNumber && OnlyBlanks(end)) && ReadWithAffixes(typed, value))
+    return value;
   for (const CContRecord& record : records_) {
     int32_t value = 0;
     if (record.IsLabel()) {

@@ -23,6 +23,11 @@ struct CContRecord {
   bool IsWide() const { return rawLow < -kWideLimit || rawHigh > kWideLimit; }
   // Records other than labels show text only with a display range and an expression.
   bool ShowsNumber() const { return displayLow != displayHigh && !expressions.empty(); }
+  // A record that shows one number between literal texts: what typed text may carry around it.
+  bool HasAffixes() const { return !prefix.empty() || !suffix.empty(); }
+
+  std::string prefix;  // of a one-number format: the text before and after the number
+  std::string suffix;
 
   static constexpr int32_t kWideLimit = 8388607;
 };
@@ -42,6 +47,10 @@ class CStringConverterCont : public IStringConverter {
   std::string ValueToText(int32_t value) const override;
   // Text that reads wholly as a number is first offered to the records that read numbers and to
   // labels equal to it; only then are labels matched by prefix, so "1" never picks a label "10".
+  // Text in the form a record shows ("R100", "CC#012", "U005(INT)", "3oct": the number with the
+  // record's literal prefix or suffix, compared ignoring case) is read by that record, as the
+  // nearest value it shows; the record carrying the most of its literal text wins, then one whose
+  // range holds the number. Then labels by prefix, then strtol.
   int32_t TextToValue(const char* text) const override;
   CValueRange GetRange() const override { return range_; }
 
@@ -49,6 +58,9 @@ class CStringConverterCont : public IStringConverter {
 
  private:
   bool ReadNumber(const CContRecord& record, double number, int32_t& value) const;
+  // The raw value of a typed number through a record's display range, not yet range-checked.
+  bool ScaleNumber(const CContRecord& record, double number, int32_t& value) const;
+  bool ReadWithAffixes(std::string_view text, int32_t& value) const;
 
   std::vector<CContRecord> records_;
   CValueRange range_;

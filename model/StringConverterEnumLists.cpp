@@ -56,11 +56,11 @@ bool CStringConverterEnumMSDSROMMono::ItemFlag(int32_t i) const {
 std::string CStringConverterEnumDKit::LongText(int32_t i) const {
   const auto n = static_cast<unsigned>(i);
   if (i < userCount_) {
-    const uint8_t* kit = userKits_ + static_cast<size_t>(kDrumKitSize) * n;
-    return Number(i < 42 ? "%03u:(INT)" : "%03u:(USER)", n) + ReadSoundName(kit, kDrumKitSize);
+    const uint8_t* kit = userKits_ + static_cast<size_t>(Q52730::image::kDrumKitSize) * n;
+    return Number(i < 42 ? "%03u:(INT)" : "%03u:(USER)", n) + ReadSoundName(kit, Q52730::image::kDrumKitSize);
   }
-  const uint8_t* kit = GmDrumKits() + static_cast<size_t>(kDrumKitSize) * (n - userCount_);
-  return Number("%03u:(GM) ", n) + ReadSoundName(kit, kDrumKitSize);
+  const uint8_t* kit = GmDrumKits() + static_cast<size_t>(Q52730::image::kDrumKitSize) * (n - userCount_);
+  return Number("%03u:(GM) ", n) + ReadSoundName(kit, Q52730::image::kDrumKitSize);
 }
 
 std::string CStringConverterEnumPresetDrumPattern::LongText(int32_t i) const {
@@ -69,12 +69,12 @@ std::string CStringConverterEnumPresetDrumPattern::LongText(int32_t i) const {
 
 std::string CStringConverterEnumArppat::LongText(int32_t i) const {
   if (i < kPresetArpPatternCount) {
-    const uint8_t* pattern = PresetArpPatterns() + static_cast<size_t>(kArpPatternSize) * i;
-    return "Preset: " + Pad24(ReadSoundName(pattern, kArpPatternSize));
+    const uint8_t* pattern = PresetArpPatterns() + static_cast<size_t>(Q52730::image::kArpPatternSize) * i;
+    return "Preset: " + Pad24(ReadSoundName(pattern, Q52730::image::kArpPatternSize));
   }
   const int32_t u = i - kPresetArpPatternCount;
-  const uint8_t* pattern = user_ + static_cast<size_t>(kArpPatternSize) * static_cast<size_t>(u);
-  return Number("%04u: ", static_cast<unsigned>(u)) + ReadSoundName(pattern, kArpPatternSize);
+  const uint8_t* pattern = user_ + static_cast<size_t>(Q52730::image::kArpPatternSize) * static_cast<size_t>(u);
+  return Number("%04u: ", static_cast<unsigned>(u)) + ReadSoundName(pattern, Q52730::image::kArpPatternSize);
 }
 
 void CStringConverterEnumCombiMIDICh::SetGlobalChannel(int32_t channel) {

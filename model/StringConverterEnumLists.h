@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/BuiltInLists.h"
+#include "model/ImageLayout.h"
 #include "model/ExBank.h"
 #include "model/LabelMatch.h"
 #include "model/StringConverter.h"
@@ -65,11 +66,11 @@ class CStringConverterEnumMSDSROMMono
 // The user drum kits of the image, then the nine GM kits.
 class CStringConverterEnumDKit : public CStringConverterEnumImplBaseT<CStringConverterEnumDKit> {
  public:
-  void Init(const uint8_t* userKits, int32_t count = kUserDrumKitCount) {
+  void Init(const uint8_t* userKits, int32_t count = Q52730::image::kUserDrumKitCount) {
     userKits_ = userKits;
     userCount_ = userKits && count > 0 ? count : 0;
   }
-  int32_t ItemCount() const { return userCount_ + kGmDrumKitCount; }
+  int32_t ItemCount() const { return userCount_ + Q52730::image::kPresetDrumKitCount; }
   std::string LongText(int32_t i) const;
 
  private:
@@ -90,7 +91,7 @@ class CStringConverterEnumPresetDrumPattern
 class CStringConverterEnumArppat
     : public CStringConverterEnumImplBaseT<CStringConverterEnumArppat> {
  public:
-  void Init(const uint8_t* userPatterns, int32_t count = kUserArpPatternCount) {
+  void Init(const uint8_t* userPatterns, int32_t count = Q52730::image::kArpPatternCount) {
     user_ = userPatterns;
     userCount_ = userPatterns && count > 0 ? count : 0;
   }

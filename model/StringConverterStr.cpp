@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/NumberText.h"
 #include "model/ValueText.h"
 
 int32_t ReadIntText(const char* text) {
   if (!text) return 0;
-  const long long value = std::strtoll(text, nullptr, 0);
+  const long long value = numtext::ParseLongLong(text, nullptr, 0);
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(value);

@@ -12,20 +12,24 @@ CTableBuilder& CTableBuilder::Add(std::initializer_list<CParamRow> rows) {
   return *this;
 }
 
-CTableBuilder& CTableBuilder::AddBlock(std::span<const CParamRow> block, int32_t idOffset,
-                                       int32_t byteOffset) {
-  for (CParamRow row : block) {
+CTableBuilder& CTableBuilder::AddBlock(std::span<const CParamRow> block, CShift shift) {
+  // The block may be this builder's own rows, which the appending moves: copy it first.
+  const std::vector<CParamRow> copy(block.begin(), block.end());
+  for (CParamRow row : copy) {
     if (row.id != kNoParamId)
-      row.id = static_cast<int32_t>(static_cast<uint32_t>(row.id) + static_cast<uint32_t>(idOffset));
-    if (!(row.flags & kLocalRowFlags)) row.offset += byteOffset;
+      row.id = static_cast<int32_t>(static_cast<uint32_t>(row.id) + static_cast<uint32_t>(shift.ids));
+    if (!(row.flags & kLocalRowFlags)) row.offset += shift.bytes;
     rows_.push_back(row);
   }
   return *this;
 }
 
-CTableBuilder& CTableBuilder::Repeat(std::span<const CParamRow> block, int count, int32_t idStep,
-                                     int32_t byteStep, int32_t firstId, int32_t firstByte) {
-  for (int i = 0; i < count; ++i) AddBlock(block, firstId + i * idStep, firstByte + i * byteStep);
+CTableBuilder& CTableBuilder::Repeat(std::span<const CParamRow> block, CRepeat repeat) {
+  const std::vector<CParamRow> copy(block.begin(), block.end());
+  if (repeat.count > 0) rows_.reserve(rows_.size() + copy.size() * static_cast<size_t>(repeat.count));
+  for (int i = 0; i < repeat.count; ++i)
+    AddBlock(copy, {.ids = repeat.firstId + i * repeat.idStep,
+                    .bytes = repeat.firstByte + i * repeat.byteStep});
   return *this;
 }
 
@@ -76,22 +80,6 @@ std::string Line(std::initializer_list<std::string_view> fields) {
 
 std::string Lines(std::initializer_list<std::string_view> lines) {
   return Join(lines, kRuleLineSeparator);
-}
-
-std::string NoteName(int note) {
-  static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F",
-                                         "F#", "G", "G#", "A", "A#", "B"};
-  if (note < 0 || note > 127) return {};
-  return std::string(kNames[note % 12]) + std::to_string(note / 12 - 1);
-}
-
-std::string NoteNames() {
-  std::string text;
-  for (int note = 0; note < 128; ++note) {
-    if (note) text.push_back(kRuleLineSeparator);
-    text.append(NoteName(note));
-  }
-  return text;
 }
 
 }  // namespace rule

@@ -10,15 +10,34 @@
 
 #include "model/ParamRow.h"
 
-// Declares a static parameter table compactly: single rows, repeated blocks with id and byte
-// offsets, and generated rows. Texts made at build time (rules, labels) are kept by the table.
+// Where a copy of a block goes: ids (other than -1) raised by ids, byte offsets by bytes. Rows
+// whose value the section keeps in bytes of its own (flags 0x10, 0x20, 0x400) keep their offset.
+struct CShift {
+  int32_t ids = 0;
+  int32_t bytes = 0;
+};
+
+// count copies of a block; copy i is shifted by ids firstId + i * idStep and bytes
+// firstByte + i * byteStep.
+struct CRepeat {
+  int count = 0;
+  int32_t idStep = 0;
+  int32_t byteStep = 0;
+  int32_t firstId = 0;
+  int32_t firstByte = 0;
+};
+
+// Declares a static parameter table compactly: single rows, shifted and repeated blocks, and
+// generated rows. Texts made at build time (rules, labels) are kept by the table. A block may be
+// the builder's own rows (oscillator 2 as a copy of oscillator 1).
 //
 //   const ParamTableDesc& DrumKitTable() {
 //     static const CStaticTable table{CTableBuilder()
-//         .Add({.id = kRecordNameId, .kind = kParamString, .type = kAccStr24})
-//         .Repeat(kKeyRows, 128, 0x100, 68, 0, 24)};
+//         .Add(rows::RecordName())
+//         .Repeat(kKeyRows, {.count = 128, .idStep = 0x100, .byteStep = 68, .firstByte = 24})};
 //     return table.Desc();
 //   }
+//   b.AddBlock(b.Rows(), {.ids = 0x1000, .bytes = 380});  // oscillator 2 = oscillator 1
 class CTableBuilder {
  public:
   CTableBuilder() = default;
@@ -27,22 +46,14 @@ class CTableBuilder {
 
   CTableBuilder& Add(const CParamRow& row);
   CTableBuilder& Add(std::initializer_list<CParamRow> rows);
-  // The rows of block once, ids (other than -1) raised by idOffset and byte offsets by
-  // byteOffset. Rows whose value the section keeps in bytes of its own (flags 0x10, 0x20, 0x400)
-  // keep their offset.
-  CTableBuilder& AddBlock(std::span<const CParamRow> block, int32_t idOffset, int32_t byteOffset);
-  CTableBuilder& AddBlock(std::initializer_list<CParamRow> block, int32_t idOffset,
-                          int32_t byteOffset) {
-    return AddBlock(std::span<const CParamRow>(block.begin(), block.size()), idOffset, byteOffset);
+  // The rows of block once, shifted.
+  CTableBuilder& AddBlock(std::span<const CParamRow> block, CShift shift);
+  CTableBuilder& AddBlock(std::initializer_list<CParamRow> block, CShift shift) {
+    return AddBlock(std::span<const CParamRow>(block.begin(), block.size()), shift);
   }
-  // count copies of block, copy i with ids raised by firstId + i * idStep and offsets by
-  // firstByte + i * byteStep.
-  CTableBuilder& Repeat(std::span<const CParamRow> block, int count, int32_t idStep,
-                        int32_t byteStep, int32_t firstId = 0, int32_t firstByte = 0);
-  CTableBuilder& Repeat(std::initializer_list<CParamRow> block, int count, int32_t idStep,
-                        int32_t byteStep, int32_t firstId = 0, int32_t firstByte = 0) {
-    return Repeat(std::span<const CParamRow>(block.begin(), block.size()), count, idStep,
-                  byteStep, firstId, firstByte);
+  CTableBuilder& Repeat(std::span<const CParamRow> block, CRepeat repeat);
+  CTableBuilder& Repeat(std::initializer_list<CParamRow> block, CRepeat repeat) {
+    return Repeat(std::span<const CParamRow>(block.begin(), block.size()), repeat);
   }
   // count rows made by make(i) for i = 0 to count - 1; make may call Text.
   template <typename Make>
@@ -88,8 +99,4 @@ std::string Coded(std::initializer_list<std::pair<int32_t, std::string_view>> it
 std::string Line(std::initializer_list<std::string_view> fields);
 // Lines joined with newlines.
 std::string Lines(std::initializer_list<std::string_view> lines);
-// The note names "C-1" to "G9" of note numbers 0 to 127.
-std::string NoteName(int note);
-// An enumeration of the 128 note names.
-std::string NoteNames();
 }  // namespace rule

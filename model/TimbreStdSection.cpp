@@ -3,14 +3,14 @@
 #include <bitset>
 
 #include "model/BuiltInLists.h"
+#include "model/ImageLayout.h"
 #include "model/RTCSection.h"
+#include "model/RowHelpers.h"
 
 namespace {
 
-constexpr int32_t kOscModeByte = 1288;
-constexpr int32_t kDrumKitNumberByte = 1382;
-constexpr int32_t kUserDrumKitImageOffset = 7036;
-constexpr int32_t kFirstPresetKit = 154;
+namespace image = Q52730::image;
+
 constexpr int32_t kFilteredControllers = 96;
 
 }  // namespace
@@ -29,17 +29,11 @@ bool CTimbreStdSectionImpl::Init(IHostProxy* proxy, const ParamTableDesc* table,
 }
 
 int32_t CTimbreStdSectionImpl::MapForSend(uint32_t flags, int32_t raw) {
-  if (flags & kFlagBus2) return raw >= 0 && raw <= 5 ? raw : 12;
-  if (flags & kFlagBus1) return raw == 0 ? 0 : 7;
-  if (flags & kFlagBus3) return raw >= 0 && raw <= 6 ? raw : 13;
-  return raw;
+  return rows::BusValueToSend(flags, raw);
 }
 
 int32_t CTimbreStdSectionImpl::MapReceived(uint32_t flags, int32_t raw) {
-  if (flags & kFlagBus2) return raw < 7 ? raw : 6;
-  if (flags & kFlagBus1) return raw != 0 ? 1 : 0;
-  if (flags & kFlagBus3) return raw > 6 ? 7 : raw;
-  return raw;
+  return rows::BusValueReceived(flags, raw);
 }
 
 void CTimbreStdSectionImpl::SendParamChange(const CParamRow& row) {
@@ -68,7 +62,8 @@ void CTimbreStdSectionImpl::ApplyReceivedValue(int32_t id, int32_t raw, int32_t 
 
 void CTimbreStdSectionImpl::OnParamChanged(int32_t id, int32_t) {
   PostNotification(kNotifyValueChanged, id);
-  const int32_t p = (id - idBase_) & 0xFF;
+  const int32_t p = LocalId(id, idBase_);  // the parameter number within the block
+  if (p < 0 || p > 0xFF) return;
   if (p >= 20 && p <= 32) RebuildControllerFilter();
   if (p == 43) {
     for (int32_t q = 44; q <= 51; ++q) PostNotification(kNotifyParamChanged, idBase_ + q);
@@ -113,18 +108,23 @@ bool CTimbreStdSectionImpl::IsControllerEnabled(int32_t controller) const {
 }
 
 const uint8_t* CTimbreStdSectionImpl::GetTimbreProgramData(const uint8_t ref[2]) {
-  if (!ref) return nullptr;
-  if (IsCurrentProgram(ref[0], ref[1]) && proxy_) {
+  if (!ref || !proxy_) return nullptr;
+  if (IsCurrentProgram(ref[0], ref[1])) {
     uint8_t* image = proxy_->GetImage();
-    return image ? image + 5987052 : nullptr;
+    return image ? image + image::kCurrentProgramOffset : nullptr;
   }
-  return proxy_ ? proxy_->GetProgramData(ref[0], ref[1]) : nullptr;
+  return StoredProgram(ref[0], ref[1]);
+}
+
+const uint8_t* CTimbreStdSectionImpl::StoredProgram(int32_t bank, int32_t number) {
+  const int32_t bankId = image::ProgramBankOfListIndex(bank);
+  return proxy_ && bankId >= 0 ? proxy_->GetProgramData(bankId, number) : nullptr;
 }
 
 int32_t CTimbreStdSectionImpl::GetProgramOscMode(int32_t bank, int32_t number) {
   if (IsCurrentProgram(bank, number) && progEdit_) return progEdit_->GetOscMode() & 0x07;
-  const uint8_t* program = proxy_ ? proxy_->GetProgramData(bank, number) : nullptr;
-  return program ? program[kOscModeByte] & 0x07 : 0;
+  const uint8_t* program = StoredProgram(bank, number);
+  return program ? image::ProgramOscMode(program) : 0;
 }
 
 int32_t CTimbreStdSectionImpl::TimbreProgramOscMode() {
@@ -140,17 +140,13 @@ int32_t CTimbreStdSectionImpl::GetValue(int32_t id) {
 
 bool CTimbreStdSectionImpl::DrumKitUsesGroup(int32_t group) {
   const int32_t program = Param(0);
-  const uint8_t* data = proxy_ ? proxy_->GetProgramData(program >> 7, program & 0x7F) : nullptr;
+  const uint8_t* data = StoredProgram(program >> 7, program & 0x7F);
   if (!data) return false;
-  const int32_t kit = data[kDrumKitNumberByte] | (data[kDrumKitNumberByte + 1] << 8);
-  const uint8_t* kitData = nullptr;
-  if (kit >= 0 && kit < kUserDrumKitCount && proxy_->GetImage())
-    kitData = proxy_->GetImage() + kUserDrumKitImageOffset + static_cast<size_t>(kDrumKitSize) * kit;
-  else if (kit >= kFirstPresetKit && kit < kFirstPresetKit + kGmDrumKitCount)
-    kitData = GmDrumKits() + static_cast<size_t>(kDrumKitSize) * (kit - kFirstPresetKit);
-  if (!kitData) return false;
-  for (int32_t key = 0; key < 128; ++key)
-    if ((kitData[89 + 68 * key] & 1) && kitData[90 + 68 * key] == group) return true;
+  const uint8_t* kit =
+      image::DrumKitData(proxy_->GetImage(), GmDrumKits(), image::ProgramDrumKitNumber(data));
+  if (!kit) return false;
+  for (int32_t key = 0; key < image::kDrumKitKeyCount; ++key)
+    if (image::DrumKeyInGroup(kit, key, group)) return true;
   return false;
 }
 
@@ -172,6 +168,7 @@ bool CTimbreStdSectionImpl::ReadOnlyByRule(int32_t p) {
 
 bool CTimbreStdSectionImpl::GetParamInfoByIndex(int32_t index, CParamRow& out) {
   if (!DescribeRow(index, out)) return false;
-  if (out.id != kNoParamId && ReadOnlyByRule(out.id - idBase_)) out.flags |= kFlagReadOnly | kFlagReadOnly2;
+  if (out.id != kNoParamId && ReadOnlyByRule(LocalId(out.id, idBase_)))
+    out.flags |= kFlagReadOnly | kFlagReadOnly2;
   return true;
 }

@@ -28,10 +28,12 @@ class CTimbreStdSectionImpl
   // False for controllers above 95.
   bool IsControllerEnabled(int32_t controller) const;
 
+  // Programs are named as a timbre's program parameter holds them: bank as its program bank list
+  // index (0-20, 10 = GM; Q52730::image::ProgramBankOfListIndex gives the bank id) and number.
   // The oscillator mode (low 3 bits of byte 1,288) of a program: the current program when it is
   // the one named, else the stored one; 0 when there is none.
   int32_t GetProgramOscMode(int32_t bank, int32_t number);
-  // The program's bytes by the same choice; null when there is none.
+  // The program's bytes by the same choice ({bank, number}); null when there is none.
   const uint8_t* GetTimbreProgramData(const uint8_t ref[2]);
   // The controller of the owner's switch assignment n (0, 1): 65 for assignment 2, 80 or 81 for
   // assignment 1, else -1.
@@ -47,7 +49,7 @@ class CTimbreStdSectionImpl
   virtual int32_t OwnerSwitchAssignment(int32_t) { return -1; }
   // A global value read through the owner (ids 0x8000010C, 0x8000010D); -1 when unknown.
   virtual int32_t OwnerGlobalValue(int32_t) { return -1; }
-  // True when {bank, number} is the program now being edited.
+  // True when {bank list index, number} is the program now being edited.
   virtual bool IsCurrentProgram(int32_t, int32_t) { return false; }
   // A received program (parameter 0): the change hook with the value stored before.
   virtual void OnProgramReceived(int32_t id, int32_t, int32_t source) { OnParamChanged(id, source); }
@@ -55,6 +57,8 @@ class CTimbreStdSectionImpl
  private:
   int32_t Param(int32_t p) { return CSectionImplBaseT::GetValue(idBase_ + p); }
   int32_t TimbreProgramOscMode();
+  // The stored program {bank list index, number}; null when there is none.
+  const uint8_t* StoredProgram(int32_t bank, int32_t number);
   bool DrumKitUsesGroup(int32_t group);
   bool ReadOnlyByRule(int32_t p);
 

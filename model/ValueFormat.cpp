@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/NumberText.h"
+
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
@@ -57,6 +59,14 @@ CValueFormat::CValueFormat(std::string_view format) : source_(format) {
   if (!literal.empty()) pieces_.push_back({false, std::move(literal)});
 }
 
+std::string CValueFormat::Prefix() const {
+  return !pieces_.empty() && !pieces_.front().conversion ? pieces_.front().text : std::string();
+}
+
+std::string CValueFormat::Suffix() const {
+  return pieces_.size() > 1 && !pieces_.back().conversion ? pieces_.back().text : std::string();
+}
+
 std::string CValueFormat::Format(const double* values, size_t count) const {
   if (!safe_) return source_.substr(0, kMaxLength);
   std::string out;
@@ -69,7 +79,7 @@ std::string CValueFormat::Format(const double* values, size_t count) const {
       ++next;
       // Width and precision are at most 99, so 512 bytes hold any double.
       char buffer[512];
-      const int n = std::snprintf(buffer, sizeof buffer, piece.text.c_str(), value);
+      const int n = numtext::FormatDouble(buffer, sizeof buffer, piece.text.c_str(), value);
       if (n > 0) out.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
     }
     if (out.size() >= kMaxLength) break;

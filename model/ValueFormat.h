@@ -18,6 +18,10 @@ class CValueFormat {
   // Why the format is unsafe (empty when safe).
   const std::string& Problem() const { return problem_; }
   int Conversions() const { return conversions_; }
+  // The literal text before the first conversion and after the last ("R" and "" of "R%03.0f";
+  // "U" and "(INT)" of "U%03.0f(INT)"); empty for an unsafe format.
+  std::string Prefix() const;
+  std::string Suffix() const;
 
   // The formatted text, at most kMaxLength characters.
   std::string Format(const double* values, size_t count) const;

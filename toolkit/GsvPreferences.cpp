@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <system_error>
 
 // File format: a first line "PLIMB2-PREFERENCES 1", then one line a key:
 //   i <key> <decimal value>
@@ -78,14 +79,18 @@ bool Unescape(const std::string& in, std::string& out) {
   return true;
 }
 
+// Integers are read and written without the C++ or C locale: the plug-in shares its process with
+// a host that may group digits ("123.456").
 bool ParseInt(const std::string& text, int& value) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
-  value = static_cast<int>(v);
-  return true;
+  const char* end = text.data() + text.size();
+  const auto [next, error] = std::from_chars(text.data(), end, value, 10);
+  return error == std::errc() && next == end && !text.empty();
+}
+
+std::string IntText(int value) {
+  char buffer[16];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 
 bool MakeFolders(const std::string& path) {
@@ -226,15 +231,14 @@ bool CGsvPreferences::Sync() {
     std::fprintf(stderr, "%s\n", lastError_.c_str());
     return false;
   }
-  std::ostringstream body;
-  body << kHeader << '\n';
+  std::string body = std::string(kHeader) + '\n';
   for (const auto& [key, v] : values_) {
     if (v.isInt)
-      body << "i " << Escape(key, true) << ' ' << v.intValue << '\n';
+      body += "i " + Escape(key, true) + ' ' + IntText(v.intValue) + '\n';
     else
-      body << "s " << Escape(key, true) << ' ' << Escape(v.text, false) << '\n';
+      body += "s " + Escape(key, true) + ' ' + Escape(v.text, false) + '\n';
   }
-  const std::string text = body.str();
+  const std::string& text = body;
   std::string tmp = path_ + ".XXXXXX";
   int fd = mkstemp(tmp.data());
   bool ok = fd >= 0;

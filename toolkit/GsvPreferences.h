@@ -6,6 +6,11 @@
 // $XDG_CONFIG_HOME/<application id>/preferences (default ~/.config). Values are 32-bit ints or
 // strings; a key holds one of them. The file is read by Open and written atomically by Sync and
 // by the destructor when something changed.
+//
+// An instance works on the snapshot that Open read: Sync writes that snapshot with this
+// instance's changes, replacing whatever another instance or process saved in between. Keep an
+// instance for one load or one save (open, read or write, close), as the setup section does.
+// Numbers are written and read the same way whatever the process's C or C++ locale.
 class CGsvPreferences {
  public:
   CGsvPreferences() = default;

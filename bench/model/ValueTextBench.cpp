@@ -5,6 +5,7 @@
 
 #include "model/ConverterFactory.h"
 #include "model/ParamRow.h"
+#include "model/SharedLists.h"
 #include "model/StringConverter.h"
 
 namespace {
@@ -25,6 +26,9 @@ const Rule kRules[] = {
     {"pan", kParamNumber, -36, 37, "-36~36\t-180~180\t%+04.0f,v\n37\tRND", 1, "+005"},
     {"label", kParamNumber, 0, 20, "0\t0 (Linear)|0L\n10\t10 (Exp/Log)|10E\n%.0f,v", 10, "10 (exp"},
     {"modes", kParamEnum, 0, 0, "0\tProgram|PRG\n1\tPoly\n2\tMono\n3\tMono Legato|LGT", 3, "mono l"},
+    // Typed text in the form a line shows.
+    {"pan_affix", kParamNumber, 0, 127, lists::kPanRule, 100, "R100"},
+    {"bank_program", kParamNumber, 0, 2687, lists::BankProgramRule(), 6 * 128 + 5, "UA005"},
 };
 
 IStringConverter* Converter(const Rule& rule) {

@@ -28,6 +28,18 @@ const RuleFixture kCurve{0, 20, Lines({Line({"0", "0 (Linear)|0L"}), Line({"10",
 const RuleFixture kPattern{0, 1028, Lines({Line({"0~4", "0~4", "P%.0f,v"}),
                                            Line({"5~1028", "0~1023", "U%03.0f(INT),v"})})};
 
+// Rules whose lines show a number between literal texts.
+const RuleFixture kKnobPan{0, 127, Lines({Line({"0~63", "L%03.0f,v"}), Line({"64", "C064"}),
+                                          Line({"65~127", "R%03.0f,v"})})};
+const RuleFixture kPanRnd{0, 127, Lines({Line({"0", "RND"}), Line({"1~63", "63~1", "L%02.0f,v"}),
+                                         Line({"64", "C"}), Line({"65~127", "1~63", "R%02.0f,v"})})};
+const RuleFixture kController{0, 127, Line({"0~127", "CC#%03.0f,v"})};
+const RuleFixture kOctave{0, 3, Line({"0~3", "1~4", "%.0foct,v"})};
+const RuleFixture kGate{0, 101, Lines({Line({"0~100", "%03.0f%%,v"}), Line({"101", "Step"})})};
+const RuleFixture kArpPattern{0, 1156, Lines({Line({"0~4", "0~4", "P%.0f,v"}),
+                                              Line({"5~1028", "0~1023", "U%03.0f(INT),v"}),
+                                              Line({"1029~1156", "1024~1151", "U%03.0f(USER),v"})})};
+
 CStringConverterCont Make(const RuleFixture& f) { return CStringConverterCont(f.rowMin, f.rowMax, f.text); }
 
 struct ShowCase {
@@ -128,7 +140,26 @@ INSTANTIATE_TEST_SUITE_P(
                     TypedCase{&kCurve, "10", 10}, TypedCase{&kCurve, "0", 0},
                     TypedCase{&kCurve, "10 (e", 10}, TypedCase{&kCurve, "0 (lin", 0},
                     TypedCase{&kCurve, "0 (Linear)", 0}, TypedCase{&kCurve, "25", 25},
-                    TypedCase{&kPattern, "3", 3}, TypedCase{&kPattern, "U000(INT)", 0}));
+                    TypedCase{&kPattern, "3", 3}, TypedCase{&kPattern, "U000(INT)", 5}));
+
+// Typed text in the form a line shows reads as that line's value; a number beyond the line's
+// range gives the nearest value it shows. Plain numbers keep their reading.
+INSTANTIATE_TEST_SUITE_P(
+    Affixes, ContReads,
+    testing::Values(TypedCase{&kKnobPan, "R100", 100}, TypedCase{&kKnobPan, "r100", 100},
+                    TypedCase{&kKnobPan, "L010", 10}, TypedCase{&kKnobPan, "R010", 65},
+                    TypedCase{&kKnobPan, "L100", 63}, TypedCase{&kKnobPan, "C064", 64},
+                    TypedCase{&kKnobPan, "100", 100}, TypedCase{&kKnobPan, " R 100 ", 100},
+                    TypedCase{&kPanRnd, "R10", 74}, TypedCase{&kPanRnd, "L63", 1},
+                    TypedCase{&kPanRnd, "rnd", 0}, TypedCase{&kPanRnd, "R", 0},
+                    TypedCase{&kController, "CC#012", 12}, TypedCase{&kController, "cc#12", 12},
+                    TypedCase{&kController, "12", 12}, TypedCase{&kOctave, "3oct", 2},
+                    TypedCase{&kOctave, "3", 2}, TypedCase{&kGate, "050%", 50},
+                    TypedCase{&kArpPattern, "P3", 3}, TypedCase{&kArpPattern, "U005(INT)", 10},
+                    TypedCase{&kArpPattern, "U005", 10}, TypedCase{&kArpPattern, "U1100", 1105},
+                    TypedCase{&kArpPattern, "U1100(USER)", 1105},
+                    TypedCase{&kArpPattern, "U005(USER)", 1029},
+                    TypedCase{&kArpPattern, "005(user)", 1029}, TypedCase{&kArpPattern, "Unan", 0}));
 
 TEST(ContReads, NullTextAndNumbersThatAreNoInt) {
   CStringConverterCont conv(0, 10, "0~10\t0~1\t%.1f,v");
@@ -150,6 +181,9 @@ TEST_P(ContRoundTrip, EveryValueReadsBackFromItsText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ContRoundTrip, testing::Values(&kChannel, &kPan, &kWetDry, &kBpm, &kCurve));
+INSTANTIATE_TEST_SUITE_P(Rules, ContRoundTrip,
+                         testing::Values(&kChannel, &kPan, &kWetDry, &kBpm, &kCurve, &kPattern,
+                                         &kKnobPan, &kPanRnd, &kController, &kOctave, &kGate,
+                                         &kArpPattern));
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/CategoryList.h"
 #include "model/ExBankSampleNames.h"
 #include "model/GmSoundTable.h"
+#include "model/ValueText.h"
 
 namespace {
 
@@ -231,7 +232,21 @@ TEST(ExpansionBanks, AddFindAndNames) {
   EXPECT_EQ(bank->FindSample(7)->name, "Grand                   ");
   EXPECT_EQ(bank->GetSample(1), nullptr);
   ASSERT_NE(lists.SampleConverter(bank), nullptr);
-  EXPECT_EQ(lists.SampleConverter(FindExBankInRange(list, 2)), nullptr);
+  EXPECT_EQ(std::string(ValueTextLong(lists.SampleConverter(bank)->ValueToText(0))),
+            "007:Grand                   ");
+  EXPECT_EQ(lists.SampleConverter(nullptr), nullptr);
+
+  // A bank made through AddExBank has its converter too, and a sample added to the bank itself
+  // gets its 24-character name.
+  CExBank* second = FindExBankInRange(list, 2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->AddSample(1, 0, false, "Soft"));
+  EXPECT_TRUE(second->AddSample(2, 0, false, "A name that is longer than 24"));
+  EXPECT_EQ(second->GetSample(0)->name, "Soft                    ");
+  EXPECT_EQ(second->GetSample(1)->name, "A name that is longer th");
+  ASSERT_NE(lists.SampleConverter(second), nullptr);
+  EXPECT_EQ(std::string(ValueTextLong(lists.SampleConverter(second)->ValueToText(1))),
+            "02:A name that is longer th");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/BuiltInLists.h"
+#include "model/ImageLayout.h"
 #include "model/ExBankSampleNames.h"
 #include "model/StringConverterEnumLists.h"
 #include "model/ValueText.h"
@@ -62,9 +63,9 @@ TEST(BuiltInLists, HaveTheirCountsAndNamedEnds) {
 }
 
 TEST(SpecialConverters, DrumKits) {
-  const auto kits = Records(kUserDrumKitCount, kDrumKitSize, "Kit ");
+  const auto kits = Records(Q52730::image::kUserDrumKitCount, Q52730::image::kDrumKitSize, "Kit ");
   CStringConverterEnumDKit converter;
-  converter.Init(kits.data(), kUserDrumKitCount);
+  converter.Init(kits.data(), Q52730::image::kUserDrumKitCount);
   EXPECT_EQ(converter.GetRange(), (CValueRange{0, 66}));
   EXPECT_EQ(Long(converter.ValueToText(0)), "000:(INT)Kit 0");
   EXPECT_EQ(Long(converter.ValueToText(42)), "042:(USER)Kit 42");
@@ -79,9 +80,9 @@ TEST(SpecialConverters, DrumKits) {
 }
 
 TEST(SpecialConverters, ArpeggioPatterns) {
-  const auto user = Records(kUserArpPatternCount, kArpPatternSize, "Pat ");
+  const auto user = Records(Q52730::image::kArpPatternCount, Q52730::image::kArpPatternSize, "Pat ");
   CStringConverterEnumArppat converter;
-  converter.Init(user.data(), kUserArpPatternCount);
+  converter.Init(user.data(), Q52730::image::kArpPatternCount);
   EXPECT_EQ(converter.GetRange(), (CValueRange{0, 1284}));
   EXPECT_EQ(Long(converter.ValueToText(4)), "Preset: RANDOM                  ");
   EXPECT_EQ(Long(converter.ValueToText(5)), "0000: Pat 0");

@@ -8,13 +8,14 @@
 #include "editor/FavoriteHelpers.h"
 #include "editor/NamingHelpers.h"
 #include "model/BuiltInLists.h"
+#include "model/ImageLayout.h"
 
 namespace {
 
 // The model as the naming helpers see it, over the fixture's banks.
 class FakeLibrary : public Q52730::ISoundLibrary {
  public:
-  FakeLibrary() : image(7036 + size_t{kDrumKitSize} * kUserDrumKitCount, 0) {
+  FakeLibrary() : image(7036 + size_t{Q52730::image::kDrumKitSize} * Q52730::image::kUserDrumKitCount, 0) {
     programCategories.Build(12, &f.programs, 2);
   }
   Q52730::IBankList* GetBankList(int32_t mode) override {
@@ -259,16 +260,16 @@ TEST(DrumPrograms, KitDataOfTheCurrentProgram) {
   uint8_t* program = model.f.Program(3, 9);
   program[1288] = 2;
   program[1382] = 5;
-  EXPECT_EQ(GetProgramDrumKitData(&model, 2), model.image.data() + 7036 + 5 * kDrumKitSize);
+  EXPECT_EQ(GetProgramDrumKitData(&model, 2), model.image.data() + 7036 + 5 * Q52730::image::kDrumKitSize);
   program[1382] = 154 + 8;
-  EXPECT_EQ(GetProgramDrumKitData(&model, 2), GmDrumKits() + 8 * kDrumKitSize);
+  EXPECT_EQ(GetProgramDrumKitData(&model, 2), GmDrumKits() + 8 * Q52730::image::kDrumKitSize);
   program[1382] = 100;
   EXPECT_EQ(GetProgramDrumKitData(&model, 2), nullptr);
   EXPECT_EQ(GetProgramDrumKitData(&model, 6), nullptr);
 }
 
 TEST(DrumKits, KeyRangesAndInstruments) {
-  std::vector<uint8_t> kit(kDrumKitSize, 0);
+  std::vector<uint8_t> kit(Q52730::image::kDrumKitSize, 0);
   auto put = [&](int key, int group) {
     kit[static_cast<size_t>(89 + 68 * key)] = 1;
     kit[static_cast<size_t>(90 + 68 * key)] = static_cast<uint8_t>(group);

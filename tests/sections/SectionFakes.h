@@ -24,7 +24,7 @@ class FakeLink : public Q52730::IRemoteMIDI {
   void SendParameterChange(int32_t code, int32_t id, int32_t raw) override {
     changes.push_back({code, id, raw});
   }
-  void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint32_t stamp) override {
+  void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint64_t stamp) override {
     shorts.push_back({status, data1, data2});
     stamps.push_back(stamp);
   }
@@ -32,7 +32,7 @@ class FakeLink : public Q52730::IRemoteMIDI {
 
   std::vector<ParamChange> changes;
   std::vector<Short> shorts;
-  std::vector<uint32_t> stamps;
+  std::vector<uint64_t> stamps;
   int32_t globalChannel = 0;
 };
 

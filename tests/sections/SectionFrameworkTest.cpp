@@ -145,6 +145,28 @@ TEST(SectionIds, IdAndIndexRoundTripForEveryIdBase) {
   }
 }
 
+// Global ids (0x8000xxxx) asked of a section with an id base lie more than the base away from
+// every local id: they name no row.
+TEST(SectionIds, IdsAcrossThe32BitBoundaryNameNoRow) {
+  FakeHostProxy host;
+  for (int32_t base : {0x900, 0x2F00}) {
+    CTestSection section;
+    section.Init(&host, base);
+    for (uint32_t raw : {0x80000000u, 0x80000005u, 0x80000000u + 0x8FFu, 0x8000A800u}) {
+      const auto id = static_cast<int32_t>(raw);
+      SCOPED_TRACE(testing::Message() << std::hex << base << " " << raw);
+      CParamRow row;
+      EXPECT_EQ(section.GetParamIndex(id), -1);
+      EXPECT_FALSE(section.GetParamInfo(id, row));
+      EXPECT_EQ(section.GetValue(id), 0);
+      EXPECT_EQ(section.GetStoredValue(id), 0);
+      EXPECT_EQ(section.SetValueEx(id, 1, kSetEdit, 0), 0);
+      EXPECT_EQ(section.GetValueText(id), MakeValueText("", ""));
+    }
+    EXPECT_TRUE(host.link.changes.empty());
+  }
+}
+
 TEST_F(SectionFramework, DescriptionsTakeInitialValuesFromTheTemplateUnlessLocal) {
   CParamRow row;
   ASSERT_TRUE(section.GetParamInfo(kLevel, row));

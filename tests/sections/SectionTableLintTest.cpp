@@ -1,16 +1,31 @@
 #include <gtest/gtest.h>
 
+#include "model/ParamTableCatalog.h"
 #include "model/RTCSection.h"
 #include "model/SetupTable.h"
-#include "model/TableLint.h"
 
 namespace {
 
-TEST(SectionTables, PassTheLint) {
-  EXPECT_EQ(LintParamTable(SetupParamTable(), {kSetupBlockSize, 0, {}}), std::vector<std::string>{});
-  EXPECT_EQ(LintParamTable(RTCParamTable(), {8, 0, {}}), std::vector<std::string>{});
-  EXPECT_EQ(SetupParamTable().count, 38u);
-  EXPECT_EQ(RTCParamTable().count, 8u);
+// The section tables are registered with their init records and pass the lint through the
+// catalogue.
+TEST(SectionTables, AreInTheCatalogueAndPassItsLint) {
+  const struct {
+    const char* name;
+    const ParamTableDesc* desc;
+    const uint8_t* init;
+    uint64_t rows;
+  } cases[] = {{"setup", &SetupParamTable(), SetupDefaultBlock(), 38},
+               {"rtc", &RTCParamTable(), RTCInitTemplate(), 8}};
+  for (const auto& c : cases) {
+    CNamedTable table;
+    ASSERT_TRUE(FindCatalogTable(c.name, table)) << c.name;
+    EXPECT_EQ(table.table.desc, c.desc) << c.name;
+    EXPECT_EQ(table.table.initRecord, c.init) << c.name;
+    EXPECT_EQ(table.entry->rows, c.rows) << c.name;
+    EXPECT_EQ(LintCatalogEntry(*table.entry), std::vector<std::string>{}) << c.name;
+  }
+  CNamedTable none;
+  EXPECT_FALSE(FindCatalogTable("effect.135", none));
 }
 
 }  // namespace

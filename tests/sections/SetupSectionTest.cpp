@@ -13,6 +13,8 @@
 #include "SectionFakes.h"
 #include "model/SetupSection.h"
 #include "model/ValueText.h"
+#include "tests/model/CommaLocale.h"
+#include "toolkit/GsvPreferences.h"
 
 namespace {
 
@@ -272,6 +274,20 @@ TEST_F(SetupSection, ValuesThatCannotBeReadFallBackToTheDefaults) {
   EXPECT_EQ(section.GetValue(SetupId(kSetupProgNum)), 12);
 }
 
+// An empty stored text reads as the field's default, as an empty text set on the row stores nothing.
+TEST_F(SetupSection, EmptyStoredTextsKeepTheDefault) {
+  mkdir(PrefsFolder().c_str(), 0700);
+  {
+    std::ofstream out(PrefsFile());
+    out << "PLIMB2-PREFERENCES 1\ns AutoLoadFileName \ns MIDIInName \n";
+  }
+  section.SetValueText(SetupId(kSetupMidiInName), "Old Port");
+  ASSERT_TRUE(section.LoadPreferences());
+  EXPECT_EQ(Long(section.GetValueText(SetupId(kSetupAutoLoadFileName))), kSetupNoAutoLoadFile);
+  EXPECT_EQ(section.GetValueText(SetupId(kSetupMidiInName)), "");
+  EXPECT_EQ(std::memcmp(block, SetupDefaultBlock(), sizeof block), 0);
+}
+
 TEST_F(SetupSection, SaveIsAtomicAndAFailedSaveIsReported) {
   ASSERT_TRUE(section.SavePreferences());
   struct stat before, after;
@@ -293,6 +309,68 @@ TEST_F(SetupSection, SaveIsAtomicAndAFailedSaveIsReported) {
   section.SetValue(SetupId(kSetupAllSw), 1);
   EXPECT_FALSE(section.SavePreferences());
   EXPECT_NE(section.LastMessage().find("not saved"), std::string::npos);
+}
+
+
+// Preferences written and read while the host runs under a comma locale (numbers grouped with
+// '.' by the global C++ locale).
+class PreferencesUnderCommaLocale : public CommaLocaleTest {
+ protected:
+  void SetUp() override {
+    CommaLocaleTest::SetUp();
+    if (IsSkipped()) return;
+    char dir[] = "/tmp/plimb2-setup-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    configHome = dir;
+    setenv("XDG_CONFIG_HOME", dir, 1);
+  }
+  void TearDown() override {
+    if (!configHome.empty()) std::system(("rm -rf '" + configHome + "'").c_str());
+    unsetenv("XDG_CONFIG_HOME");
+    CommaLocaleTest::TearDown();
+  }
+  std::string configHome;
+};
+
+TEST_F(PreferencesUnderCommaLocale, NumbersAreWrittenAndReadPlain) {
+  {
+    CGsvPreferences prefs;
+    ASSERT_TRUE(prefs.Open("PLIMB2 Editor"));
+    prefs.SetInt("Big", 123456);
+    prefs.SetInt("Negative", -1234567);
+    prefs.SetString("Text", "1.5");
+    ASSERT_TRUE(prefs.Sync());
+    std::ifstream in(prefs.FilePath());
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("i Big 123456\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("i Negative -1234567\n"), std::string::npos) << text;
+  }
+  CGsvPreferences again;
+  ASSERT_TRUE(again.Open("PLIMB2 Editor"));
+  EXPECT_EQ(again.LastError(), "");
+  EXPECT_EQ(again.GetInt("Big", 0), 123456);
+  EXPECT_EQ(again.GetInt("Negative", 0), -1234567);
+  char text[8];
+  again.GetString("Text", text, sizeof text, "");
+  EXPECT_STREQ(text, "1.5");
+}
+
+TEST_F(PreferencesUnderCommaLocale, SetupValuesSurviveASaveAndALoad) {
+  FakeHostProxy host;
+  uint8_t block[kSetupBlockSize];
+  std::memcpy(block, SetupDefaultBlock(), sizeof block);
+  CSetupSectionImpl section;
+  ASSERT_TRUE(section.Init(&host, block, nullptr));
+  section.SetValue(SetupId(kSetupAllSw), 0);
+  section.SetValue(SetupId(kSetupProgNum), 100);
+  section.SetValueText(SetupId(kSetupMidiInName), "Port 1.2");
+  uint8_t saved[kSetupBlockSize];
+  std::memcpy(saved, block, sizeof saved);
+  ASSERT_TRUE(section.SavePreferences());
+  std::memcpy(block, SetupDefaultBlock(), sizeof block);
+  ASSERT_TRUE(section.LoadPreferences());
+  EXPECT_EQ(section.LastMessage(), "");
+  EXPECT_EQ(std::memcmp(block, saved, sizeof saved), 0);
 }
 
 }  // namespace
