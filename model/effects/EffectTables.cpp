@@ -157,7 +157,8 @@ const ParamTableDesc& EffectTable(int32_t type) {
   return Tables().descs[static_cast<size_t>(EffectTableType(type))];
 }
 
-const uint8_t* EffectDefaultBlock(int32_t type) {
+namespace {
+const std::array<Block, kEffectTypeCount>& DefaultBlocks() {
   static const std::array<Block, kEffectTypeCount> blocks = [] {
     std::array<Block, kEffectTypeCount> out{};
     for (int32_t t = 2; t < kEffectTypeCount; ++t)
@@ -166,5 +167,20 @@ const uint8_t* EffectDefaultBlock(int32_t type) {
               out[1].begin());
     return out;
   }();
-  return blocks[static_cast<size_t>(EffectTableType(type))].data();
+  return blocks;
+}
+}  // namespace
+
+const uint8_t* EffectDefaultBlock(int32_t type) {
+  return DefaultBlocks()[static_cast<size_t>(EffectTableType(type))].data();
+}
+
+const uint8_t* const* EffectDefaultBlocks() {
+  static const std::array<const uint8_t*, kEffectTypeCount> pointers = [] {
+    std::array<const uint8_t*, kEffectTypeCount> out{};
+    for (int32_t type = 0; type < kEffectTypeCount; ++type)
+      out[static_cast<size_t>(type)] = DefaultBlocks()[static_cast<size_t>(type)].data();
+    return out;
+  }();
+  return pointers.data();
 }

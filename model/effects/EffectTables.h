@@ -31,6 +31,8 @@ const ParamTableDesc& EffectTable(int32_t type);
 // applied). Type 0 is all zeros; type 1 is the block the instrument defines, which holds 50 for
 // "Sensitivity" although that row's default is 1.
 const uint8_t* EffectDefaultBlock(int32_t type);
+// The default areas of all types, indexed by type (kEffectTypeCount pointers).
+const uint8_t* const* EffectDefaultBlocks();
 
 // Frame styles of the effect tables' kind-3 rows.
 constexpr uint32_t kFrameStyleTitle = 0;    // the title frame across all columns

@@ -9,6 +9,7 @@
 #include "model/Accessor.h"
 #include "model/AccessorFactory.h"
 #include "model/ParamTable.h"
+#include "model/ParamTableCatalog.h"
 #include "model/StringConverter.h"
 #include "model/StringConverterEnum.h"
 #include "model/TableLint.h"
@@ -54,17 +55,25 @@ std::bitset<512> Bits(const CParamRow& row) {
   return bits;
 }
 
-TEST(EffectTables, PassTheLintWithTheirRowCounts) {
+TEST(EffectTables, AreInTheCatalogueAndPassItsLint) {
+  CNamedTable effects;
+  ASSERT_TRUE(FindCatalogTable("effect.0", effects));
+  EXPECT_EQ(effects.entry->rows, 4579u);
+  EXPECT_EQ(LintCatalogEntry(*effects.entry), std::vector<std::string>{});
   uint64_t rows = 0;
   for (int32_t type = 0; type < kEffectTypeCount; ++type) {
-    const ParamTableDesc& desc = EffectTable(type);
-    EXPECT_EQ(LintParamTable(desc, {kEffectDataSize, 0, {}}), std::vector<std::string>{}) << type;
-    EXPECT_GE(desc.count, 2u) << type;
-    EXPECT_LE(desc.count, 59u) << type;
-    rows += desc.count;
+    CNamedTable table;
+    ASSERT_TRUE(FindCatalogTable("effect." + std::to_string(type), table)) << type;
+    EXPECT_EQ(table.table.desc, &EffectTable(type)) << type;
+    EXPECT_EQ(table.table.initRecord, EffectDefaultBlock(type)) << type;
+    EXPECT_GE(table.table.desc->count, 2u) << type;
+    EXPECT_LE(table.table.desc->count, 59u) << type;
+    rows += table.table.desc->count;
   }
   EXPECT_EQ(rows, 4579u);
   EXPECT_EQ(EffectTable(0).count, 2u);
+  CNamedTable none;
+  EXPECT_FALSE(FindCatalogTable("effect.135", none));
 }
 
 TEST(EffectTables, EveryTypeHoldsTheParametersTheInstrumentNames) {
