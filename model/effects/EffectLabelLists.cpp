@@ -1,5 +1,7 @@
 #include "model/effects/EffectLabelLists.h"
 
+#include "model/SharedLists.h"
+
 namespace fx {
 
 const ValueKind kEnvelopeMixOrEach{
@@ -26,9 +28,7 @@ const ValueKind kLimiterEnvelope{
             "R Only\n"
             "L/R Individually"};
 const ValueKind kOffOn{
-    .kind = kParamEnumSwitch, .minimum = 0, .maximum = 1,
-    .rule = "Off\n"
-            "On"};
+    .kind = kParamEnumSwitch, .minimum = 0, .maximum = 1, .rule = lists::kOffOnRule};
 const ValueKind kGateEnvelopeSource{
     .kind = kParamEnum, .isSigned = true, .minimum = 0, .maximum = 3,
     .rule = "-1\tD-mod\n"

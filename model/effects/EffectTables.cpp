@@ -8,6 +8,7 @@
 #include "model/Accessor.h"
 #include "model/AccessorFactory.h"
 #include "model/ParamTable.h"
+#include "model/RowHelpers.h"
 #include "model/TableBuilder.h"
 #include "model/effects/EffectFamilies.h"
 
@@ -62,43 +63,41 @@ int32_t FrameLines(std::span<const FxRow> rows, size_t i) {
 
 CParamRow ValueRow(const FxRow& row) {
   const fx::ValueKind& as = *row.as;
-  return CParamRow{.label = row.name, .unit = as.unit, .id = row.id, .kind = as.kind,
-                   .type = AccessorFor(row.at, as.isSigned), .offset = row.at.offset,
-                   .firstBit = row.at.first, .lastBit = row.at.last, .defaultValue = row.def,
-                   .minimum = as.minimum, .maximum = as.maximum, .rule = as.rule};
+  return rows::ValueRow(row.id, as.kind, AccessorFor(row.at, as.isSigned),
+                        rows::Bits(row.at.offset, row.at.first, row.at.last),
+                        {as.minimum, as.maximum}, as.rule, 0,
+                        {.label = row.name, .unit = as.unit}, row.def);
 }
 
 CTableBuilder BuildTable(const FxType& type) {
   CTableBuilder builder;
   int32_t columns = 1;
   for (const FxRow& row : type.rows) columns += row.row == RowKind::kNextColumn;
-  builder.Add({.label = "", .kind = kParamFrame, .minimum = columns, .maximum = 1,
-               .flags = kFrameStyleTitle});
-  builder.Add({.label = type.title, .kind = type.combined ? kParamTitle : kParamPlaceholder});
+  builder.Add(rows::Frame({.columns = columns, .lines = 1, .style = kFrameStyleTitle}));
+  builder.Add(type.combined ? rows::Title(type.title) : rows::TextLine(type.title));
   // The line each row takes on the page: the title takes line 0 of the first column.
   int32_t line = 1;
   for (size_t i = 0; i < type.rows.size(); ++i) {
     const FxRow& row = type.rows[i];
     switch (row.row) {
       case RowKind::kFrame:
-        builder.Add({.label = "", .kind = kParamFrame, .minimum = 1,
-                     .maximum = FrameLines(type.rows, i),
-                     .flags = line == 1 ? kFrameStyleTop : kFrameStyleStacked});
+        builder.Add(rows::Frame({.columns = 1, .lines = FrameLines(type.rows, i),
+                                 .style = line == 1 ? kFrameStyleTop : kFrameStyleStacked}));
         break;
       case RowKind::kCaption:
-        builder.Add({.label = row.name, .kind = kParamCaption});
+        builder.Add(rows::Caption(row.name));
         ++line;
         break;
       case RowKind::kNextColumn:
-        builder.Add({.label = "\n", .kind = kParamPlaceholder});
+        builder.Add(rows::NextColumn());
         line = 0;
         break;
       case RowKind::kBlank:
-        builder.Add({.label = "", .kind = kParamPlaceholder});
+        builder.Add(rows::BlankLine());
         ++line;
         break;
       case RowKind::kValue:
-        builder.Add(row.as ? ValueRow(row) : CParamRow{.label = row.name});
+        builder.Add(row.as ? ValueRow(row) : rows::TextLine(row.name));
         ++line;
         break;
     }

@@ -1,12 +1,13 @@
 #include "model/effects/EffectValues.h"
 
+#include "model/SharedLists.h"
+
+// The shared vocabulary gives the rules of the balance, tempo, modulation source and note
+// length rows; the others belong to the effects.
 namespace fx {
 
 const ValueKind kWetDry{
-    .kind = kParamNumber, .minimum = 0, .maximum = 100,
-    .rule = "0\tDry\n"
-            "1~99\t%2.0f:%2.0f,v,100-v\n"
-            "100\tWet"};
+    .kind = kParamNumber, .minimum = 0, .maximum = 100, .rule = lists::kWetDryRule};
 const ValueKind kAmount{
     .kind = kParamNumberNarrow, .isSigned = true, .minimum = -100, .maximum = 100, .rule = "%+.0f,v"};
 const ValueKind kBipolar{
@@ -28,9 +29,7 @@ const ValueKind kSensitivity{
 const ValueKind kSpeed{
     .kind = kParamNumber, .minimum = 1, .maximum = 100, .rule = "%.0f,v"};
 const ValueKind kBpm{
-    .kind = kParamNumber, .minimum = 3999, .maximum = 30000,
-    .rule = "3999\tMIDI\n"
-            "4000~30000\t40~300\t%.02f,v"};
+    .kind = kParamNumber, .minimum = 3999, .maximum = 30000, .rule = lists::kBpmRule};
 const ValueKind kTimes16{
     .kind = kParamNumber, .minimum = 1, .maximum = 16, .rule = "%.0f,v"};
 const ValueKind kTimes8{
@@ -118,67 +117,11 @@ const ValueKind kPan{
             "0\tC\n"
             "1~50\tR%.0f,v"};
 const ValueKind kModSource{
-    .kind = kParamEnumLong, .minimum = 0, .maximum = 37,
-    .rule = "Off                    \n"
-            "Gate1                  \n"
-            "Gate1+Damper           \n"
-            "Gate2                  \n"
-            "Gate2+Damper           \n"
-            "Note Number            \n"
-            "Velocity               \n"
-            "Exp Velocity           \n"
-            "After Touch            \n"
-            "Pitch Bend             \n"
-            "Mod Wheel: #01         \n"
-            "JS-Y: #02              \n"
-            "Pedal: #04             \n"
-            "FXControl1:#12         \n"
-            "FXControl2:#13         \n"
-            "Ribbon: #16            \n"
-            "Value Slider:#18       \n"
-            "KnobM1:#17             \n"
-            "KnobM2:#19             \n"
-            "KnobM3:#20             \n"
-            "KnobM4:#21             \n"
-            "KnobM1 [+]             \n"
-            "KnobM2 [+]             \n"
-            "KnobM3 [+]             \n"
-            "KnobM4 [+]             \n"
-            "Damper:#64             \n"
-            "PortamentSW:#65        \n"
-            "Sostenuto:#66          \n"
-            "Soft: #67              \n"
-            "SW 1: #80              \n"
-            "SW 2: #81              \n"
-            "FootSW:#82             \n"
-            "MIDI CC#83             \n"
-            "MIDI CC#85             \n"
-            "MIDI CC#86             \n"
-            "MIDI CC#87             \n"
-            "MIDI CC#88             \n"
-            "Tempo                  "};
+    .kind = kParamEnumLong, .minimum = 0, .maximum = 37, .rule = lists::ModulationSourceRule()};
 const ValueKind kBaseNote{
-    .kind = kParamEnum, .minimum = 0, .maximum = 9,
-    .rule = "\x19\r (1/32)\n"
-            "\x1A" "3\r (1/24)\n"
-            "\x1A\r (1/16)\n"
-            "\x1B" "3\r (1/12)\n"
-            "\x1B\r (1/8)\n"
-            "\x1C" "3\r (1/6)\n"
-            "\x1C\r (1/4)\n"
-            "\x1D" "3\r (1/3)\n"
-            "\x1D\r (1/2)\n"
-            "\x1E\r (1/1)"};
+    .kind = kParamEnum, .minimum = 0, .maximum = 9, .rule = lists::BaseNoteRule(lists::kBaseNoteCount)};
 const ValueKind kStepBaseNote{
-    .kind = kParamEnum, .minimum = 0, .maximum = 7,
-    .rule = "\x19\r (1/32)\n"
-            "\x1A" "3\r (1/24)\n"
-            "\x1A\r (1/16)\n"
-            "\x1B" "3\r (1/12)\n"
-            "\x1B\r (1/8)\n"
-            "\x1C" "3\r (1/6)\n"
-            "\x1C\r (1/4)\n"
-            "\x1D" "3\r (1/3)"};
+    .kind = kParamEnum, .minimum = 0, .maximum = 7, .rule = lists::BaseNoteRule(8)};
 const ValueKind kRhythm{
     .kind = kParamEnum, .minimum = 0, .maximum = 20,
     .rule = "\x1A\x18\x18\x18\n"
