@@ -1,10 +1,29 @@
 #pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "toolkit/GsvBmp.h"
 #include "toolkit/SharedInstance.h"
 
-// The process-wide holder of the skin's bitmaps, shared by every editor of the process.
+// The process-wide cache of the skin's bitmaps: each named image is loaded once ("<name>.png"
+// from the resource folder) and the same bitmap is handed to every caller. The repository owns
+// the bitmaps; callers keep the pointers as long as the repository lives. Its construction makes
+// the plug-in's own bundle the process's bundle, so images come from the plug-in's resources.
+//
+// Acquire and Release: any thread (counted under a lock); GetBitmap and RemoveBitmap: main thread.
 class CBitmapRepository : public SharedInstance<CBitmapRepository> {
+ public:
+  // Null for an empty name; the cached bitmap; else a fresh load, cached on success. A failed
+  // load is not cached, so a later call tries again.
+  CGsvBmp* GetBitmap(const std::string& name);
+  // Deletes the named bitmap; nothing for a name not cached.
+  void RemoveBitmap(const std::string& name);
+
  private:
   friend class SharedInstance<CBitmapRepository>;
-  CBitmapRepository() = default;
+  CBitmapRepository();
   ~CBitmapRepository() = default;
+
+  std::map<std::string, std::unique_ptr<CGsvBmp>> bitmaps_;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/vst2/BundlePath.h"
 
+#include <limits.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +26,11 @@ uint32_t GsvGetTickCount() {
 
 bool GsvGetFileExtension(const char* path, char* out, int outSize) {
   if (!path || !out || outSize <= 0) return false;
-  const char* dot = std::strrchr(path, '.');
-  if (!dot || dot == path) return false;
+  // Only the last path component: a dot in a folder name is not an extension.
+  const char* slash = std::strrchr(path, '/');
+  const char* name = slash ? slash + 1 : path;
+  const char* dot = std::strrchr(name, '.');
+  if (!dot || dot == name) return false;
   size_t n = std::min(std::strlen(dot), static_cast<size_t>(outSize - 1));
   std::memcpy(out, dot, n);
   out[n] = '\0';
@@ -58,7 +63,18 @@ std::string GsvGetPluginBundle() {
   return gBundle;
 }
 
+std::string GsvGetMainBundle() {
+  char exe[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return {};
+  exe[n] = '\0';
+  // Only an executable laid out as a bundle has one.
+  std::string path(exe);
+  return plimb2::BundleFolderFor(path);
+}
+
 std::string GsvGetResourceFolder() {
   std::string bundle = GsvGetPluginBundle();
+  if (bundle.empty()) bundle = GsvGetMainBundle();
   return bundle.empty() ? std::string() : bundle + "/Contents/Resources";
 }

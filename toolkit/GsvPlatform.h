@@ -9,9 +9,10 @@
 // ticks, which stay right across the wrap.
 uint32_t GsvGetTickCount();
 
-// The extension of path from its last '.', dot included ("song.PMB2all" -> ".PMB2all"); false
-// when there is no dot or the only dot is the first character. out gets at most outSize - 1
-// characters and a terminator.
+// The extension of the last path component from its last '.', dot included ("song.PMB2all" ->
+// ".PMB2all"); false when that component has no dot or its only dot is its first character
+// (a dot in a folder name does not count). out gets at most outSize - 1 characters and a
+// terminator.
 bool GsvGetFileExtension(const char* path, char* out, int outSize);
 
 // Appends src to dst, a buffer of dstSize bytes; false (dst unchanged) when the result would not
@@ -29,5 +30,9 @@ void GsvMemset(void* p, int value, size_t size);
 std::string GsvFindPluginBundle();
 void GsvSetPluginBundle(const std::string& bundlePath);
 std::string GsvGetPluginBundle();
-// <bundle>/Contents/Resources, or empty without a bundle.
+// The bundle of the running program when the executable sits in one (the shape of
+// plimb2::BundleFolderFor), else empty.
+std::string GsvGetMainBundle();
+// <bundle>/Contents/Resources of the plug-in bundle, else of the main bundle; empty without
+// either.
 std::string GsvGetResourceFolder();

@@ -30,6 +30,8 @@ class SharedInstance {
     std::lock_guard<std::mutex> lock(mutex_);
     return instance_;
   }
+  // The object, or null while nobody holds it.
+  static T* GetInstance() { return Instance(); }
 
  private:
   static inline std::mutex mutex_;

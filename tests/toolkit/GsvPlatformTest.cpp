@@ -15,7 +15,10 @@ TEST(GsvPlatform, FileExtension) {
       {"/a/b/song.pcg", 64, true, ".pcg"},
       {".hidden", 64, false, ""},
       {"noext", 64, false, ""},
-      {"dir.d/name", 64, true, ".d/name"},
+      {"dir.d/name", 64, false, ""},  // a dot in a folder name is no extension
+      {"dir.d/name.pcg", 64, true, ".pcg"},
+      {"/a/b/.hidden", 64, false, ""},
+      {"/a/b.c/", 64, false, ""},
       {"song.PMB2all", 4, true, ".PM"},
   };
   for (const Case& c : cases) {

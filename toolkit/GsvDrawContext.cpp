@@ -1,0 +1,240 @@
+#include "toolkit/GsvDrawContext.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "toolkit/GsvBmp.h"
+#include "toolkit/GsvColour.h"
+#include "toolkit/GsvPixelOps.h"
+
+namespace {
+
+constexpr float kFullCircle = 6.2831855f;
+
+float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
+
+}  // namespace
+
+void CGsvDrawContext::UseColour(uint32_t colour) {
+  cairo_set_source_rgba(cr_, GsvColourByte(colour, 2) / 255.0, GsvColourByte(colour, 1) / 255.0,
+                        GsvColourByte(colour, 0) / 255.0, GsvColourByte(colour, 3) / 255.0 * alpha_);
+}
+
+void CGsvDrawContext::MoveTo(float x, float y) {
+  penX_ = x;
+  penY_ = y;
+  hasPen_ = true;
+}
+
+void CGsvDrawContext::MoveTo(int x, int y) { MoveTo(static_cast<float>(x), static_cast<float>(y)); }
+
+void CGsvDrawContext::LineTo(float x, float y) {
+  if (cr_ && hasPen_) {
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, penX_ + 0.5, penY_ + 0.5);
+    cairo_line_to(cr_, x + 0.5, y + 0.5);
+    cairo_close_path(cr_);
+    UseColour(stroke_);
+    cairo_set_line_width(cr_, lineWidth_);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+  }
+  MoveTo(x, y);
+}
+
+void CGsvDrawContext::LineTo(int x, int y) { LineTo(static_cast<float>(x), static_cast<float>(y)); }
+
+void CGsvDrawContext::ClearRect(float x, float y, float w, float h) {
+  if (!cr_) return;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void CGsvDrawContext::ClearRect(int x, int y, int w, int h) {
+  ClearRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+}
+
+void CGsvDrawContext::ClearRect(const CGsvRect& r) { ClearRect(r.left, r.top, r.Width(), r.Height()); }
+
+void CGsvDrawContext::FillRect(float x, float y, float w, float h) {
+  if (!cr_) return;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x, y, w, h);
+  UseColour(fill_);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void CGsvDrawContext::FillRect(int x, int y, int w, int h) {
+  FillRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+}
+
+void CGsvDrawContext::FillRect(const CGsvRect& r) { FillRect(r.left, r.top, r.Width(), r.Height()); }
+
+void CGsvDrawContext::FrameRect(float x, float y, float w, float h) {
+  if (!cr_) return;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x + 0.5, y + 0.5, w - 1, h - 1);
+  UseColour(stroke_);
+  cairo_set_line_width(cr_, lineWidth_);
+  cairo_stroke(cr_);
+  cairo_restore(cr_);
+}
+
+void CGsvDrawContext::FrameRect(int x, int y, int w, int h) {
+  FrameRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+}
+
+void CGsvDrawContext::FrameRect(const CGsvRect& r) { FrameRect(r.left, r.top, r.Width(), r.Height()); }
+
+// Angles are y-up: on cairo's y-down plane angle t is -t, and a counter-clockwise turn on a
+// y-up plane is a turn towards decreasing cairo angles.
+void CGsvDrawContext::ArcPath(bool clockwise, float cx, float cy, float r, float start, float end) {
+  if (clockwise)
+    cairo_arc(cr_, cx, cy, r, -start, -end);
+  else
+    cairo_arc_negative(cr_, cx, cy, r, -start, -end);
+}
+
+void CGsvDrawContext::WedgePath(bool clockwise, float cx, float cy, float r, float start, float end) {
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, cx, cy);
+  ArcPath(clockwise, cx, cy, r, start, end);
+  cairo_close_path(cr_);
+}
+
+void CGsvDrawContext::FillCircle(float cx, float cy, float r) { FillPie(false, cx, cy, r, 0, kFullCircle); }
+
+void CGsvDrawContext::FrameCircle(float cx, float cy, float r) { StrokeArc(false, cx, cy, r, 0, kFullCircle); }
+
+void CGsvDrawContext::FillPie(bool clockwise, float cx, float cy, float r, float start, float end) {
+  if (!cr_) return;
+  cairo_save(cr_);
+  WedgePath(clockwise, cx, cy, r, start, end);
+  UseColour(fill_);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void CGsvDrawContext::FillPieSweep(float cx, float cy, float r, float start, float sweep) {
+  FillPie(sweep >= 0, cx, cy, r, start, start - sweep);
+}
+
+void CGsvDrawContext::StrokeArc(bool clockwise, float cx, float cy, float r, float start, float end) {
+  if (!cr_) return;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  ArcPath(clockwise, cx + 0.5f, cy + 0.5f, r, start, end);
+  UseColour(stroke_);
+  cairo_set_line_width(cr_, lineWidth_);
+  cairo_stroke(cr_);
+  cairo_restore(cr_);
+}
+
+void CGsvDrawContext::StrokeArcSweep(float cx, float cy, float r, float start, float sweep) {
+  StrokeArc(sweep >= 0, cx, cy, r, start, start - sweep);
+}
+
+void CGsvDrawContext::ClearPie(bool clockwise, float cx, float cy, float r, float start, float end) {
+  if (!cr_) return;
+  cairo_save(cr_);
+  WedgePath(clockwise, cx, cy, r, start, end);
+  cairo_clip(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
+void CGsvDrawContext::ClearPieSweep(float cx, float cy, float r, float start, float sweep) {
+  ClearPie(sweep >= 0, cx, cy, r, start, start - sweep);
+}
+
+void CGsvDrawContext::DrawBitmap(int x, int y, int w, int h, const CGsvBmp* src, int srcX, int srcY) {
+  DrawImage(x, y, w, h, src, srcX, srcY);
+}
+
+void CGsvDrawContext::DrawBitmap(const CGsvRect& dst, const CGsvBmp* src, int srcX, int srcY) {
+  DrawBitmap(dst.left, dst.top, dst.Width(), dst.Height(), src, srcX, srcY);
+}
+
+void CGsvDrawContext::DrawBitmapAlpha(int x, int y, int w, int h, const CGsvBmp* src, float alpha, int srcX, int srcY) {
+  DrawImageAlpha(x, y, w, h, src, alpha, srcX, srcY);
+}
+
+void CGsvDrawContext::DrawBitmapAlpha(const CGsvRect& dst, const CGsvBmp* src, float alpha, int srcX, int srcY) {
+  DrawBitmapAlpha(dst.left, dst.top, dst.Width(), dst.Height(), src, alpha, srcX, srcY);
+}
+
+void CGsvDrawContext::DrawBitmapLighten(int, int, int, int, const CGsvBmp*, int, int) {}
+
+void CGsvDrawContext::SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
+
+void CGsvDrawContext::DrawImage(int x, int y, int w, int h, const CGsvBmp* src, int srcX, int srcY) {
+  DrawImageAlpha(x, y, w, h, src, 1.0f, srcX, srcY);
+}
+
+void CGsvDrawContext::DrawImageAlpha(int x, int y, int w, int h, const CGsvBmp* src, float alpha, int srcX, int srcY) {
+  if (!cr_ || !src || !src->HasPixels()) return;
+  // Clipped to the source only; cairo clips the target.
+  const int64_t gx = std::min(srcX, 0), gy = std::min(srcY, 0);
+  const int64_t width = int64_t{w} + gx - std::max<int64_t>(int64_t{srcX} + w - src->GetWidth(), 0);
+  const int64_t height = int64_t{h} + gy - std::max<int64_t>(int64_t{srcY} + h - src->GetHeight(), 0);
+  if (width <= 0 || height <= 0) return;
+  const int left = std::max(srcX, 0), top = std::max(srcY, 0);
+
+  const double dx = static_cast<double>(int64_t{x} - gx), dy = static_cast<double>(int64_t{y} - gy);
+  const float opacity = Clamp01(alpha) * alpha_;
+  if (opacity <= 0.0f) return;
+  const int wi = static_cast<int>(width), hi = static_cast<int>(height);
+
+  // cairo composites premultiplied colour. An opaque area is premultiplied as it stands and is
+  // copied straight from the bitmap; any other is premultiplied into a scratch image, reused
+  // from call to call.
+  const uint8_t* pixels = src->GetData();
+  auto sourceRow = [&](int row) {
+    return reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(top + row) * src->GetRowBytes()) + left;
+  };
+  bool opaque = opacity >= 1.0f && src->GetSurface() != cairo_get_target(cr_);
+  for (int row = 0; opaque && row < hi; ++row) opaque = gsv_pixels::RowIsOpaque(sourceRow(row), wi);
+
+  cairo_surface_t* image = nullptr;
+  double originX = dx, originY = dy;
+  if (opaque) {
+    image = cairo_surface_reference(src->GetSurface());
+    originX = dx - left;
+    originY = dy - top;
+  } else {
+    static thread_local std::vector<uint32_t> scratch;
+    const size_t count = static_cast<size_t>(wi) * static_cast<size_t>(hi);
+    if (scratch.size() < count) scratch.resize(count);
+    for (int row = 0; row < hi; ++row)
+      gsv_pixels::PremultiplyRow(scratch.data() + static_cast<size_t>(row) * wi, sourceRow(row), wi);
+    image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch.data()), CAIRO_FORMAT_ARGB32,
+                                                wi, hi, wi * 4);
+  }
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, dx, dy, width, height);
+  cairo_clip(cr_);
+  cairo_set_source_surface(cr_, image, originX, originY);
+  if (opaque) {
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);  // the same as OVER for opaque pixels, and a plain copy
+    cairo_paint(cr_);
+  } else {
+    cairo_paint_with_alpha(cr_, opacity);
+  }
+  cairo_restore(cr_);
+  if (!opaque) cairo_surface_finish(image);
+  cairo_surface_destroy(image);
+}
+
+void CGsvDrawContext::Flush() {
+  if (cr_) cairo_surface_flush(cairo_get_target(cr_));
+}
