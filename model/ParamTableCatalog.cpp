@@ -2,6 +2,7 @@
 
 #include "model/RTCSection.h"
 #include "model/SetupTable.h"
+#include "model/effects/EffectTables.h"
 
 // One line per static table:
 //   {name, tables (with their init records), limits {block bytes, own bytes, shared ids, bit
@@ -16,6 +17,8 @@ const std::vector<CCatalogEntry>& ParamTableCatalog() {
        {.blockSize = kSetupBlockSize}, 38},
       {"rtc", [] { return Tables(RTCParamTable(), RTCInitTemplate()); },
        {.blockSize = CRTCSectionImpl::kKnobCount}, 8},
+      {"effect", [] { return Tables(EffectTables(), EffectDefaultBlocks()); },
+       {.blockSize = kEffectDataSize}, 4579, true},
   };
   return entries;
 }
