@@ -110,7 +110,7 @@ extern const ValueKind kModSource;
 extern const ValueKind kBaseNote;
 // The first eight note lengths, 1/32 to 1/3.
 extern const ValueKind kStepBaseNote;
-// Four-step rhythm figures: 0x1A a sixteenth, 0x19 two thirty-seconds, 0x18 a rest.
+// Four-step rhythm figures: 0x1A a sixteenth, 0x19 two thirty-seconds, 0x1F a rest (the fonts' rest glyph).
 extern const ValueKind kRhythm;
 
 }  // namespace fx
