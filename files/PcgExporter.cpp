@@ -60,7 +60,8 @@ class Writer {
       else WriteBanks(part);
     }
     // The index, now that every checksum is known.
-    for (size_t i = 0; i < index_.size() && i < static_cast<size_t>(kIndexEntries); ++i) PutEntry(out_.data() + entries + i * kIndexEntrySize, index_[i]);
+    for (size_t i = 0; i < index_.size() && i < static_cast<size_t>(kIndexEntries); ++i)
+      PutEntry(out_.data() + entries + i * kIndexEntrySize, index_[i]);
     PatchSize(root);
   }
 

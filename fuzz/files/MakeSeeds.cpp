@@ -76,14 +76,15 @@ int main(int argc, char** argv) {
     uint8_t mode;
     Bytes inside;
   } pcgSeeds[] = {
-      {"pcg-global-favorites", 0, Join({Chunk("DIV1", 0, Bytes(60, 0)), favorites, Chunk("GLB1", 37, Records(1, 4988, 6))})},
-      {"pcg-sounds", 0, sounds},
+      {"pcg-global-favorites", 0,
+       Join({Chunk("DIV1", 0, Bytes(60, 0)), favorites, Chunk("GLB1", 37, Records(1, 4988, 6))})},
+      {"pcg-sounds", 4, sounds},
       {"pcg-earlier", 1, Join({sounds, Chunk("GLB1", 37, Records(1, 6012, 7))})},
       {"pcg-whole-file", 2, Pcg(favorites)},
   };
   for (const auto& seed : pcgSeeds) {
     Write(root / "files_pcg_fuzz", seed.name, {seed.mode}, seed.inside);
-    if (seed.mode == 0)
+    if ((seed.mode & 3) == 0)
       Write(root / "files_load_fuzz", seed.name, {0, 0x81, 2, 0}, Pcg(seed.inside));
   }
 

@@ -1,7 +1,8 @@
 // The PCG import over arbitrary chunks. Input: a mode byte, then the bytes inside "PCG1" (bit 0
-// of the mode: the earlier model's product id; bit 1: the bytes are the whole file instead). A
-// refused file leaves the image and the record unchanged; an imported one writes only the parts
-// a PCG file carries, and imports again, and through its export, without a change.
+// of the mode: the earlier model's product id; bit 1: the bytes are the whole file instead; bit 2:
+// also export the image and import the export). A refused file leaves the image and the record
+// unchanged; an imported one writes only the parts a PCG file carries, imports again to the same
+// image, and its export imports without a change.
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -68,19 +69,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const CImageRegion& r : info.regions)
     Check(r.offset >= 0 && r.size > 0 && r.offset + r.size <= Q52730::image::kMultiBankOffset);
 
-  // The same file again, and the image's own export: no change.
+  // The same file again leaves the image as it is (a file that places two chunks on the same
+  // records may still flag them: each chunk is compared with what the one before it left).
+  const std::vector<CImageRegion> regions = info.regions;
+  std::vector<uint8_t> placed;
+  for (const CImageRegion& r : regions)
+    placed.insert(placed.end(), images.work.begin() + r.offset, images.work.begin() + r.offset + r.size);
   CModifiedFlags second;
   Check(Load(file, images.work, record, second, info));
-  Check(!second.IsAnyModified());
-  std::vector<uint8_t> exported;
-  CDataFileRecord save;
-  save.fileType = Q52730::datafile::kPcg;
-  save.image = images.work.data();
-  Check(SaveDataFile(exported, 0, save, nullptr));
-  CModifiedFlags third;
-  Check(Load(exported, images.work, record, third, info));
-  Check(!third.IsAnyModified());
+  size_t at = 0;
+  for (const CImageRegion& r : regions) {
+    Check(std::memcmp(images.work.data() + r.offset, placed.data() + at, static_cast<size_t>(r.size)) == 0);
+    at += static_cast<size_t>(r.size);
+  }
+  // The image's own export imports without a change.
+  if (mode & 4) {
+    std::vector<uint8_t> exported;
+    CDataFileRecord save;
+    save.fileType = Q52730::datafile::kPcg;
+    save.image = images.work.data();
+    Check(SaveDataFile(exported, 0, save, nullptr));
+    CModifiedFlags third;
+    Check(Load(exported, images.work, record, third, info));
+    Check(!third.IsAnyModified());
+  }
 
-  images.work = images.reference;
+  for (const CImageRegion& r : regions)
+    std::memcpy(images.work.data() + r.offset, images.reference.data() + r.offset, static_cast<size_t>(r.size));
+  Check(images.work == images.reference);
   return 0;
 }

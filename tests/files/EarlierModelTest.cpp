@@ -36,11 +36,11 @@ struct Row {
   std::vector<Field> fields;
 };
 
-// Record i of the bank is base with row i's source fields; after the import its fields must hold
-// the expected bytes and every other byte must be base's after conversion of that byte alone,
-// which the rows below keep away from (base has no slot, word or index field that converts).
-void ImportAndCheck(const std::vector<Row>& rows, int32_t recordSize, Bytes base, const char* outerTag,
-                    const char* bankTag, uint32_t bankId, const std::function<int32_t(size_t)>& destination) {
+// Imports one earlier bank chunk whose record i is base with row i's source fields; record i
+// must arrive as base with the row's expected fields (base itself is one the conversion keeps).
+void ImportAndCheck(const std::vector<Row>& rows, int32_t recordSize, const Bytes& base, const char* outerTag,
+                    uint16_t outerVersion, const char* bankTag, uint32_t bankId,
+                    const std::function<int32_t(size_t)>& destination) {
   Bytes records;
   for (const Row& r : rows) {
     Bytes rec = base;
@@ -48,8 +48,9 @@ void ImportAndCheck(const std::vector<Row>& rows, int32_t recordSize, Bytes base
     records.insert(records.end(), rec.begin(), rec.end());
   }
   const Bytes file = Pcg(
-      Outer(outerTag, 37 * (std::string(outerTag) != "PRG1"),
-            {Bank(bankTag, 37, static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(recordSize), bankId, records)}),
+      Outer(outerTag, outerVersion,
+            {Bank(bankTag, 37, static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(recordSize), bankId,
+                  records)}),
       150);
   std::vector<uint8_t> image = MakeImage(2);
   const Imported r = Import(file, image);
@@ -113,7 +114,8 @@ TEST(EarlierModel, ProgramsArriveConverted) {
       {"pair with a zero second byte stays", {{1282, {1, 0}, {1, 0}}}},
       drumKit(31, 31), drumKit(32, 42), drumKit(40, 50), drumKit(47, 57), drumKit(48, 0), drumKit(143, 0),
       drumKit(144, 154), drumKit(152, 162), drumKit(153, 0), drumKit(0, 0),
-      {"drum kit mode read from the low bits", {{1288, drumsHigh, drumsHigh}, {osc0, SlotBytes(1, 9, 40), SlotBytes(1, 9, 50)}}},
+      {"drum kit mode read from the low bits",
+       {{1288, drumsHigh, drumsHigh}, {osc0, SlotBytes(1, 9, 40), SlotBytes(1, 9, 50)}}},
       {"drum kit mode: slot 1 holds a multisample", {{1288, drums, drums}, slot(osc0 + 8, 0, 8, 0, 14)}},
       {"drum kit mode: oscillator 1 holds multisamples", {{1288, drums, drums}, slot(osc1, 1, 5, 0, 199)}},
       {"other modes: slot 0 holds a multisample", {{1288, {0x03}, {0x03}}, slot(osc0, 0, 40, 0, 68)}},
@@ -136,7 +138,7 @@ TEST(EarlierModel, ProgramsArriveConverted) {
   };
   ASSERT_LE(rows.size(), 128u);
   // Bank 2 of the earlier model is this model's bank 8 (UC).
-  ImportAndCheck(rows, 2140, NeutralProgram(), "PRG1", "PBK1", 2,
+  ImportAndCheck(rows, 2140, NeutralProgram(), "PRG1", 0, "PBK1", 2,
                  [](size_t i) { return Prog(8, static_cast<int32_t>(i)); });
 }
 
@@ -161,7 +163,7 @@ TEST(EarlierModel, CombinationsArriveConverted) {
       {"timbre 3's index 0 becomes 6", {{1276 + 3 * 44 + 1, {0, 0x99}, {6, 0x99}}}},
   };
   // Earlier combination bank 1 is this model's bank 4.
-  ImportAndCheck(rows, 1980, base, "CMB1", "CBK1", 1, [](size_t i) { return Comb(4, static_cast<int32_t>(i)); });
+  ImportAndCheck(rows, 1980, base, "CMB1", 37, "CBK1", 1, [](size_t i) { return Comb(4, static_cast<int32_t>(i)); });
 }
 
 TEST(EarlierModel, DrumKitsArriveConverted) {
@@ -191,7 +193,7 @@ TEST(EarlierModel, DrumKitsArriveConverted) {
        {slot(9, 0, 0, 100, 0, 116), slot(9, 1, 0, 0, 0, 0), slot(9, 2, 1, 2, 1, 2), slot(9, 3, 0, 889, 0, 974)}},
   };
   // Earlier kits of id 0x20000 go from kit 42.
-  ImportAndCheck(rows, 8728, base, "DKT1", "DBK1", 0x20000,
+  ImportAndCheck(rows, 8728, base, "DKT1", 37, "DBK1", 0x20000,
                  [](size_t i) { return img::UserDrumKitOffset(42 + static_cast<int32_t>(i)); });
 }
 
