@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "files/DataFileService.h"
+#include "files/DataFileTypes.h"
 #include "tests/files/ImageBufferModel.h"
 #include "tests/files/PcgTestWriter.h"
 
