@@ -133,8 +133,9 @@ void CGsvControl::Hide(bool redraw) {
 // --- drawing ---
 
 void CGsvControl::Update(bool force, bool now) {
-  if (!layer_) return;
-  CGsvOffscreenContext* offscreen = layer_->GetOffscreen();
+  CGsvOffscreenContext* offscreen = layer_ ? layer_->GetOffscreen() : nullptr;
+  // A layer that is not created has nothing to draw into.
+  if (!offscreen) return;
   if (visible_) {
     if (!dirty_ && !force) return;
     dirty_ = false;

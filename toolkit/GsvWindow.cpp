@@ -69,6 +69,8 @@ bool CGsvWindow::RemoveLayer(CGsvWindowLayer* layer, bool redraw) {
   auto it = std::find(layers_.begin(), layers_.end(), layer);
   if (it == layers_.end()) return false;
   layer->UnlinkWindow();
+  // Whatever an override did, the layer no longer names this window.
+  if (layer->window_ == this) layer->window_ = nullptr;
   // The unlink may have run code that changed the stack; find the layer again.
   it = std::find(layers_.begin(), layers_.end(), layer);
   if (it != layers_.end()) layers_.erase(it);
