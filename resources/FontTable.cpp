@@ -47,8 +47,8 @@ std::vector<BitmapFontSpec> MakeFonts() {
   for (int i = 0; i < kGsvSkinFontCount; ++i) {
     const CGsvBitmapFont& m = kGsvSkinFontTable[i].metrics;
     const Rendering& r = kRenderings[i];
-    fonts.push_back({r.name, m.cellHeight, m.textHeight, ToArray(m.advance), ToArray(m.drawWidth), r.face,
-                     r.pixelSize, r.baseline, r.shadow});
+    fonts.push_back({r.name, m.cellHeight, m.textHeight, ToArray(m.advance), ToArray(m.drawWidth), r.face, r.pixelSize,
+                     r.baseline, r.shadow});
   }
   return fonts;
 }

@@ -161,10 +161,14 @@ void CGsvControl::DrawFocusFrame(CGsvOffscreenContext* offscreen) {
       int x0, y0, x1, y1;
     };
     const Tick ticks[] = {
-        {l, t, l + kTick, t},                 {l, t, l, t + kTick},
-        {r - 1, t, r - 1 - kTick, t},         {r - 1, t, r - 1, t + kTick},
-        {l, b - 1, l + kTick, b - 1},         {l, b - 1, l, b - 1 - kTick},
-        {r - 1, b - 1, r - 1 - kTick, b - 1}, {r - 1, b - 1, r - 1, b - 1 - kTick},
+        {l, t, l + kTick, t},
+        {l, t, l, t + kTick},
+        {r - 1, t, r - 1 - kTick, t},
+        {r - 1, t, r - 1, t + kTick},
+        {l, b - 1, l + kTick, b - 1},
+        {l, b - 1, l, b - 1 - kTick},
+        {r - 1, b - 1, r - 1 - kTick, b - 1},
+        {r - 1, b - 1, r - 1, b - 1 - kTick},
     };
     for (const Tick& tick : ticks) {
       offscreen->MoveTo(tick.x0, tick.y0);

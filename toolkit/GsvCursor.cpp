@@ -9,9 +9,9 @@
 namespace {
 
 constexpr int kShapes[kGsvCursorCount] = {
-    XC_left_ptr,      XC_left_ptr,       XC_left_ptr, XC_left_ptr,  XC_xterm,    XC_crosshair,
-    XC_left_ptr,      XC_left_ptr,       XC_fleur,    XC_hand1,     XC_hand2,    XC_left_ptr,
-    XC_left_ptr,      XC_left_ptr,       XC_left_ptr, XC_sb_left_arrow, XC_sb_right_arrow, XC_sb_h_double_arrow,
+    XC_left_ptr, XC_left_ptr, XC_left_ptr, XC_left_ptr,      XC_xterm,          XC_crosshair,
+    XC_left_ptr, XC_left_ptr, XC_fleur,    XC_hand1,         XC_hand2,          XC_left_ptr,
+    XC_left_ptr, XC_left_ptr, XC_left_ptr, XC_sb_left_arrow, XC_sb_right_arrow, XC_sb_h_double_arrow,
 };
 
 }  // namespace

@@ -44,11 +44,11 @@ struct GsvDragData {
 };
 
 struct CGsvDragItem {
-  uint32_t type = 0;            // kGsvDragFileType, or a private item's type word
-  const void* data = nullptr;   // a private item's bytes; null for files
-  int32_t size = 0;             // bytes of data (0 for files)
-  int32_t index = 0;            // position among the items of this drag, files first
-  std::string path;             // for file items
+  uint32_t type = 0;           // kGsvDragFileType, or a private item's type word
+  const void* data = nullptr;  // a private item's bytes; null for files
+  int32_t size = 0;            // bytes of data (0 for files)
+  int32_t index = 0;           // position among the items of this drag, files first
+  std::string path;            // for file items
 };
 
 struct CGsvDragInfo {

@@ -14,11 +14,11 @@ struct SpecialKey {
 };
 
 constexpr SpecialKey kSpecialKeys[] = {
-    {XK_Return, 13, 0},      {XK_KP_Enter, 13, 13},    {XK_BackSpace, 8, 8},     {XK_Tab, 9, 0},
-    {XK_ISO_Left_Tab, 9, 0}, {XK_KP_Tab, 9, 0},        {XK_Escape, 27, 27},      {XK_Delete, 127, 46},
-    {XK_KP_Delete, 127, 46}, {XK_Left, 28, 37},        {XK_KP_Left, 28, 37},     {XK_Right, 29, 39},
-    {XK_KP_Right, 29, 39},   {XK_Up, 30, 38},          {XK_KP_Up, 30, 38},       {XK_Down, 31, 40},
-    {XK_KP_Down, 31, 40},    {XK_KP_Space, ' ', 0},    {XK_KP_Equal, '=', 0},    {XK_KP_Multiply, '*', 0},
+    {XK_Return, 13, 0},      {XK_KP_Enter, 13, 13},     {XK_BackSpace, 8, 8},     {XK_Tab, 9, 0},
+    {XK_ISO_Left_Tab, 9, 0}, {XK_KP_Tab, 9, 0},         {XK_Escape, 27, 27},      {XK_Delete, 127, 46},
+    {XK_KP_Delete, 127, 46}, {XK_Left, 28, 37},         {XK_KP_Left, 28, 37},     {XK_Right, 29, 39},
+    {XK_KP_Right, 29, 39},   {XK_Up, 30, 38},           {XK_KP_Up, 30, 38},       {XK_Down, 31, 40},
+    {XK_KP_Down, 31, 40},    {XK_KP_Space, ' ', 0},     {XK_KP_Equal, '=', 0},    {XK_KP_Multiply, '*', 0},
     {XK_KP_Add, '+', 0},     {XK_KP_Separator, ',', 0}, {XK_KP_Subtract, '-', 0}, {XK_KP_Decimal, '.', 0},
     {XK_KP_Divide, '/', 0},
 };

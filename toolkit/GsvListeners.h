@@ -145,18 +145,14 @@ class CGsvControlListener {
   virtual bool OnControlRButtonUp(CGsvControl*, int, int, uint32_t) { return false; }
   virtual bool OnControlMouseDrag(CGsvControl*, int, int, uint32_t) { return false; }
   virtual void OnControlCaptureLost(CGsvControl*) {}
-  virtual bool OnControlDragEnter(CGsvControl*, CGsvDragInfo*, int, int, uint32_t, int* /*operation*/) {
-    return false;
-  }
+  virtual bool OnControlDragEnter(CGsvControl*, CGsvDragInfo*, int, int, uint32_t, int* /*operation*/) { return false; }
   virtual bool OnControlDragOver(CGsvControl*, CGsvDragInfo*, int, int, uint32_t, int*) { return false; }
   virtual bool OnControlDragLeave(CGsvControl*) { return false; }
   virtual bool OnControlDrop(CGsvControl*, CGsvDragInfo*, int, int, uint32_t, int*) { return false; }
   virtual void OnControlFocusGained(CGsvControl*) {}
   // The control lost the key focus; the listener redisplays its value.
   virtual void OnControlRefreshRequest(CGsvControl*) {}
-  virtual bool OnControlKeyDown(CGsvControl*, int /*ch*/, int /*virtualKey*/, uint32_t /*modifiers*/) {
-    return false;
-  }
+  virtual bool OnControlKeyDown(CGsvControl*, int /*ch*/, int /*virtualKey*/, uint32_t /*modifiers*/) { return false; }
   virtual bool OnControlKeyUp(CGsvControl*, int, int, uint32_t) { return false; }
   virtual bool OnControlChar(CGsvControl*, int /*ch*/) { return false; }
   virtual bool OnControlNotify(CGsvControl*, int /*code*/, int /*value*/, void* /*data*/) { return false; }

@@ -64,8 +64,9 @@ int MessageBoxScript::Answer(MessageBoxCall call) {
 
 int GsvMessageBox(const char* text, const char* caption, CGsvWindow* parent, int type, int style) {
   const GsvNativeWindow owner = parent ? parent->GetNativeWindow() : 0;
-  gsv::MessageBoxCall call{text ? text : "", caption ? caption : "", type, style, parent, owner,
-                           gsv::MessageBoxButtons(type), gsv::kMessageBoxFailed};
+  gsv::MessageBoxCall call{
+      text ? text : "",      caption ? caption : "", type, style, parent, owner, gsv::MessageBoxButtons(type),
+      gsv::kMessageBoxFailed};
   if (!plimb2::RunLoop::Main().IsOwnerThread()) {
     gsv::ReportUnshown("called off the main thread", call);
     return gsv::kMessageBoxFailed;

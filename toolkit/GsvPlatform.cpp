@@ -1,8 +1,5 @@
 #include "toolkit/GsvPlatform.h"
 
-#include "platform/mainloop/Clock.h"
-#include "platform/vst2/BundlePath.h"
-
 #include <limits.h>
 #include <time.h>
 #include <unistd.h>
@@ -11,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+#include "platform/mainloop/Clock.h"
+#include "platform/vst2/BundlePath.h"
 
 namespace {
 

@@ -274,11 +274,11 @@ bool CGsvWindow::Record(CGsvMouse* mouse, int screenX, int screenY, uint32_t mod
   return true;
 }
 
-#define GSV_WINDOW_FORM(Window, Local)                                    \
-  bool CGsvWindow::Window(CGsvMouse* m, int x, int y, uint32_t mods) {    \
-    CGsvPoint view;                                                       \
-    Record(m, x, y, mods, &view);                                         \
-    return Local(m, view.x, view.y, mods);                                \
+#define GSV_WINDOW_FORM(Window, Local)                                 \
+  bool CGsvWindow::Window(CGsvMouse* m, int x, int y, uint32_t mods) { \
+    CGsvPoint view;                                                    \
+    Record(m, x, y, mods, &view);                                      \
+    return Local(m, view.x, view.y, mods);                             \
   }
 GSV_WINDOW_FORM(OnWindowLButtonDown, OnLButtonDown)
 GSV_WINDOW_FORM(OnWindowLButtonDblClk, OnLButtonDblClk)

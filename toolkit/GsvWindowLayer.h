@@ -123,8 +123,7 @@ class CGsvWindowLayer : public CGsvMouseListener, public CGsvDragListener, publi
   virtual bool RouteDragOver(CGsvDropTarget* target, CGsvDragInfo* info, int x, int y, uint32_t modifiers,
                              int* operation);
   virtual bool RouteDragLeave(CGsvDropTarget* target);
-  virtual bool RouteDrop(CGsvDropTarget* target, CGsvDragInfo* info, int x, int y, uint32_t modifiers,
-                         int* operation);
+  virtual bool RouteDrop(CGsvDropTarget* target, CGsvDragInfo* info, int x, int y, uint32_t modifiers, int* operation);
 
   // Redisplay of the whole layer or an area of it; created and in a window only. now: at once,
   // else into the window's dirty set (null rectangle: the whole layer).

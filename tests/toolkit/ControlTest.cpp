@@ -179,10 +179,10 @@ TEST_F(ControlTest, FocusFrameWithoutMarginIsFourCornerTicks) {
     int x, y;
     bool lit;
   } probes[] = {
-      {11, 10, true},  {10, 11, true},  {12, 10, true},  {20, 10, false},  // top-left tick; top middle
-      {28, 10, true},  {29, 11, true},  {27, 10, true},  {29, 14, false},  // top-right tick
-      {11, 19, true},  {10, 18, true},  {10, 15, false},                   // bottom-left tick; left middle
-      {28, 19, true},  {29, 18, true},  {20, 19, false},  {15, 15, false},  // bottom-right; inside
+      {11, 10, true}, {10, 11, true}, {12, 10, true},  {20, 10, false},  // top-left tick; top middle
+      {28, 10, true}, {29, 11, true}, {27, 10, true},  {29, 14, false},  // top-right tick
+      {11, 19, true}, {10, 18, true}, {10, 15, false},                   // bottom-left tick; left middle
+      {28, 19, true}, {29, 18, true}, {20, 19, false}, {15, 15, false},  // bottom-right; inside
   };
   for (const Probe& p : probes) EXPECT_EQ(AlphaAt(off, p.x, p.y) == 255u, p.lit) << p.x << "," << p.y;
 }
@@ -209,8 +209,8 @@ TEST_F(ControlTest, DragSpeedFactorFollowsTheTimeBetweenCalls) {
     int64_t advance;
     float factor;
   } steps[] = {
-      {0, 1.0f},     {50, 1.0f},         {100, 1.0f},     {101, 50.0f / 101}, {400, 0.125f},
-      {1600, 0.03125f}, {90000, 0.03125f}, {30, 1.0f},
+      {0, 1.0f},     {50, 1.0f},       {100, 1.0f},       {101, 50.0f / 101},
+      {400, 0.125f}, {1600, 0.03125f}, {90000, 0.03125f}, {30, 1.0f},
   };
   for (const Step& s : steps) {
     Wait(s.advance);
@@ -267,7 +267,8 @@ TEST_F(ControlTest, FocusMovesBetweenControlsAndTellsTheirListener) {
   EXPECT_TRUE(view.HoldsKeyboard());
 
   b->SetKeyFocus(2);
-  EXPECT_EQ(TakeJournal(), (Journal{"P.ControlRefreshRequest", "A.OnKillFocus", "P.ControlFocusGained", "B.OnSetFocus"}));
+  EXPECT_EQ(TakeJournal(),
+            (Journal{"P.ControlRefreshRequest", "A.OnKillFocus", "P.ControlFocusGained", "B.OnSetFocus"}));
   EXPECT_EQ(a->GetFocusPart(), -1);
   EXPECT_EQ(b->GetFocusPart(), 2);
   EXPECT_TRUE(view.HoldsKeyboard());

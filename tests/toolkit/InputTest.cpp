@@ -2,11 +2,10 @@
 // across a drag that leaves the window, the wheel, keys and the key focus, cursors, drops, the
 // mouse's broadcasts, the message box's parent and the view's PNG dump.
 #include <gtest/gtest.h>
-
+// gtest first: the X headers' macros (None) would break it.
 #include <X11/X.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
-
 #include <limits.h>
 #include <stdlib.h>
 
@@ -85,7 +84,8 @@ TEST_F(InputTest, PressesByButtonAndModifier) {
     EXPECT_TRUE(view.Input().IsMouseTracking());
     view.Release(c.button, 20, 30, c.state);
     EXPECT_FALSE(view.Input().IsMouseTracking());
-    EXPECT_EQ(TakeJournal(), (Journal{c.expected, std::string("C.Up(10,20,") + std::to_string(GsvModifiersFromState(c.state)) + ")"}));
+    EXPECT_EQ(TakeJournal(),
+              (Journal{c.expected, std::string("C.Up(10,20,") + std::to_string(GsvModifiersFromState(c.state)) + ")"}));
     // The press was recorded as the event of the window.
     EXPECT_EQ(mouse->GetRecord().window, &window);
     EXPECT_EQ(mouse->GetRecord().screen.x, kOriginX + 20);
@@ -109,13 +109,16 @@ TEST_F(InputTest, DoubleClicksAreCountedByButtonTimeAndDistance) {
       {"after 401 ms", {{kLeft, 0, 20, 0}, {kLeft, 401, 20, 0}}, {"C.LDown(10,10,0)", "C.LDown(10,10,0)"}},
       {"4 pixels away", {{kLeft, 0, 20, 0}, {kLeft, 100, 24, 0}}, {"C.LDown(10,10,0)", "C.LDbl(14,10,0)"}},
       {"5 pixels away", {{kLeft, 0, 20, 0}, {kLeft, 100, 25, 0}}, {"C.LDown(10,10,0)", "C.LDown(15,10,0)"}},
-      {"another button between", {{kLeft, 0, 20, 0}, {kRight, 100, 20, 0}, {kLeft, 100, 20, 0}},
+      {"another button between",
+       {{kLeft, 0, 20, 0}, {kRight, 100, 20, 0}, {kLeft, 100, 20, 0}},
        {"C.LDown(10,10,0)", "C.RDown(10,10,0)", "C.LDown(10,10,0)"}},
-      {"a triple click", {{kLeft, 0, 20, 0}, {kLeft, 100, 20, 0}, {kLeft, 100, 20, 0}},
+      {"a triple click",
+       {{kLeft, 0, 20, 0}, {kLeft, 100, 20, 0}, {kLeft, 100, 20, 0}},
        {"C.LDown(10,10,0)", "C.LDbl(10,10,0)", "C.LDbl(10,10,0)"}},
       {"right", {{kRight, 0, 20, 0}, {kRight, 100, 20, 0}}, {"C.RDown(10,10,0)", "C.RDbl(10,10,0)"}},
       {"middle", {{kMiddle, 0, 20, 0}, {kMiddle, 100, 20, 0}}, {"C.MDown(10,10,0)", "C.MDbl(10,10,0)"}},
-      {"Super: the second is a left double click", {{kLeft, 0, 20, Mod4Mask}, {kLeft, 100, 20, Mod4Mask}},
+      {"Super: the second is a left double click",
+       {{kLeft, 0, 20, Mod4Mask}, {kLeft, 100, 20, Mod4Mask}},
        {"C.RDown(10,10,8)", "C.LDbl(10,10,8)"}},
   };
   for (const Case& c : cases) {
@@ -153,8 +156,8 @@ TEST_F(InputTest, CaptureHoldsAcrossADragThatLeavesTheWindow) {
   // Without a button the pointer hovers: what lies under it gets the move as a drag.
   view.Move(150, 80);
   view.Move(20, 80);
-  EXPECT_EQ(TakeJournal(), (Journal{"O.Drag(50,80,0)", "T.Drag(50,80,0)", "L.Drag(150,80,0)", "K.Drag(10,10,0)",
-                                    "L.Drag(20,80,0)"}));
+  EXPECT_EQ(TakeJournal(),
+            (Journal{"O.Drag(50,80,0)", "T.Drag(50,80,0)", "L.Drag(150,80,0)", "K.Drag(10,10,0)", "L.Drag(20,80,0)"}));
   // A release without a capture takes the window's road.
   view.Press(kRight, 150, 80);
   view.Release(kRight, 150, 80);
@@ -333,17 +336,19 @@ TEST_F(InputTest, FocusMovesByClickAndKeysFollowIt) {
 
   view.Click(kLeft, 105, 15);
   view.Key(XK_q);
-  EXPECT_EQ(Without(TakeJournal(), ".Up"), (Journal{"A.LDown(5,5,0)", "P.ControlFocusGained", "A.OnSetFocus", "P.ControlKeyDown(113,0,0)",
-                                    "A.DoKeyDown(113,0,0)", "P.ControlChar(113)", "A.DoChar(113)",
-                                    "P.ControlKeyUp(113,0,0)", "A.DoKeyUp(113,0,0)"}));
+  EXPECT_EQ(Without(TakeJournal(), ".Up"),
+            (Journal{"A.LDown(5,5,0)", "P.ControlFocusGained", "A.OnSetFocus", "P.ControlKeyDown(113,0,0)",
+                     "A.DoKeyDown(113,0,0)", "P.ControlChar(113)", "A.DoChar(113)", "P.ControlKeyUp(113,0,0)",
+                     "A.DoKeyUp(113,0,0)"}));
   EXPECT_TRUE(view.HoldsKeyboard());
 
   Wait(1000);
   view.Click(kLeft, 135, 15);
   page.rec.Answer("ControlKeyDown", true);  // the page consumes key downs: the control never sees them
   view.KeyDown(XK_Escape);
-  EXPECT_EQ(Without(TakeJournal(), ".Up"), (Journal{"B.LDown(5,5,0)", "P.ControlRefreshRequest", "A.OnKillFocus", "P.ControlFocusGained",
-                                    "B.OnSetFocus", "P.ControlKeyDown(27,27,0)"}));
+  EXPECT_EQ(Without(TakeJournal(), ".Up"),
+            (Journal{"B.LDown(5,5,0)", "P.ControlRefreshRequest", "A.OnKillFocus", "P.ControlFocusGained",
+                     "B.OnSetFocus", "P.ControlKeyDown(27,27,0)"}));
   EXPECT_EQ(a->GetFocusPart(), -1);
   EXPECT_EQ(b->GetFocusPart(), 0);
 
@@ -367,9 +372,9 @@ TEST_F(InputTest, CursorsById) {
     int id;
     int shape;
   } cases[] = {
-      {0, XC_left_ptr},  {1, XC_left_ptr},  {3, XC_left_ptr},        {4, XC_xterm},          {5, XC_crosshair},
-      {6, XC_left_ptr},  {7, XC_left_ptr},  {8, XC_fleur},           {9, XC_hand1},          {10, XC_hand2},
-      {11, XC_left_ptr}, {14, XC_left_ptr}, {15, XC_sb_left_arrow},  {16, XC_sb_right_arrow}, {17, XC_sb_h_double_arrow},
+      {0, XC_left_ptr},  {1, XC_left_ptr},  {3, XC_left_ptr},       {4, XC_xterm},           {5, XC_crosshair},
+      {6, XC_left_ptr},  {7, XC_left_ptr},  {8, XC_fleur},          {9, XC_hand1},           {10, XC_hand2},
+      {11, XC_left_ptr}, {14, XC_left_ptr}, {15, XC_sb_left_arrow}, {16, XC_sb_right_arrow}, {17, XC_sb_h_double_arrow},
   };
   view.Click(kLeft, 20, 20);  // the mouse's record names the window
   for (const Case& c : cases) {
@@ -437,7 +442,7 @@ TEST_F(DropTest, TheOperationAHandlerChooses) {
     int chosen;
     int answered;
     bool dropped;
-  } cases[] = {{0, kGsvDropNone, false}, {1, kGsvDropMove, true}, {2, kGsvDropCopy, true},
+  } cases[] = {{0, kGsvDropNone, false}, {1, kGsvDropMove, true},  {2, kGsvDropCopy, true},
                {3, kGsvDropLink, true},  {4, kGsvDropNone, false}, {-1, kGsvDropNone, false}};
   control->rec.Answer("DragEnter", true);
   control->rec.Answer("Drop", true);
@@ -496,15 +501,17 @@ TEST_F(DropTest, DragInformationFromPathsAndPrivateData) {
       {"first word 1: ignored", {}, Private({1, 1, kData, 3}, "abc"), {}},
       {"count 0: ignored", {}, Private({0, 0, kData, 3}, "abc"), {}},
       {"one data item", {}, Private({0, 1, kData, 3}, "abc"), {"DATA:0:abc"}},
-      {"files first, then private items", {file}, Private({0, 1, kData, 3}, "abc"),
-       {"FILE:0:" + file, "DATA:1:abc"}},
+      {"files first, then private items", {file}, Private({0, 1, kData, 3}, "abc"), {"FILE:0:" + file, "DATA:1:abc"}},
       {"a file item carries a path", {}, Private({0, 1, kGsvDragFileType, 6}, "/a/b.c"), {"FILE:0:/a/b.c"}},
       {"an empty file item stops the reading", {}, Private({0, 2, kGsvDragFileType, 0, kData, 1}, "x"), {}},
       {"a NUL in a path stops the reading", {}, Private({0, 1, kGsvDragFileType, 3}, std::string("a\0b", 3)), {}},
-      {"an item longer than the data stops the reading; earlier items stay", {},
+      {"an item longer than the data stops the reading; earlier items stay",
+       {},
        Private({0, 2, kData, 1}, std::string("x") + std::string("\x41\x54\x41\x44\x09\0\0\0", 8) + "short"),
        {"DATA:0:x"}},
-      {"the count limits the reading", {}, Private({0, 1, kData, 1}, std::string("x") + std::string("\x41\x54\x41\x44\x01\0\0\0y", 9)),
+      {"the count limits the reading",
+       {},
+       Private({0, 1, kData, 1}, std::string("x") + std::string("\x41\x54\x41\x44\x01\0\0\0y", 9)),
        {"DATA:0:x"}},
   };
   for (const Case& c : cases) {

@@ -37,7 +37,13 @@ TEST_F(LayerTest, ControlsInListOrderThenTheLayer) {
     Journal expected;
   } cases[] = {
       {"overlap: the first added takes it", 30, 30, true, true, true, {"P.LDown(30,30,0)"}},
-      {"overlap: the first declines", 30, 30, false, true, true, {"P.LDown(30,30,0)", "Q.LDown(10,10,0)", "L.LDown(30,30,0)"}},
+      {"overlap: the first declines",
+       30,
+       30,
+       false,
+       true,
+       true,
+       {"P.LDown(30,30,0)", "Q.LDown(10,10,0)", "L.LDown(30,30,0)"}},
       {"a disabled control is skipped", 30, 30, true, false, true, {"Q.LDown(10,10,0)", "L.LDown(30,30,0)"}},
       {"a hidden control is skipped", 30, 30, true, true, false, {"Q.LDown(10,10,0)", "L.LDown(30,30,0)"}},
       {"a control's right edge is outside it", 40, 5, true, true, true, {"L.LDown(40,5,0)"}},

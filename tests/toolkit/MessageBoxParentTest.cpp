@@ -2,7 +2,7 @@
 // top-level window: the alert is transient for that top level and centred over it. Skips where
 // Xvfb is missing.
 #include <gtest/gtest.h>
-
+// gtest first: the X headers' macros (None) would break it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -105,10 +105,10 @@ TEST_F(MessageBoxParentTest, TheAlertBelongsToTheHostWindowOfTheView) {
   view.Detach();
   transientFor = 0;
   bool hinted = true;
-  EXPECT_EQ(RunBox(&window, [&](x11::AlertWindow& alert) {
-              hinted = XGetTransientForHint(display(), alert.xid(), &transientFor);
-            }),
-            1);
+  EXPECT_EQ(
+      RunBox(&window,
+             [&](x11::AlertWindow& alert) { hinted = XGetTransientForHint(display(), alert.xid(), &transientFor); }),
+      1);
   EXPECT_FALSE(hinted);
   XDestroyWindow(display(), host);
   XSync(display(), False);

@@ -49,35 +49,35 @@ class Recorder {
 };
 
 // The local mouse forms and the drag handlers of a layer or control, recorded.
-#define TOOLKIT_TEST_RECORD_MOUSE                                                                               \
-  bool OnLButtonDown(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("LDown", Args(x, y, m)); }  \
-  bool OnLButtonDblClk(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("LDbl", Args(x, y, m)); } \
-  bool OnButtonUp(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("Up", Args(x, y, m)); }        \
-  bool OnRButtonDown(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("RDown", Args(x, y, m)); }  \
-  bool OnRButtonDblClk(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("RDbl", Args(x, y, m)); } \
-  bool OnMButtonDown(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("MDown", Args(x, y, m)); }  \
-  bool OnMButtonDblClk(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("MDbl", Args(x, y, m)); } \
-  bool OnMouseDrag(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("Drag", Args(x, y, m)); }     \
-  bool OnMouseWheel(CGsvMouse*, int x, int y, int axis, int delta, uint32_t m) override {                        \
-    return rec.Log("Wheel", "(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(axis) +     \
-                                "," + std::to_string(delta) + "," + std::to_string(m) + ")");                    \
-  }                                                                                                              \
-  bool OnCaptureLost(CGsvMouse*) override { return rec.Log("CaptureLost"); }                                     \
-  bool OnDragEnter(CGsvDropTarget*, CGsvDragInfo*, int x, int y, uint32_t m, int* op) override {                 \
-    return Operate(op, rec.Log("DragEnter", Args(x, y, m)));                                                     \
-  }                                                                                                              \
-  bool OnDragOver(CGsvDropTarget*, CGsvDragInfo*, int x, int y, uint32_t m, int* op) override {                  \
-    return Operate(op, rec.Log("DragOver", Args(x, y, m)));                                                      \
-  }                                                                                                              \
-  bool OnDragLeave(CGsvDropTarget*) override { return rec.Log("DragLeave"); }                                    \
-  bool OnDrop(CGsvDropTarget*, CGsvDragInfo*, int x, int y, uint32_t m, int* op) override {                      \
-    return Operate(op, rec.Log("Drop", Args(x, y, m)));                                                          \
-  }                                                                                                              \
-  /* A handler that answers true also sets the drop operation it was given. */                                   \
-  int dropOperation = 0;                                                                                         \
-  bool Operate(int* op, bool answer) {                                                                           \
-    if (answer && op) *op = dropOperation;                                                                       \
-    return answer;                                                                                               \
+#define TOOLKIT_TEST_RECORD_MOUSE                                                                                  \
+  bool OnLButtonDown(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("LDown", Args(x, y, m)); }    \
+  bool OnLButtonDblClk(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("LDbl", Args(x, y, m)); }   \
+  bool OnButtonUp(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("Up", Args(x, y, m)); }          \
+  bool OnRButtonDown(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("RDown", Args(x, y, m)); }    \
+  bool OnRButtonDblClk(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("RDbl", Args(x, y, m)); }   \
+  bool OnMButtonDown(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("MDown", Args(x, y, m)); }    \
+  bool OnMButtonDblClk(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("MDbl", Args(x, y, m)); }   \
+  bool OnMouseDrag(CGsvMouse*, int x, int y, uint32_t m) override { return rec.Log("Drag", Args(x, y, m)); }       \
+  bool OnMouseWheel(CGsvMouse*, int x, int y, int axis, int delta, uint32_t m) override {                          \
+    return rec.Log("Wheel", "(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(axis) + "," + \
+                                std::to_string(delta) + "," + std::to_string(m) + ")");                            \
+  }                                                                                                                \
+  bool OnCaptureLost(CGsvMouse*) override { return rec.Log("CaptureLost"); }                                       \
+  bool OnDragEnter(CGsvDropTarget*, CGsvDragInfo*, int x, int y, uint32_t m, int* op) override {                   \
+    return Operate(op, rec.Log("DragEnter", Args(x, y, m)));                                                       \
+  }                                                                                                                \
+  bool OnDragOver(CGsvDropTarget*, CGsvDragInfo*, int x, int y, uint32_t m, int* op) override {                    \
+    return Operate(op, rec.Log("DragOver", Args(x, y, m)));                                                        \
+  }                                                                                                                \
+  bool OnDragLeave(CGsvDropTarget*) override { return rec.Log("DragLeave"); }                                      \
+  bool OnDrop(CGsvDropTarget*, CGsvDragInfo*, int x, int y, uint32_t m, int* op) override {                        \
+    return Operate(op, rec.Log("Drop", Args(x, y, m)));                                                            \
+  }                                                                                                                \
+  /* A handler that answers true also sets the drop operation it was given. */                                     \
+  int dropOperation = 0;                                                                                           \
+  bool Operate(int* op, bool answer) {                                                                             \
+    if (answer && op) *op = dropOperation;                                                                         \
+    return answer;                                                                                                 \
   }
 
 class RecordingLayer : public CGsvWindowLayer {

@@ -235,7 +235,8 @@ TEST_F(WindowTest, EveryMouseEventTakesTheSameRoad) {
     SCOPED_TRACE(c.event);
     TakeJournal();
     EXPECT_FALSE((window.*c.form)(mouse, 70, 80, 5));
-    EXPECT_EQ(TakeJournal(), (Journal{std::string("B.") + c.event + "(20,30,5)", std::string("A.") + c.event + "(70,80,5)"}));
+    EXPECT_EQ(TakeJournal(),
+              (Journal{std::string("B.") + c.event + "(20,30,5)", std::string("A.") + c.event + "(70,80,5)"}));
   }
   TakeJournal();
   EXPECT_FALSE(window.OnMouseWheel(mouse, 70, 80, 0, -10, 1));
@@ -274,8 +275,8 @@ TEST_F(WindowTest, DragsGoFromTheBottomLayerUpWithoutHitTest) {
   TakeJournal();
   // The point lies in neither A nor B: each still gets it, converted by itself.
   EXPECT_FALSE(window.OnDragEnter(target, &info, kOriginX + 50, kOriginY + 60, 1, &operation));
-  EXPECT_EQ(TakeJournal(), (Journal{"A.DragEnter(50,60,1)", "B.DragEnter(-50,-40,1)",
-                                    "Window.UnhandledDragEnter(50,60,1)"}));
+  EXPECT_EQ(TakeJournal(),
+            (Journal{"A.DragEnter(50,60,1)", "B.DragEnter(-50,-40,1)", "Window.UnhandledDragEnter(50,60,1)"}));
   a->rec.Answer("DragOver", true);
   EXPECT_TRUE(window.OnDragOver(target, &info, kOriginX + 50, kOriginY + 60, 0, &operation));
   EXPECT_EQ(TakeJournal(), (Journal{"A.DragOver(50,60,0)"}));
@@ -332,13 +333,11 @@ TEST_F(WindowTest, ComposesVisibleLayersBottomToTopInTheDirtyArea) {
     int x, y;
     uint32_t expected;
   } probes[] = {
-      {25, 25, 0},       // outside the area: never drawn
-      {35, 35, kRed},    // the top layer's transparent half
-      {45, 45, kGreen},  // its green half
-      {59, 59, kGreen},
-      {60, 60, kRed},    // beyond the top layer
-      {69, 69, kRed},
-      {70, 70, 0},
+      {25, 25, 0},                       // outside the area: never drawn
+      {35, 35, kRed},                    // the top layer's transparent half
+      {45, 45, kGreen},                  // its green half
+      {59, 59, kGreen}, {60, 60, kRed},  // beyond the top layer
+      {69, 69, kRed},   {70, 70, 0},
   };
   for (const Probe& p : probes) EXPECT_EQ(Hex(view.PixelAt(p.x, p.y)), Hex(p.expected)) << p.x << "," << p.y;
 
