@@ -134,6 +134,20 @@ TEST_F(ControlTest, UpdateDrawsWhenDirtyAndErasesOnceAfterHide) {
   EXPECT_FALSE(c.NeedsErase());
 }
 
+TEST_F(ControlTest, NothingIsDrawnIntoALayerThatIsNotCreated) {
+  RecordingLayer bare("B", journal);
+  RecordingControl c("C", journal);
+  c.Create(0, 0, 5, 5, 0);
+  c.Show(false);
+  TakeJournal();
+  ASSERT_TRUE(bare.AddControl(&c, true));
+  c.Update(true, true);
+  c.Hide(false);
+  c.Update(true, true);
+  EXPECT_TRUE(TakeJournal().empty());
+  EXPECT_TRUE(c.NeedsErase());
+}
+
 TEST_F(ControlTest, TheBaseDrawClearsTheRectangle) {
   CGsvControl c;
   c.Create(10, 10, 5, 5, 0);

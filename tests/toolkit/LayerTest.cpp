@@ -452,6 +452,17 @@ TEST_F(LayerTest, ALayerDestroyedInItsStackIsCreatedAgainAndDeletedCleanly) {
   EXPECT_EQ(window.GetLayerCount(), 0);
 }
 
+TEST_F(LayerTest, ARemovedLayerForgetsItsWindowWhateverItsUnlinkDoes) {
+  struct Clinging : RecordingLayer {
+    using RecordingLayer::RecordingLayer;
+    void UnlinkWindow() override { rec.Log("Unlink"); }
+  } layer("L", journal);
+  ASSERT_TRUE(layer.Create(0, 0, 10, 10, &window));
+  ASSERT_TRUE(window.RemoveLayer(&layer, false));
+  EXPECT_EQ(layer.GetWindow(), nullptr);
+  EXPECT_EQ(TakeJournal(), (Journal{"L.Attach", "L.Unlink"}));
+}
+
 TEST_F(LayerTest, CoordinatesNeedACreatedLayer) {
   RecordingLayer layer("L", journal);
   CGsvPoint p{5, 5};
