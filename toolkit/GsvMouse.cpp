@@ -13,9 +13,9 @@ void CGsvMouse::SetCapture(CGsvMouseListener* target) {
 void CGsvMouse::ReleaseCapture() {
   CGsvMouseListener* target = capture_;
   if (!target) return;
+  // Cleared before the target hears of it, so a capture it hands on meanwhile stays.
+  capture_ = nullptr;
   target->OnCaptureLost(this);
-  // A handler that took the capture again (for another receiver) keeps it.
-  if (capture_ == target) capture_ = nullptr;
 }
 
 void CGsvMouse::SetRecord(CGsvWindow* window, const CGsvPoint& screen, const CGsvPoint& view, uint32_t modifiers) {

@@ -31,7 +31,8 @@ class CGsvMouse : public SharedInstance<CGsvMouse> {
   // target becomes the capture target; then the previous target, if any, gets OnCaptureLost,
   // also when it is target itself.
   void SetCapture(CGsvMouseListener* target);
-  // The capture target, if any, gets OnCaptureLost and the capture is then cleared.
+  // The capture is cleared and the target, if there was one, gets OnCaptureLost (a capture set
+  // meanwhile stays).
   virtual void ReleaseCapture();
   CGsvMouseListener* GetCapture() const { return capture_; }
   bool HasCapture(const CGsvMouseListener* target) const { return target && capture_ == target; }

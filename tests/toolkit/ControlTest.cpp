@@ -103,6 +103,11 @@ TEST_F(ControlTest, FocusMarginGrowsTheAreaThatIsInvalidated) {
   c.SizeTo(5, 6, false);
   EXPECT_EQ(Str(c.GetRect()), "(40,40,45,46)");
   EXPECT_EQ(Str(c.GetOuterRect()), "(38,38,47,48)");
+  // A margin set before Create counts too.
+  RecordingControl early("E", journal);
+  early.SetFocusMargin(1);
+  early.Create(10, 10, 5, 5, 0);
+  EXPECT_EQ(Str(early.GetOuterRect()), "(9,9,16,16)");
 }
 
 TEST_F(ControlTest, UpdateDrawsWhenDirtyAndErasesOnceAfterHide) {

@@ -595,6 +595,51 @@ TEST_F(InputTest, CaptureHandOver) {
   EXPECT_EQ(mouse->GetCapture(), nullptr);
 }
 
+// A receiver that hands the capture on while it is told it lost it: the new target keeps it.
+TEST_F(InputTest, ACaptureTakenDuringItsLossStays) {
+  struct Handing : Answering {
+    using Answering::Answering;
+    bool OnCaptureLost(CGsvMouse* m) override {
+      Answering::OnCaptureLost(m);
+      if (next) m->SetCapture(next);
+      return false;
+    }
+    CGsvMouseListener* next = nullptr;
+  };
+  Handing a("A", journal, false);
+  Answering b("B", journal, false);
+  a.next = &b;
+  mouse->SetCapture(&a);
+  mouse->ReleaseCapture();
+  EXPECT_EQ(mouse->GetCapture(), &b);
+  EXPECT_EQ(TakeJournal(), (Journal{"A.CaptureLost"}));
+  mouse->ReleaseCapture();
+  EXPECT_EQ(mouse->GetCapture(), nullptr);
+}
+
+// A holder that releases the focus again from OnFocusLost (as an edit field ending its edit
+// does) hears of the loss once.
+TEST_F(InputTest, AHolderReleasingTheFocusFromItsLossHearsOnce) {
+  struct Releasing : RecordingFocusListener {
+    using RecordingFocusListener::RecordingFocusListener;
+    void OnFocusLost(CGsvKeyFocus* sender) override {
+      RecordingFocusListener::OnFocusLost(sender);
+      window->KillKeyFocus(this);
+    }
+    CGsvWindow* window = nullptr;
+  };
+  Releasing a("A", journal);
+  a.window = &window;
+  RecordingFocusListener b("B", journal);
+  ASSERT_TRUE(window.SetKeyFocus(&a));
+  window.KillKeyFocus(&a);
+  ASSERT_TRUE(window.SetKeyFocus(&a));
+  ASSERT_TRUE(window.SetKeyFocus(&b));
+  EXPECT_EQ(TakeJournal(), (Journal{"A.FocusGained", "A.FocusLost", "A.FocusGained", "A.FocusLost", "B.FocusGained"}));
+  EXPECT_TRUE(window.HasKeyFocus(&b));
+  window.KillKeyFocus(nullptr);
+}
+
 TEST_F(InputTest, OnlyTheWindowsOwnViewMovesIt) {
   CGsvHeadlessView other(50, 50);
   GsvMouseEvent e;
