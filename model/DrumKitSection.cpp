@@ -155,7 +155,8 @@ bool CDrumKitSectionImpl::GetParamInfoByIndex(int32_t index, CParamRow& out) {
     const CSampleInfo sample =
         SampleInfo(GetValue(key | LayerBank(layer)), GetValue(key | LayerSample(layer)));
     if (step == 3) {
-      out.maximum = std::max(sample.found ? sample.startOffsets : 0, 0);
+      // As many as the sample offers, at most the eight the row names.
+      out.maximum = std::clamp(sample.found ? sample.startOffsets : 0, 0, out.maximum);
       if (out.maximum == 0) out.flags |= kDisabled;
     } else if (!sample.found || !sample.switchAllowed) {
       out.flags |= kDisabled;
