@@ -66,6 +66,16 @@ static_assert(kCurrentMultiOffset == 5991172);
 static_assert(kCurrentSoundRecordsOffset == 5993152);
 static_assert(kImageSize == 5993185);
 
+// Bytes inside the global block.
+inline constexpr int32_t kGlobalProgramSubCategoryNames = 334;      // 96 names of 24 bytes
+inline constexpr int32_t kGlobalCombinationSubCategoryNames = 2638;  // 96 names of 24 bytes
+inline constexpr int32_t kGlobalMidiChannelByte = 4944;
+inline constexpr int32_t kGlobalSystemByte = 4946;  // bit 0 local control, bits 1-3 clock, bit 4 bank map
+inline constexpr int32_t kSubCategoryNameSize = 24;
+inline constexpr int32_t kSubCategoryNameCount = 96;  // 8 for each of the 12 categories
+static_assert(kGlobalCombinationSubCategoryNames ==
+              kGlobalProgramSubCategoryNames + kSubCategoryNameCount * kSubCategoryNameSize);
+
 // Bytes inside a program record.
 inline constexpr int32_t kProgramOscModeByte = 1288;      // bits 0-2: 2 = drums
 inline constexpr int32_t kProgramCategoryByte = 1298;     // bits 0-4 category, 5-7 sub-category

@@ -3,6 +3,13 @@
 #include "model/RTCSection.h"
 #include "model/SetupTable.h"
 #include "model/effects/EffectTables.h"
+// The global and array sections' tables.
+#include "model/ArpPatternTable.h"
+#include "model/AutomationSection.h"
+#include "model/DrumKitTable.h"
+#include "model/FavoriteSection.h"
+#include "model/GlobalTable.h"
+#include "model/SystemRTCSection.h"
 
 // One line per static table:
 //   {name, tables (with their init records), limits {block bytes, own bytes, shared ids, bit
@@ -19,6 +26,29 @@ const std::vector<CCatalogEntry>& ParamTableCatalog() {
        {.blockSize = CRTCSectionImpl::kKnobCount}, 8},
       {"effect", [] { return Tables(EffectTables(), EffectDefaultBlocks()); },
        {.blockSize = kEffectDataSize}, 4579, true},
+      // The global and array sections' tables.
+      {"global", [] { return Tables(GlobalParamTable(), GlobalDefaultBlock()); },
+       {.blockSize = Q52730::image::kGlobalSize, .localSize = kGlobalLocalSize,
+        .overlaps = GlobalTableOverlaps()}, 638},
+      {"system.rtc", [] { return Tables(SystemRTCParamTable(), SystemRTCInitTemplate()); },
+       {.blockSize = CSystemRTCSectionImpl::kBlockSize,
+        .overlaps = {{0xB0000000, 0xB0000009}, {0xB0000002, 0xB000000B},
+                     {0xB0000005, 0xB000000C}, {0xB0000008, 0xB000000D}}}, 14},
+      {"drumkit", [] { return Tables(DrumKitParamTable(), DrumKitInitTemplate()); },
+       {.blockSize = Q52730::image::kDrumKitSize, .localSize = kDrumKitLocalSize,
+        .repeats = {{.firstId = 0, .idStep = 0x100, .count = Q52730::image::kDrumKitKeyCount,
+                     .byteStep = Q52730::image::kDrumKitKeySize}}}, 8961},
+      {"arppattern", [] { return Tables(ArpPatternParamTable(), ArpPatternInitTemplate()); },
+       {.blockSize = Q52730::image::kArpPatternSize, .localSize = kArpPatternLocalSize,
+        // Steps 12 to 63 (the blocks of steps 0 to 11 also hold a fixed note, and step 0 the
+        // header).
+        .repeats = {{.firstId = 0xC00, .idStep = 0x100, .count = kArpStepCount - 12,
+                     .byteStep = kArpStepSize}}}, 1108},
+      // The automation rows stand for the eight knob bytes of the real-time control section.
+      {"automation", [] { return Tables(AutomationParamTable()); },
+       {.blockSize = CAutomationSectionImpl::kCount}, 8},
+      {"favorite", [] { return Tables(FavoriteParamTable(), FavoriteInitTemplate()); },
+       {.blockSize = Q52730::image::kFavoriteSize, .localSize = kFavoriteLocalSize}, 15},
   };
   return entries;
 }
