@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "link/PortDisplayName.h"
 #include "model/BuiltInLists.h"
 #include "model/CategoryList.h"
 #include "model/DrumTrackKeys.h"
@@ -423,18 +424,7 @@ int32_t FindNoteName(const char* text) { return text ? lists::FindNoteName(text)
 
 std::string FormatMidiPortName(const std::vector<CMidiPortRecord>& list,
                                const CMidiPortRecord& port) {
-  int32_t position = 0, sameKind = 0;
-  bool found = false;
-  for (const CMidiPortRecord& record : list) {
-    if (record.kind == port.kind) ++sameKind;
-    if (!found && record == port) {
-      found = true;
-      position = sameKind;
-    }
-  }
-  if (!found) return "";
-  if (port.kind != 1) return "Unknown";
-  return sameKind > 1 ? "USB-MIDI #" + std::to_string(position) : "USB-MIDI";
+  return PortDisplayName(list, port);
 }
 
 int32_t GetScaleValue1(int32_t note) { return ScaleValue(kScale1, note); }

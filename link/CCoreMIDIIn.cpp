@@ -14,7 +14,7 @@ void CCoreMIDIIn::Enumerate(std::vector<PortRecord>& list) {
   std::vector<plimb2::midi::EndpointInfo> endpoints;
   try {
     endpoints = backend_.Sources();
-  } catch (const std::exception&) {
+  } catch (...) {
     return;
   }
   portnaming::AppendInstrumentPorts(endpoints, list);
@@ -41,7 +41,8 @@ bool CCoreMIDIIn::Open(const PortRecord* record, IMIDIInCallback* callback, int3
     source_ = ref;
     lock_.Unlock();
     return true;
-  } catch (const ZRTException&) {
+  } catch (...) {
+    // ZRTException from the checks, and whatever else the backend throws.
     Close();
     return false;
   }
@@ -75,7 +76,7 @@ void CCoreMIDIIn::OnPackets(const plimb2::midi::Packet* packets, size_t count) {
       if (packets[i].length > 0) assembler_.Packet(packets[i].data, packets[i].length, *this);
     }
     assembler_.EndOfList(*this);
-  } catch (const std::exception&) {
+  } catch (...) {
     // A failing callback (out of memory) loses this list, not the port.
     assembler_.Reset();
   }

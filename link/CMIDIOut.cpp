@@ -29,7 +29,9 @@ uint32_t CMIDIOut::SysExTimeoutMs(size_t length) {
 }
 
 bool CMIDIOut::Open(const PortRecord& record, int32_t a, int32_t b, int capacity) {
-  Close();
+  std::lock_guard<std::mutex> life(lifeMutex_);
+  CloseLocked();
+  CXMutexLock send(sendLock_);
   kind_ = record.kind;
   port_ = kind_ == PortRecord::kKindCoreMIDI ? own_.get() : nullptr;
   if (!port_ || capacity <= 0 || !port_->Open(&record, a, b)) {
@@ -42,6 +44,7 @@ bool CMIDIOut::Open(const PortRecord& record, int32_t a, int32_t b, int capacity
   std::memset(entries_.get(), 0, sizeof(Entry) * static_cast<size_t>(capacity));
   capacity_ = capacity;
   count_ = write_ = read_ = 0;
+  accepting_ = true;
   ringLock_.Unlock();
   wake_.Reset();
   running_.store(true, std::memory_order_release);
@@ -57,14 +60,29 @@ bool CMIDIOut::Open(const PortRecord& record, int32_t a, int32_t b, int capacity
 }
 
 void CMIDIOut::Close() {
+  std::lock_guard<std::mutex> life(lifeMutex_);
+  CloseLocked();
+}
+
+void CMIDIOut::CloseLocked() {
+  {
+    // From here on SendShortTimed refuses; everything it accepted is in the ring.
+    CGsvLockGuard lock(ringLock_);
+    accepting_ = false;
+  }
   if (running_.exchange(false, std::memory_order_acq_rel)) {
     wake_.Signal();
     thread_.Stop();
-    // What was due already still goes out (a Local Control restore queued just before closing).
-    Entry e;
-    int64_t now = Now();
+    // What was due already still goes out (a Local Control restore queued just before closing),
+    // within one deadline for all of it.
+    const int64_t now = Now();
+    const int64_t deadlineMs = clock_->NowMs() + kCloseFlushMs;
     CXMutexLock send(sendLock_);
-    while (PopDue(now, e)) port_->SendShort(e.bytes, static_cast<size_t>(e.length));
+    Entry e;
+    while (PopDue(now, e)) {
+      if (!port_->SendShort(e.bytes, static_cast<size_t>(e.length))) break;  // a stalled device
+      if (clock_->NowMs() >= deadlineMs) break;
+    }
   }
   {
     // A System Exclusive send on another thread finishes before the port goes.
@@ -78,6 +96,7 @@ void CMIDIOut::Close() {
 
 void CMIDIOut::FreeRing() {
   CGsvLockGuard lock(ringLock_);
+  accepting_ = false;
   entries_.reset();
   capacity_ = count_ = write_ = read_ = 0;
 }
@@ -92,14 +111,15 @@ LinkStatus CMIDIOut::SendShortTimed(int64_t stamp, const uint8_t* bytes, int len
   if (!bytes || length < 1 || length > 3) return linkstatus::kError;
   Entry e{stamp, {}, length};
   std::memcpy(e.bytes, bytes, static_cast<size_t>(length));
-  if (!Insert(e)) return linkstatus::kQueueFull;
-  wake_.Signal();
-  return linkstatus::kDone;
+  const LinkStatus status = Insert(e);
+  if (status == linkstatus::kDone) wake_.Signal();
+  return status;
 }
 
-bool CMIDIOut::Insert(const Entry& e) {
+LinkStatus CMIDIOut::Insert(const Entry& e) {
   CGsvLockGuard lock(ringLock_);
-  if (!entries_ || count_ >= capacity_) return false;
+  if (!accepting_ || !entries_) return linkstatus::kError;
+  if (count_ >= capacity_) return linkstatus::kQueueFull;
   // Walk back from the newest over the entries due later; equal stamps keep arrival order.
   int32_t offset = count_;
   while (offset > 0 && e.stamp < entries_[(read_ + offset - 1) % capacity_].stamp) --offset;
@@ -109,7 +129,7 @@ bool CMIDIOut::Insert(const Entry& e) {
   entries_[(read_ + offset) % capacity_] = e;
   write_ = (write_ + 1) % capacity_;
   ++count_;
-  return true;
+  return linkstatus::kDone;
 }
 
 bool CMIDIOut::Clear() {
@@ -151,7 +171,8 @@ void* CMIDIOut::ThreadProc() {
     wake_.Wait(CXEvent::kInfinite);
     if (!IsRunning()) return nullptr;
     int64_t stamp;
-    while (PeekStamp(stamp)) {
+    // Once Close has begun it sends what is due itself, within its deadline.
+    while (IsRunning() && PeekStamp(stamp)) {
       int64_t delayMs = (stamp - Now()) / 1000;
       if (delayMs > 0) {
         uint32_t wait = clock_->IsManual() ? CXEvent::kInfinite

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "link/LinkStatus.h"
 #include "link/MIDIPorts.h"
@@ -29,11 +30,16 @@ class CMIDIOut final : private IXThreadProc {
   // Closes first; opens the port of record (a and b are passed on) and starts the sender with a
   // ring of capacity entries.
   bool Open(const PortRecord& record, int32_t a, int32_t b, int capacity = kDefaultCapacity);
-  // Sends what is due now, drops the rest, stops the sender and closes the port.
+  // Sends what is due now, drops the rest, stops the sender and closes the port. The sending of
+  // what is due stops at the first failed send and after kCloseFlushMs in all, so a stalled
+  // device cannot hold the caller. Calls from several threads run one after the other; not to be
+  // called while another thread holds SendLock and waits for this one.
   void Close();
+  static constexpr int64_t kCloseFlushMs = 1000;
   bool IsRunning() const { return running_.load(std::memory_order_acquire); }
 
-  // stamp: MidiTimeStamp microseconds. 1 to 3 bytes.
+  // stamp: MidiTimeStamp microseconds. 1 to 3 bytes. kDone means the message is queued before any
+  // Close began, so that Close sends it if it is due; once Close has begun, kError.
   LinkStatus SendShortTimed(int64_t stamp, const uint8_t* bytes, int length);
   // Drops every queued message.
   bool Clear();
@@ -58,7 +64,8 @@ class CMIDIOut final : private IXThreadProc {
   };
 
   void* ThreadProc() override;
-  bool Insert(const Entry& e);
+  void CloseLocked();
+  LinkStatus Insert(const Entry& e);
   bool PeekStamp(int64_t& stamp);
   bool PopDue(int64_t now, Entry& out);
   void FreeRing();
@@ -69,7 +76,10 @@ class CMIDIOut final : private IXThreadProc {
   plimb2::IClock* clock_;
   plimb2::MonotonicClock monotonic_;
 
+  std::mutex lifeMutex_;  // Open and Close
+
   CGsvCriticalSection ringLock_;
+  bool accepting_ = false;  // SendShortTimed may queue
   std::unique_ptr<Entry[]> entries_;
   int32_t capacity_ = 0;
   int32_t count_ = 0;

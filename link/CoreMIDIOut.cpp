@@ -11,7 +11,7 @@ void CoreMIDIOut::Enumerate(std::vector<PortRecord>& list) {
   std::vector<plimb2::midi::EndpointInfo> endpoints;
   try {
     endpoints = backend_.Destinations();
-  } catch (const std::exception&) {
+  } catch (...) {
     return;
   }
   portnaming::AppendInstrumentPorts(endpoints, list);
@@ -30,7 +30,8 @@ bool CoreMIDIOut::Open(const PortRecord* record, int32_t, int32_t) {
     if (!port_) throw ZRTNullException("outPort", "Open");
     destination_ = ref;
     return true;
-  } catch (const ZRTException&) {
+  } catch (...) {
+    // ZRTException from the checks, and whatever else the backend throws.
     Close();
     return false;
   }
@@ -47,7 +48,7 @@ bool CoreMIDIOut::SendShort(const uint8_t* bytes, size_t length) {
   if (!IsOpen()) return false;
   try {
     return port_->SendShort(bytes, length);
-  } catch (const std::exception&) {
+  } catch (...) {
     return false;
   }
 }
@@ -56,7 +57,7 @@ bool CoreMIDIOut::SendSysEx(const uint8_t* data, size_t length, uint32_t timeout
   if (!IsOpen()) return false;
   try {
     return port_->SendSysEx(data, length, timeoutMs);
-  } catch (const std::exception&) {
+  } catch (...) {
     return false;
   }
 }

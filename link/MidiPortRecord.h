@@ -1,13 +1,7 @@
 #pragma once
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "link/MIDIPorts.h"
 
-// One port of a port list: its kind (1 for the system's MIDI endpoints), its name and the bytes
-// that identify its endpoint.
-struct CMidiPortRecord {
-  int32_t kind = 0;
-  std::string name;
-  std::vector<uint8_t> endpoint;
-  bool operator==(const CMidiPortRecord&) const = default;
-};
+// One port of a port list as the link keeps and stores it: its kind (1 for the MIDI backend's
+// endpoints), its name ("device:endpoint") and the bytes that identify its endpoint. The ports'
+// own record, under the name the link and the editor use.
+using CMidiPortRecord = PortRecord;

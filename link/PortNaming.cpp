@@ -8,7 +8,16 @@
 
 namespace portnaming {
 
-bool IsInstrument(const std::string& manufacturer, const std::string& model) {
+std::string TrimName(const std::string& name) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0'; };
+  size_t first = 0, last = name.size();
+  while (first < last && blank(name[first])) ++first;
+  while (last > first && blank(name[last - 1])) --last;
+  return name.substr(first, last - first);
+}
+
+bool IsInstrument(const std::string& manufacturerText, const std::string& modelText) {
+  const std::string manufacturer = TrimName(manufacturerText), model = TrimName(modelText);
   if (manufacturer == "DAVU INC.") return model == "PLIMB2";
   if (manufacturer == "DAVU") return model.rfind("PLIMB2", 0) == 0;
   return false;
@@ -43,10 +52,12 @@ uint32_t RefOf(const PortRecord* record) {
 void AppendInstrumentPorts(const std::vector<plimb2::midi::EndpointInfo>& endpoints, std::vector<PortRecord>& list) {
   try {
     for (const auto& e : endpoints) {
-      if (e.ref == 0 || !IsInstrument(e.manufacturer, e.model)) continue;
-      list.push_back(MakeRecord(e));
+      if (e.ref != 0 && IsInstrument(e.manufacturer, e.model)) list.push_back(MakeRecord(e));
     }
-  } catch (const std::exception&) {
+    for (const auto& e : endpoints) {
+      if (e.ref != 0 && e.hardware && !IsInstrument(e.manufacturer, e.model)) list.push_back(MakeRecord(e));
+    }
+  } catch (...) {
     // Ends the enumeration with what was collected.
   }
 }

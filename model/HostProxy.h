@@ -24,6 +24,10 @@ class IHostProxy {
   virtual const uint8_t* GetPresetPrograms() = 0;
   // Program banks 0 to 9 in the image, 11 to 21 in the preset area; null for any other.
   virtual uint8_t* GetProgramData(int32_t bank, int32_t number) = 0;
+  // The tempo of the current combination, program, multi or favorite in hundredths of a beat per
+  // minute; 12000 when none applies. Its value comes from sound data and may lie outside 4000 to
+  // 30000.
+  virtual int32_t GetCurrentTempo() { return 12000; }
 
   // Operations of single sections.
   // The setup section's "PlugInMIDIOut" switch.

@@ -2,6 +2,7 @@
 
 #include "model/RTCSection.h"
 #include "model/SetupTable.h"
+#include "model/effects/EffectTables.h"
 #include "model/program/OscTable.h"
 #include "model/program/ProgPlayTable.h"
 #include "model/program/ProgramRecord.h"
@@ -19,6 +20,8 @@ const std::vector<CCatalogEntry>& ParamTableCatalog() {
        {.blockSize = kSetupBlockSize}, 38},
       {"rtc", [] { return Tables(RTCParamTable(), RTCInitTemplate()); },
        {.blockSize = CRTCSectionImpl::kKnobCount}, 8},
+      {"effect", [] { return Tables(EffectTables(), EffectDefaultBlocks()); },
+       {.blockSize = kEffectDataSize}, 4579, true},
       // The program sections: play and edit over the whole record, the oscillator section over
       // its bytes from 1,288 (its name row is kept in the record's name field).
       {"program.play", [] { return Tables(ProgPlayTable(), Q52730::program::InitProgRecord()); },

@@ -77,7 +77,7 @@ std::vector<EndpointInfo> LoopbackBackend::Sources() {
   if (enumerationFails_) throw BackendError(-5, "loopback enumeration failed");
   std::vector<EndpointInfo> out;
   for (const auto& d : devices_) {
-    if (d.refs.source) out.push_back({d.refs.source, d.spec.device, d.spec.source, d.spec.manufacturer, d.spec.model});
+    if (d.refs.source) out.push_back({d.refs.source, d.spec.device, d.spec.source, d.spec.manufacturer, d.spec.model, d.spec.hardware});
   }
   return out;
 }
@@ -88,7 +88,8 @@ std::vector<EndpointInfo> LoopbackBackend::Destinations() {
   std::vector<EndpointInfo> out;
   for (const auto& d : devices_) {
     if (d.refs.destination) {
-      out.push_back({d.refs.destination, d.spec.device, d.spec.destination, d.spec.manufacturer, d.spec.model});
+      out.push_back({d.refs.destination, d.spec.device, d.spec.destination, d.spec.manufacturer, d.spec.model,
+                     d.spec.hardware});
     }
   }
   return out;

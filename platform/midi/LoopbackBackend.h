@@ -31,6 +31,7 @@ class LoopbackBackend final : public IMidiBackend, private IXThreadProc {
     std::string model;
     std::string source;       // empty: no source
     std::string destination;  // empty: no destination
+    bool hardware = false;    // as EndpointInfo::hardware
   };
   struct DeviceRefs {
     uint32_t id = 0;

@@ -16,6 +16,9 @@ struct EndpointInfo {
   std::string endpoint;  // the endpoint (ALSA: port) name
   std::string manufacturer;
   std::string model;
+  // A port of a MIDI interface or device rather than of a program: an instrument may sit behind
+  // it under another maker's names, so a device search tries it too.
+  bool hardware = false;
 };
 
 struct Packet {

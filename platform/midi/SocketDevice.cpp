@@ -89,7 +89,7 @@ size_t SocketDevice::InputConnections() {
 
 bool SocketDevice::Emit(const std::vector<std::vector<uint8_t>>& packets, uint32_t timeoutMs) {
   std::vector<uint8_t> datagram = wire::EncodePacketList(packets);
-  if (datagram.empty()) return false;
+  if (datagram.empty() && !packets.empty()) return false;  // too long; no packets: an empty datagram
   int64_t deadline = MonotonicClock::Now() + timeoutMs;
   std::lock_guard<std::mutex> lock(mutex_);
   bool ok = true;
@@ -128,12 +128,14 @@ void* SocketDevice::ThreadProc() {
     for (size_t i = 2; i < fds.size(); ++i) {
       if (!fds[i].revents) continue;
       int fd = fds[i].fd;
-      ssize_t n = (fds[i].revents & POLLIN) ? recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC) : 0;
-      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      size_t n = 0;
+      const wire::Received got = (fds[i].revents & POLLNVAL) ? wire::Received::kHangUp
+                                                             : wire::ReceiveDatagram(fd, buffer.data(), buffer.size(), n);
+      if (got == wire::Received::kNothing || got == wire::Received::kEmpty) continue;
       std::unique_lock<std::mutex> lock(mutex_);
       auto it = std::find_if(conns_.begin(), conns_.end(), [fd](const Conn& c) { return c.fd == fd; });
       if (it == conns_.end()) continue;
-      if (n <= 0 || static_cast<size_t>(n) > buffer.size()) {
+      if (got != wire::Received::kData) {
         close(fd);
         conns_.erase(it);
         continue;

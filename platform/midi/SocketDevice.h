@@ -29,7 +29,8 @@ class SocketDevice final : private IXThreadProc {
   bool Start(const std::string& folder, const std::string& name, const wire::DeviceInfo& info, IHandler* handler);
   // Removes the files, closes every connection and joins the thread.
   void Stop();
-  // Sends one packet list to every input connection; false when one of them timed out or failed.
+  // Sends one packet list to every input connection (an empty list as an empty datagram); false
+  // when the list is too long or one of them timed out or failed.
   bool Emit(const std::vector<std::vector<uint8_t>>& packets, uint32_t timeoutMs = 2000);
   size_t InputConnections();
 

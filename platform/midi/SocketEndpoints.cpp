@@ -19,6 +19,7 @@ namespace plimb2::midi {
 namespace {
 
 constexpr uint32_t kShortSendTimeoutMs = 1000;
+constexpr int64_t kConnectTimeoutMs = 2000;
 
 int64_t DeadlineFor(uint32_t timeoutMs) {
   if (timeoutMs == IOutputConnection::kWaitForever) return -1;
@@ -82,16 +83,23 @@ class SocketInput final : public IInputConnection, private IXThreadProc {
         break;
       }
       if (p[0].revents) break;
-      if (p[1].revents & POLLIN) {
-        ssize_t n = recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
-        if (n == 0) {
-          connected = false;
-        } else if (n > 0 && static_cast<size_t>(n) <= buffer.size()) {
-          if (wire::DecodePacketList(buffer.data(), static_cast<size_t>(n), packets) && !packets.empty()) {
-            sink_->OnPackets(packets.data(), packets.size());
-          }
+      if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+        size_t n = 0;
+        switch (wire::ReceiveDatagram(fd_, buffer.data(), buffer.size(), n)) {
+          case wire::Received::kData:
+            if (wire::DecodePacketList(buffer.data(), n, packets) && !packets.empty()) {
+              sink_->OnPackets(packets.data(), packets.size());
+            }
+            break;
+          case wire::Received::kHangUp:
+            connected = false;
+            break;
+          case wire::Received::kEmpty:
+          case wire::Received::kNothing:
+          case wire::Received::kDropped:
+            break;
         }
-      } else if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      } else if (p[1].revents & POLLNVAL) {
         connected = false;
       }
     }
@@ -106,7 +114,7 @@ class SocketInput final : public IInputConnection, private IXThreadProc {
 };
 
 int OpenWithRole(const std::string& path, char role) {
-  int fd = wire::ConnectSeqPacket(path);
+  int fd = wire::ConnectSeqPacket(path, MonotonicClock::Now() + kConnectTimeoutMs);
   if (fd < 0) throw BackendError(-errno, "cannot connect to " + path);
   uint8_t r = static_cast<uint8_t>(role);
   if (!wire::SendDatagram(fd, &r, 1, MonotonicClock::Now() + kShortSendTimeoutMs)) {
@@ -148,11 +156,9 @@ std::vector<EndpointInfo> SocketEndpoints::Scan(bool sources) {
     fs::path sock = path;
     sock.replace_extension(".sock");
     if (!fs::is_socket(sock, ec)) continue;
-    std::ifstream in(path, std::ios::binary);
-    std::string text(wire::kMaxInfoBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    auto info = wire::ParseInfo(text);
+    const auto text = wire::ReadInfoFile(path.string());
+    if (!text) continue;
+    auto info = wire::ParseInfo(*text);
     if (info) found.emplace_back(sock.string(), *info);
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,11 +1,14 @@
 #include "platform/midi/SocketWire.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -113,19 +116,98 @@ bool PeerIsSameUser(int fd) {
   return cred.uid == getuid();
 }
 
-int ConnectSeqPacket(const std::string& path) {
+int ConnectSeqPacket(const std::string& path, int64_t deadlineMs) {
   sockaddr_un addr{};
-  if (path.size() >= sizeof(addr.sun_path)) return -1;
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || !PeerIsSameUser(fd)) {
-    close(fd);
+  if (path.size() >= sizeof(addr.sun_path)) {
+    errno = ENAMETOOLONG;
     return -1;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  // A full backlog answers EAGAIN at once; try again, a little later each time.
+  int pauseMs = 1;
+  for (;;) {
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) break;
+    int err = errno;
+    if (err == EINTR) continue;
+    if (err == EINPROGRESS) {
+      const int64_t left = deadlineMs - MonotonicClock::Now();
+      pollfd p{fd, POLLOUT, 0};
+      int socketError = ETIMEDOUT;
+      socklen_t len = sizeof(socketError);
+      if (left > 0 && poll(&p, 1, static_cast<int>(left)) > 0) {
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &socketError, &len) != 0) socketError = errno;
+      }
+      if (socketError == 0) break;
+      err = socketError;
+    } else if (err == EAGAIN) {
+      const int64_t left = deadlineMs - MonotonicClock::Now();
+      if (left > 0) {
+        const int pause = static_cast<int>(std::min<int64_t>(pauseMs, left));
+        poll(nullptr, 0, pause);
+        pauseMs = std::min(pauseMs * 2, 50);
+        continue;
+      }
+      err = ETIMEDOUT;
+    }
+    close(fd);
+    errno = err;
+    return -1;
+  }
+  if (!PeerIsSameUser(fd)) {
+    close(fd);
+    errno = EPERM;
+    return -1;
+  }
   return fd;
+}
+
+Received ReceiveDatagram(int fd, uint8_t* buffer, size_t size, size_t& length) {
+  length = 0;
+  const ssize_t n = recv(fd, buffer, size, MSG_DONTWAIT | MSG_TRUNC);
+  if (n > 0) {
+    if (static_cast<size_t>(n) > size) return Received::kDropped;
+    length = static_cast<size_t>(n);
+    return Received::kData;
+  }
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return Received::kNothing;
+    if (errno == ECONNRESET || errno == ENOTCONN) return Received::kHangUp;
+    return Received::kDropped;
+  }
+  pollfd p{fd, POLLIN | POLLRDHUP, 0};
+  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR))) {
+    // Datagrams the peer sent before it went are still read first.
+    int queued = 0;
+    if (ioctl(fd, FIONREAD, &queued) == 0 && queued > 0) return Received::kEmpty;
+    return Received::kHangUp;
+  }
+  return Received::kEmpty;
+}
+
+std::optional<std::string> ReadInfoFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid() ||
+      st.st_size > static_cast<off_t>(kMaxInfoBytes)) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::string text(kMaxInfoBytes + 1, '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (got > kMaxInfoBytes) return std::nullopt;
+  text.resize(got);
+  return text;
 }
 
 }  // namespace plimb2::midi::wire

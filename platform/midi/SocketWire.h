@@ -47,7 +47,25 @@ bool DecodePacketList(const uint8_t* data, size_t length, std::vector<Packet>& o
 bool SendDatagram(int fd, const uint8_t* data, size_t length, int64_t deadlineMs);
 // True when the peer of a connected UNIX socket runs as this process's user.
 bool PeerIsSameUser(int fd);
-// Connects a SOCK_SEQPACKET socket to path; -1 on failure. The socket is non-blocking.
-int ConnectSeqPacket(const std::string& path);
+// Connects a non-blocking SOCK_SEQPACKET socket to path, waiting for a place in the listener's
+// backlog until the deadline (monotonic milliseconds); -1 on failure, with errno set
+// (ETIMEDOUT when the device never took the connection).
+int ConnectSeqPacket(const std::string& path, int64_t deadlineMs);
+
+enum class Received {
+  kData,     // length bytes in the buffer
+  kEmpty,    // an empty datagram: nothing to deliver, the connection goes on
+  kNothing,  // nothing waiting
+  kDropped,  // a datagram longer than the buffer, or a failed read: dropped
+  kHangUp,   // the peer has gone
+};
+// Receives one datagram without blocking. A SOCK_SEQPACKET socket reads 0 bytes both for an
+// empty datagram and at the peer's hang-up; the hang-up is told apart by poll.
+Received ReceiveDatagram(int fd, uint8_t* buffer, size_t size, size_t& length);
+
+// Reads a device's description file: a regular file of this user, opened without following a
+// link and without blocking (a FIFO or a device node is refused, never waited on), at most
+// kMaxInfoBytes. Empty when it is not such a file.
+std::optional<std::string> ReadInfoFile(const std::string& path);
 
 }  // namespace plimb2::midi::wire

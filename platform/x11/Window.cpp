@@ -48,11 +48,26 @@ class ErrorTrap {
   bool failed_ = false;
 };
 
-// The child of the root that holds window, or 0 when window is not (or no longer) there.
-::Window TopLevelOf(Display* display, ::Window window) {
+// The client window that holds window: the nearest ancestor (or window itself) that carries
+// WM_STATE, which a window manager puts on the windows it manages; a reparenting manager's frame
+// lies above it. Without a manager (no WM_STATE anywhere) the child of the root. 0 when window
+// is not (or no longer) there.
+::Window ClientWindowOf(Display* display, ::Window window) {
   ErrorTrap trap(display);
+  const Atom wmState = XInternAtom(display, "WM_STATE", True);  // None: no manager ever ran
   ::Window current = window;
   for (int depth = 0; depth < 64; ++depth) {
+    if (wmState != None) {
+      Atom type = None;
+      int format = 0;
+      unsigned long items = 0, after = 0;
+      unsigned char* data = nullptr;
+      const int rc = XGetWindowProperty(display, current, wmState, 0, 0, False, AnyPropertyType, &type, &format,
+                                        &items, &after, &data);
+      if (data) XFree(data);
+      if (trap.failed()) return 0;
+      if (rc == Success && type != None) return current;
+    }
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failed()) return 0;
@@ -121,11 +136,19 @@ void Window::SetDialogHints(XWindowId owner) {
   XSetWMNormalHints(display, xid_, size);
   XFree(size);
 
+  // A dialog takes keys (Return, Escape): window managers give focus only to windows that say so.
+  XWMHints* wm = XAllocWMHints();
+  wm->flags = InputHint | StateHint;
+  wm->input = True;
+  wm->initial_state = NormalState;
+  XSetWMHints(display, xid_, wm);
+  XFree(wm);
+
   Atom dialog = connection_.Intern("_NET_WM_WINDOW_TYPE_DIALOG");
   XChangeProperty(display, xid_, connection_.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&dialog), 1);
   Atom states[2] = {connection_.Intern("_NET_WM_STATE_ABOVE"), connection_.Intern("_NET_WM_STATE_MODAL")};
-  const ::Window top = owner ? TopLevelOf(display, owner) : 0;
+  const ::Window top = owner ? ClientWindowOf(display, owner) : 0;
   if (top) XSetTransientForHint(display, xid_, top);
   // Modal only makes sense towards an owner.
   XChangeProperty(display, xid_, connection_.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
@@ -136,7 +159,7 @@ void Window::Centre(XWindowId owner) {
   Display* display = connection_.display();
   const int screen = connection_.screen();
   int areaX = 0, areaY = 0, areaW = DisplayWidth(display, screen), areaH = DisplayHeight(display, screen);
-  if (const ::Window top = owner ? TopLevelOf(display, owner) : 0) {
+  if (const ::Window top = owner ? ClientWindowOf(display, owner) : 0) {
     ErrorTrap trap(display);
     XWindowAttributes a{};
     ::Window child = 0;
@@ -151,6 +174,23 @@ void Window::Centre(XWindowId owner) {
   x = std::clamp(x, 0, std::max(0, DisplayWidth(display, screen) - width_));
   y = std::clamp(y, 0, std::max(0, DisplayHeight(display, screen) - height_));
   XMoveWindow(display, xid_, x, y);
+}
+
+// A dialog that appears asks for the keyboard at once: from a window manager that follows EWMH,
+// and from the server, since a manager whose focus follows the pointer would leave the keys with
+// the window under it.
+void Window::TakeFocus() {
+  Display* display = connection_.display();
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xid_;
+  e.xclient.message_type = connection_.Intern("_NET_ACTIVE_WINDOW");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // from an application
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  ErrorTrap trap(display);  // not viewable any more: nothing to do
+  XSetInputFocus(display, xid_, RevertToParent, CurrentTime);
 }
 
 void Window::Map() {
@@ -211,6 +251,12 @@ void Window::HandleEvent(XEvent& event, bool inputAllowed) {
         exposed_ = true;
         if (dirty_) PaintBackBuffer();
         Present();
+      }
+      break;
+    case MapNotify:
+      if (!focusAsked_) {
+        focusAsked_ = true;
+        TakeFocus();
       }
       break;
     case UnmapNotify:

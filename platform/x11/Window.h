@@ -16,8 +16,9 @@ class Window {
     int width = 0;
     int height = 0;
     std::string title;  // UTF-8
-    // Any window of the owner (0: none): the dialog becomes transient for its top level and is
-    // centred over it; without an owner it is centred on the screen.
+    // Any window of the owner (0: none): the dialog becomes transient for the owner's client
+    // window (the one its window manager manages) and is centred over it; without an owner it is
+    // centred on the screen. Once mapped, the dialog asks for the keyboard focus.
     XWindowId owner = 0;
   };
 
@@ -54,6 +55,7 @@ class Window {
 
  private:
   void SetDialogHints(XWindowId owner);
+  void TakeFocus();
   void Centre(XWindowId owner);
   void PaintBackBuffer();
   void Present();
@@ -68,6 +70,7 @@ class Window {
   bool dirty_ = true;
   bool redrawPosted_ = false;
   bool exposed_ = false;
+  bool focusAsked_ = false;
 };
 
 }  // namespace plimb2::x11

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/mainloop/RunLoop.h"
-#include "plugin/base/XMutex.h"
 #include "plugin/progress/AsyncProgressUI.h"
 #include "plugin/progress/ProgressWindow.h"
 
@@ -11,6 +10,11 @@
 // the lock and reach the window through the run loop; the window itself is touched only on the
 // loop's owner thread. Cancel acts on this dialog and its own handler, whatever other dialogs
 // exist.
+//
+// Threads: Open and Show are refused off the loop's owner thread. Close and the destructor may
+// come from any thread: off the owner thread they end a running Show at once, forget the handler
+// (after waiting for a Cancel that is calling it) and leave the window to the loop to take down.
+// The handler's Cancel may close or delete the dialog, also while Show runs.
 class CAsyncProgressUIDialogMac final : public IAsyncProgressUI {
  public:
   explicit CAsyncProgressUIDialogMac(ProgressWindowFactory factory = DefaultProgressWindowFactory(),
@@ -28,31 +32,14 @@ class CAsyncProgressUIDialogMac final : public IAsyncProgressUI {
   void SetProgress(const char* text, uint32_t total, uint32_t done) override;
   void RequestClose() override;
 
-  // What the window's Cancel does: ends the modal loop, then tells the handler. Main thread.
+  // What the window's Cancel does: ends the modal loop, then tells the handler. Owner thread.
   void Cancel();
 
  private:
-  void Refresh();
-  void OnMainThread(plimb2::RunLoop::Task task);
-  bool ModalDone();
-
-  ProgressWindowFactory factory_;
-  plimb2::RunLoop& loop_;
-  const plimb2::RunLoop::TargetId target_;
-
-  // Main thread.
-  std::unique_ptr<IProgressWindow> window_;
-  IAsyncProgressHandler* handler_ = nullptr;
-  bool modal_ = false;     // Show runs its modal loop
-  bool endModal_ = false;  // Cancel or Close ended it
-
-  // Under lock_.
-  CXMutex lock_;
-  bool hasWindow_ = false;
-  bool closeRequested_ = false;  // sticky until the modal loop it ends has returned
-  bool refreshPending_ = false;
-  int progress_ = 0;
-  std::string text_;
+  // Everything the dialog holds. Posted work and a running Show keep it alive, so that neither
+  // reaches freed memory when the dialog is deleted under them.
+  class Core;
+  std::shared_ptr<Core> core_;
 };
 
 // The windowless variant: nothing is shown, and a request waits without a window.

@@ -12,7 +12,7 @@ namespace progress_window {
 inline constexpr int kWidth = 325;
 inline constexpr int kHeight = 72;
 inline constexpr plimb2::x11::Rect kBar{20, 42, 205, 10};
-inline constexpr plimb2::x11::Rect kCancel{238, 35, 72, 24};
+inline constexpr plimb2::x11::Rect kCancel{238, 31, 72, 24};
 inline constexpr const char* kCancelLabel = "Cancel";
 
 plimb2::x11::DialogButtons MakeButtons();

@@ -213,7 +213,9 @@ bool XvfbServer::Start(const std::vector<std::string>& screen) {
     return false;
   }
   // -displayfd: the server picks a free display and writes its number once it listens.
-  std::vector<std::string> argv{xvfb, "-displayfd", "3", "-nolisten", "tcp"};
+  // -noreset: without it the server resets when its last client leaves (the probe below),
+  // and refuses connections while it does.
+  std::vector<std::string> argv{xvfb, "-displayfd", "3", "-nolisten", "tcp", "-noreset"};
   argv.insert(argv.end(), screen.begin(), screen.end());
   const auto line = process_.Start(argv, 3, kStartSeconds);
   const auto said = [this] {

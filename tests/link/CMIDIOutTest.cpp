@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "link/CMIDIOut.h"
@@ -22,6 +24,9 @@ class FakePort : public IMIDIOut {
     int opens = 0, closes = 0;
     bool openFails = false;
     bool sysexOk = true;
+    bool shortOk = true;
+    int shortAttempts = 0;
+    std::function<void()> onShort;  // runs inside each SendShort, before it answers
     uint32_t lastTimeout = 0;
     bool WaitFor(size_t n) {
       std::unique_lock<std::mutex> l(m);
@@ -47,10 +52,17 @@ class FakePort : public IMIDIOut {
   }
   bool IsOpen() override { return open_; }
   bool SendShort(const uint8_t* b, size_t n) override {
+    std::function<void()> hook;
+    {
+      std::lock_guard<std::mutex> l(s_.m);
+      ++s_.shortAttempts;
+      hook = s_.onShort;
+    }
+    if (hook) hook();
     std::lock_guard<std::mutex> l(s_.m);
-    s_.sent.emplace_back(b, b + n);
+    if (s_.shortOk) s_.sent.emplace_back(b, b + n);
     s_.cv.notify_all();
-    return true;
+    return s_.shortOk;
   }
   bool SendSysEx(const uint8_t* b, size_t n, uint32_t timeoutMs) override {
     std::lock_guard<std::mutex> l(s_.m);
@@ -175,6 +187,153 @@ TEST_F(TimedOutput, CloseSendsWhatIsDueAndRefusesAfterwards) {
   ASSERT_TRUE(out.Open(kRecord, 4, 1024));
   EXPECT_EQ(Send(1000, 4), linkstatus::kDone);
   ASSERT_TRUE(port.WaitFor(2));
+}
+
+TEST_F(TimedOutput, CloseOnAStalledDeviceGivesUpAtOnce) {
+  struct Case {
+    const char* what;
+    bool sendsFail;
+    int64_t msPerSend;  // how long each send takes
+    int fewest, most;   // sends tried in all
+  } cases[] = {
+      {"a failing send ends the flush", true, 1000, 1, 2},
+      {"slow sends stop at the deadline", false, 400, 3, 4},
+      {"quick sends all go", false, 0, 121, 121},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!out.IsRunning()) {
+      ASSERT_TRUE(out.Open(kRecord, 4, 1024));
+    }
+    {
+      std::lock_guard<std::mutex> l(port.m);
+      port.sent.clear();
+      port.shortAttempts = 0;
+      port.shortOk = !c.sendsFail;
+      port.onShort = [&, c] { clock.Set(clock.NowMs() + c.msPerSend); };
+    }
+    // Another thread holds the sender back until Close has begun; then the sender finishes at
+    // most the one send it was about to make, and Close sends the rest.
+    std::mutex m;
+    std::condition_variable cv;
+    bool locked = false, release = false;
+    std::thread holder([&] {
+      out.SendLock().Lock();
+      {
+        std::unique_lock<std::mutex> l(m);
+        locked = true;
+        cv.notify_all();
+        cv.wait(l, [&] { return release; });
+      }
+      out.SendLock().Unlock();
+    });
+    {
+      std::unique_lock<std::mutex> l(m);
+      cv.wait(l, [&] { return locked; });
+    }
+    for (int i = 0; i < 121; ++i) ASSERT_EQ(Send(900, static_cast<uint8_t>(i)), linkstatus::kDone);
+    std::thread closer([&] { out.Close(); });
+    while (out.IsRunning()) std::this_thread::yield();
+    {
+      std::lock_guard<std::mutex> l(m);
+      release = true;
+    }
+    cv.notify_all();
+    closer.join();
+    holder.join();
+    EXPECT_GE(port.shortAttempts, c.fewest);
+    EXPECT_LE(port.shortAttempts, c.most);
+    EXPECT_EQ(out.QueuedCount(), 0);
+  }
+}
+
+TEST_F(TimedOutput, TwoClosesAtOnceRunOneAfterTheOther) {
+  // The first send blocks until released, so the first Close is stuck stopping the sender while
+  // the second one starts.
+  std::mutex gate;
+  std::condition_variable opened;
+  bool release = false, blocked = false;
+  {
+    std::lock_guard<std::mutex> l(port.m);
+    port.onShort = [&] {
+      std::unique_lock<std::mutex> g(gate);
+      blocked = true;
+      opened.notify_all();
+      opened.wait(g, [&] { return release; });
+    };
+  }
+  for (int i = 0; i < 50; ++i) Send(900, static_cast<uint8_t>(i));
+  {
+    std::unique_lock<std::mutex> g(gate);
+    ASSERT_TRUE(opened.wait_for(g, std::chrono::seconds(10), [&] { return blocked; }));
+  }
+  std::thread first([&] { out.Close(); });
+  while (out.IsRunning()) std::this_thread::yield();
+  std::thread second([&] { out.Close(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the second reach its locks
+  {
+    std::lock_guard<std::mutex> g(gate);
+    release = true;
+  }
+  opened.notify_all();
+  first.join();
+  second.join();
+  EXPECT_EQ(port.closes, 1);
+  EXPECT_EQ(port.Sent().size(), 50u);
+}
+
+// Counts what it sends.
+class CountingPort : public IMIDIOut {
+ public:
+  std::atomic<size_t> sent{0};
+  void Enumerate(std::vector<PortRecord>&) override {}
+  bool Open(const PortRecord*, int32_t, int32_t) override { return true; }
+  void Close() override {}
+  bool IsOpen() override { return true; }
+  bool SendShort(const uint8_t*, size_t) override {
+    ++sent;
+    return true;
+  }
+  bool SendSysEx(const uint8_t*, size_t, uint32_t) override { return true; }
+};
+
+TEST(TimedOutputRace, SendsRacingCloseAreSentOrRefusedAsClosed) {
+  auto owned = std::make_unique<CountingPort>();
+  CountingPort& port = *owned;
+  CMIDIOut out(std::move(owned), nullptr);
+  for (int round = 0; round < 200; ++round) {
+    ASSERT_TRUE(out.Open(kRecord, 4, 4096));
+    std::atomic<bool> started{false};
+    int accepted = 0, refused = 0, wrong = 0;
+    LinkStatus wrongStatus = 0;
+    const size_t before = port.sent.load();
+    std::thread sender([&] {
+      const uint8_t note[] = {0x90, 60, 100};
+      for (;;) {
+        started = true;
+        // Never near full, so that a full ring can only be a wrong answer.
+        if (out.QueuedCount() > 1000) {
+          std::this_thread::yield();
+          continue;
+        }
+        const LinkStatus s = out.SendShortTimed(0, note, 3);  // due at once
+        if (s == linkstatus::kDone) {
+          ++accepted;
+        } else {
+          (s == linkstatus::kError ? refused : wrong) += 1;
+          wrongStatus = s;
+          break;
+        }
+      }
+    });
+    while (!started) std::this_thread::yield();
+    out.Close();
+    sender.join();
+    EXPECT_EQ(wrong, 0) << "a send racing Close answered neither done nor error: " << std::hex << wrongStatus;
+    EXPECT_EQ(refused + wrong, 1);
+    // Everything accepted was due, so it went out: from the sender or from Close.
+    EXPECT_EQ(port.sent.load() - before, static_cast<size_t>(accepted)) << "round " << round;
+  }
 }
 
 TEST_F(TimedOutput, SysExGoesStraightToThePortWithABoundedWait) {

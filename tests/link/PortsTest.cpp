@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 #include "link/CCoreMIDIIn.h"
 #include "link/CoreMIDIOut.h"
@@ -95,6 +97,96 @@ TEST_F(Ports, EnumeratesOnlyTheInstrument) {
   out.Enumerate(none);
   CCoreMIDIIn(b).Enumerate(none);
   EXPECT_TRUE(none.empty());
+}
+
+TEST(PortNaming, NamesAreReadWithoutTheBlanksAroundThem) {
+  struct Case {
+    const char* manufacturer;
+    const char* model;
+    bool instrument;
+  } cases[] = {
+      {"DAVU INC.   ", "PLIMB2  ", true},
+      {" DAVU", "PLIMB2\n", true},
+      {"DAVU\t", " PLIMB2 module ", true},
+      {"DAVU INC.", "PLIMB2 ", true},
+      {"DAVU I NC.", "PLIMB2", false},
+      {"DAVU INC.", "PLIMB2 module", false},
+      {"  ", "PLIMB2", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(portnaming::IsInstrument(c.manufacturer, c.model), c.instrument) << c.manufacturer << "/" << c.model;
+  // USB strings read from a file may end in NULs.
+  EXPECT_TRUE(portnaming::IsInstrument(std::string("DAVU\0\0", 6), std::string("PLIMB2\0", 7)));
+}
+
+TEST(PortNaming, HardwarePortsOfOtherMakersComeAfterTheInstrument) {
+  // An interface's DIN port may have the instrument behind it: the identity request finds out.
+  LoopbackBackend b;
+  auto iface = b.AddDevice({"USB MIDI Interface", "Some Maker", "UM-1", "MIDI 1", "MIDI 1", true});
+  auto synth = b.AddDevice({"PLIMB2", "DAVU", "PLIMB2", "Out", "In"});
+  b.AddDevice({"Soft Synth", "Program", "Synth", "Out", "In", false});
+  auto named = b.AddDevice({"PLIMB2 USB", "DAVU INC.", "PLIMB2", "Out", "In", true});
+  std::vector<PortRecord> outs, ins;
+  CoreMIDIOut(b).Enumerate(outs);
+  CCoreMIDIIn(b).Enumerate(ins);
+  auto refs = [](const std::vector<PortRecord>& list) {
+    std::vector<uint32_t> r;
+    for (const auto& p : list) {
+      uint32_t ref;
+      std::memcpy(&ref, p.inst.data(), 4);
+      r.push_back(ref);
+    }
+    return r;
+  };
+  EXPECT_EQ(refs(outs), (std::vector<uint32_t>{synth.destination, named.destination, iface.destination}));
+  EXPECT_EQ(refs(ins), (std::vector<uint32_t>{synth.source, named.source, iface.source}));
+  EXPECT_EQ(outs[2].name, "USB MIDI Interface:MIDI 1");
+}
+
+// A backend whose every call fails with something other than a BackendError.
+class ThrowingBackend final : public plimb2::midi::IMidiBackend {
+ public:
+  explicit ThrowingBackend(int how) : how_(how) {}
+  std::vector<plimb2::midi::EndpointInfo> Sources() override { Throw(); }
+  std::vector<plimb2::midi::EndpointInfo> Destinations() override { Throw(); }
+  std::unique_ptr<plimb2::midi::IOutputConnection> OpenOutput(uint32_t, const std::string&,
+                                                              const std::string&) override {
+    Throw();
+  }
+  std::unique_ptr<plimb2::midi::IInputConnection> OpenInput(uint32_t, const std::string&, const std::string&,
+                                                            plimb2::midi::IPacketSink*) override {
+    Throw();
+  }
+
+ private:
+  [[noreturn]] void Throw() {
+    if (how_ == 0) throw std::runtime_error("no sequencer");
+    if (how_ == 1) throw std::bad_alloc();
+    throw 42;
+  }
+  int how_;
+};
+
+TEST(PortsFailing, AnyExceptionFromTheBackendIsAFalseAnswer) {
+  for (int how : {0, 1, 2}) {
+    SCOPED_TRACE(how);
+    ThrowingBackend b(how);
+    CoreMIDIOut out(b);
+    CCoreMIDIIn in(b);
+    PortRecord r = portnaming::MakeRecord({7, "x", "y", "", ""});
+    Recording cb;
+    bool outOpened = true, inOpened = true;
+    EXPECT_NO_THROW(outOpened = out.Open(&r));
+    EXPECT_NO_THROW(inOpened = in.Open(&r, &cb));
+    EXPECT_FALSE(outOpened);
+    EXPECT_FALSE(inOpened);
+    EXPECT_FALSE(out.IsOpen());
+    EXPECT_FALSE(in.IsOpen());
+    std::vector<PortRecord> list;
+    EXPECT_NO_THROW(out.Enumerate(list));
+    EXPECT_NO_THROW(in.Enumerate(list));
+    EXPECT_TRUE(list.empty());
+  }
 }
 
 TEST(PortNaming, NamesFitTheSetupRows) {

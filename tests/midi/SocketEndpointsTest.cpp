@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <thread>
 
 #include "link/CCoreMIDIIn.h"
 #include "link/CMIDIOut.h"
@@ -223,6 +226,140 @@ TEST(SocketEndpoints, ABlockedDeviceMakesSysExTimeOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   out.Close();
   close(listenFd);
+}
+
+// A listening socket that never accepts, made by hand so that its description can be anything.
+int ListenAt(const std::string& path, int backlog) {
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, path.c_str());
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, backlog) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+constexpr const char* kInfo = "device=PLIMB2\nmanufacturer=DAVU\nmodel=PLIMB2\nsource=Out\ndestination=In\n";
+
+TEST(SocketEndpoints, DescriptionsAreOnlyRegularFilesOfTheUser) {
+  TempDir dir;
+  std::vector<int> listeners;
+  for (const char* name : {"good", "fifo", "link", "foreign"})
+    listeners.push_back(ListenAt(dir.path() + "/" + name + ".sock", 4));
+  std::ofstream(dir.path() + "/good.info") << kInfo;
+  ASSERT_EQ(mkfifo((dir.path() + "/fifo.info").c_str(), 0600), 0);
+  std::ofstream(dir.path() + "/elsewhere.txt") << kInfo;
+  ASSERT_EQ(symlink((dir.path() + "/elsewhere.txt").c_str(), (dir.path() + "/link.info").c_str()), 0);
+  std::ofstream(dir.path() + "/foreign.info") << kInfo;
+  const bool canGiveAway = geteuid() == 0;
+  if (canGiveAway) {
+    ASSERT_EQ(chown((dir.path() + "/foreign.info").c_str(), 65534, 65534), 0);
+  }
+
+  // A FIFO would block a plain open for ever: enumerate on another thread and free it if so.
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  std::vector<plimb2::midi::EndpointInfo> found;
+  std::thread scan([&] {
+    SocketEndpoints backend(dir.path());
+    auto list = backend.Destinations();
+    std::lock_guard<std::mutex> l(m);
+    found = list;
+    done = true;
+    cv.notify_all();
+  });
+  bool inTime;
+  {
+    std::unique_lock<std::mutex> l(m);
+    inTime = cv.wait_for(l, std::chrono::seconds(10), [&] { return done; });
+  }
+  if (!inTime) {
+    int unblock = open((dir.path() + "/fifo.info").c_str(), O_WRONLY | O_NONBLOCK);
+    if (unblock >= 0) close(unblock);
+  }
+  scan.join();
+  EXPECT_TRUE(inTime) << "enumeration blocked on a FIFO";
+  ASSERT_EQ(found.size(), canGiveAway ? 1u : 2u);
+  EXPECT_EQ(found[0].endpoint, "In");
+  for (int fd : listeners) close(fd);
+}
+
+TEST(SocketEndpoints, ADeviceThatStopsAcceptingDoesNotHangOpen) {
+  TempDir dir;
+  const std::string sock = dir.path() + "/full.sock";
+  int listener = ListenAt(sock, 0);
+  ASSERT_GE(listener, 0);
+  std::ofstream(dir.path() + "/full.info") << kInfo;
+  // Fill the backlog: the listener never accepts.
+  std::vector<int> waiting;
+  for (int i = 0; i < 4; ++i) {
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, sock.c_str());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+      close(fd);
+      break;
+    }
+    waiting.push_back(fd);
+  }
+  ASSERT_FALSE(waiting.empty());
+
+  SocketEndpoints backend(dir.path());
+  CoreMIDIOut out(backend);
+  std::vector<PortRecord> outs;
+  out.Enumerate(outs);
+  ASSERT_EQ(outs.size(), 1u);
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false, opened = true;
+  std::thread opener([&] {
+    bool ok = out.Open(&outs[0]);
+    std::lock_guard<std::mutex> l(m);
+    opened = ok;
+    done = true;
+    cv.notify_all();
+  });
+  bool inTime;
+  {
+    std::unique_lock<std::mutex> l(m);
+    inTime = cv.wait_for(l, std::chrono::seconds(20), [&] { return done; });
+  }
+  // Free a blocked connect so the thread can end.
+  fcntl(listener, F_SETFL, fcntl(listener, F_GETFL) | O_NONBLOCK);
+  for (bool finished = inTime; !finished;) {
+    for (int fd; (fd = accept(listener, nullptr, nullptr)) >= 0;) close(fd);
+    std::unique_lock<std::mutex> l(m);
+    finished = cv.wait_for(l, std::chrono::milliseconds(100), [&] { return done; });
+  }
+  opener.join();
+  EXPECT_TRUE(inTime) << "Open waited for the device without end";
+  EXPECT_FALSE(opened);
+  for (int fd : waiting) close(fd);
+  close(listener);
+}
+
+TEST(SocketEndpoints, AnEmptyDatagramIsNotAHangUp) {
+  TempDir dir;
+  SocketDevice device;
+  ASSERT_TRUE(device.Start(dir.path(), "synth", {"PLIMB2", "DAVU", "PLIMB2", "Out", "In"}, nullptr));
+  SocketEndpoints backend(dir.path());
+  CCoreMIDIIn in(backend);
+  std::vector<PortRecord> ins;
+  in.Enumerate(ins);
+  ASSERT_EQ(ins.size(), 1u);
+  Collector got;
+  ASSERT_TRUE(in.Open(&ins[0], &got));
+  for (int i = 0; i < 2000 && device.InputConnections() == 0; ++i) usleep(1000);
+  ASSERT_EQ(device.InputConnections(), 1u);
+  ASSERT_TRUE(device.Emit({}));  // an empty packet list: a datagram of no bytes
+  ASSERT_TRUE(device.Emit({{0x90, 0x3C, 0x40}}));
+  ASSERT_TRUE(got.WaitShorts(1));
+  EXPECT_EQ(got.shorts[0], (Bytes{0x90, 0x3C, 0x40}));
+  in.Close();
 }
 
 // The peer process, spawned with a pipe on its standard input and output.

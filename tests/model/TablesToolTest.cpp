@@ -59,6 +59,17 @@ TEST(TablesTool, ListsEveryRegisteredTableWithItsRowCount) {
   EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "setup\t38"), run.lines.end());
   EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "rtc\t8"), run.lines.end());
   EXPECT_EQ(run.errors, "");
+  // The 135 effect tables, 4,579 rows together.
+  uint64_t effectRows = 0;
+  int effectTables = 0;
+  for (const std::string& line : run.lines) {
+    if (line.rfind("effect.", 0) != 0) continue;
+    ++effectTables;
+    effectRows += std::stoul(Fields(line)[1]);
+  }
+  EXPECT_EQ(effectTables, 135);
+  EXPECT_EQ(effectRows, 4579u);
+  EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "effect.0\t2"), run.lines.end());
 }
 
 TEST(TablesTool, PrintsATableRowByRow) {
@@ -81,6 +92,14 @@ TEST(TablesTool, PrintsATableRowByRow) {
   ASSERT_EQ(rtc.lines.size(), 9u);
   EXPECT_EQ(rtc.lines[8], "7\t0x8007\t5\tUBF8\t7\t0\t6\t64\t0\t127\t0x0\t \t"
                           "0~63\\tL%03.0f,v\\n64\\tC064\\n65~127\\tR%03.0f,v");
+
+  // An effect table: the title frame, the title, then the first parameter in its frame.
+  const ToolRun compressor = RunTool("effect.1");
+  ASSERT_EQ(compressor.status, 0) << compressor.errors;
+  ASSERT_EQ(compressor.lines.size(), 1u + 29u);
+  EXPECT_EQ(Fields(compressor.lines[2])[11], "Stereo Compressor");
+  EXPECT_EQ(compressor.lines[4], "3\t0x0\t6\tUBF8\t3\t5\t5\t0\t0\t1\t0x0\tEnvelope Select\t"
+                                 "L/R Mix\\nL/R Individually");
 }
 
 TEST(TablesTool, AnUnknownNameIsAnError) {

@@ -68,12 +68,12 @@ TEST_F(LifecycleTest, AConnectThatThrowsIsReported) {
 TEST_F(LifecycleTest, TeardownRunsEveryStepWhenOneThrows) {
   int threadsBefore = fakehost::BaselineThreadCount();
   Load();
-  EXPECT_EQ(fakehost::ThreadCount(), threadsBefore + 1);  // the worker
+  EXPECT_EQ(fakehost::SettledThreadCount(threadsBefore + 1), threadsBefore + 1);  // the worker
   std::string lockPath = Plugin()->GetInstanceLock().Path();
   model->throwOnDisconnect = true;
   host.Close(effect);
   EXPECT_TRUE(FakeRemoteSynth::lastDeleted);
-  EXPECT_EQ(fakehost::ThreadCount(), threadsBefore);
+  EXPECT_EQ(fakehost::SettledThreadCount(threadsBefore), threadsBefore);
   EXPECT_FALSE(Exists(lockPath));
   EXPECT_EQ(GetPluginInstance(), nullptr);
   EXPECT_EQ(GetEditorInstance(), nullptr);

@@ -332,6 +332,119 @@ TEST_F(ProgressDialogTest, ReopenedWindowStartsAtZeroWithTheLastText) {
   EXPECT_EQ(logs[1]->percent, 70);
 }
 
+TEST_F(ProgressDialogTest, AHandlerMayDeleteItsDialogFromCancelWhileShowRuns) {
+  auto ui = MakeDialog();
+  ASSERT_TRUE(ui->Open(0, "t", true, &handler));
+  IAsyncProgressUI* raw = ui.get();
+  handler.onCancel = [&] { ui.reset(); };
+  After(50, [&] { EXPECT_TRUE(logs[0]->PressCancel()); });
+  EXPECT_TRUE(raw->Show());
+  EXPECT_EQ(ui, nullptr);
+  EXPECT_EQ(handler.cancels, 1);
+  EXPECT_FALSE(logs[0]->open);
+  loop.RunUntilIdle();
+  EXPECT_EQ(loop.PendingTasks(), 0u);
+}
+
+TEST_F(ProgressDialogTest, PressesThatArriveTogetherCancelOnce) {
+  // A double click, or Escape and a click, handled in one pass over the window's events.
+  auto ui = MakeDialog();
+  ASSERT_TRUE(ui->Open(0, "t", true, &handler));
+  After(40, [&] {
+    EXPECT_TRUE(logs[0]->PressCancel());
+    logs[0]->PressCancel();
+    logs[0]->PressCancel();
+  });
+  EXPECT_TRUE(ui->Show());
+  loop.RunUntilIdle();
+  EXPECT_EQ(handler.cancels, 1);
+
+  // A later press is a Cancel of its own.
+  EXPECT_TRUE(logs[0]->PressCancel());
+  loop.RunUntilIdle();
+  EXPECT_EQ(handler.cancels, 2);
+}
+
+// A window that notes the thread it was taken down on.
+class ThreadNotingWindow final : public IProgressWindow {
+ public:
+  ThreadNotingWindow(const ProgressWindowSetup& setup, std::shared_ptr<ProgressWindowLog> log,
+                     std::shared_ptr<std::thread::id> destroyedOn)
+      : inner_(setup, std::move(log)), destroyedOn_(std::move(destroyedOn)) {}
+  ~ThreadNotingWindow() override { *destroyedOn_ = std::this_thread::get_id(); }
+  void SetWindowTitle(const std::string& t) override { inner_.SetWindowTitle(t); }
+  void ShowProgress(const std::string& t, int p) override { inner_.ShowProgress(t, p); }
+  void EnableCancel(bool e) override { inner_.EnableCancel(e); }
+  void BeginModal() override { inner_.BeginModal(); }
+  void EndModal() override { inner_.EndModal(); }
+
+ private:
+  HeadlessProgressWindow inner_;
+  std::shared_ptr<std::thread::id> destroyedOn_;
+};
+
+TEST_F(ProgressDialogTest, CloseAndDeleteFromAnotherThreadEndShowAndLeaveTheWindowToTheLoop) {
+  enum class How { kClose, kDelete };
+  for (How how : {How::kClose, How::kDelete}) {
+    SCOPED_TRACE(how == How::kClose ? "Close" : "delete");
+    logs.clear();
+    auto destroyedOn = std::make_shared<std::thread::id>();
+    auto ui = std::make_unique<CAsyncProgressUIDialogMac>(
+        [&](const ProgressWindowSetup& setup) -> std::unique_ptr<IProgressWindow> {
+          logs.push_back(std::make_shared<ProgressWindowLog>());
+          return std::make_unique<ThreadNotingWindow>(setup, logs.back(), destroyedOn);
+        },
+        loop);
+    ASSERT_TRUE(ui->Open(0, "t", true, &handler));
+    IAsyncProgressUI* raw = ui.get();
+    std::thread worker;
+    bool refused = true;
+    After(30, [&] {
+      worker = std::thread([&] {
+        // Open and Show belong to the loop's thread.
+        refused = !raw->Open(0, "again", true, &handler) && !raw->Show();
+        if (how == How::kClose) {
+          raw->Close();
+          EXPECT_FALSE(raw->IsOpen());
+        } else {
+          ui.reset();
+        }
+      });
+    });
+    EXPECT_TRUE(raw->Show());
+    worker.join();
+    EXPECT_TRUE(refused);
+    loop.RunUntilIdle();
+    EXPECT_FALSE(logs[0]->open);
+    EXPECT_EQ(*destroyedOn, std::this_thread::get_id());
+    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_EQ(handler.cancels, 0);
+    if (how == How::kClose) {
+      // Closed for good: the next Open makes a new window.
+      EXPECT_FALSE(ui->Show());
+      ASSERT_TRUE(ui->Open(0, "t", true, &handler));
+      EXPECT_EQ(logs.size(), 2u);
+      ui.reset();
+    }
+  }
+}
+
+TEST_F(ProgressDialogTest, AnOpenRightAfterACloseFromAnotherThreadGetsItsOwnWindow) {
+  auto ui = MakeDialog();
+  ASSERT_TRUE(ui->Open(0, "first", true, &handler));
+  std::thread([&] { ui->Close(); }).join();
+  // The first window is still waiting for the loop to take it down.
+  ASSERT_TRUE(ui->Open(0, "second", true, &handler));
+  EXPECT_FALSE(logs[0]->open);
+  loop.RunUntilIdle();
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_TRUE(logs[1]->open);
+  EXPECT_TRUE(ui->IsOpen());
+  EXPECT_TRUE(logs[1]->PressCancel());
+  loop.RunUntilIdle();
+  EXPECT_EQ(handler.cancels, 1);
+}
+
 TEST_F(ProgressDialogTest, TheWindowlessVariantShowsNothing) {
   std::unique_ptr<IAsyncProgressUI> ui(CreateAsyncProgressUI(true));
   auto* sheet = dynamic_cast<CAsyncProgressUISheetMac*>(ui.get());

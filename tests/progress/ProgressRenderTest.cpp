@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -95,6 +96,39 @@ TEST(ProgressRenderTest, ADisabledCancelLooksDisabled) {
                         static_cast<int>(b.y + b.h)),
             20);
   EXPECT_EQ(Differences(on, off, 0, 0, static_cast<int>(b.x) - 1, pw::kHeight), 0);
+}
+
+TEST(ProgressRenderTest, TheButtonStandsWhereTheBottomUpLayoutPlacesIt) {
+  // The layout is given from the bottom left: Cancel at (238, 17), 72 x 24, in a window 72 high.
+  const int left = 238, bottom = 17, width = 72, height = 24;
+  const int top = pw::kHeight - bottom - height;
+  auto paint = [](bool withButton) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw::kWidth, pw::kHeight);
+    cairo_t* cr = cairo_create(s);
+    pw::Paint(cr, "", 0, withButton ? pw::MakeButtons() : plimb2::x11::DialogButtons{});
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+  };
+  cairo_surface_t* with = paint(true);
+  cairo_surface_t* without = paint(false);
+  auto at = [](cairo_surface_t* s, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] &
+           0xFFFFFF;
+  };
+  int x0 = pw::kWidth, y0 = pw::kHeight, x1 = -1, y1 = -1;
+  for (int y = 0; y < pw::kHeight; ++y)
+    for (int x = 0; x < pw::kWidth; ++x)
+      if (at(with, x, y) != at(without, x, y)) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  cairo_surface_destroy(with);
+  cairo_surface_destroy(without);
+  EXPECT_EQ(y0, top);
+  EXPECT_EQ(x0, left);
+  EXPECT_LE(x1, left + width - 1);
+  EXPECT_LE(y1, top + height);  // the drop shadow reaches one row below
+  EXPECT_GE(y1, top + height - 2);
 }
 
 }  // namespace

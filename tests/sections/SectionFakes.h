@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "link/RemoteMIDI.h"
+#include "link/RemoteMIDIOffline.h"
 #include "model/HostProxy.h"
 #include "model/Section.h"
 #include "platform/mainloop/Clock.h"
@@ -11,7 +11,7 @@
 #include "plugin/base/AsyncDispatch.h"
 
 // Records what the sections send.
-class FakeLink : public Q52730::IRemoteMIDI {
+class FakeLink : public Q52730::CRemoteMIDIOffline {
  public:
   struct ParamChange {
     int32_t code, id, raw;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -152,6 +153,16 @@ int ThreadCount() {
     while (dirent* e = readdir(dir))
       if (e->d_name[0] != '.') ++n;
     closedir(dir);
+  }
+  return n;
+}
+
+int SettledThreadCount(int expected) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int n = ThreadCount();
+  while (n != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    n = ThreadCount();
   }
   return n;
 }

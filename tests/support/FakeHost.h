@@ -94,5 +94,8 @@ int ThreadCount();
 // The same, after one thread has been started and joined, so that helper threads a runtime
 // starts with the first thread of the process (ThreadSanitizer's) are already counted.
 int BaselineThreadCount();
+// Threads of this process once the count reaches expected, or after two seconds: a joined
+// thread can stay listed in /proc for a moment after pthread_join returns.
+int SettledThreadCount(int expected);
 
 }  // namespace fakehost

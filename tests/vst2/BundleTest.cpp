@@ -183,7 +183,7 @@ TEST_F(BundleTest, StartUpAndCloseLeaveNoThreadAndNoLockFile) {
   host.Dispatch(effect, effIdle);  // answered; the message thread runs the posted connect
   host.Process(effect, 64);
   host.Close(effect);
-  EXPECT_EQ(fakehost::ThreadCount(), before);
+  EXPECT_EQ(fakehost::SettledThreadCount(before), before);
   EXPECT_FALSE(Exists(lockPath));
 }
 

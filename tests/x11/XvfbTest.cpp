@@ -6,6 +6,8 @@
 #include <X11/keysym.h>
 #include <cairo.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "plugin/progress/HeadlessProgressWindow.h"
 #include "plugin/progress/MyProgressWindow.h"
 #include "plugin/progress/ProgressWindowPainter.h"
+#include "tests/x11/WindowManager.h"
 #include "tests/x11/XvfbServer.h"
 #include "toolkit/GsvMessageBox.h"
 
@@ -85,6 +88,7 @@ class XvfbTest : public ::testing::Test {
   }
 
   Display* display() const { return connection->display(); }
+  const std::string& serverName() const { return server_->displayName(); }
 
   // Runs action once, from inside whatever modal loop is running, as soon as ready() holds;
   // gives up (and fails) after a generous time without it.
@@ -332,6 +336,168 @@ TEST_F(XvfbTest, MessageBoxButtonsAnswerClicksAndKeys) {
     EXPECT_EQ(GsvMessageBox(c.text, c.caption, nullptr, c.type, 5), c.result) << c.caption;
     EXPECT_EQ(connection->TopModal(), nullptr);
   }
+}
+
+// The same dialogs under a reparenting window manager whose focus follows the pointer.
+class XvfbUnderWindowManagerTest : public XvfbTest {
+ protected:
+  void SetUp() override {
+    XvfbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!WindowManager::Available()) GTEST_SKIP() << "twm is not installed (scripts/setup installs it)";
+    wm_ = std::make_unique<WindowManager>(serverName());
+    ASSERT_TRUE(wm_->running()) << wm_->error();
+  }
+  void TearDown() override {
+    wm_.reset();
+    XvfbTest::TearDown();
+  }
+
+  bool HasWmState(::Window w) {
+    const Atom wmState = XInternAtom(display(), "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display(), w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &items, &after, &data);
+    if (data) XFree(data);
+    return type != None;
+  }
+
+  ::Window ParentOf(::Window w) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display(), w, &root, &parent, &children, &count);
+    if (children) XFree(children);
+    return parent;
+  }
+
+  // A host's top-level window, once the window manager has framed it.
+  ::Window MakeManagedWindow(int x, int y, int w, int h) {
+    ::Window top = XCreateSimpleWindow(display(), connection->root(), x, y, w, h, 0, 0, 0x202020);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = x, hints.y = y, hints.width = w, hints.height = h;
+    XSetWMNormalHints(display(), top, &hints);
+    XStoreName(display(), top, "Host");
+    XMapWindow(display(), top);
+    for (int i = 0; i < 1000; ++i) {
+      XSync(display(), False);
+      if (HasWmState(top) && ParentOf(top) != connection->root()) return top;
+      usleep(10000);
+    }
+    ADD_FAILURE() << "the window manager never took the window";
+    return top;
+  }
+
+  void PointerTo(int rootX, int rootY) {
+    XTestFakeMotionEvent(display(), -1, rootX, rootY, CurrentTime);
+    XSync(display(), False);
+  }
+
+  // A key typed wherever the keyboard focus is; the pointer stays where it is.
+  void TypeKey(KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(display(), sym);
+    XTestFakeKeyEvent(display(), code, True, CurrentTime);
+    XTestFakeKeyEvent(display(), code, False, CurrentTime);
+    XFlush(display());
+  }
+
+  // Runs action once after ms, from inside whatever modal loop is running.
+  void After(int64_t ms, std::function<void()> action) {
+    auto id = std::make_shared<RunLoop::TimerId>();
+    *id = loop.AddTimer(watchTarget_, [=, this] {
+      loop.RemoveTimer(*id);
+      action();
+    });
+    loop.StartTimer(*id, ms, 0);
+  }
+
+ private:
+  std::unique_ptr<WindowManager> wm_;
+  RunLoop::TargetId watchTarget_ = loop.NewTarget();
+};
+
+TEST_F(XvfbUnderWindowManagerTest, TheDialogBelongsToTheOwnersClientWindowNotItsFrame) {
+  const ::Window host = MakeManagedWindow(40, 50, 500, 300);
+  // The editor's view inside the host's window, as the owner a dialog is given.
+  ::Window view = XCreateSimpleWindow(display(), host, 10, 10, 200, 100, 0, 0, 0x404040);
+  XMapWindow(display(), view);
+  XSync(display(), False);
+  ASSERT_NE(ParentOf(host), connection->root()) << "twm did not reparent the host window";
+
+  CountingHandler handler;
+  MyProgressWindow* window = nullptr;
+  ProgressWindowFactory real = DefaultProgressWindowFactory();
+  CAsyncProgressUIDialogMac ui(
+      [&](const ProgressWindowSetup& setup) {
+        auto w = real(setup);
+        window = dynamic_cast<MyProgressWindow*>(w.get());
+        return w;
+      },
+      loop);
+  ASSERT_TRUE(ui.Open(view, "PLIMB2 Plug-In Editor", true, &handler));
+  ::Window transientFor = 0;
+  ASSERT_TRUE(XGetTransientForHint(display(), window->xid(), &transientFor));
+  EXPECT_EQ(transientFor, host);
+  ui.RequestClose();
+  EXPECT_TRUE(ui.Show());
+}
+
+TEST_F(XvfbUnderWindowManagerTest, DialogsTakeTheKeyboardWhereverThePointerIs) {
+  const ::Window host = MakeManagedWindow(40, 50, 500, 300);
+  // The pointer rests on the host, away from where the dialogs appear: a focus that follows the
+  // pointer would leave the keys with the host.
+  int hx = 0, hy = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(display(), host, connection->root(), 20, 280, &hx, &hy, &child);
+  PointerTo(hx, hy);
+
+  CountingHandler handler;
+  MyProgressWindow* window = nullptr;
+  ProgressWindowFactory real = DefaultProgressWindowFactory();
+  CAsyncProgressUIDialogMac ui(
+      [&](const ProgressWindowSetup& setup) {
+        auto w = real(setup);
+        window = dynamic_cast<MyProgressWindow*>(w.get());
+        return w;
+      },
+      loop);
+  ASSERT_TRUE(ui.Open(host, "PLIMB2 Editor", true, &handler));
+  handler.onCancel = [&] { ui.RequestClose(); };
+  bool gaveUp = false;
+  WhenReady([&] { return window->IsExposed(); },
+            [&] {
+              TypeKey(XK_Escape);
+              After(10000, [&] {
+                gaveUp = true;
+                ui.RequestClose();
+              });
+            },
+            [&] { ui.Close(); });
+  EXPECT_TRUE(ui.Show());
+  EXPECT_EQ(handler.cancels, 1);
+  EXPECT_FALSE(gaveUp) << "Escape never reached the progress window";
+  ui.Close();
+
+  // The message box: Return picks its default button.
+  x11::AlertWindow* alert = nullptr;
+  bool alertGaveUp = false;
+  WhenReady(
+      [&] {
+        alert = dynamic_cast<x11::AlertWindow*>(connection->TopModal());
+        return alert && alert->IsExposed();
+      },
+      [&] {
+        TypeKey(XK_Return);
+        After(10000, [&] {
+          alertGaveUp = true;
+          alert->Choose(1);
+        });
+      },
+      [&] { alert->Choose(1); });
+  EXPECT_EQ(GsvMessageBox("Rescan all the MIDI devices?", "PLIMB2 Editor", nullptr, 2, 0), 1);
+  EXPECT_FALSE(alertGaveUp) << "Return never reached the message box";
 }
 
 }  // namespace

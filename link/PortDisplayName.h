@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "link/MidiPortRecord.h"
+
+// The name a port shows the user: "USB-MIDI" for the only port of the backend's kind in the
+// list, "USB-MIDI #n" for the n-th of several (counted from 1 in list order), "Unknown" for
+// other kinds, "" for a port that is not in the list. The search by display name uses it.
+std::string PortDisplayName(const std::vector<CMidiPortRecord>& list, const CMidiPortRecord& port);
