@@ -1,7 +1,7 @@
 #include "model/program/EffectSlotRules.h"
 
 #include "model/program/SoundBlocks.h"
-#include "model/program/SoundEffectSlots.h"
+#include "model/effects/EffectTables.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void ApplyEffectSlotRules(const CEffectRowIds& ids, int32_t id, CParamRow& row,
       // Chained on to a slot whose effect takes one slot: its own output is not used.
       const int32_t destination = stored(f + ifx::kChainDest + k);
       if (destination >= 2 && destination <= 5 &&
-          CSoundEffectSlots::SlotsTaken(type(destination - 1)) == 1)
+          ClassifyEffectType(type(destination - 1)) == 1)
         row.flags |= kDisabled;
     } else if (k == 3 && stored(f + ifx::kChain + k) == 1 && !Double(type(3))) {
       row.flags |= kDisabled;

@@ -28,9 +28,9 @@ constexpr CEffectRowIds kEffectIds{kInsertEffects, kMasterEffects};
 
 // Ids of the rows that the slot of insert effect k, master effect 1 or 2 has its type in.
 constexpr int32_t TypeId(int32_t slot) {
-  return slot < program::kInsertEffectCount
+  return slot < kFirstMasterEffectSlot
              ? kInsertEffects + sound_blocks::ifx::kType + slot
-             : kMasterEffects + (slot == program::kInsertEffectCount ? sound_blocks::mfx::kType1
+             : kMasterEffects + (slot == kFirstMasterEffectSlot ? sound_blocks::mfx::kType1
                                                                      : sound_blocks::mfx::kType2);
 }
 constexpr int32_t kPreviewedKit = 0x302;  // the program edit section's drum kit (in drums mode)
@@ -95,8 +95,8 @@ int32_t CProgPlaySectionImpl::GetOscMode() {
 
 bool CProgPlaySectionImpl::FindSectionForParam(int32_t id, Q52730::ISection** out) {
   if (!out) return false;
-  if (const int32_t slot = effects_.SlotOfParam(id); slot >= 0)
-    *out = effects_.Slot(slot);
+  if (Q52730::ISection* effect = effects_.ForParam(id))
+    *out = effect;
   else
     *out = IsRtcId(id) ? static_cast<Q52730::ISection*>(rtc_) : this;
   return *out != nullptr;

@@ -2,15 +2,14 @@
 
 #include "model/RowHelpers.h"
 #include "model/SharedLists.h"
+#include "model/effects/FXSection.h"
 #include "model/program/ProgramLists.h"
-#include "model/program/ProgramRecord.h"
 
 namespace sound_blocks {
 
 namespace {
 
 namespace pl = program_lists;
-namespace program = Q52730::program;
 using rows::Bit;
 using rows::Bits;
 using rows::Byte;
@@ -18,9 +17,12 @@ using rows::Byte;
 constexpr const char* kControlBusRule = "0\tOff\n1\tFC1\n2\tFC2";
 constexpr const char* kSignedRule = "%+.0f,v";
 
+constexpr int32_t kInserts = kFirstMasterEffectSlot;
+constexpr int32_t kInsertStep = EffectSlotTypeOffset(1) - EffectSlotTypeOffset(0);  // 76
+
 // One row repeated for the five insert effects (ids + 1, bytes + 76).
-void PerInsert(CTableBuilder& b, const CParamRow& row, int count = program::kInsertEffectCount) {
-  b.Repeat({row}, {.count = count, .idStep = 1, .byteStep = program::kInsertRecordSize});
+void PerInsert(CTableBuilder& b, const CParamRow& row, int count = kInserts) {
+  b.Repeat({row}, {.count = count, .idStep = 1, .byteStep = kInsertStep});
 }
 
 CParamRow Level(int32_t id, int32_t byte) {
@@ -31,7 +33,7 @@ CParamRow Level(int32_t id, int32_t byte) {
 
 void InsertEffects(CTableBuilder& b, int32_t f) {
   using namespace ifx;
-  constexpr int32_t at = program::kInsertRecordOffset + program::kEffectAreaSize;  // 88
+  constexpr int32_t at = EffectSlotTypeOffset(0);  // the type byte; the routing bytes follow
   PerInsert(b, rows::Enum(f + kType, Byte(at), lists::EffectTypeRule()));
   PerInsert(b, rows::Switch(f + kOnOff, Bit(at + 1, 6)));
   PerInsert(b, rows::Pan(f + kPan, Byte(at + 4)));
@@ -41,17 +43,17 @@ void InsertEffects(CTableBuilder& b, int32_t f) {
   PerInsert(b, rows::Enum(f + kCtrlBus, Bits(at + 5, 4, 5), kControlBusRule));
   PerInsert(b, rows::Enum(f + kExtra, Byte(at + 8),
                           b.Text(rule::Labels({"Off", "1", "2", "3", "4", "1/2", "3/4"}))));
-  PerInsert(b, rows::Switch(f + kChain, Bit(at + 1, 7)), program::kInsertEffectCount - 1);
+  PerInsert(b, rows::Switch(f + kChain, Bit(at + 1, 7)), kInserts - 1);
   // The destination is stored as the slot number it names (2 = IFX2).
   for (int32_t k = 0; k < 3; ++k)
-    b.Add(rows::Number(f + kChainDest + k, Bits(at + 2 + program::kInsertRecordSize * k, 0, 3),
+    b.Add(rows::Number(f + kChainDest + k, Bits(at + 2 + kInsertStep * k, 0, 3),
                        {2 + k, 5}, pl::ChainDestinationRule(k), {.defaultValue = 2 + k}));
 }
 
 void MasterEffects(CTableBuilder& b, int32_t f, bool withChainOrder) {
   using namespace mfx;
-  b.Add({rows::Enum(f + kType1, Byte(program::EffectTypeByte(5)), lists::EffectTypeRule()),
-         rows::Enum(f + kType2, Byte(program::EffectTypeByte(6)), lists::MasterEffectTypeRule()),
+  b.Add({rows::Enum(f + kType1, Byte(EffectSlotTypeOffset(5)), lists::EffectTypeRule()),
+         rows::Enum(f + kType2, Byte(EffectSlotTypeOffset(6)), lists::MasterEffectTypeRule()),
          rows::Switch(f + kOnOff1, Bit(469, 6)),
          rows::Switch(f + kOnOff2, Bit(537, 6)),
          Level(f + kLevel1, 540),

@@ -6,6 +6,7 @@
 
 #include "ProgramFixture.h"
 #include "model/ValueText.h"
+#include "model/effects/EffectTables.h"
 
 namespace {
 
@@ -243,6 +244,83 @@ TEST_F(ProgramFixture, DoubleSizeTypeOccupiesAndReleasesTheNextSlot) {
   EXPECT_EQ(play.SetValue(0x0A04, 130), 0);
   play.SetValue(0x0A03, 0);
   EXPECT_EQ(play.SetValue(0x0A04, 130), 120);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t EffectType(Q52730::ISection* section) {
+  auto* effect = dynamic_cast<CFXSectionImpl*>(section);
+  return effect ? effect->GetEffectType() : -1;
+}
+
+// A type chosen for an effect slot brings the type's default parameters; its section follows
+// the type and announces new data; no other slot's bytes change.
+TEST_F(ProgramFixture, EffectTypeChangeLoadsTheTypesDefaultBlock) {
+  RecordingSink ifx1Sink;
+  play.GetIFX1Section()->AddSink(&ifx1Sink);
+  std::memset(Record() + 24, 0xAA, 64);   // IFX1's parameters
+  std::memset(Record() + 100, 0x55, 64);  // IFX2's
+  const std::vector<uint8_t> before(Record(), Record() + program::kRecordSize);
+  play.SetValue(0x0A00, 1);
+  EXPECT_EQ(std::vector<uint8_t>(Record() + 24, Record() + 88),
+            std::vector<uint8_t>(EffectDefaultBlock(1), EffectDefaultBlock(1) + 64));
+  EXPECT_EQ(At(24), 0xC8);  // the compressor's own block
+  EXPECT_EQ(EffectType(play.GetIFX1Section()), 1);
+  EXPECT_EQ(play.GetIFX1Section()->GetParamCount(), static_cast<int32_t>(EffectTable(1).count));
+  EXPECT_TRUE(Contains(Ids(ifx1Sink, 1), 0));
+  for (int32_t i = 0; i < program::kRecordSize; ++i) {
+    if (i < 24 || i >= 89) {
+      ASSERT_EQ(Record()[i], before[static_cast<size_t>(i)]) << "byte " << i;
+    }
+  }
+  EXPECT_EQ(proxy.link.changes, (std::vector<Change>{{2, 0x0A00, 1}}));  // the type only
+
+  // A two-slot type: its own 64 bytes, the next slot's parameters stay.
+  play.SetValue(0x0A00, 121);
+  EXPECT_EQ(std::vector<uint8_t>(Record() + 24, Record() + 88),
+            std::vector<uint8_t>(EffectDefaultBlock(121), EffectDefaultBlock(121) + 64));
+  EXPECT_EQ(At(100), 0x55);
+  EXPECT_EQ(EffectType(play.GetIFX1Section()), 121);
+  play.GetIFX1Section()->RemoveSink(&ifx1Sink);
+}
+
+TEST_F(ProgramFixture, MasterEffectTypeChangeLoadsItsBlockAndCoversMaster2) {
+  std::memset(Record() + 472, 0x55, 64);
+  play.SetValue(0x1000, 125);
+  EXPECT_EQ(std::vector<uint8_t>(Record() + 404, Record() + 468),
+            std::vector<uint8_t>(EffectDefaultBlock(125), EffectDefaultBlock(125) + 64));
+  EXPECT_EQ(At(472), 0x55);
+  EXPECT_EQ(EffectType(play.GetMFX1Section()), 125);
+  EXPECT_EQ(Ids(playSink, 2), (std::vector<int32_t>{0x1001, 0x1003, 0x1005, 0x1006, 0x1008}));
+  EXPECT_EQ(play.SetValue(0x1001, 3), 0);  // master effect 2's slot is taken
+  play.SetValue(0x1000, 0);
+  EXPECT_EQ(play.SetValue(0x1001, 3), 3);
+  EXPECT_EQ(EffectType(play.GetMFX2Section()), 3);
+  EXPECT_EQ(std::vector<uint8_t>(Record() + 472, Record() + 536),
+            std::vector<uint8_t>(EffectDefaultBlock(3), EffectDefaultBlock(3) + 64));
+}
+
+TEST_F(ProgramFixture, EffectSectionsFollowTheStoredTypesAndTheirIds) {
+  std::vector<uint8_t> record(program::InitProgRecord(), program::InitProgRecord() + program::kRecordSize);
+  record[240] = 9;   // IFX3
+  record[536] = 105;  // MFX2
+  play.WriteData(record.data(), 0, program::kRecordSize);
+  EXPECT_EQ(EffectType(play.GetIFX3Section()), 9);
+  EXPECT_EQ(EffectType(play.GetMFX2Section()), 105);
+  Q52730::ISection* owner = nullptr;
+  EXPECT_TRUE(play.FindSectionForParam(0x0D03, &owner));
+  EXPECT_EQ(owner, play.GetIFX3Section());
+  EXPECT_TRUE(play.FindSectionForParam(0x1205, &owner));
+  EXPECT_EQ(owner, play.GetMFX2Section());
+  // A reported effect parameter is the effect section's: stored there, nothing sent back.
+  CParamRow row;
+  ASSERT_TRUE(play.GetIFX3Section()->GetParamInfo(0x0D00, row));
+  const int32_t value = row.maximum;
+  play.ApplyReceivedValue(0x0D00, value, kSynth);
+  EXPECT_EQ(play.GetIFX3Section()->GetValue(0x0D00), value);
+  EXPECT_TRUE(proxy.link.changes.empty());
 }
 
 }  // namespace
