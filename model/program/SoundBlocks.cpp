@@ -68,7 +68,7 @@ void AudioInputs(CTableBuilder& b, int32_t f) {
   b.Repeat({Level(f, 620), Level(f + 1, 622), Level(f + 2, 623),
             rows::Bus(rows::BusKind::kIfx, f + 3, Byte(624)),
             rows::Enum(f + 4, Bits(625, 0, 1), kControlBusRule),
-            // One bit: the 0 to 99 the row was once given does not fit it.
+            // Bit 7 alone: 0 or 1.
             rows::Number(f + 5, Bit(625, 7), {0, 1}, "%02.0f,v")},
            {.count = 2, .idStep = 0x100, .byteStep = 16});
   b.Add(rows::Pan(f + 0x106, Byte(637)));
