@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "toolkit/GsvOffscreenContext.h"
+#include "toolkit/GsvPixelOps.h"
 
 uint32_t GsvOverStraight(uint32_t dst, uint32_t colour) {
   const uint32_t sa = colour >> 24;
@@ -46,7 +48,15 @@ void GsvFrameStraight(CGsvOffscreenContext* offscreen, const CGsvRect& r, uint32
 }
 
 void GsvCopyArea(CGsvOffscreenContext* offscreen, const CGsvRect& rect, const CGsvBmp* src, int srcX, int srcY) {
-  if (!offscreen) return;
+  CGsvBmp* bmp = offscreen ? offscreen->GetBitmap() : nullptr;
+  if (!bmp || !bmp->HasPixels()) return;
   offscreen->ClearRect(rect);
-  if (src) offscreen->DrawBitmap(rect, src, srcX, srcY);
+  if (!src || !src->HasPixels()) return;
+  // The pixels as they are: a blend over the cleared area would change partly transparent ones.
+  gsv_pixels::BlitArea area{rect.left, rect.top, rect.Width(), rect.Height(), srcX, srcY};
+  if (!gsv_pixels::ClipBlit(area, bmp->GetWidth(), bmp->GetHeight(), src->GetWidth(), src->GetHeight())) return;
+  for (int row = 0; row < area.h; ++row)
+    std::memcpy(bmp->Row(area.y + row) + area.x, src->Row(area.srcY + row) + area.srcX,
+                static_cast<size_t>(area.w) * 4);
+  bmp->MarkDirty();
 }

@@ -23,6 +23,6 @@ void GsvFillStraight(CGsvOffscreenContext* offscreen, const CGsvRect& rect, uint
 // A one-pixel frame on the rectangle's inner edge.
 void GsvFrameStraight(CGsvOffscreenContext* offscreen, const CGsvRect& rect, uint32_t colour);
 
-// Clears rect, then blends the area of src at (srcX, srcY) over it: a copy of that area (what
-// src leaves transparent stays transparent). Without src the rectangle is only cleared.
+// Clears rect, then copies the area of src at (srcX, srcY) into it, pixel for pixel (clipped to
+// both bitmaps). Without src the rectangle is only cleared.
 void GsvCopyArea(CGsvOffscreenContext* offscreen, const CGsvRect& rect, const CGsvBmp* src, int srcX, int srcY);
