@@ -149,7 +149,10 @@ CGsvCtrlListItem* CGsvCtrlList::GetItem(int index) const {
   return items_[static_cast<size_t>(index)].get();
 }
 
-int CGsvCtrlList::GetItemCount() const { return static_cast<int>(items_.size()); }
+int CGsvCtrlList::GetItemCount() const {
+  CGsvUiLock lock;
+  return static_cast<int>(items_.size());
+}
 
 void CGsvCtrlList::Renumber(int from) {
   for (int i = from; i < GetItemCount(); ++i) {
@@ -532,6 +535,16 @@ bool CGsvCtrlList::OnDrop(CGsvDropTarget*, CGsvDragInfo* info, int x, int y, uin
 }
 
 // --- drawing ---
+
+void CGsvCtrlList::SetDirty(bool dirty) {
+  CGsvUiLock lock;
+  CGsvControl::SetDirty(dirty);
+}
+
+bool CGsvCtrlList::IsDirty() const {
+  CGsvUiLock lock;
+  return CGsvControl::IsDirty();
+}
 
 void CGsvCtrlList::Update(bool force, bool now) {
   CGsvUiLock lock;

@@ -11,7 +11,7 @@ class CGsvCtrlList;
 
 // One row of a CGsvCtrlList, owned by the list (made by AddItem, deleted by RemoveItem). Its
 // setters mark it dirty only when something changed; none redraws the list or notifies anyone.
-// Every operation takes the UI lock.
+// The setters, GetText and the data value take the UI lock.
 class CGsvCtrlListItem {
  public:
   static constexpr int kMaxText = 256;
@@ -118,8 +118,11 @@ struct GsvListKeyRecord {
 // A cell is a slot 0 .. items per page - 1; the slot's item is slot + top line x items per line.
 // Each visible item is drawn into a cell-sized offscreen and copied into the layer.
 //
-// Main thread only. Every operation of the list and its items takes the UI lock; listener calls
-// are made while it is held and may call back into the list.
+// Threads: every operation of the list and of its items takes the UI lock, so items may be made,
+// changed and removed on another thread while the main thread draws; the inline getters of an
+// item read without it (call them on the main thread or under CGsvUiLock). The mouse, key and
+// drawing handlers run on the main thread. Listener calls are made while the lock is held and
+// may call back into the list.
 class CGsvCtrlList : public CGsvControl {
  public:
   CGsvCtrlList();
@@ -178,6 +181,9 @@ class CGsvCtrlList : public CGsvControl {
   void Draw(CGsvOffscreenContext* offscreen) override;
   void Erase(CGsvOffscreenContext* offscreen) override;
   void Update(bool force, bool now) override;
+  // Under the UI lock, as the item operations that mark the list.
+  void SetDirty(bool dirty) override;
+  bool IsDirty() const override;
   bool OnDragEnter(CGsvDropTarget*, CGsvDragInfo*, int, int, uint32_t, int*) override;
   bool OnDragOver(CGsvDropTarget*, CGsvDragInfo*, int, int, uint32_t, int*) override;
   bool OnDragLeave(CGsvDropTarget*) override;
