@@ -26,9 +26,9 @@ struct FilePanelRequest {
   bool save = false;
   std::string title;  // empty: the panel's own
   std::vector<FileType> types;
-  int typeIndex = 0;       // the filter shown first
-  std::string folder;      // where the panel starts
-  std::string fileName;    // save: the proposed name
+  int typeIndex = 0;          // the filter shown first
+  std::string folder;         // where the panel starts
+  std::string fileName;       // save: the proposed name
   GsvNativeWindow owner = 0;  // a window of the editor; the panel stays above its top level
 };
 

@@ -110,7 +110,8 @@ bool CGsvPopupMenu::PopupInView(int x, int y, IGsvView* view, bool contextStyle)
   ResetSelectedItem();
   if (CGsvMouse* mouse = CGsvMouse::GetInstance()) mouse->ReleaseCapture();
 
-  const int checked = static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.checked; }));
+  const int checked =
+      static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.checked; }));
   const bool buttonStyle = checked == 1 && !contextStyle;
   CGsvPoint at{x, y};
   if (!view->ViewToScreen(at)) return false;
@@ -136,7 +137,8 @@ bool CGsvPopupMenu::PopupInView(int x, int y, IGsvView* view, bool contextStyle)
   plimb2::x11::Connection* connection = plimb2::x11::Connection::Shared();
   if (!connection) return false;
   Display* display = connection->display();
-  const CGsvRect screen{0, 0, DisplayWidth(display, connection->screen()), DisplayHeight(display, connection->screen())};
+  const CGsvRect screen{0, 0, DisplayWidth(display, connection->screen()),
+                        DisplayHeight(display, connection->screen())};
   const CGsvRect placed = gsv::PlacePopup(layout.width, layout.height, at, buttonStyle, rowTop, rowHeight, screen);
   plimb2::x11::MenuWindow menu(*connection, items, placed.left, placed.top);
   ShownMenus().push_back({view, &menu});

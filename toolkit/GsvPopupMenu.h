@@ -93,7 +93,7 @@ struct PopupMenuCall {
   std::vector<std::string> items;  // texts; "-" for a separator
   CGsvPoint at;                    // screen point
   bool buttonStyle = false;
-  CGsvRect placed;                 // screen rectangle of the menu
+  CGsvRect placed;  // screen rectangle of the menu
 };
 
 // Scripted choices for the popups of a test, one per popup: an item index, or a dismissal

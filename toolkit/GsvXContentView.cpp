@@ -17,8 +17,8 @@ namespace x11 = plimb2::x11;
 namespace {
 
 constexpr uint32_t kBackground = 0xFF000000;
-constexpr long kBaseEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                             EnterWindowMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
+constexpr long kBaseEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                             LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
 constexpr long kKeyEvents = KeyPressMask | KeyReleaseMask;
 
 bool ClipTo(CGsvRect& r, int width, int height) {
@@ -70,12 +70,12 @@ std::unique_ptr<CGsvXContentView> CGsvXContentView::Create(x11::Connection& conn
   Bool supported = False;
   XkbSetDetectableAutoRepeat(display, True, &supported);
   auto view = std::unique_ptr<CGsvXContentView>(new CGsvXContentView(connection, xid, parent, width, height));
-  if (!view->back_->HasPixels() || !view->front_) return nullptr;
+  if (!view->back_->HasPixels() || (!view->image_ && !view->front_)) return nullptr;
   return view;
 }
 
-CGsvXContentView::CGsvXContentView(x11::Connection& connection, x11::XWindowId xid, GsvNativeWindow parent,
-                                   int width, int height)
+CGsvXContentView::CGsvXContentView(x11::Connection& connection, x11::XWindowId xid, GsvNativeWindow parent, int width,
+                                   int height)
     : connection_(connection),
       target_(connection.loop().NewTarget()),
       xid_(xid),
@@ -86,12 +86,44 @@ CGsvXContentView::CGsvXContentView(x11::Connection& connection, x11::XWindowId x
       input_(this) {
   back_->Create(width_, height_);
   Display* display = connection_.display();
-  front_ = cairo_xlib_surface_create(display, xid_, DefaultVisual(display, connection_.screen()), width_, height_);
-  if (cairo_surface_status(front_) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(front_);
-    front_ = nullptr;
+  gc_ = XCreateGC(display, xid_, 0, nullptr);
+  MakeImage();
+  if (!image_) {
+    front_ = cairo_xlib_surface_create(display, xid_, DefaultVisual(display, connection_.screen()), width_, height_);
+    if (cairo_surface_status(front_) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(front_);
+      front_ = nullptr;
+    }
   }
   connection_.AddReceiver(xid_, this);
+}
+
+// An XImage over the back buffer when the screen's visual takes its bytes as they are: 24 or 32
+// bits of TrueColor with red, green and blue in bytes 2, 1 and 0 of a 32-bit pixel, in the
+// host's (little-endian) byte order.
+void CGsvXContentView::MakeImage() {
+  Display* display = connection_.display();
+  const int screen = connection_.screen();
+  Visual* visual = DefaultVisual(display, screen);
+  const int depth = DefaultDepth(display, screen);
+  if (image_) {
+    image_->data = nullptr;  // the back buffer's
+    XDestroyImage(image_);
+    image_ = nullptr;
+  }
+  if (!back_->HasPixels() || visual->c_class != TrueColor || (depth != 24 && depth != 32) ||
+      visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF ||
+      ImageByteOrder(display) != LSBFirst)
+    return;
+  int formats = 0;
+  XPixmapFormatValues* list = XListPixmapFormats(display, &formats);
+  bool bits32 = false;
+  for (int i = 0; i < formats; ++i) bits32 = bits32 || (list[i].depth == depth && list[i].bits_per_pixel == 32);
+  if (list) XFree(list);
+  if (!bits32) return;
+  image_ =
+      XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, reinterpret_cast<char*>(back_->GetData()),
+                   static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32, back_->GetRowBytes());
 }
 
 CGsvXContentView::~CGsvXContentView() {
@@ -101,6 +133,11 @@ CGsvXContentView::~CGsvXContentView() {
   connection_.RemoveReceiver(xid_);
   if (front_) cairo_surface_destroy(front_);
   Display* display = connection_.display();
+  if (image_) {
+    image_->data = nullptr;
+    XDestroyImage(image_);
+  }
+  if (gc_) XFreeGC(display, gc_);
   if (!destroyed_) XDestroyWindow(display, xid_);
   for (const auto& [shape, cursor] : cursors_) XFreeCursor(display, cursor);
   connection_.Flush();
@@ -127,7 +164,7 @@ void CGsvXContentView::Pending(const CGsvRect& rect) {
 void CGsvXContentView::DisplayNow() {
   std::vector<CGsvRect> pending;
   pending.swap(pending_);
-  if (pending.empty() || !back_->HasPixels() || !front_) return;
+  if (pending.empty() || !back_->HasPixels()) return;
   {
     CGsvDrawContext context(back_->GetContext());
     context.SetTargetSize(width_, height_);
@@ -139,15 +176,29 @@ void CGsvXContentView::DisplayNow() {
     context.Flush();
   }
   if (destroyed_) return;
-  cairo_t* cr = cairo_create(front_);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, back_->GetSurface(), 0, 0);
-  for (const CGsvRect& r : pending) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(front_);
+  Push(pending);
   connection_.Flush();
   ++paints_;
+}
+
+void CGsvXContentView::Push(const std::vector<CGsvRect>& areas) {
+  Display* display = connection_.display();
+  if (image_) {
+    for (const CGsvRect& r : areas)
+      XPutImage(display, xid_, gc_, image_, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.Width()),
+                static_cast<unsigned>(r.Height()));
+    return;
+  }
+  if (!front_) return;
+  for (const CGsvRect& r : areas) {
+    cairo_t* cr = cairo_create(front_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, back_->GetSurface(), 0, 0);
+    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
+  cairo_surface_flush(front_);
 }
 
 // --- the window ---
@@ -175,6 +226,7 @@ bool CGsvXContentView::Resize(int width, int height) {
   height_ = height;
   pending_.clear();
   XResizeWindow(connection_.display(), xid_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (image_) MakeImage();
   if (front_) cairo_xlib_surface_set_size(front_, width, height);
   SetNeedsDisplay();
   return true;
@@ -259,7 +311,7 @@ void CGsvXContentView::TakeKeyFocus() {
   ::Window focus = 0;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
-  if (focus != xid_) focusBefore_ = focus == PointerRoot || focus == None ? 0 : focus;
+  if (focus != xid_) focusBefore_ = focus;  // PointerRoot and None included
   SelectKeys(true);
   XSetInputFocus(display, xid_, RevertToParent, CurrentTime);
   keyboard_ = !trap.failed();
@@ -277,8 +329,9 @@ void CGsvXContentView::ReleaseKeyFocus() {
   ::Window focus = 0;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
-  if (focus == xid_) XSetInputFocus(display, focusBefore_ ? focusBefore_ : parent_, RevertToParent, CurrentTime);
-  focusBefore_ = 0;
+  if (focus == xid_)
+    XSetInputFocus(display, focusBefore_ != None ? focusBefore_ : parent_, RevertToParent, CurrentTime);
+  focusBefore_ = None;
 }
 
 void CGsvXContentView::HandleKey(XEvent& event, bool press) {

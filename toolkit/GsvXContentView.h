@@ -12,7 +12,9 @@ class CGsvBmp;
 
 // The editor's content view on X11: one child window of the host's window, on the plug-in's own
 // X connection, drawn from a back buffer of the view's size (the window composes into it the way
-// CGsvHeadlessView does, then the areas go to the window through cairo-xlib).
+// CGsvHeadlessView does, then the areas go to the window with XPutImage: the back buffer's
+// pixels are the 32-bit TrueColor image the screen's usual visual takes; other visuals go
+// through cairo-xlib).
 //
 // Input: button presses, releases and motion (buttons 4 and 5: the wheel), keys through
 // XLookupString with detectable auto-repeat (a held key gives presses only, one release at the
@@ -66,12 +68,14 @@ class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Conn
   bool AcceptsDrops() const { return acceptsDrops_; }
 
  private:
-  CGsvXContentView(plimb2::x11::Connection& connection, plimb2::x11::XWindowId xid, GsvNativeWindow parent,
-                   int width, int height);
+  CGsvXContentView(plimb2::x11::Connection& connection, plimb2::x11::XWindowId xid, GsvNativeWindow parent, int width,
+                   int height);
   void HandleXEvent(_XEvent& event, bool inputAllowed) override;
   void HandleKey(_XEvent& event, bool press);
   void Pending(const CGsvRect& rect);
   void SelectKeys(bool keys);
+  void MakeImage();
+  void Push(const std::vector<CGsvRect>& areas);
   GsvPointerInput PointerAt(int x, int y, int rootX, int rootY, unsigned state, unsigned long time);
 
   plimb2::x11::Connection& connection_;
@@ -81,7 +85,9 @@ class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Conn
   int width_;
   int height_;
   std::unique_ptr<CGsvBmp> back_;
-  struct _cairo_surface* front_ = nullptr;
+  struct _cairo_surface* front_ = nullptr;  // for visuals XPutImage cannot take as they are
+  struct _XImage* image_ = nullptr;         // over the back buffer's pixels
+  struct _XGC* gc_ = nullptr;
   CGsvViewInput input_;
   std::vector<CGsvRect> pending_;
   bool paintPosted_ = false;

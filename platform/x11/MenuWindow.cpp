@@ -130,8 +130,8 @@ MenuWindow::MenuWindow(Connection& connection, std::vector<MenuItem> items, int 
   a.override_redirect = True;
   a.save_under = True;
   a.background_pixel = BlackPixel(display, screen);
-  a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                 StructureNotifyMask;
+  a.event_mask =
+      ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask;
   xid_ = XCreateWindow(display, connection_.root(), x, y, static_cast<unsigned>(layout_.width),
                        static_cast<unsigned>(layout_.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                        CWOverrideRedirect | CWSaveUnder | CWBackPixel | CWEventMask, &a);

@@ -112,8 +112,8 @@ XWindowId ClientWindowOf(Display* display, XWindowId window) {
       int format = 0;
       unsigned long items = 0, after = 0;
       unsigned char* data = nullptr;
-      const int rc = XGetWindowProperty(display, current, wmState, 0, 0, False, AnyPropertyType, &type, &format,
-                                        &items, &after, &data);
+      const int rc = XGetWindowProperty(display, current, wmState, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                                        &after, &data);
       if (data) XFree(data);
       if (trap.failed()) return 0;
       if (rc == Success && type != None) return current;

@@ -118,7 +118,8 @@ TEST_F(VstEditorTest, OpenCloseAndReopenInTheirOrder) {
   EXPECT_TRUE(editor->isOpen());
   // The view is in place and shown, the mouse held, before the hook; the timer after it.
   EXPECT_EQ(Take(), (Journal{"WantsMouseTracking(view shown, mouse 1)", "L.Attach"}));
-  EXPECT_EQ(views.TakeJournal(), (std::vector<std::string>{"create(" + std::to_string(kHostWindow) + ",200x150)", "show"}));
+  EXPECT_EQ(views.TakeJournal(),
+            (std::vector<std::string>{"create(" + std::to_string(kHostWindow) + ",200x150)", "show"}));
   EXPECT_EQ(editor->State(), "(view shown, mouse 1, tracking, timer)");
   EXPECT_EQ(editor->GetParentView(), kHostWindow);
   EXPECT_TRUE(views.Current()->AcceptsDrops());
@@ -278,7 +279,8 @@ TEST_F(VstEditorTest, TheHookDecidesAboutTheBroadcasts) {
   // A move without a button reaches the control under it as a drag; the wheel goes there too.
   views.Current()->Move(20, 25);
   views.Current()->Press(CGsvHeadlessView::kWheelDown, 20, 25);
-  EXPECT_EQ(Take(), (Journal{"C.Drag(10,15,0)", "L.Drag(20,25,0)", "C.Wheel(10,15,0,-10,0)", "L.Wheel(20,25,0,-10,0)"}));
+  EXPECT_EQ(Take(),
+            (Journal{"C.Drag(10,15,0)", "L.Drag(20,25,0)", "C.Wheel(10,15,0,-10,0)", "L.Wheel(20,25,0,-10,0)"}));
 }
 
 TEST_F(VstEditorTest, EnteringTakesNoKeyboardAControlThatAsksDoesAndCloseGivesItBack) {
@@ -408,7 +410,7 @@ TEST_F(VstEditorTest, ReopenedWhileTheCloseWaitsTheSameViewAndLayersMoveToTheNew
   EXPECT_EQ(editor->State(), "(view shown, mouse 1, tracking, timer)");
   loop_.RunUntilIdle();
   EXPECT_TRUE(editor->isOpen());  // nothing was left waiting
-  RunFor(200);  // the reopened editor ticks again, 1/6 s after the reopen
+  RunFor(200);                    // the reopened editor ticks again, 1/6 s after the reopen
   EXPECT_GE(editor->tickTimes.size(), 3u);
 }
 

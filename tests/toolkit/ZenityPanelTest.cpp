@@ -1,7 +1,7 @@
 // The file panels' process: zenity's argument vector, and a stand-in program in zenity's place
 // run for real, read and reaped from a run loop on the monotonic clock while the loop goes on.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,10 +42,10 @@ TEST(ZenityArguments, OpenAndSave) {
   save.fileName = "../Untitled.PMB2all";
   save.types = {{"All Data (*.PMB2all)", "*.PMB2all"}};
   save.typeIndex = 5;  // outside: the first
-  EXPECT_EQ(gsv::ZenityFileSelectionArguments(save, 0),
-            (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite",
-                                      "--filename=/tmp/Untitled.PMB2all",
-                                      "--file-filter=All Data (*.PMB2all) | *.[Pp][Mm][Bb]2[Aa][Ll][Ll]"}));
+  EXPECT_EQ(
+      gsv::ZenityFileSelectionArguments(save, 0),
+      (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite", "--filename=/tmp/Untitled.PMB2all",
+                                "--file-filter=All Data (*.PMB2all) | *.[Pp][Mm][Bb]2[Aa][Ll][Ll]"}));
 }
 
 TEST(ZenityArguments, AnyCasePatterns) {
@@ -201,7 +201,8 @@ TEST_F(ZenityPanelTest, ExitStatusesAsAnswers) {
 
 TEST_F(ZenityPanelTest, AHostThatIgnoresItsChildrenStillGetsTheAnswer) {
   FakeZenity zenity("echo /a/b.PMB2all");
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGCHLD, &ignore, &previous);  // children are reaped by the system, no status
   ASSERT_TRUE(Open()->Run());
@@ -221,7 +222,7 @@ TEST_F(ZenityPanelTest, DeletingTheDialogEndsTheProcess) {
   while (zenity.Lines("pid").empty() && std::chrono::steady_clock::now() < deadline) loop.Pump(20);
   ASSERT_FALSE(zenity.Lines("pid").empty());
   const pid_t pid = std::stoi(zenity.Lines("pid")[0]);
-  dialogs.clear();  // deletes the dialog
+  dialogs.clear();             // deletes the dialog
   EXPECT_NE(kill(pid, 0), 0);  // gone, and reaped
   loop.RunUntilIdle();
   EXPECT_EQ(listener.journal, Journal{});
