@@ -66,9 +66,8 @@ std::unique_ptr<CGsvXContentView> CGsvXContentView::Create(x11::Connection& conn
                         CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
     if (trap.failed()) return nullptr;
   }
-  // Auto-repeat as presses only: a per-client setting, so the host's connection keeps its own.
-  Bool supported = False;
-  XkbSetDetectableAutoRepeat(display, True, &supported);
+  // Auto-repeat as presses only (XKB): a per-client setting, so the host's connection keeps its own.
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
   auto view = std::unique_ptr<CGsvXContentView>(new CGsvXContentView(connection, xid, parent, width, height));
   if (!view->back_->HasPixels() || (!view->image_ && !view->front_)) return nullptr;
   return view;
@@ -335,14 +334,6 @@ void CGsvXContentView::ReleaseKeyFocus() {
 }
 
 void CGsvXContentView::HandleKey(XEvent& event, bool press) {
-  if (!press && XEventsQueued(event.xkey.display, QueuedAfterReading) > 0) {
-    // Without detectable auto-repeat a repeat comes as a release and a press of the same time.
-    XEvent next;
-    XPeekEvent(event.xkey.display, &next);
-    if (next.type == KeyPress && next.xkey.window == event.xkey.window && next.xkey.keycode == event.xkey.keycode &&
-        next.xkey.time == event.xkey.time)
-      return;
-  }
   KeySym sym = NoSymbol;
   char text[16];
   XLookupString(&event.xkey, text, sizeof text, &sym, nullptr);

@@ -10,9 +10,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,8 +27,11 @@
 #include "platform/x11/MenuWindow.h"
 #include "platform/x11/XErrors.h"
 #include "tests/toolkit/Recorders.h"
+#include "tests/toolkit/TempFolder.h"
 #include "tests/x11/XvfbServer.h"
 #include "toolkit/GsvBmp.h"
+#include "toolkit/GsvFileDialog.h"
+#include "toolkit/GsvFilePanel.h"
 #include "toolkit/GsvHeadlessView.h"
 #include "toolkit/GsvOffscreenContext.h"
 #include "toolkit/GsvPopupMenu.h"
@@ -365,6 +370,10 @@ TEST_F(XContentViewTest, NoInputWhileAModalWindowIsUp) {
   content.caption = "Busy";
   content.buttons = {"OK"};
   auto alert = std::make_unique<x11::AlertWindow>(*connection_, content, editor_->GetNativeWindow());
+  // Owned through the view's window: transient for the host's top level.
+  ::Window transientFor = 0;
+  ASSERT_TRUE(XGetTransientForHint(host_, alert->xid(), &transientFor));
+  EXPECT_EQ(transientFor, hostWindow_);
   connection_->PushModal(alert.get());
   Click(kControlX, kControlY);
   PumpUntil([] { return false; }, 200);
@@ -434,6 +443,40 @@ TEST_F(XContentViewTest, EscapeDismissesThePopupMenu) {
   loop_.StartTimer(timer, 20, 20);
   EXPECT_EQ(menu.Popup(30, 20, editor_.get()), 0);
   loop_.Purge(target);
+}
+
+TEST_F(XContentViewTest, TheFilePanelIsAttachedToTheHostsTopLevelOnOurDisplay) {
+  OpenEditor();
+  toolkit_test::TempFolder folder;
+  const std::string program = folder / "zenity";
+  {
+    std::ofstream script(program);
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (folder / "args") << "'\n"
+           << "printf '%s\\n' \"$DISPLAY\" > '" << (folder / "display") << "'\nexit 1\n";
+  }
+  chmod(program.c_str(), 0755);
+  gsv::SetZenityProgramForTesting(program);
+  struct Closed : CGsvFileDialogListener {
+    void OnFileDialogClosed(CGsvFileDialog* dialog, void* user) override {
+      closed = true;
+      CGsvFileDialogListener::OnFileDialogClosed(dialog, user);
+    }
+    bool closed = false;
+  } listener;
+  auto* dialog = new CGsvOpenFileDialog;
+  dialog->Init(editor_.get(), &listener, nullptr);
+  ASSERT_TRUE(dialog->Run());
+  const bool closed = PumpUntil([&] { return listener.closed; });
+  gsv::SetZenityProgramForTesting("");
+  ASSERT_TRUE(closed);
+  std::ifstream args(folder / "args"), display(folder / "display");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(args, line);) lines.push_back(line);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "--attach=" + std::to_string(hostWindow_)), lines.end())
+      << ::testing::PrintToString(lines);
+  std::string shownOn;
+  std::getline(display, shownOn);
+  EXPECT_EQ(shownOn, server_->displayName());
 }
 
 TEST_F(XContentViewTest, AHostThatDestroysItsWindowFirstLeavesTheProcessAlive) {
