@@ -74,6 +74,7 @@ bool CGsvVstEditor::open(void* parentPointer) {
     ERect* r = nullptr;
     getRect(&r);
     const int width = r->right - r->left, height = r->bottom - r->top;
+    if (width < 1 || height < 1) return false;
     view = GsvContentViewFactory().CreateContentView(parent, width, height);
     if (!view) return false;
   }
