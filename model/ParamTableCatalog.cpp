@@ -3,6 +3,8 @@
 #include "model/RTCSection.h"
 #include "model/SetupTable.h"
 #include "model/effects/EffectTables.h"
+#include "model/parts/PartTables.h"
+#include "model/parts/SoundRecords.h"
 
 // One line per static table:
 //   {name, tables (with their init records), limits {block bytes, own bytes, shared ids, bit
@@ -11,6 +13,16 @@
 //    {.blockSize = 2140, .localSize = 46, .sharedIds = {0x301}}, 391},
 //   {"effect", [] { return Tables(EffectTables(), EffectDefaultBlocks()); }, {.blockSize = 64},
 //    4579, true},
+namespace {
+
+// A part's tune (16 bits at bytes 8 and 9) and transpose (byte 9) share a byte.
+const CTableLimits kPartLimits = {.blockSize = parts::kPartSize,
+                                  .localSize = parts::kLocalSize,
+                                  .overlaps = {{parts::kTune, parts::kTranspose}},
+                                  .repeats = {{0x2F, 1, 5, 1}, {0x34, 1, 8, 1}}};
+
+}  // namespace
+
 const std::vector<CCatalogEntry>& ParamTableCatalog() {
   static const std::vector<CCatalogEntry> entries = {
       {"setup", [] { return Tables(SetupParamTable(), SetupDefaultBlock()); },
@@ -19,6 +31,14 @@ const std::vector<CCatalogEntry>& ParamTableCatalog() {
        {.blockSize = CRTCSectionImpl::kKnobCount}, 8},
       {"effect", [] { return Tables(EffectTables(), EffectDefaultBlocks()); },
        {.blockSize = kEffectDataSize}, 4579, true},
+      // The combination and multi sections and their parts (timbres and tracks; their init
+      // records are part 0's bytes of the sound's init record).
+      {"combination.timbre",
+       [] { return Tables(CombiTimbreTable(), parts::InitCombiRecord() + parts::PartOffset(0)); },
+       kPartLimits, 61},
+      {"multi.track",
+       [] { return Tables(MultiTrackTable(), parts::NewSongRecord() + parts::PartOffset(0)); },
+       kPartLimits, 61},
   };
   return entries;
 }
