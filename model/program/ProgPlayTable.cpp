@@ -46,11 +46,8 @@ void ProgramCommon(CTableBuilder& b) {
   b.Add({rows::Number(f + 0x0C, Bits(1308, 0, 6), {0, 127}, lists::kThreeDigitsRule),
          rows::Number(f + 0x0D, Bits(1309, 0, 6), {0, 127}, lists::kThreeDigitsRule),
          rows::Switch(f + 0x0E, Bit(1308, 7)),
-         rows::Switch(f + 0x0F, Bit(1309, 7)),
-         rows::Enum(f + 0x14, Bits(616, 0, 3),
-                    "0\tTONE 1\n1\tTONE 2\n2\tEFFECT\n3\tAUDIO IN 1\n4\tAUDIO IN 2\n5\tTEMPO"),
-         rows::Enum(play_id::kAudioInputSource, Byte(619), "0\tProg\n1\tGlobal"),
-         rows::Enum(f + 0x11, Byte(618), "0\tLine\n1\tMic")});
+         rows::Switch(f + 0x0F, Bit(1309, 7))});
+  sound_blocks::AudioSettings(b, f + 0x14, play_id::kAudioInputSource, f + 0x11);
 }
 
 // Rows whose values the section keeps in its own bytes.
