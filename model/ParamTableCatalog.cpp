@@ -9,6 +9,8 @@
 #include "model/SetupTable.h"
 #include "model/SystemRTCSection.h"
 #include "model/effects/EffectTables.h"
+#include "model/combination/CombiTable.h"
+#include "model/multi/MultiTable.h"
 #include "model/parts/PartTables.h"
 #include "model/parts/SoundRecords.h"
 #include "model/program/OscTable.h"
@@ -29,6 +31,19 @@ const CTableLimits kPartLimits = {.blockSize = parts::kPartSize,
                                   .localSize = parts::kLocalSize,
                                   .overlaps = {{parts::kTune, parts::kTranspose}},
                                   .repeats = {{0x2F, 1, 5, 1}, {0x34, 1, 8, 1}}};
+
+// The combination's and the multi's repeated rows: the insert effects' routing, the step
+// sequencer's lanes and steps.
+std::vector<CRepeatedBlocks> SoundRepeats(int32_t inserts, int32_t steps) {
+  std::vector<CRepeatedBlocks> repeats;
+  for (int32_t field : {0x00, 0x05, 0x0A, 0x0F, 0x14, 0x19, 0x1E, 0x23, 0x2F})
+    repeats.push_back({inserts + field, 1, 5, 76});
+  repeats.push_back({inserts + 0x28, 1, 4, 76});
+  repeats.push_back({inserts + 0x2C, 1, 3, 76});
+  repeats.push_back({steps + 2, 2, 12, 1});
+  repeats.push_back({steps + 0x1A, 3, 64, 8});
+  return repeats;
+}
 
 }  // namespace
 
@@ -89,6 +104,14 @@ const std::vector<CCatalogEntry>& ParamTableCatalog() {
        680},
       // The combination and multi sections and their parts (timbres and tracks; their init
       // records are part 0's bytes of the sound's init record).
+      {"combination", [] { return Tables(CombiTable(), parts::InitCombiRecord()); },
+       {.blockSize = parts::kSoundRecordSize, .sharedIds = {0x601},
+        .repeats = SoundRepeats(0x1900, 0x800)},
+       368},
+      {"multi", [] { return Tables(MultiTable(), parts::NewSongRecord()); },
+       {.blockSize = parts::kSoundRecordSize, .localSize = kMultiLocalSize, .sharedIds = {0x501},
+        .overlaps = MultiTextOverlaps(), .repeats = SoundRepeats(0x1800, 0x700)},
+       384},
       {"combination.timbre",
        [] { return Tables(CombiTimbreTable(), parts::InitCombiRecord() + parts::PartOffset(0)); },
        kPartLimits, 61},

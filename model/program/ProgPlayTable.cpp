@@ -36,9 +36,8 @@ void ProgramSlots(CTableBuilder& b) {
 
 void ProgramCommon(CTableBuilder& b) {
   constexpr int32_t f = play_id::kCommon;
-  b.Add({rows::Number(f, Bits(1298, 0, 4), {0, 17}, "%02.0f,v"),
-         rows::Number(f + 1, Bits(1298, 5, 7), {0, 7}, "%.0f,v"),
-         rows::Switch(f + 2, Bit(1288, 5)),
+  sound_blocks::Category(b, f, Q52730::image::kProgramCategoryByte);
+  b.Add({rows::Switch(f + 2, Bit(1288, 5)),
          rows::Bus(rows::BusKind::kIfx, f + 3, Bits(1295, 0, 4)),
          rows::Enum(f + 4, Bits(1295, 5, 6), kControlBusRule),
          rows::Switch(f + 5, Bit(1295, 7))});

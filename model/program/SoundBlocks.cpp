@@ -59,7 +59,7 @@ void MasterEffectChannels(CTableBuilder& b, int32_t f) {
   for (int32_t m = 0; m < 2; ++m)
     b.Add(rows::Number(f + mfx::kChannel1 + m,
                        Bits(EffectSlotTypeOffset(kFirstMasterEffectSlot + m) + 1, 0, 5), {0, 16},
-                       "0~15\t1~16\t%.0f,v\n16\tGlobal Channel"));
+                       kChannelOrGlobalRule));
 }
 
 void AudioSettings(CTableBuilder& b, int32_t signalId, int32_t sourceId, int32_t typeId) {
@@ -174,6 +174,11 @@ void Switches(CTableBuilder& b, int32_t f, int32_t sw1) {
          rows::Switch(f + 3, Bit(sw1 + 1, 7)),
          rows::Enum(f + 4, Bit(sw1, 6), modes),
          rows::Enum(f + 5, Bit(sw1 + 1, 6), modes)});
+}
+
+void Category(CTableBuilder& b, int32_t f, int32_t at) {
+  b.Add({rows::Number(f, Bits(at, 0, 4), {0, 17}, "%02.0f,v"),
+         rows::Number(f + 1, Bits(at, 5, 7), {0, 7}, "%.0f,v")});
 }
 
 void Scale(CTableBuilder& b, int32_t f) {

@@ -33,7 +33,7 @@ inline constexpr int32_t kType1 = 0, kType2 = 1, kOnOff1 = 2, kOnOff2 = 3, kLeve
                          kChannel1 = 9, kChannel2 = 10;  // combination and multi
 }  // namespace mfx
 
-// The five insert effects: 43 rows.
+// The five insert effects: 47 rows.
 void InsertEffects(CTableBuilder& b, int32_t firstId);
 // Their MIDI channels from firstId + ifx::kChannel (bits 0-5 of each on/off byte): 1 to 16,
 // 16 "Global Channel", 17 "All Routed". 5 rows.
@@ -67,12 +67,19 @@ void Arpeggiator(CTableBuilder& b, int32_t firstId, int32_t first,
                  const char* patternRule = nullptr);
 // SW1 and SW2 at bytes sw1 and sw1 + 1: functions, states, modes (6 rows).
 void Switches(CTableBuilder& b, int32_t firstId, int32_t sw1);
+// The category (bits 0-4, 0 to 17) and sub-category (bits 5-7) at byte first. 2 rows.
+void Category(CTableBuilder& b, int32_t firstId, int32_t first);
 // Combination and multi: the scale's type (byte 1,271), key (1,272) and byte 1,273 (0 to 7).
 // 3 rows.
 void Scale(CTableBuilder& b, int32_t firstId);
 // Combination and multi: byte 1,270 bits 5 and 6, 0 "On", 1 "Off": the step sequencer and drum
 // track (stepId), and the switch that closes part 14's program (part14Id). 2 rows.
 void SoundSwitches(CTableBuilder& b, int32_t stepId, int32_t part14Id);
+
+// The lane bits' rule of the combination and multi step sequencers.
+inline constexpr const char* kLaneBitsRule = "0\tOff\n0~100\t%03.0f%%,v\n101\tLegato";
+// The channel rule of a channel row that offers the global channel as 16.
+inline constexpr const char* kChannelOrGlobalRule = "0~15\t1~16\t%.0f,v\n16\tGlobal Channel";
 
 // Lanes and steps of the step sequencer.
 inline constexpr int32_t kLaneCount = 12;
