@@ -24,9 +24,6 @@ class CCombiTimbreSectionImpl : public CPartSectionImpl {
 
   bool GetParamInfoByIndex(int32_t index, CParamRow& out) override;
 
- protected:
-  void OnProgramChanged(int32_t id, int32_t value, int32_t before, int32_t source) override;
-
  private:
   IStringConverter* channels_ = nullptr;
 };

@@ -42,8 +42,3 @@ bool CMultiTrackSectionImpl::GetParamInfoByIndex(int32_t index, CParamRow& out) 
     out.flags |= kDisabled;
   return true;
 }
-
-void CMultiTrackSectionImpl::OnProgramChanged(int32_t id, int32_t value, int32_t before,
-                                              int32_t source) {
-  CPartSectionImpl::OnProgramChanged(id, value, before, source);
-}

@@ -20,9 +20,6 @@ class CMultiTrackSectionImpl : public CPartSectionImpl {
 
   bool GetParamInfoByIndex(int32_t index, CParamRow& out) override;
 
- protected:
-  void OnProgramChanged(int32_t id, int32_t value, int32_t before, int32_t source) override;
-
  private:
   bool SequencerRunning();
 };

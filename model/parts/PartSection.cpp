@@ -18,6 +18,22 @@ void PostParamChangedOn(IHostProxy* proxy, Q52730::ISection* section, int32_t id
   if (handler && dispatch) dispatch->Post(handler, kNotifyParamChanged, id, false);
 }
 
+void EnsureDrumProgram(IHostProxy* proxy, Q52730::ISection* part, int32_t id) {
+  if (!proxy || !part) return;
+  auto program = [proxy](int32_t value) -> const uint8_t* {
+    const int32_t bank = image::ProgramBankOfListIndex(value >> 7);
+    return bank >= 0 ? proxy->GetProgramData(bank, value & 0x7F) : nullptr;
+  };
+  const uint8_t* current = program(part->GetValue(id));
+  if (!current || image::IsDrumProgram(current)) return;
+  for (int32_t value = 0; value < image::kProgramBankListCount * image::kSoundsPerBank; ++value) {
+    const uint8_t* candidate = program(value);
+    if (!candidate || !image::IsDrumProgram(candidate)) continue;
+    part->SetValueEx(id, value, kSetNotify, 0);
+    return;
+  }
+}
+
 bool CPartSectionImpl::InitPart(const CKind& kind, IHostProxy* proxy, const ParamTableDesc* table,
                                 int32_t code, int32_t idBase, uint8_t* record,
                                 const uint8_t* initTemplate, int32_t index,
@@ -78,6 +94,13 @@ void CPartSectionImpl::OnProgramReceived(int32_t id, int32_t before, int32_t sou
 
 void CPartSectionImpl::OnProgramChanged(int32_t id, int32_t, int32_t, int32_t source) {
   OnParamChanged(id, source);
+  if (id != kind_.firstBlock + 0x100 * (parts::kPartCount - 1)) return;
+  if (auto* owner = dynamic_cast<IPartOwner*>(owner_)) owner->OnDrumTrackProgramChanged(source);
+}
+
+void CPartSectionImpl::Refresh() {
+  PostNotification(kNotifySectionChanged, 0);
+  RebuildControllerFilter();
 }
 
 int32_t CPartSectionImpl::GetStoredValue(int32_t id) {

@@ -11,6 +11,14 @@
 //
 // Main thread, like the owner; received values arrive on the thread the owner receives them on.
 // The owner, the host proxy and its dispatcher outlive the part.
+// What a part asks of its owner beyond the sound section's interface.
+class IPartOwner {
+ public:
+  virtual ~IPartOwner() = default;
+  // The last part (15) took a new program: the step sequencer's lanes follow its drum kit.
+  virtual void OnDrumTrackProgramChanged(int32_t source) = 0;
+};
+
 class CPartSectionImpl : public CTimbreStdSectionImpl {
  public:
   // What differs between the two kinds of part.
@@ -43,6 +51,9 @@ class CPartSectionImpl : public CTimbreStdSectionImpl {
   // program, a tune or transpose the other one (they share a byte).
   void OnParamChanged(int32_t id, int32_t source) override;
 
+  // New data in the record: announced, and the control-change filter rebuilt.
+  void Refresh();
+
   // The part's own switch (parameter 0x22).
   void ClearFlags() { flag_ = 0; }
   uint8_t Flags() const { return flag_; }
@@ -54,7 +65,8 @@ class CPartSectionImpl : public CTimbreStdSectionImpl {
   // The program current-sound record of the image names it.
   bool IsCurrentProgram(int32_t bank, int32_t number) override;
   void OnProgramReceived(int32_t id, int32_t before, int32_t source) override;
-  // A new program on the part: the timbre section's change handling; the owner kinds add theirs.
+  // A new program on the part: the timbre section's change handling, then, on the last part,
+  // the owner's drum-track lanes follow.
   virtual void OnProgramChanged(int32_t id, int32_t value, int32_t before, int32_t source);
 
   // The value of parameter p of this part.
@@ -69,3 +81,8 @@ class CPartSectionImpl : public CTimbreStdSectionImpl {
 // Posts a parameter-changed notification (type 2) for id on a section of the model (one built on
 // CSectionImplBaseT); nothing for null or a section of another kind.
 void PostParamChangedOn(IHostProxy* proxy, Q52730::ISection* section, int32_t id);
+
+// Gives a part's program row (id) the first drum program of the program banks, in bank list
+// order (written and announced, not sent), when it names a program that is not a drum program.
+// Nothing when that program does not exist or no bank holds a drum program.
+void EnsureDrumProgram(IHostProxy* proxy, Q52730::ISection* part, int32_t id);
