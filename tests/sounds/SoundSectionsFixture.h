@@ -111,10 +111,15 @@ struct SoundSections : testing::Test {
     return ids;
   }
   void ClearEvents() {
-    combiSink.events.clear();
-    multiSink.events.clear();
-    for (RecordingSink& sink : timbreSinks) sink.events.clear();
-    for (RecordingSink& sink : trackSinks) sink.events.clear();
+    for (RecordingSink* sink : {&combiSink, &multiSink}) {
+      sink->events.clear();
+      sink->onMainThread.clear();
+    }
+    for (RecordingSink* sinks : {timbreSinks, trackSinks})
+      for (int32_t n = 0; n < 16; ++n) {
+        sinks[n].events.clear();
+        sinks[n].onMainThread.clear();
+      }
     proxy.link.changes.clear();
   }
 
