@@ -6,6 +6,7 @@
 #include "model/RowHelpers.h"
 #include "model/SharedLists.h"
 #include "model/TableBuilder.h"
+#include "model/program/ProgramLists.h"
 
 namespace {
 
@@ -16,9 +17,6 @@ using rows::Byte;
 
 enum class Owner { kCombination, kMulti };
 
-constexpr const char* kDelayRule =
-    "0~25\t0~50\t%04.0f,v\n26~40\t60~200\t%04.0f,v\n41~56\t250~1000\t%04.0f,v\n"
-    "57~96\t1100~5000\t%04.0f,v\n97\tKeyOff";
 constexpr const char* kSignedOffsetRule = "%+03.0f,v";
 constexpr const char* kFilterRule = "0\tDIS\n1\tENA";
 
@@ -106,7 +104,7 @@ CTableBuilder Build(Owner owner) {
          rows::Number(kTranspose, Byte(9), {-5, 5}, "%+.0f,v"),
          rows::Number(0x0E, Byte(6), {-25, 24}, "-25\tPRG\n-24~24\t%+03.0f,v", {.defaultValue = -25}),
          // The delay of the part's notes: a time (0x11 off) or a note length times a count.
-         rows::Number(0x0F, Byte(10), {0, 97}, kDelayRule),
+         rows::Number(0x0F, Byte(10), {0, 97}, program_lists::kDelayRule),
          rows::Enum(0x10, Bits(12, 0, 6), b.Text(NoteLengthRule())),
          rows::Switch(0x11, Bit(12, 7)),
          rows::Number(0x12, Byte(13), {1, 32}, "%02.0f,v", {.defaultValue = 1}),

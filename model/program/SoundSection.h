@@ -15,8 +15,8 @@
 #include "model/program/SoundEffectSlots.h"
 #include "model/program/SoundRules.h"
 
-// What the program play, combination and multi sections share over their sound record: the real
-// -time control ids 0x8000 to 0x8020 handed to the real-time control section, the seven effect
+// What the program play, combination and multi sections share over their sound record: the
+// real-time control ids 0x8000 to 0x8020 handed to the real-time control section, the seven effect
 // sections and their type rows, the pattern converters, the rules and follow-ups of the shared
 // row blocks (model/program/SoundRules.h) and the traffic with the synthesizer (chain
 // destinations and effect buses coded, received values stored even for rows that other values
