@@ -55,6 +55,9 @@ class CRTCSectionImpl : public CSectionImplBaseT<CRTCSectionImpl, Q52730::ISecti
   // knobs move.
   void SetStampClock(const plimb2::IClock* clock) { stampClock_ = clock; }
 
+  // The global section given at Init (the combination reaches global ids through it).
+  Q52730::ISection* GetGlobalSection() const { return global_; }
+
   // The channel the knobs send and follow on.
   int32_t RtcChannel();
   // The process-wide last mode of the reset rule, for tests.
