@@ -131,6 +131,17 @@ TEST_F(TabControlTest, PagesSwitchOnTheNextRefresh) {
   EXPECT_EQ(strip.GetPage(3), nullptr);
 }
 
+TEST_F(TabControlTest, CurrentTabShowsTheSelectedRowOfTheArtwork) {
+  Make(3);
+  strip.SelectTab(1);
+  strip.OnIdle();
+  strip.Update(true, false);
+  // Row 0 of the tab bitmap is the selected look, row 1 the others'.
+  EXPECT_EQ(FrameOf(LayerPixel(kLeft + 20, kTop + 10)), 1);
+  EXPECT_EQ(FrameOf(LayerPixel(kLeft + 58 + 20, kTop + 10)), 0);
+  EXPECT_EQ(FrameOf(LayerPixel(kLeft + 2 * 58 + 20, kTop + 10)), 1);
+}
+
 TEST_F(TabControlTest, HiddenStripKeepsItsPagesHidden) {
   Make(2, false);
   EXPECT_TRUE(Shown().empty());
