@@ -55,6 +55,8 @@ class CMIDIOut final : private IXThreadProc {
   void Wake() { wake_.Signal(); }
   int QueuedCount();
   int64_t Now() const;
+  // The clock of the stamps (Now is MidiTimeStamp of it); lives as long as the object.
+  const plimb2::IClock& Clock() const { return *clock_; }
 
  private:
   struct Entry {

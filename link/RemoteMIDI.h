@@ -9,6 +9,10 @@
 #include "link/MidiPortRecord.h"
 #include "link/OwnerWindow.h"
 
+namespace plimb2 {
+class IClock;
+}
+
 namespace Q52730 {
 
 class IRemoteMIDI;
@@ -86,6 +90,9 @@ class IRemoteMIDI {
   virtual void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint64_t stamp) = 0;
   // The synthesizer's global MIDI channel, 0 to 15.
   virtual int32_t GetGlobalChannel() = 0;
+  // The clock of the timed output ring, whose microseconds the stamps of SendShortTimed count;
+  // null when the link has none. Lives as long as the link; any thread.
+  virtual const plimb2::IClock* GetStampClock() { return nullptr; }
 
   // The rest of the link, as the model drives it. Unless said otherwise an operation belongs to
   // the main thread (the run loop's owner, which runs the modal progress windows); a request

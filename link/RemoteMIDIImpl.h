@@ -68,6 +68,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   void SendParameterChange(int32_t sectionCode, int32_t id, int32_t rawValue) override;
   void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint64_t stamp) override;
   int32_t GetGlobalChannel() override { return channel_.load(std::memory_order_acquire); }
+  const plimb2::IClock* GetStampClock() override { return &out_.Clock(); }
   void SetOwnerWindow(const COwnerWindowRecord* record) override { owner_ = record; }
   bool Open() override;
   void Close() override;

@@ -332,7 +332,9 @@ LinkStatus CRemoteMIDIImpl::RequestDrumKits(int32_t part, int32_t kit) {
   const uint8_t n = Channel();
   const sysex::Bytes error = reqtemplate::StatusReply(n);
   if (kit >= 0) {
-    const uint8_t k = kit > 57 ? 0 : static_cast<uint8_t>(kit);
+    // A kit outside the instrument's 58 would ask for kit 0, whose reply lands on kit 0: refused.
+    if (kit > 57) return linkstatus::kError;
+    const uint8_t k = static_cast<uint8_t>(kit);
     return Ask(sysex::BuildDumpRequest(n, 0x04, 0, 0, k), kSendWait, reqtemplate::DumpReply(n, 0x04), error, 9988,
                kDefault);
   }

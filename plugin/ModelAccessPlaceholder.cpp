@@ -12,8 +12,6 @@ void SetAutomationValue(Q52730::IRemoteSynth&, int32_t, int32_t) {}
 
 std::string GetAutomationValueText(Q52730::IRemoteSynth&, int32_t) { return {}; }
 
-bool GetSoundName(Q52730::IRemoteSynth&, int32_t, int32_t, int32_t, std::string&) { return false; }
-
 std::string GetFavoriteSoundName(Q52730::IRemoteSynth&, int32_t) { return "    "; }
 
 std::string GetCurrentFavoriteSoundName(Q52730::IRemoteSynth&) { return std::string(24, '-'); }
