@@ -140,6 +140,9 @@ class IRemoteMIDI {
   // Messages without reply. SendShortTimed may be called from any thread (the audio thread
   // among them): stamp in MidiTimeStamp microseconds of the timed output; 1 to 3 bytes.
   virtual LinkStatus SendShortTimed(uint64_t stamp, const uint8_t* bytes, uint32_t length) = 0;
+  // A short message of this moment, out before the call returns (after what is due in the timed
+  // output), so that the link's next message follows it. Main thread; 1 to 3 bytes.
+  virtual LinkStatus SendShortNow(const uint8_t*, uint32_t) { return linkstatus::kError; }
   virtual LinkStatus SendProgramChange(int32_t bank, int32_t number) = 0;
   virtual LinkStatus SendFunction79(int32_t value) = 0;
 

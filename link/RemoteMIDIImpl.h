@@ -99,6 +99,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   bool GetModeDataBit1() override;
   void ForceModeData() override;
   LinkStatus SendShortTimed(uint64_t stamp, const uint8_t* bytes, uint32_t length) override;
+  LinkStatus SendShortNow(const uint8_t* bytes, uint32_t length) override;
   LinkStatus SendProgramChange(int32_t bank, int32_t number) override;
   LinkStatus SendFunction79(int32_t value) override;
   LinkStatus RequestMode() override;

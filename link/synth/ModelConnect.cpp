@@ -6,7 +6,6 @@
 
 #include "editor/ProcessGlobals.h"
 #include "link/LinkPause.h"
-#include "link/TimeStamp.h"
 #include "link/synth/RemoteSynthImpl.h"
 #include "toolkit/GsvMessageBox.h"
 
@@ -47,9 +46,8 @@ void CRemoteSynthImpl::StorePortName(int32_t id, const std::string& name) {
 void CRemoteSynthImpl::SendLocalControl(int32_t value) {
   const uint8_t bytes[3] = {static_cast<uint8_t>(0xB0 | (link_->GetGlobalChannel() & 0x0F)), kLocalControl,
                             static_cast<uint8_t>(value)};
-  const plimb2::IClock* clock = link_->GetStampClock();
-  const int64_t now = clock ? MidiTimeStamp(*clock) : MidiTimeStampNow();
-  link_->SendShortTimed(static_cast<uint64_t>(now), bytes, 3);
+  // Out before the next step: at connect the data sync follows, at disconnect the ports close.
+  link_->SendShortNow(bytes, 3);
 }
 
 bool CRemoteSynthImpl::FindSynth(bool standalone) {
@@ -198,7 +196,7 @@ LinkStatus CRemoteSynthImpl::TransferAtConnect() {
 void CRemoteSynthImpl::Disconnect() {
   link_->SendFunction79(0);
   linkpause::Sleep(10);
-  // Queued while the ports are open; closing the output sends what is due first.
+  // Sent while the ports are still open.
   if (localControlRestore_ == 1) SendLocalControl(0);
   if (localControlRestore_ == 2) SendLocalControl(127);
   connected_.store(false, std::memory_order_release);

@@ -81,7 +81,8 @@ TEST_F(OperationsTest, RequestsSendTheirMessagesAndEndWithTheReplysStatus) {
        {Request(0x02, 0, 0, 0), Request(0x08, 0, 0, 0)}, 0},
       {"RequestGlobal", [](auto& l) { return l.RequestGlobal(); }, {Request(0x03, 0, 0, 0)}, 0},
       {"RequestDrumKits one", [](auto& l) { return l.RequestDrumKits(0, 45); }, {Request(0x04, 0, 0, 45)}, 0},
-      {"RequestDrumKits above 57", [](auto& l) { return l.RequestDrumKits(0, 60); }, {Request(0x04, 0, 0, 0)}, 0},
+      // Asked as kit 0, its reply would land on kit 0: refused, nothing sent.
+      {"RequestDrumKits above 57", [](auto& l) { return l.RequestDrumKits(0, 60); }, {}, linkstatus::kError},
       {"RequestDrumKits all", [](auto& l) { return l.RequestDrumKits(0, -1); }, {Request(0x12, 0, 0, 0)}, 0},
       {"RequestArpPatterns one", [](auto& l) { return l.RequestArpPatterns(300); }, {Request(0x16, 0, 2, 44)}, 0},
       {"RequestArpPatterns all", [](auto& l) { return l.RequestArpPatterns(-1); }, {Request(0x17, 0, 0, 0)}, 0},
@@ -111,9 +112,9 @@ TEST_F(OperationsTest, RequestsSendTheirMessagesAndEndWithTheReplysStatus) {
   });
   EXPECT_EQ(model.Named("OnPrograms").size(), 12u);
   const auto kits = model.Named("OnDrumKits"), patterns = model.Named("OnArpPatterns"), songs = model.Named("OnSong");
-  ASSERT_EQ(kits.size(), 3u);
-  EXPECT_EQ(kits[1].args, (std::vector<int32_t>{0, 0}));
-  EXPECT_EQ(kits[2].data.size(), 506224u);
+  ASSERT_EQ(kits.size(), 2u);
+  EXPECT_EQ(kits[0].args, (std::vector<int32_t>{0, 45}));
+  EXPECT_EQ(kits[1].data.size(), 506224u);
   ASSERT_EQ(patterns.size(), 2u);
   EXPECT_EQ(patterns[0].args, (std::vector<int32_t>{300}));
   ASSERT_EQ(songs.size(), 2u);

@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +62,15 @@ inline std::vector<Bytes> FromEditor(plimb2sim::CSimInstrument& sim) {
   for (const auto& e : sim.Transcript())
     if (e.fromEditor) out.push_back(e.bytes);
   return out;
+}
+
+// Polls done for up to ms (what another thread sends arrives on its own time).
+inline bool Eventually(const std::function<bool()>& done, int ms = 5000) {
+  for (int waited = 0; waited < ms; waited += 5) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
 }
 
 // F0 42 3n 00 01 49 followed by rest, then F7.
