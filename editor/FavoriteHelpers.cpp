@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int32_t kProgramMode = 2, kCombinationMode = 0;
-constexpr int32_t kLastCombinationBank = 6;
+constexpr int32_t kLastCombinationBank = Q52730::image::kCombinationBankCount - 1;
 constexpr int32_t kStoredTempo = 1236;     // 16-bit little-endian, x 100
 constexpr int32_t kStoredSwitch1 = 655;    // bit 4
 constexpr int32_t kStoredSwitch2 = 1240;   // bit 0
@@ -18,10 +18,11 @@ struct Favorite {
 };
 
 bool ReadFavorite(Q52730::ISoundLibrary* model, int32_t index, Favorite& out) {
-  if (!model || index < 0 || index >= kFavoriteCount) return false;
+  const int32_t offset = Q52730::image::FavoriteOffset(index);
+  if (!model || offset < 0) return false;
   const uint8_t* image = model->GetImage();
   if (!image) return false;
-  const uint8_t* record = image + kFavoritesOffset + kFavoriteRecordSize * index;
+  const uint8_t* record = image + offset;
   out.external = record[0] != 0;
   out.mode = record[1] != 0 ? kProgramMode : kCombinationMode;
   out.ref[0] = out.mode == kCombinationMode && record[2] > kLastCombinationBank ? kLastCombinationBank : record[2];

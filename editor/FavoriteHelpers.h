@@ -2,16 +2,13 @@
 #include <cstdint>
 #include <string>
 
+#include "model/ImageLayout.h"
 #include "model/SoundLibrary.h"
 
 // What the pages and the model show of a favorite: the name, tempo and two switches of the sound
 // a favorite record points to. A record (16 bytes, 128 of them after the global data of the
 // image): byte 0 non-zero for external MIDI, byte 1 non-zero for a program (else a combination),
-// byte 2 the bank's list index, byte 3 the number.
-
-constexpr int32_t kFavoritesOffset = 4988;
-constexpr int32_t kFavoriteRecordSize = 16;
-constexpr int32_t kFavoriteCount = 128;
+// byte 2 the bank's list index, byte 3 the number (Q52730::image::FavoriteOffset).
 
 // Four blanks for an index above 127 or a sound that cannot be found.
 std::string GetFavoriteSoundName(Q52730::ISoundLibrary* model, int32_t index);

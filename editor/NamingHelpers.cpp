@@ -9,6 +9,7 @@
 #include "link/PortDisplayName.h"
 #include "model/BuiltInLists.h"
 #include "model/CategoryList.h"
+#include "model/DrumTrackKeys.h"
 #include "model/ImageLayout.h"
 #include "model/Section.h"
 #include "model/SharedLists.h"
@@ -77,9 +78,9 @@ int32_t UserBankOffset(int32_t mode, int32_t bank) {
 // The lanes' names with their drum-kit groups.
 const std::array<CDrumTrackInstrument, lists::kDrumLaneCount>& DrumTrackInstruments() {
   static const std::array<CDrumTrackInstrument, lists::kDrumLaneCount> table = [] {
-    constexpr int32_t kGroups[lists::kDrumLaneCount] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6};
     std::array<CDrumTrackInstrument, lists::kDrumLaneCount> t{};
-    for (size_t i = 0; i < t.size(); ++i) t[i] = {lists::DrumLaneNames()[i].c_str(), kGroups[i]};
+    for (size_t i = 0; i < t.size(); ++i)
+      t[i] = {lists::DrumLaneNames()[i].c_str(), DrumLaneGroup(static_cast<int32_t>(i))};
     return t;
   }();
   return table;
@@ -408,22 +409,10 @@ int32_t GetDrumTrackInstrumentGroup(int32_t index) {
 }
 
 uint64_t FindDrumKitKeyRange(const uint8_t* kit, int32_t group, int32_t preferredKey) {
-  uint64_t first = 255, last = 255, chosen = 255;
-  auto qualifies = [&](int32_t k) { return image::DrumKeyInGroup(kit, k, group); };
-  if (kit) {
-    for (int32_t k = 0; k < 128; ++k) {
-      if (!qualifies(k)) continue;
-      if (first == 255) first = static_cast<uint64_t>(k);
-      last = static_cast<uint64_t>(k);
-    }
-    if (preferredKey >= 0 && first != 255) {
-      for (int32_t distance = 0; distance < 128 + preferredKey && chosen == 255; ++distance) {
-        if (qualifies(preferredKey + distance)) chosen = static_cast<uint64_t>(preferredKey + distance);
-        else if (qualifies(preferredKey - distance)) chosen = static_cast<uint64_t>(preferredKey - distance);
-      }
-    }
-  }
-  return static_cast<uint32_t>(group) | first << 32 | last << 40 | chosen << 48;
+  const CDrumKeyRange range = FindDrumKeyRange(kit, group, preferredKey);
+  auto packed = [](int32_t key) { return static_cast<uint64_t>(key < 0 ? 255 : key); };
+  return static_cast<uint32_t>(group) | packed(range.first) << 32 | packed(range.last) << 40 |
+         packed(range.chosen) << 48;
 }
 
 const char* const* GetNoteNameTable() { return NoteNamePointers().data(); }

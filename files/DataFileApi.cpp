@@ -10,6 +10,8 @@
 #include "files/LzhBlock.h"
 #include "files/NativeReader.h"
 #include "files/NativeWriter.h"
+#include "files/PcgExporter.h"
+#include "files/PcgImporter.h"
 #include "files/SafeFile.h"
 
 using namespace Q52730;
@@ -19,8 +21,9 @@ namespace {
 
 // A stream is read whole up to this many bytes (the largest file is about 6 MB).
 constexpr size_t kMaxStreamBytes = 64u << 20;
-// Enough for the chunk header and the native header behind it.
+// Enough for the chunk header and the native header behind it, and for the PCG headers.
 constexpr size_t kProbeBytes = kBankChunkHeaderSize + kNativeHeaderSize;
+static_assert(kProbeBytes >= static_cast<size_t>(pcg::kLeastFileSize));
 
 // The bytes from the stream's position on: in place for a span buffer, else read into held.
 struct StreamBytes {
@@ -63,8 +66,26 @@ void PlaceStream(std::istream& in, std::streampos start, const StreamBytes& s, s
   in.clear();
 }
 
-// The native file at the cursor, or a native file wrapped in the chunk header; raises the
-// failure of the form it recognised, or "unknown format".
+// A PCG file from the cursor to the end of the data; false, cursor unchanged, when its headers
+// are not those of one. The import's failure is raised as "load PCG failed" with its own text.
+bool ParsePcgFile(Cursor& c, LoadPlan& plan) {
+  const size_t start = c.Position();
+  const size_t size = c.Left();
+  const uint8_t* data = c.TryTake(size);
+  if (!data || ProbePcgHeader(data, size) == pcg::Kind::kNone) {
+    c.Seek(start);
+    return false;
+  }
+  try {
+    c.Seek(start + CPcgImporter(plan).Read(data, size));
+  } catch (const ImportPcgError& e) {
+    throw fileioerror(kLoadPcgFailed, e.what());
+  }
+  return true;
+}
+
+// The native file at the cursor, a native file wrapped in the chunk header or a PCG file; raises
+// the failure of the form it recognised, or "unknown format".
 void ParseFile(Cursor& c, const CDataFileRecord& record, LoadPlan& plan) {
   NativeHeader header;
   if (ParseNativeHeader(c, header)) {
@@ -76,11 +97,16 @@ void ParseFile(Cursor& c, const CDataFileRecord& record, LoadPlan& plan) {
     ParseNativeBody(c, header, record, kLoadVstFailed, plan);
     return;
   }
+  if (ParsePcgFile(c, plan)) return;
   throw fileioerror(kUnknownFormat);
 }
 
 void Serialize(std::vector<uint8_t>& out, const CDataFileRecord& record) {
   const int32_t type = record.fileType;
+  if (type == kPcg) {
+    if (!CPcgExporter(record.image).Write(out, type)) throw fileioerror(kInvalidArgument);
+    return;
+  }
   const int32_t inner = WrappedNativeType(type);
   const int32_t native = inner != 0 ? inner : type;
   const NativeType* t = FindNativeType(native);
@@ -142,6 +168,9 @@ bool Q52730::datafile::LoadDataFileInto(std::istream& in, int, CDataFileRecord& 
     info = std::move(done);
     PlaceStream(in, start, bytes, c.Position());
     return true;
+  } catch (const fileioerror& e) {
+    info.message = e.what();
+    info.detail = e.detail();
   } catch (const std::exception& e) {
     info.message = e.what();
   } catch (...) {
@@ -187,13 +216,25 @@ bool SaveDataFile(std::ostream& out, int modelVariant, const CDataFileRecord& re
 
 namespace {
 
-bool ProbeBytes(const uint8_t* data, size_t size, int32_t& type, size_t& consumed) {
+struct Probed {
+  int32_t type = 0;
+  uint8_t product = 0;
+  size_t consumed = 0;
+};
+
+bool ProbeBytes(const uint8_t* data, size_t size, Probed& out) {
   Cursor c(data, size);
   NativeHeader header;
-  if (!ParseNativeHeader(c, header) && !(ParseChunkHeader(c) && ParseNativeHeader(c, header))) return false;
-  type = header.type->type;
-  consumed = c.Position();
-  return true;
+  if (ParseNativeHeader(c, header) || (ParseChunkHeader(c) && ParseNativeHeader(c, header))) {
+    out = {header.type->type, kProductId, c.Position()};
+    return true;
+  }
+  switch (ProbePcgHeader(data, size)) {
+    case pcg::Kind::kEarlierModel: out = {kPcgEarlierModel, pcg::kEarlierProduct, pcg::kLeastFileSize}; return true;
+    case pcg::Kind::kThisModel: out = {kPcg, pcg::kThisProduct, pcg::kLeastFileSize}; return true;
+    case pcg::Kind::kNone: break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -204,13 +245,12 @@ bool ProbeDataStream(std::istream& in, int32_t* type, uint8_t* product) {
   in.clear();
   const std::streampos start = in.tellg();
   StreamBytes bytes = ReadStream(in, kProbeBytes);
-  int32_t found = 0;
-  size_t consumed = 0;
-  const bool ok = ProbeBytes(bytes.data, bytes.size, found, consumed);
-  PlaceStream(in, start, bytes, ok ? consumed : 0);
+  Probed found;
+  const bool ok = ProbeBytes(bytes.data, bytes.size, found);
+  PlaceStream(in, start, bytes, ok ? found.consumed : 0);
   if (!ok) return false;
-  if (type) *type = found;
-  if (product) *product = kProductId;
+  if (type) *type = found.type;
+  if (product) *product = found.product;
   return true;
 }
 
@@ -220,10 +260,9 @@ bool ProbeDataFile(const std::string& path, int32_t* type, uint8_t* product) {
   std::vector<uint8_t> bytes;
   std::string message;
   if (!files::ReadRegularFilePrefix(path, kProbeBytes, bytes, message)) return false;
-  int32_t found = 0;
-  size_t consumed = 0;
-  if (!ProbeBytes(bytes.data(), bytes.size(), found, consumed)) return false;
-  if (type) *type = found;
-  if (product) *product = kProductId;
+  Probed found;
+  if (!ProbeBytes(bytes.data(), bytes.size(), found)) return false;
+  if (type) *type = found.type;
+  if (product) *product = found.product;
   return true;
 }

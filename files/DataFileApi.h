@@ -64,21 +64,24 @@ struct CImageRegion {
 // What a load tells beyond its result.
 struct CDataFileLoadInfo {
   std::string message;                // the failure text; empty after a success
+  std::string detail;                 // behind "load PCG failed": the import's own text
   std::vector<CImageRegion> regions;  // the image ranges written, in file order
   uint32_t version = 0;               // the native header's version
 };
 
-// Reads a native data file or a native file wrapped in the chunk header from the stream's
-// position into record.image. Everything is checked before the first byte of the image is
-// written: on false the image, the record and the flags are unchanged. On success sets the
-// record's file type (the native one, 1 to 16), its selection for a selected-parts file and its
-// real-time control values when the file carries them, and the bits of what differs from before.
+// Reads a native data file, a native file wrapped in the chunk header or a PCG file (tried in
+// this order) from the stream's position into record.image. Everything is checked before the
+// first byte of the image is written: on false the image, the record and the flags are
+// unchanged. On success sets the record's file type (the native one, 1 to 16; 22 for a PCG file
+// of the earlier model, 23 for one of this model), its selection for a selected-parts file and
+// its real-time control values when the file carries them, and the bits of what differs from
+// before.
 bool LoadDataFile(std::istream& in, int modelVariant, CDataFileRecord& record, CModifiedFlags& modified);
 bool LoadDataFile(std::istream& in, int modelVariant, CDataFileRecord& record, CModifiedFlags& modified,
                   CDataFileLoadInfo& info);
 
 // Writes the part of the image that the record's file type and bank select: types 1 to 16 as a
-// native file, 17 to 20 and 24 wrapped in the chunk header. False (nothing written) on an
+// native file, 17 to 20 and 24 wrapped in the chunk header, 23 as a PCG file. False (nothing written) on an
 // unknown type, an index or selection out of range, or a record byte naming no slot; false on a
 // write error. Type 5 first stores the current multi into the slot its record names.
 bool SaveDataFile(std::ostream& out, int modelVariant, const CDataFileRecord& record);
@@ -86,9 +89,10 @@ bool SaveDataFile(std::ostream& out, int modelVariant, const CDataFileRecord& re
 // The same into a byte buffer: appends the file to out and returns true, or leaves out as it was.
 bool SaveDataFile(std::vector<uint8_t>& out, int modelVariant, const CDataFileRecord& record, std::string* message);
 
-// Recognises a native or wrapped file without loading it. On success type is the native type and
-// product 201, and the stream stands behind the native header; on failure both are 0 and the
-// stream is back at its position with a clear state. Either output may be null.
+// Recognises a native, wrapped or PCG file without loading it. On success type is the native type
+// and product 201, or for a PCG file type 22 and product 150 (the earlier model) or type 23 and
+// product 201, and the stream stands behind the header it recognised; on failure both are 0 and
+// the stream is back at its position with a clear state. Either output may be null.
 bool ProbeDataStream(std::istream& in, int32_t* type, uint8_t* product);
 // Opens path for reading (a regular file only: a FIFO or device is refused without blocking) and
 // probes it.

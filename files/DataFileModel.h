@@ -17,7 +17,7 @@ enum class LoadOrigin : uint8_t { kFile, kAutoLoad, kChunk };
 
 // A load that was read and checked completely, into a scratch copy of the image.
 struct CLoadedData {
-  int32_t fileType = 0;  // the native type found, 1 to 16
+  int32_t fileType = 0;  // the type found: native 1 to 16, PCG 22 (earlier model) or 23
   int32_t bank = 0;      // the bank, kit, pattern or favorite the caller named
   LoadOrigin origin = LoadOrigin::kFile;
   bool skipTransmit = false;

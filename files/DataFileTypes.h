@@ -10,11 +10,15 @@ namespace Q52730 {
 // What the data files raise internally; LoadDataFile and SaveDataFile turn it into false.
 class fileioerror : public std::exception {
  public:
-  explicit fileioerror(std::string message) : message_(std::move(message)) {}
+  explicit fileioerror(std::string message, std::string detail = {})
+      : message_(std::move(message)), detail_(std::move(detail)) {}
   const char* what() const noexcept override { return message_.c_str(); }
+  // The reader's own text behind the message (the PCG import's), or empty.
+  const std::string& detail() const noexcept { return detail_; }
 
  private:
   std::string message_;
+  std::string detail_;
 };
 
 namespace datafile {

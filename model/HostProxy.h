@@ -36,4 +36,42 @@ class IHostProxy {
   virtual void SetProgramChangeToEditor(bool on) = 0;
   // A real-time control knob moved on the editor (0x8000 + knob, value).
   virtual void PostAutomationParamChanged(int32_t id, int32_t value) = 0;
+
+  // What the global, system real-time control, drum kit, arpeggio pattern and favorites
+  // sections ask of the model.
+  // The link mode: the sound mode folded to 0, 2, 4 or 8.
+  virtual int32_t GetLinkMode() = 0;
+  // True while the model runs in the standalone host.
+  virtual bool IsStandalone() = 0;
+  // The global clock source (0 internal to 3 auto): the model's status record becomes
+  // {0, 0, source}.
+  virtual void SetStatusRecord(int32_t clockSource) = 0;
+  // The global bank map: 1 for "GM(2)" (program banks are selected with MSB 63), else 0.
+  virtual void SetBankSelectMode(int32_t mode) = 0;
+  // The global MIDI channel (0 to 15) that the combination MIDI channel lists mark.
+  virtual void SetConverterGlobalChannel(int32_t channel) = 0;
+  // A favorite's sound settings changed: the model posts its current-sound notification.
+  virtual void PostCurrentSound() = 0;
+  // The sound the current favorite points to: its tempo x 100 and its two switches.
+  virtual int32_t GetFavoriteTempo() = 0;
+  virtual bool GetFavoriteSoundFlagA() = 0;
+  virtual bool GetFavoriteSoundFlagB() = 0;
+  // The link's messages and settings that these sections use (the model hands them to
+  // Q52730::IRemoteMIDI). Drum kit and arpeggio pattern messages reach the wire only in the
+  // synthesizer modes that take them.
+  // A global-array parameter (4Fh): the system real-time controls 0 to 8.
+  virtual void SendGlobalArrayParameter(int32_t parameter, int32_t value) = 0;
+  // A drum kit parameter (53h) of a user kit (0-57) and key (0-127).
+  virtual void SendDrumKitParameter(int32_t kit, int32_t key, int32_t parameter, int32_t value) = 0;
+  // An arpeggio pattern parameter (54h) of a user pattern (0-1279); index is the tone or step, ab
+  // the arpeggiator (0 A, 1 B).
+  virtual void SendArpPatternParameter(int32_t pattern, int32_t parameter, int32_t index,
+                                       int32_t value, int32_t ab) = 0;
+  // Bank select and program change for the synthesizer's mode; in favorites mode the favorite
+  // selection.
+  virtual void SendProgramChange(int32_t bank, int32_t number) = 0;
+  // The channel, 0 to 15, that every System Exclusive header is made with.
+  virtual void SetGlobalChannel(int32_t channel) = 0;
+  // True while the link has an output and input port pair open.
+  virtual bool HasPortPair() = 0;
 };

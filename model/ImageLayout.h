@@ -66,6 +66,16 @@ static_assert(kCurrentMultiOffset == 5991172);
 static_assert(kCurrentSoundRecordsOffset == 5993152);
 static_assert(kImageSize == 5993185);
 
+// Bytes inside the global block.
+inline constexpr int32_t kGlobalProgramSubCategoryNames = 334;      // 96 names of 24 bytes
+inline constexpr int32_t kGlobalCombinationSubCategoryNames = 2638;  // 96 names of 24 bytes
+inline constexpr int32_t kGlobalMidiChannelByte = 4944;
+inline constexpr int32_t kGlobalSystemByte = 4946;  // bit 0 local control, bits 1-3 clock, bit 4 bank map
+inline constexpr int32_t kSubCategoryNameSize = 24;
+inline constexpr int32_t kSubCategoryNameCount = 96;  // 8 for each of the 12 categories
+static_assert(kGlobalCombinationSubCategoryNames ==
+              kGlobalProgramSubCategoryNames + kSubCategoryNameCount * kSubCategoryNameSize);
+
 // Bytes inside a program record.
 inline constexpr int32_t kProgramOscModeByte = 1288;      // bits 0-2: 2 = drums
 inline constexpr int32_t kProgramCategoryByte = 1298;     // bits 0-4 category, 5-7 sub-category
@@ -83,6 +93,7 @@ inline constexpr int32_t kDrumKitKeyCount = 128;
 // Bytes inside a key record.
 inline constexpr int32_t kDrumKeySampleBankByte = 1;
 inline constexpr int32_t kDrumKeySampleNumberByte = 2;  // 16-bit little-endian
+inline constexpr int32_t kDrumKeyBusByte = 61;          // bits 0-3: the key's bus
 inline constexpr int32_t kDrumKeyTrackFlagByte = 65;    // bit 0: the key plays in the drum track
 inline constexpr int32_t kDrumKeyTrackGroupByte = 66;   // the key's drum-track group
 static_assert(kDrumKitKeysOffset + kDrumKitKeyCount * kDrumKitKeySize == kDrumKitSize);
@@ -166,6 +177,12 @@ inline const uint8_t* DrumKitData(const uint8_t* image, const uint8_t* presetKit
   if (kit >= kFirstPresetDrumKit && kit <= kLastPresetDrumKit && presetKits)
     return presetKits + static_cast<size_t>(kDrumKitSize) * (kit - kFirstPresetDrumKit);
   return nullptr;
+}
+
+// The bus of a key (bits 0-3 of its bus byte); 0 for a key outside 0-127.
+constexpr int32_t DrumKeyBus(const uint8_t* kit, int32_t key) {
+  const int32_t offset = DrumKitKeyOffset(key);
+  return offset >= 0 ? kit[offset + kDrumKeyBusByte] & 0x0F : 0;
 }
 
 // True when the key plays in the drum track as an instrument of group.

@@ -1,8 +1,17 @@
 #include "model/ParamTableCatalog.h"
 
+#include "model/ArpPatternTable.h"
+#include "model/AutomationSection.h"
+#include "model/DrumKitTable.h"
+#include "model/FavoriteSection.h"
+#include "model/GlobalTable.h"
 #include "model/RTCSection.h"
 #include "model/SetupTable.h"
+#include "model/SystemRTCSection.h"
 #include "model/effects/EffectTables.h"
+#include "model/program/OscTable.h"
+#include "model/program/ProgPlayTable.h"
+#include "model/program/ProgramRecord.h"
 
 // One line per static table:
 //   {name, tables (with their init records), limits {block bytes, own bytes, shared ids, bit
@@ -19,6 +28,53 @@ const std::vector<CCatalogEntry>& ParamTableCatalog() {
        {.blockSize = CRTCSectionImpl::kKnobCount}, 8},
       {"effect", [] { return Tables(EffectTables(), EffectDefaultBlocks()); },
        {.blockSize = kEffectDataSize}, 4579, true},
+      // The global and array sections' tables.
+      {"global", [] { return Tables(GlobalParamTable(), GlobalDefaultBlock()); },
+       {.blockSize = Q52730::image::kGlobalSize, .localSize = kGlobalLocalSize,
+        .overlaps = GlobalTableOverlaps()}, 638},
+      {"system.rtc", [] { return Tables(SystemRTCParamTable(), SystemRTCInitTemplate()); },
+       {.blockSize = CSystemRTCSectionImpl::kBlockSize,
+        .overlaps = {{0xB0000000, 0xB0000009}, {0xB0000002, 0xB000000B},
+                     {0xB0000005, 0xB000000C}, {0xB0000008, 0xB000000D}}}, 14},
+      {"drumkit", [] { return Tables(DrumKitParamTable(), DrumKitInitTemplate()); },
+       {.blockSize = Q52730::image::kDrumKitSize, .localSize = kDrumKitLocalSize,
+        .repeats = {{.firstId = 0, .idStep = 0x100, .count = Q52730::image::kDrumKitKeyCount,
+                     .byteStep = Q52730::image::kDrumKitKeySize}}}, 8961},
+      {"arppattern", [] { return Tables(ArpPatternParamTable(), ArpPatternInitTemplate()); },
+       {.blockSize = Q52730::image::kArpPatternSize, .localSize = kArpPatternLocalSize,
+        // Steps 12 to 63 (the blocks of steps 0 to 11 also hold a fixed note, and step 0 the
+        // header).
+        .repeats = {{.firstId = 0xC00, .idStep = 0x100, .count = kArpStepCount - 12,
+                     .byteStep = kArpStepSize}}}, 1108},
+      // The automation rows stand for the eight knob bytes of the real-time control section.
+      {"automation", [] { return Tables(AutomationParamTable()); },
+       {.blockSize = CAutomationSectionImpl::kCount}, 8},
+      {"favorite", [] { return Tables(FavoriteParamTable(), FavoriteInitTemplate()); },
+       {.blockSize = Q52730::image::kFavoriteSize, .localSize = kFavoriteLocalSize}, 15},
+      // The program sections: play and edit over the whole record, the oscillator section over
+      // its bytes from 1,288 (its name row is kept in the record's name field).
+      {"program.play", [] { return Tables(ProgPlayTable(), Q52730::program::InitProgRecord()); },
+       {.blockSize = Q52730::program::kRecordSize,
+        .localSize = Q52730::program::kPlayLocalSize,
+        .sharedIds = {0x301},
+        .repeats = {{0x0A00, 1, 5, 76}, {0x0A05, 1, 5, 76}, {0x0A0A, 1, 5, 76},
+                    {0x0A0F, 1, 5, 76}, {0x0A14, 1, 5, 76}, {0x0A19, 1, 5, 76},
+                    {0x0A1E, 1, 5, 76}, {0x0A23, 1, 5, 76}, {0x0A28, 1, 4, 76},
+                    {0x0A2C, 1, 3, 76}, {0x502, 2, 12, 1}, {0x51A, 3, 64, 8},
+                    {0x800, 0x100, 2, 16}}},
+       391},
+      {"program.edit", [] { return Tables(ProgEditTable(), Q52730::program::InitProgRecord()); },
+       {.blockSize = Q52730::program::kRecordSize}, 1},
+      {"program.osc",
+       [] {
+         return Tables(ProgOscTable(),
+                       Q52730::program::InitProgRecord() + Q52730::program::kOscBlockOffset);
+       },
+       {.blockSize = Q52730::program::kOscBlockSize,
+        .localSize = 24,
+        .repeats = {{0x306, 6, 3, 8}, {0x400, 0x100, 2, 28}, {0x800, 0x100, 2, 36},
+                    {0x1000, 0x100, 2, 24}}},
+       680},
   };
   return entries;
 }

@@ -94,11 +94,16 @@ class ISoundSection : public ISection {
 // A section over one selected record of an array (drum kits, arpeggio patterns, favorites).
 class IGlobalArraySection : public ISection {
  public:
-  virtual bool Select(int32_t index, int32_t subIndex) = 0;
-  // Index in the low 32 bits, sub-index in the high 32 bits.
+  // Selects a record (clamped to the array) and returns GetSelection. subIndex: the drum kit's
+  // key; the favorites' change source (2: the synthesizer's, which is not sent back); the
+  // arpeggio patterns ignore it.
+  virtual uint64_t Select(int32_t index, int32_t subIndex) = 0;
+  // Drum kits and arpeggio patterns: the index in the low 32 bits, the sub-index in the high 32
+  // bits; favorites: the index in the high 32 bits.
   virtual uint64_t GetSelection() = 0;
   virtual int32_t GetCurrentIndex() = 0;
-  virtual bool SelectIndex(int32_t index) = 0;
+  // Select (index, 0); returns the selected index.
+  virtual int32_t SelectIndex(int32_t index) = 0;
   virtual IBank* GetBank() = 0;
   virtual int32_t GetExtraQuery() = 0;  // every array section answers 0
   virtual uint8_t* GetCurrentData() = 0;

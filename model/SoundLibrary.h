@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "model/Section.h"
+
 namespace Q52730 {
 
 class IBankList;
-class ISection;
 
 // What the naming helpers read of the model: its bank and category lists, its sound sections
 // and the drum kits. The model implements it.
@@ -23,8 +24,13 @@ class ISoundLibrary {
   virtual ISection* GetGlobalSection() = 0;
   // The current sound of a mode as {bank, number}; false when there is none.
   virtual bool GetCurrentSoundRef(int32_t mode, uint8_t out[2]) = 0;
+  // The favorites section; null when there is none.
+  virtual IGlobalArraySection* GetFavoriteSection() = 0;
   // The favorites section's current record (0-127); -1 when there is no favorites section.
-  virtual int32_t GetCurrentFavoriteIndex() = 0;
+  int32_t GetCurrentFavoriteIndex() {
+    IGlobalArraySection* favorites = GetFavoriteSection();
+    return favorites ? favorites->GetCurrentIndex() : -1;
+  }
   virtual uint8_t* GetImage() = 0;
   // The nine built-in drum kits, one after the other.
   virtual const uint8_t* GetPresetDrumKits() = 0;

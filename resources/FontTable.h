@@ -1,5 +1,6 @@
 #pragma once
-// The ten bitmap fonts of the skin: their metrics and how their glyph strips are rendered.
+// The ten bitmap fonts of the skin: their metrics (the toolkit's table, GsvSkinFontMetrics.h) and
+// how their glyph strips are rendered.
 // Constant data; any thread may read it.
 #include <array>
 #include <span>

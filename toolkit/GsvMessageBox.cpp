@@ -5,6 +5,7 @@
 #include "platform/mainloop/RunLoop.h"
 #include "platform/x11/AlertWindow.h"
 #include "platform/x11/Connection.h"
+#include "toolkit/GsvWindow.h"
 
 namespace gsv {
 
@@ -61,9 +62,11 @@ int MessageBoxScript::Answer(MessageBoxCall call) {
 
 }  // namespace gsv
 
-int GsvMessageBox(const char* text, const char* caption, CGsvWindow*, int type, int style) {
-  gsv::MessageBoxCall call{text ? text : "", caption ? caption : "", type, style, gsv::MessageBoxButtons(type),
-                           gsv::kMessageBoxFailed};
+int GsvMessageBox(const char* text, const char* caption, CGsvWindow* parent, int type, int style) {
+  const GsvNativeWindow owner = parent ? parent->GetNativeWindow() : 0;
+  gsv::MessageBoxCall call{
+      text ? text : "",      caption ? caption : "", type, style, parent, owner, gsv::MessageBoxButtons(type),
+      gsv::kMessageBoxFailed};
   if (!plimb2::RunLoop::Main().IsOwnerThread()) {
     gsv::ReportUnshown("called off the main thread", call);
     return gsv::kMessageBoxFailed;
@@ -80,7 +83,7 @@ int GsvMessageBox(const char* text, const char* caption, CGsvWindow*, int type, 
   content.text = call.text;
   content.buttons = call.buttons;
   content.cancelButton = call.buttons.size() > 1 ? 1 : 0;
-  plimb2::x11::AlertWindow window(*connection, content);
+  plimb2::x11::AlertWindow window(*connection, content, owner);
   const int index = window.Run();
   return index < 0 ? gsv::kMessageBoxFailed : index + 1;
 }

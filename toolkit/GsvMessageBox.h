@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/GsvView.h"
+
 class CGsvWindow;
 
 // The editor's modal alert. caption is the bold line, text the message below it; both are shown
 // character for character. type 0: "OK"; 1: "OK", "Cancel"; 2: "Yes", "No"; any other: "OK",
 // "Cancel", "Don't Save". Returns 1 for the first (default) button, 2 for the second, 3 for the
-// third, -1 when no alert could be shown. parent and style have no effect. Main thread only:
+// third, -1 when no alert could be shown. The alert is transient for parent's top-level window
+// and centred over it (without a parent, or a parent not shown, on the screen); style has no
+// effect. Main thread only:
 // it runs the run loop's modal loop, so timers and posted work go on meanwhile.
 //
 // Without a display, and off the main thread, it fails (-1) and writes the alert to standard
@@ -28,6 +32,8 @@ struct MessageBoxCall {
   std::string caption;
   int type;
   int style;
+  CGsvWindow* parent;
+  GsvNativeWindow owner;  // the parent's native window, 0 for none
   std::vector<std::string> buttons;
   int result;
 };

@@ -1,14 +1,16 @@
 #include "toolkit/GsvPlatform.h"
 
-#include "platform/vst2/BundlePath.h"
-
 #include <limits.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+#include "platform/mainloop/Clock.h"
+#include "platform/vst2/BundlePath.h"
 
 namespace {
 
@@ -17,7 +19,15 @@ std::string gBundle;
 
 }  // namespace
 
+namespace {
+std::atomic<const plimb2::IClock*> gTickClock{nullptr};
+}  // namespace
+
+void GsvSetTickClockForTesting(const plimb2::IClock* clock) { gTickClock.store(clock, std::memory_order_release); }
+
 uint32_t GsvGetTickCount() {
+  if (const plimb2::IClock* clock = gTickClock.load(std::memory_order_acquire))
+    return static_cast<uint32_t>(static_cast<uint64_t>(clock->NowMs()));
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;

@@ -8,6 +8,11 @@
 // Milliseconds on the monotonic clock, cut to 32 bits; callers use unsigned differences of two
 // ticks, which stay right across the wrap.
 uint32_t GsvGetTickCount();
+namespace plimb2 {
+class IClock;
+}
+// Tests: the tick follows clock (null: the monotonic clock again).
+void GsvSetTickClockForTesting(const plimb2::IClock* clock);
 
 // The extension of the last path component from its last '.', dot included ("song.PMB2all" ->
 // ".PMB2all"); false when that component has no dot or its only dot is its first character

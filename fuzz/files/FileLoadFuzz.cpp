@@ -45,9 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(images.work == images.reference);
     return 0;
   }
-  Check(record.fileType >= 1 && record.fileType <= 16);
   for (const CImageRegion& r : info.regions)
     Check(r.offset >= 0 && r.size > 0 && r.offset + r.size <= Q52730::image::kImageSize);
+  if (record.fileType == Q52730::datafile::kPcg || record.fileType == Q52730::datafile::kPcgEarlierModel) {
+    // PCG files have their own target; here only that they stay in the image.
+    images.work = images.reference;
+    return 0;
+  }
+  Check(record.fileType >= 1 && record.fileType <= 16);
 
   // Saved again as what it was, it loads back changing nothing.
   std::vector<uint8_t> again;

@@ -8,6 +8,7 @@
 
 #include "files/DataFileApi.h"
 #include "files/LzhBlock.h"
+#include "tests/files/PcgTestWriter.h"
 #include "tests/files/SyntheticImage.h"
 
 namespace {
@@ -63,6 +64,30 @@ int main(int argc, char** argv) {
     Write(root / "files_load_fuzz", s.name, {s.indexByte, 0x81, 2, 0}, file);
     Write(root / "files_chunk_fuzz", s.name, {static_cast<uint8_t>(s.index % 130)}, file);
   }
+  // PCG contents (what the PCG target wraps in its headers) with a record or two of each kind.
+  using namespace pcgtest;
+  const Bytes favorites = Outer("FVR1", 0, {Bank("FBK1", 0, 2, 16, 7, Records(2, 16, 1))});
+  const Bytes sounds = Join({Outer("PRG1", 0, {Bank("PBK1", 37, 1, 2140, 0x20001, Records(1, 2140, 2))}),
+                             Outer("CMB1", 37, {Bank("CBK1", 37, 1, 1980, 2, Records(1, 1980, 3))}),
+                             Outer("DKT1", 37, {Bank("DBK1", 37, 1, 8728, 0x20000, Records(1, 8728, 4))}),
+                             Outer("ARP1", 37, {Bank("ABK1", 37, 2, 552, 0, Records(2, 552, 5))})});
+  const struct {
+    const char* name;
+    uint8_t mode;
+    Bytes inside;
+  } pcgSeeds[] = {
+      {"pcg-global-favorites", 0,
+       Join({Chunk("DIV1", 0, Bytes(60, 0)), favorites, Chunk("GLB1", 37, Records(1, 4988, 6))})},
+      {"pcg-sounds", 4, sounds},
+      {"pcg-earlier", 1, Join({sounds, Chunk("GLB1", 37, Records(1, 6012, 7))})},
+      {"pcg-whole-file", 2, Pcg(favorites)},
+  };
+  for (const auto& seed : pcgSeeds) {
+    Write(root / "files_pcg_fuzz", seed.name, {seed.mode}, seed.inside);
+    if ((seed.mode & 3) == 0)
+      Write(root / "files_load_fuzz", seed.name, {0, 0x81, 2, 0}, Pcg(seed.inside));
+  }
+
   const int32_t sizes[] = {100, 552, 2140, 4000};
   for (int32_t n : sizes) {
     auto block = Q52730::CompressBlock(image.data() + Q52730::image::kProgramBanksOffset, static_cast<size_t>(n));

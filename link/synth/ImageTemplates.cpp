@@ -6,7 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "model/ArpPatternTable.h"
 #include "model/BuiltInLists.h"
+#include "model/DrumKitTable.h"
+#include "model/GlobalTable.h"
+#include "model/program/ProgramRecord.h"
 #include "model/GmSoundTable.h"
 
 namespace Q52730::templates {
@@ -62,11 +66,8 @@ std::vector<uint8_t> Named(size_t size, const char* name) {
   return record;
 }
 
-std::vector<uint8_t> MakeGlobal() {
-  std::vector<uint8_t> global(img::kGlobalSize, 0);
-  global[4946] = 0x01;  // Local Control on
-  return global;
-}
+// The sections' own init records where their classes give one.
+std::vector<uint8_t> MakeGlobal() { return std::vector<uint8_t>(GlobalDefaultBlock(), GlobalDefaultBlock() + img::kGlobalSize); }
 
 std::vector<uint8_t> MakeFavorite() {
   std::vector<uint8_t> favorite(img::kFavoriteSize, 0);
@@ -75,9 +76,10 @@ std::vector<uint8_t> MakeFavorite() {
 }
 
 std::vector<uint8_t> MakeProgram() {
-  std::vector<uint8_t> program = Named(img::kProgramSize, "InitProg");
+  const uint8_t* init = program::InitProgRecord();
+  std::vector<uint8_t> program(init, init + img::kProgramSize);
+  PutName(program.data(), "InitProg");
   program[img::kProgramCategoryByte] = kUserCategory;
-  PutTempo(program.data(), kDefaultTempo);
   return program;
 }
 
@@ -177,8 +179,16 @@ const uint8_t* Once() {
   return bytes.data();
 }
 
-std::vector<uint8_t> MakeDrumKit() { return Named(img::kDrumKitSize, "InitDrumkit"); }
-std::vector<uint8_t> MakeArpPattern() { return Named(img::kArpPatternSize, "InitArpPattern"); }
+std::vector<uint8_t> MakeDrumKit() {
+  std::vector<uint8_t> kit(DrumKitInitTemplate(), DrumKitInitTemplate() + img::kDrumKitSize);
+  PutName(kit.data(), "InitDrumkit");
+  return kit;
+}
+std::vector<uint8_t> MakeArpPattern() {
+  std::vector<uint8_t> pattern(ArpPatternInitTemplate(), ArpPatternInitTemplate() + img::kArpPatternSize);
+  PutName(pattern.data(), "InitArpPattern");
+  return pattern;
+}
 std::vector<uint8_t> MakeSongHeader() {
   return {0x01, 0x00, 0x00, 0x13, 0x02, 0x00, 0x00, 0x00, 0x0B, 0x6B, 0x00, 0x80,
           0xE0, 0x2E, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};

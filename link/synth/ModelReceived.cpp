@@ -439,8 +439,7 @@ LinkStatus CRemoteSynthImpl::OnFavorites(int32_t first, const uint8_t* data, uin
 
 LinkStatus CRemoteSynthImpl::OnSystemRTC(const uint8_t* data, uint32_t length) {
   Enqueue([this, bytes = Copy(data, length)] {
-    if (ISection* section = sections_.systemRtc->Section())
-      section->WriteData(bytes.data(), 0, static_cast<int32_t>(bytes.size()));
+    sections_.systemRtc->LoadValues(bytes.data(), static_cast<int32_t>(bytes.size()));
   });
   return linkstatus::kDone;
 }

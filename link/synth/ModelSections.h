@@ -80,6 +80,8 @@ class CGlobalSlot : public CSectionSlot {};
 // The system real-time controls: a received value gives a result.
 class CSystemRTCSlot : public CSectionSlot {
  public:
+  // The synthesizer's values into the section's own block, then announced.
+  virtual void LoadValues(const uint8_t* /*data*/, int32_t /*length*/) {}
   virtual int32_t ApplyReceivedArrayValue(int32_t /*id*/, int32_t /*raw*/, int32_t /*source*/) { return 0; }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/FavoriteHelpers.h"
 #include "editor/ProcessGlobals.h"
 #include "files/DataFileService.h"
 #include "link/LinkPause.h"
@@ -597,6 +598,31 @@ void CRemoteSynthImpl::SetSendMidiToHost(bool on) {
 void CRemoteSynthImpl::PostAutomationParamChanged(int32_t id, int32_t value) {
   Post(kNotifyAutomation, (id << 16) | (value & 0xFFFF));
 }
+
+void CRemoteSynthImpl::SetBankSelectMode(int32_t mode) { link_->SetBankSelectMode(mode); }
+void CRemoteSynthImpl::SetConverterGlobalChannel(int32_t channel) {
+  CStringConverterEnumCombiMIDICh::SetGlobalChannel(channel);
+}
+void CRemoteSynthImpl::PostCurrentSound() {
+  const SoundRef current = GetCurrentBankIndex();
+  Post(kNotifyCurrentSound, current.bank << 8 | current.number);
+}
+int32_t CRemoteSynthImpl::GetFavoriteTempo() { return ::GetFavoriteTempo(this); }
+bool CRemoteSynthImpl::GetFavoriteSoundFlagA() { return GetFavoriteMiniSwitch1State(this); }
+bool CRemoteSynthImpl::GetFavoriteSoundFlagB() { return GetFavoriteMiniSwitch2State(this); }
+void CRemoteSynthImpl::SendGlobalArrayParameter(int32_t parameter, int32_t value) {
+  link_->SendGlobalArrayParameter(parameter, value);
+}
+void CRemoteSynthImpl::SendDrumKitParameter(int32_t kit, int32_t key, int32_t parameter, int32_t value) {
+  link_->SendDrumKitParameter(kit, key, parameter, value);
+}
+void CRemoteSynthImpl::SendArpPatternParameter(int32_t pattern, int32_t parameter, int32_t index, int32_t value,
+                                               int32_t ab) {
+  link_->SendArpPatternParameter(pattern, parameter, index, value, ab);
+}
+void CRemoteSynthImpl::SendProgramChange(int32_t bank, int32_t number) { link_->SendProgramChange(bank, number); }
+void CRemoteSynthImpl::SetGlobalChannel(int32_t channel) { link_->SetGlobalChannel(channel); }
+bool CRemoteSynthImpl::HasPortPair() { return link_->GetPortNames(nullptr, nullptr, nullptr, nullptr); }
 
 bool CRemoteSynthImpl::SetupOn(int32_t id) { return SetupSection().GetValue(id) != 0; }
 

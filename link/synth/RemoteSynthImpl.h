@@ -193,6 +193,22 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   void SetSendMidiToHost(bool on) override;
   void SetProgramChangeToEditor(bool on) override { programChangeToEditor_ = on; }
   void PostAutomationParamChanged(int32_t id, int32_t value) override;
+  bool IsStandalone() override { return standalone_; }
+  void SetStatusRecord(int32_t clockSource) override { status_ = {0, 0, static_cast<uint8_t>(clockSource)}; }
+  const std::array<uint8_t, 3>& GetStatusRecord() const { return status_; }
+  void SetBankSelectMode(int32_t mode) override;
+  void SetConverterGlobalChannel(int32_t channel) override;
+  void PostCurrentSound() override;
+  int32_t GetFavoriteTempo() override;
+  bool GetFavoriteSoundFlagA() override;
+  bool GetFavoriteSoundFlagB() override;
+  void SendGlobalArrayParameter(int32_t parameter, int32_t value) override;
+  void SendDrumKitParameter(int32_t kit, int32_t key, int32_t parameter, int32_t value) override;
+  void SendArpPatternParameter(int32_t pattern, int32_t parameter, int32_t index, int32_t value,
+                               int32_t ab) override;
+  void SendProgramChange(int32_t bank, int32_t number) override;
+  void SetGlobalChannel(int32_t channel) override;
+  bool HasPortPair() override;
 
   // ---- IAsyncDispatchHandler ----
   void OnAsyncTimer(uint32_t timerId) override;
@@ -239,7 +255,7 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   ISection* GetSubSection(int32_t mode, int32_t idBase) override;
   ISection* GetGlobalSection() override { return sections_.global->Section(); }
   bool GetCurrentSoundRef(int32_t mode, uint8_t out[2]) override;
-  int32_t GetCurrentFavoriteIndex() override { return sections_.favorite->GetCurrentFavorite(); }
+  IGlobalArraySection* GetFavoriteSection() override { return sections_.favorite->ArraySection(); }
   const uint8_t* GetPresetDrumKits() override { return PresetDrumKitTable(); }
 
   // ---- the data files' view of the model ----

@@ -199,7 +199,6 @@ TEST(NativeFiles, SavesWithBadArgumentsFailAndWriteNothing) {
       {"type 0", 0, 0},
       {"type 21", 21, 0},
       {"type 22 (earlier-model PCG)", 22, 0},
-      {"type 23 (PCG)", 23, 0},
       {"type 25", 25, 0},
       {"type -1", -1, 0},
       {"program bank 10", 6, 10},

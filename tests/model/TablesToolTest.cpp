@@ -58,6 +58,9 @@ TEST(TablesTool, ListsEveryRegisteredTableWithItsRowCount) {
   EXPECT_EQ(run.lines, expected);
   EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "setup\t38"), run.lines.end());
   EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "rtc\t8"), run.lines.end());
+  for (const char* line : {"global\t638", "system.rtc\t14", "drumkit\t8961", "arppattern\t1108",
+                           "automation\t8", "favorite\t15"})
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), line), run.lines.end()) << line;
   EXPECT_EQ(run.errors, "");
   // The 135 effect tables, 4,579 rows together.
   uint64_t effectRows = 0;

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "SectionFakes.h"
 #include "SoundFixture.h"
 #include "TestSection.h"
 #include "editor/FavoriteHelpers.h"
 #include "editor/NamingHelpers.h"
 #include "model/BuiltInLists.h"
+#include "model/FavoriteSection.h"
 #include "model/ImageLayout.h"
 
 namespace {
@@ -17,6 +19,7 @@ class FakeLibrary : public Q52730::ISoundLibrary {
  public:
   FakeLibrary() : image(7036 + size_t{Q52730::image::kDrumKitSize} * Q52730::image::kUserDrumKitCount, 0) {
     programCategories.Build(12, &f.programs, 2);
+    favorites.Init(&host, image.data() + Q52730::image::kFavoritesOffset);
   }
   Q52730::IBankList* GetBankList(int32_t mode) override {
     if (mode == 2 || mode == 3) return &f.programs;
@@ -34,7 +37,14 @@ class FakeLibrary : public Q52730::ISoundLibrary {
     out[1] = current[1];
     return current[0] != 255;
   }
-  int32_t GetCurrentFavoriteIndex() override { return currentFavorite; }
+  Q52730::IGlobalArraySection* GetFavoriteSection() override {
+    return withFavorites ? &favorites : nullptr;
+  }
+  // The favorites section selects the favorite as the synthesizer reported it.
+  void SelectFavorite(int32_t index) {
+    withFavorites = true;
+    favorites.Select(index, 2);
+  }
   uint8_t* GetImage() override { return image.data(); }
   const uint8_t* GetPresetDrumKits() override { return GmDrumKits(); }
 
@@ -43,8 +53,10 @@ class FakeLibrary : public Q52730::ISoundLibrary {
   Q52730::ISection* play = nullptr;
   Q52730::ISection* global = nullptr;
   uint8_t current[2] = {255, 255};
-  int32_t currentFavorite = -1;
   std::vector<uint8_t> image;
+  FakeHostProxy host;
+  Q52730::CFavoriteSectionImpl favorites;
+  bool withFavorites = false;
 };
 
 // A program play section of four bytes over the rows a test gives.
@@ -339,7 +351,7 @@ TEST(Scales, Tables) {
 namespace {
 
 uint8_t* FavoriteRecord(FakeLibrary& model, int index) {
-  return model.image.data() + kFavoritesOffset + kFavoriteRecordSize * index;
+  return model.image.data() + Q52730::image::FavoriteOffset(index);
 }
 
 }  // namespace
@@ -361,9 +373,9 @@ TEST(Favorites, NamesOfTheSoundsTheRecordsPointTo) {
   EXPECT_EQ(GetFavoriteSoundName(nullptr, 0), "    ");
 
   EXPECT_EQ(GetCurrentFavoriteSoundName(&model), std::string(24, '-'));  // no favorites section
-  model.currentFavorite = 127;
+  model.SelectFavorite(127);
   EXPECT_EQ(GetCurrentFavoriteSoundName(&model), "Big Split");
-  model.currentFavorite = 5;
+  model.SelectFavorite(5);
   EXPECT_EQ(GetCurrentFavoriteSoundName(&model), std::string(24, '-'));
 }
 
@@ -371,7 +383,7 @@ TEST(Favorites, TempoAndMiniSwitchesFromTheStoredOrTheCurrentSound) {
   FakeLibrary model;
   EXPECT_EQ(GetFavoriteTempo(&model), 4000);
   EXPECT_FALSE(GetFavoriteMiniSwitch1State(&model));
-  model.currentFavorite = 0;
+  model.SelectFavorite(0);
   uint8_t* record = FavoriteRecord(model, 0);
   record[0] = 1;
   EXPECT_EQ(GetFavoriteTempo(&model), 12000);  // external MIDI

@@ -6,6 +6,7 @@
 #include "link/RemoteMIDIOffline.h"
 #include "model/HostProxy.h"
 #include "model/Section.h"
+#include "model/StringConverterEnumLists.h"
 #include "platform/mainloop/Clock.h"
 #include "platform/mainloop/RunLoop.h"
 #include "plugin/base/AsyncDispatch.h"
@@ -57,6 +58,33 @@ class FakeHostProxy : public IHostProxy {
   void PostAutomationParamChanged(int32_t id, int32_t value) override {
     automation.push_back({id, value});
   }
+  int32_t GetLinkMode() override { return linkMode; }
+  bool IsStandalone() override { return standalone; }
+  void SetStatusRecord(int32_t clockSource) override { clockSources.push_back(clockSource); }
+  void SetBankSelectMode(int32_t mode) override { bankSelectModes.push_back(mode); }
+  void SetConverterGlobalChannel(int32_t channel) override {
+    converterChannels.push_back(channel);
+    CStringConverterEnumCombiMIDICh::SetGlobalChannel(channel);
+  }
+  void PostCurrentSound() override { ++currentSoundPosts; }
+  int32_t GetFavoriteTempo() override { return favoriteTempo; }
+  bool GetFavoriteSoundFlagA() override { return favoriteFlagA; }
+  bool GetFavoriteSoundFlagB() override { return favoriteFlagB; }
+  void SendGlobalArrayParameter(int32_t parameter, int32_t value) override {
+    globalArray.push_back({parameter, value});
+  }
+  void SendDrumKitParameter(int32_t kit, int32_t key, int32_t parameter, int32_t value) override {
+    drumKit.push_back({kit, key, parameter, value});
+  }
+  void SendArpPatternParameter(int32_t pattern, int32_t parameter, int32_t index, int32_t value,
+                               int32_t ab) override {
+    arpPattern.push_back({pattern, parameter, index, value, ab});
+  }
+  void SendProgramChange(int32_t bank, int32_t number) override {
+    programChanges.push_back({bank, number});
+  }
+  void SetGlobalChannel(int32_t channel) override { linkChannels.push_back(channel); }
+  bool HasPortPair() override { return portPair; }
 
   plimb2::ManualClock clock;
   plimb2::RunLoop loop;
@@ -70,6 +98,31 @@ class FakeHostProxy : public IHostProxy {
   std::vector<bool> sendMidiToHost;
   std::vector<bool> programChangeToEditor;
   std::vector<std::pair<int32_t, int32_t>> automation;
+
+  // The global and array sections' calls.
+  struct DrumKitMessage {
+    int32_t kit, key, parameter, value;
+    bool operator==(const DrumKitMessage&) const = default;
+  };
+  struct ArpMessage {
+    int32_t pattern, parameter, index, value, ab;
+    bool operator==(const ArpMessage&) const = default;
+  };
+  int32_t linkMode = 2;
+  bool standalone = false;
+  bool portPair = true;
+  int32_t favoriteTempo = 12000;
+  bool favoriteFlagA = false;
+  bool favoriteFlagB = false;
+  int currentSoundPosts = 0;
+  std::vector<int32_t> clockSources;
+  std::vector<int32_t> bankSelectModes;
+  std::vector<int32_t> converterChannels;
+  std::vector<int32_t> linkChannels;
+  std::vector<std::pair<int32_t, int32_t>> globalArray;
+  std::vector<DrumKitMessage> drumKit;
+  std::vector<ArpMessage> arpPattern;
+  std::vector<std::pair<int32_t, int32_t>> programChanges;
 };
 
 // Records the notifications a section delivers, with the thread they arrive on.

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "model/ParamTableCatalog.h"
+#include "model/ArpPatternTable.h"
+#include "model/AutomationSection.h"
+#include "model/DrumKitTable.h"
+#include "model/FavoriteSection.h"
+#include "model/GlobalTable.h"
 #include "model/RTCSection.h"
 #include "model/SetupTable.h"
+#include "model/SystemRTCSection.h"
 
 namespace {
 
@@ -15,7 +21,13 @@ TEST(SectionTables, AreInTheCatalogueAndPassItsLint) {
     const uint8_t* init;
     uint64_t rows;
   } cases[] = {{"setup", &SetupParamTable(), SetupDefaultBlock(), 38},
-               {"rtc", &RTCParamTable(), RTCInitTemplate(), 8}};
+               {"rtc", &RTCParamTable(), RTCInitTemplate(), 8},
+               {"global", &GlobalParamTable(), GlobalDefaultBlock(), 638},
+               {"system.rtc", &SystemRTCParamTable(), SystemRTCInitTemplate(), 14},
+               {"drumkit", &DrumKitParamTable(), DrumKitInitTemplate(), 8961},
+               {"arppattern", &ArpPatternParamTable(), ArpPatternInitTemplate(), 1108},
+               {"automation", &AutomationParamTable(), nullptr, 8},
+               {"favorite", &FavoriteParamTable(), FavoriteInitTemplate(), 15}};
   for (const auto& c : cases) {
     CNamedTable table;
     ASSERT_TRUE(FindCatalogTable(c.name, table)) << c.name;

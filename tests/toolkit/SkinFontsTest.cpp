@@ -65,7 +65,8 @@ TEST_F(SkinFonts, EveryStripLoadsInItsFormat) {
 }
 
 TEST_F(SkinFonts, TheGeneratorDrewTheMetricsWeMeasureWith) {
-  // Two tables written apart, the generator's and ours: they must agree in every entry.
+  // The generator copies the toolkit's table into its own records: every entry arrives, in the
+  // registry's order.
   auto generated = plimb2::skin::BitmapFonts();
   ASSERT_EQ(generated.size(), static_cast<size_t>(kGsvSkinFontCount));
   for (int i = 0; i < kGsvSkinFontCount; ++i) {
