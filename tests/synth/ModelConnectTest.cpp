@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/DataFileService.h"
 #include "tests/synth/SynthFixture.h"
 #include "toolkit/GsvMessageBox.h"
 
@@ -348,6 +349,42 @@ TEST_F(ModelConnectTest, ASingleKitOutsideTheInstrumentIsNeverAskedFor) {
   EXPECT_EQ(Model().Link()->RequestDrumKits(0, 57), 0u);
   Model().ApplyReceived();
   EXPECT_EQ(Slice(img::UserDrumKitOffset(57), img::kDrumKitSize), SimSlice(img::UserDrumKitOffset(57), img::kDrumKitSize));
+}
+
+TEST_F(ModelConnectTest, ASelectiveSyncReceivesWhatTheFiltersChoose) {
+  SetSetup(SetupId(kSetupAllSw), 0);
+  for (int32_t b = 0; b < 10; ++b) SetSetup(SetupProgBankId(b), b == 1 || b == 9);
+  SetSetup(SetupId(kSetupCombiSw), 0);
+  SetSetup(SetupId(kSetupMultiSw), 0);
+  SetSetup(SetupId(kSetupFavoriteSw), 0);
+  SetSetup(SetupId(kSetupArpPatSw), 0);
+  ASSERT_TRUE(Model().Connect(false, true));
+  const std::vector<Bytes> sync = From(FromEditor(sim), Own({0x72, 0x03, 0x00, 0x00, 0x00}), 1);
+  std::vector<Bytes> requests;
+  for (const Bytes& m : sync)
+    if (m.size() > 7 && m[0] == 0xF0 && (m[6] == 0x72 || m[6] == 0x74)) requests.push_back(m);
+  EXPECT_EQ(Hexes(requests), Hexes({Own({0x72, 0x03, 0x00, 0x00, 0x00}), Own({0x72, 0x0F, 0x01, 0x00, 0x00}),
+                                    Own({0x72, 0x0F, 0x09, 0x00, 0x00}), Own({0x74, 0x00}),
+                                    Own({0x72, 0x12, 0x00, 0x00, 0x00}), Own({0x72, 0x13, 0x00, 0x00, 0x00})}));
+  EXPECT_EQ(Slice(img::ProgramOffset(9, 0), img::kProgramBankSize), SimSlice(img::ProgramOffset(9, 0), img::kProgramBankSize));
+  EXPECT_NE(Slice(img::ProgramOffset(2, 0), img::kProgramBankSize), SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize));
+}
+
+TEST_F(ModelConnectTest, AnAutoLoadedImageIsKeptAtConnect) {
+  const std::string file = config.Path() + "/start.PMB2all";
+  uint8_t* image = Model().GetImage();
+  for (int32_t i = 0; i < img::kProgramBankSize; ++i) image[img::ProgramOffset(3, 0) + i] = static_cast<uint8_t>(i * 3);
+  const Bytes loaded = Slice(img::ProgramOffset(3, 0), img::kProgramBankSize);
+  ASSERT_TRUE(Q52730::datafile::SaveModelToFile(Model().DataFiles(), file, 1, 0));
+  SetSetup(SetupId(kSetupAllSw), 0);
+  SetSetup(SetupId(kSetupAutoLoadData), 1);
+  SetSetupText(SetupId(kSetupAutoLoadFileName), file.c_str());
+  ASSERT_TRUE(Model().SetupSection().SavePreferences());
+  model.reset();
+  // The next model starts from the file, and connect keeps it.
+  EXPECT_EQ(Slice(img::ProgramOffset(3, 0), img::kProgramBankSize), loaded);
+  ASSERT_TRUE(Model().Connect(false, false));
+  EXPECT_EQ(Slice(img::ProgramOffset(3, 0), img::kProgramBankSize), loaded);
 }
 
 }  // namespace
