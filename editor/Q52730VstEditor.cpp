@@ -5,9 +5,10 @@
 
 #include "editor/ProcessGlobals.h"
 #include "platform/mainloop/Clock.h"
+#include "toolkit/BitmapRepository.h"
 
 Q52730VstEditor::Q52730VstEditor(AudioEffectX* effect, Q52730::IRemoteSynth* model)
-    : AEffEditor(effect), effectX_(effect), model_(model), createdMs_(plimb2::MonotonicClock::Now()) {
+    : CGsvVstEditor(effect), effectX_(effect), model_(model), createdMs_(plimb2::MonotonicClock::Now()) {
   SetEditorInstance(this);
 }
 
@@ -17,7 +18,8 @@ Q52730VstEditor::~Q52730VstEditor() {
 }
 
 bool Q52730VstEditor::Init() {
-  rect_ = ERect{0, 0, static_cast<VstInt16>(kContentHeight), static_cast<VstInt16>(kContentWidth)};
+  int width = 0, height = 0;
+  if (GetContentSize(&width, &height)) SetEditorRect(CGsvRect{0, 0, width, height});
   delete monitor_.exchange(new CMidiFifo(kMonitorCapacity));
   if (model_) sinkAdded_ = model_->AddSink(this);
   if (effectX_) {
@@ -25,7 +27,7 @@ bool Q52730VstEditor::Init() {
     char product[kVstMaxProductStrLen] = {};
     if (effectX_->getProductString(product)) SetProductName(product);
     char host[kVstMaxProductStrLen] = {};
-    if (effectX_->getHostProductString(host)) ownIdleTimer_ = std::string(host) != GetProductName() + "RTAS";
+    if (effectX_->getHostProductString(host)) SetTimerWanted(std::string(host) != GetProductName() + "RTAS");
   }
   return true;
 }
@@ -42,8 +44,11 @@ bool Q52730VstEditor::PostMidiEvent(uint8_t status, uint8_t data1, uint8_t data2
   return ring && ring->Push(status, data1, data2, 0);
 }
 
-bool Q52730VstEditor::getRect(ERect** rect) {
-  if (!rect) return false;
-  *rect = &rect_;
+bool Q52730VstEditor::GetContentSize(int* width, int* height) {
+  CBitmapRepository* repository = CBitmapRepository::GetInstance();
+  CGsvBmp* background = repository ? repository->GetBitmap(kBackgroundImage) : nullptr;
+  if (!background || !background->HasPixels()) return false;
+  if (width) *width = background->GetWidth();
+  if (height) *height = background->GetHeight();
   return true;
 }

@@ -5,24 +5,25 @@
 #include <cstdint>
 
 #include "link/RemoteSynth.h"
-#include "platform/vst2/AEffEditor.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "plugin/base/MidiFifo.h"
+#include "toolkit/GsvVstEditor.h"
 
-class Q52730VstEditor : public AEffEditor, public Q52730::IRemoteSynthSink {
+class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
  public:
   static constexpr int kMonitorCapacity = 1024;
-  // Until the skin gives the background's size.
-  static constexpr int kContentWidth = 1024;
-  static constexpr int kContentHeight = 640;
+  // The skin image whose size is the editor's.
+  static constexpr const char* kBackgroundImage = "Background_Base";
 
   // Publishes itself as the process's editor.
   Q52730VstEditor(AudioEffectX* effect, Q52730::IRemoteSynth* model);
   // Withdraws itself as the process's editor.
   ~Q52730VstEditor() override;
 
-  // Creates the monitor ring, registers with the model, attaches to the effect (the host then
-  // sees an editor) and chooses the idle source. Always true.
+  // Sizes the editor to the background image (an empty rectangle when the skin lacks it: the
+  // host cannot open the editor then), creates the monitor ring, registers with the model,
+  // attaches to the effect (the host then sees an editor) and chooses the idle source. Always
+  // true.
   virtual bool Init();
   // The reverse of Init; the object stays alive.
   virtual void Release();
@@ -31,11 +32,13 @@ class Q52730VstEditor : public AEffEditor, public Q52730::IRemoteSynthSink {
   bool PostMidiEvent(uint8_t status, uint8_t data1, uint8_t data2);
   CMidiFifo* GetMonitorRing() { return monitor_.load(std::memory_order_acquire); }
 
-  bool getRect(ERect** rect) override;
+  // The host's knob mode is ignored.
   bool setKnobMode(VstInt32) override { return false; }
+  // The size of the background image; false when the skin has none.
+  virtual bool GetContentSize(int* width, int* height);
 
   // True when the tick runs from the editor's own timer, false when from the host's idle calls.
-  bool UsesOwnIdleTimer() const { return ownIdleTimer_; }
+  bool UsesOwnIdleTimer() const { return IsTimerWanted(); }
   int64_t CreationTimeMs() const { return createdMs_; }
 
   // The model's notifications: nothing to show yet.
@@ -56,8 +59,6 @@ class Q52730VstEditor : public AEffEditor, public Q52730::IRemoteSynthSink {
   AudioEffectX* effectX_;
   Q52730::IRemoteSynth* model_;
   std::atomic<CMidiFifo*> monitor_{nullptr};
-  ERect rect_{0, 0, 0, 0};
-  bool ownIdleTimer_ = true;
   bool sinkAdded_ = false;
   int64_t createdMs_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/GsvControlPaint.h"
 #include "toolkit/GsvCursor.h"
 #include "toolkit/GsvMouse.h"
 #include "toolkit/GsvOffscreenContext.h"
@@ -154,34 +155,25 @@ void CGsvControl::Draw(CGsvOffscreenContext* offscreen) {
 
 void CGsvControl::DrawFocusFrame(CGsvOffscreenContext* offscreen) {
   if (!offscreen || !created_ || !visible_ || focusColour_ == 0) return;
+  // Straight-alpha fills (GsvControlPaint.h): a faded frame drawn over transparent pixels keeps
+  // its colour when the window composes the layer.
   const int l = rect_.left, t = rect_.top, r = rect_.right, b = rect_.bottom;
   if (focusMargin_ == 0) {
-    offscreen->SetStrokeColor(focusColour_);
-    struct Tick {
-      int x0, y0, x1, y1;
+    // From each corner pixel kTick more along both edges; the corner pixel once.
+    const CGsvRect ticks[] = {
+        {l, t, l + kTick + 1, t + 1},         {l, t + 1, l + 1, t + kTick + 1},
+        {r - 1 - kTick, t, r, t + 1},         {r - 1, t + 1, r, t + kTick + 1},
+        {l, b - 1, l + kTick + 1, b},         {l, b - 1 - kTick, l + 1, b - 1},
+        {r - 1 - kTick, b - 1, r, b},         {r - 1, b - 1 - kTick, r, b - 1},
     };
-    const Tick ticks[] = {
-        {l, t, l + kTick, t},
-        {l, t, l, t + kTick},
-        {r - 1, t, r - 1 - kTick, t},
-        {r - 1, t, r - 1, t + kTick},
-        {l, b - 1, l + kTick, b - 1},
-        {l, b - 1, l, b - 1 - kTick},
-        {r - 1, b - 1, r - 1 - kTick, b - 1},
-        {r - 1, b - 1, r - 1, b - 1 - kTick},
-    };
-    for (const Tick& tick : ticks) {
-      offscreen->MoveTo(tick.x0, tick.y0);
-      offscreen->LineTo(tick.x1, tick.y1);
-    }
+    for (const CGsvRect& tick : ticks) GsvFillStraight(offscreen, tick, focusColour_);
     return;
   }
   const uint32_t alpha = focusColour_ >> 24;
   for (int i = 1; i <= focusMargin_; ++i) {
     // The integer part of i x alpha / margin: the outermost frame has the full alpha.
     const uint32_t a = static_cast<uint32_t>(static_cast<uint64_t>(i) * alpha / static_cast<uint64_t>(focusMargin_));
-    offscreen->SetStrokeColor((focusColour_ & 0x00FFFFFFu) | a << 24);
-    offscreen->FrameRect(l - i, t - i, (r - l) + 2 * i, (b - t) + 2 * i);
+    GsvFrameStraight(offscreen, {l - i, t - i, r + i, b + i}, (focusColour_ & 0x00FFFFFFu) | a << 24);
   }
 }
 

@@ -52,6 +52,23 @@ void CGsvHeadlessView::Detach() {
   window_ = nullptr;
 }
 
+bool CGsvHeadlessView::Resize(int width, int height) {
+  if (width < 1 || height < 1) return false;
+  auto back = std::make_unique<CGsvBmp>();
+  if (!back->Create(width, height)) return false;
+  back_ = std::move(back);
+  width_ = width;
+  height_ = height;
+  pending_.clear();
+  return true;
+}
+
+bool CGsvHeadlessView::Reparent(GsvNativeWindow parent) {
+  if (!parent) return false;
+  parent_ = parent;
+  return true;
+}
+
 void CGsvHeadlessView::SetNeedsDisplay() {
   ++wholeRequests_;
   const CGsvRect all{0, 0, width_, height_};

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/GsvView.h"
+#include "toolkit/GsvContentView.h"
 #include "toolkit/GsvViewInput.h"
 
 class CGsvBmp;
@@ -16,8 +16,10 @@ struct GsvDragData;
 // screen origin. Injected events carry GsvGetTickCount() as their time and the X button mask of
 // the buttons held, so double clicks and drags behave as on a display.
 //
+// It is also the content view that editors open in tests (gsv::HeadlessContentViews).
+//
 // Main thread only.
-class CGsvHeadlessView final : public IGsvView {
+class CGsvHeadlessView : public IGsvContentView {
  public:
   // Stands for the host's window when a window is shown here.
   static constexpr GsvNativeWindow kParentWindow = 1;
@@ -52,6 +54,15 @@ class CGsvHeadlessView final : public IGsvView {
   void ReleaseKeyFocus() override;
   void SetAcceptsDrops(bool accepts) override { acceptsDrops_ = accepts; }
 
+  // As a content view: Show and Hide set the hidden state, Resize makes a new back buffer
+  // (cleared, nothing pending), Reparent changes the parent.
+  void SetWindowTarget(CGsvWindow* window) override { input_.SetWindowTarget(window); }
+  void Show() override { hidden_ = false; }
+  void Hide() override { hidden_ = true; }
+  bool Resize(int width, int height) override;
+  bool Reparent(GsvNativeWindow parent) override;
+  GsvNativeWindow GetParent() const { return parent_; }
+
   // Set-up.
   void SetScreenOrigin(int x, int y) { origin_ = {x, y}; }
   void SetHidden(bool hidden) { hidden_ = hidden; }
@@ -72,7 +83,7 @@ class CGsvHeadlessView final : public IGsvView {
   int DragOver(const GsvDragData& data, int x, int y, unsigned state = 0);
   void DragLeave(const GsvDragData& data);
   bool Drop(const GsvDragData& data, int x, int y, unsigned state = 0);
-  CGsvViewInput& Input() { return input_; }
+  CGsvViewInput& Input() override { return input_; }
 
   // Every redisplay request since the last call, in order; a request for the whole view is its
   // bounds. Requests stay pending for DisplayNow.
@@ -100,6 +111,7 @@ class CGsvHeadlessView final : public IGsvView {
   CGsvPoint origin_;
   bool hidden_ = false;
   GsvNativeWindow nativeWindow_ = 0;
+  GsvNativeWindow parent_ = 0;
   unsigned heldButtons_ = 0;  // X button masks
   std::vector<CGsvRect> requests_;
   std::vector<CGsvRect> pending_;

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -93,6 +93,33 @@ std::string IntText(int value) {
   return std::string(buffer, result.ptr);
 }
 
+// The file whole, or an errno. Only a regular file up to kMaxFileBytes is read, and opening does
+// not wait: a FIFO or device in the file's place must not stall the host that loads us.
+constexpr off_t kMaxFileBytes = 1 << 20;
+
+int ReadPreferencesFile(const std::string& path, std::string& out) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int error = 0;
+  if (fstat(fd, &st) != 0) error = errno;
+  else if (!S_ISREG(st.st_mode)) error = EINVAL;
+  else if (st.st_size > kMaxFileBytes) error = EFBIG;
+  std::string text;
+  while (error == 0) {
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > static_cast<size_t>(kMaxFileBytes)) error = EFBIG;
+  }
+  close(fd);
+  if (error == 0) out = std::move(text);
+  return error;
+}
+
 bool MakeFolders(const std::string& path) {
   for (size_t pos = 1; pos <= path.size(); ++pos) {
     if (pos != path.size() && path[pos] != '/') continue;
@@ -128,16 +155,17 @@ bool CGsvPreferences::Open(const char* applicationId) {
 }
 
 bool CGsvPreferences::Load() {
-  errno = 0;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return true;  // no file yet: all defaults
-    lastError_ = "The preferences file \"" + path_ + "\" cannot be read (" + std::strerror(errno) +
-                 "); the default settings are used.";
+  std::string contents;
+  const int error = ReadPreferencesFile(path_, contents);
+  if (error == ENOENT) return true;  // no file yet: all defaults
+  if (error != 0) {
+    const char* why = error == EINVAL ? "not a regular file" : error == EFBIG ? "too large" : std::strerror(error);
+    lastError_ = "The preferences file \"" + path_ + "\" cannot be read (" + why + "); the default settings are used.";
     std::fprintf(stderr, "%s\n", lastError_.c_str());
     keepBadFile_ = true;
     return false;
   }
+  std::istringstream in(contents);
   std::string line;
   std::map<std::string, Value> loaded;
   bool ok = static_cast<bool>(std::getline(in, line)) && line == kHeader;
@@ -167,7 +195,6 @@ bool CGsvPreferences::Load() {
     }
     if (ok) loaded[key] = v;
   }
-  if (ok && in.bad()) ok = false;  // a read error part way is not the end of the file
   if (!ok) {
     lastError_ = "The preferences file \"" + path_ + "\" is damaged (line " + std::to_string(lineNo) +
                  "); the default settings are used.";

@@ -3,6 +3,8 @@
 #include <X11/X.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "toolkit/GsvDrag.h"
 #include "toolkit/GsvDrawContext.h"
@@ -26,7 +28,46 @@ GsvMouseEvent EventOf(const GsvPointerInput& input) {
   return e;
 }
 
+int gDispatchDepth = 0;
+int gInputBlocks = 0;
+
+struct Waiting {
+  plimb2::RunLoop::TargetId target;
+  std::function<void()> task;
+};
+std::vector<Waiting>& WaitingWork() {
+  static std::vector<Waiting> work;
+  return work;
+}
+
 }  // namespace
+
+CGsvDispatchScope::CGsvDispatchScope() { ++gDispatchDepth; }
+
+CGsvDispatchScope::~CGsvDispatchScope() {
+  if (--gDispatchDepth > 0) return;
+  std::vector<Waiting> work;
+  work.swap(WaitingWork());
+  for (Waiting& w : work) plimb2::RunLoop::Main().Post(w.target, std::move(w.task));
+}
+
+bool CGsvDispatchScope::Active() { return gDispatchDepth > 0; }
+
+void CGsvDispatchScope::WhenIdle(plimb2::RunLoop::TargetId target, std::function<void()> task) {
+  if (gDispatchDepth > 0)
+    WaitingWork().push_back({target, std::move(task)});
+  else
+    plimb2::RunLoop::Main().Post(target, std::move(task));
+}
+
+void CGsvDispatchScope::Forget(plimb2::RunLoop::TargetId target) {
+  auto& work = WaitingWork();
+  std::erase_if(work, [&](const Waiting& w) { return w.target == target; });
+}
+
+CGsvInputBlock::CGsvInputBlock() { ++gInputBlocks; }
+CGsvInputBlock::~CGsvInputBlock() { --gInputBlocks; }
+bool CGsvInputBlock::Active() { return gInputBlocks > 0; }
 
 int CGsvViewInput::ClickCount(unsigned xButton, const GsvPointerInput& input) {
   const bool again = hasPress_ && xButton == lastButton_ && input.timeMs - lastTimeMs_ <= kDoubleClickMs &&
@@ -41,6 +82,8 @@ int CGsvViewInput::ClickCount(unsigned xButton, const GsvPointerInput& input) {
 }
 
 void CGsvViewInput::PointerPress(unsigned xButton, const GsvPointerInput& input) {
+  CGsvDispatchScope scope;
+  if (CGsvInputBlock::Active()) return;
   if (xButton == Button4 || xButton == Button5) {
     Scroll(xButton == Button4 ? 1.0f : -1.0f, false, input);
     return;
@@ -78,6 +121,8 @@ void CGsvViewInput::PointerPress(unsigned xButton, const GsvPointerInput& input)
 }
 
 void CGsvViewInput::PointerRelease(unsigned xButton, const GsvPointerInput& input) {
+  CGsvDispatchScope scope;
+  if (CGsvInputBlock::Active() && !tracking_) return;
   if (xButton != Button1 && xButton != Button2 && xButton != Button3) return;
   CGsvMouse* mouse = CGsvMouse::GetInstance();
   if (!window_ || !mouse) return;
@@ -89,6 +134,8 @@ void CGsvViewInput::PointerRelease(unsigned xButton, const GsvPointerInput& inpu
 }
 
 void CGsvViewInput::PointerMotion(const GsvPointerInput& input) {
+  CGsvDispatchScope scope;
+  if (CGsvInputBlock::Active()) return;
   CGsvMouse* mouse = CGsvMouse::GetInstance();
   if (!window_ || !mouse) return;
   if (input.state & kButtonMasks) {
@@ -103,6 +150,8 @@ void CGsvViewInput::PointerMotion(const GsvPointerInput& input) {
 }
 
 void CGsvViewInput::Scroll(float deltaY, bool precise, const GsvPointerInput& input) {
+  CGsvDispatchScope scope;
+  if (CGsvInputBlock::Active()) return;
   CGsvMouse* mouse = CGsvMouse::GetInstance();
   if (!window_ || !mouse) return;
   GsvMouseEvent event = EventOf(input);
@@ -112,18 +161,22 @@ void CGsvViewInput::Scroll(float deltaY, bool precise, const GsvPointerInput& in
 }
 
 void CGsvViewInput::KeyDown(unsigned long keysym, unsigned state) {
-  if (!window_) return;
+  CGsvDispatchScope scope;
+  if (!window_ || CGsvInputBlock::Active()) return;
   const GsvKeyCodes codes = GsvTranslateKey(keysym, state);
   window_->GetKeyFocus()->KeyDown(codes.ch, codes.virtualKey, codes.modifiers);
 }
 
 void CGsvViewInput::KeyUp(unsigned long keysym, unsigned state) {
-  if (!window_) return;
+  CGsvDispatchScope scope;
+  if (!window_ || CGsvInputBlock::Active()) return;
   const GsvKeyCodes codes = GsvTranslateKey(keysym, state);
   window_->GetKeyFocus()->KeyUp(codes.ch, codes.virtualKey, codes.modifiers);
 }
 
 int CGsvViewInput::Drag(DragCall call, const GsvDragData& data, const GsvPointerInput* input) {
+  CGsvDispatchScope scope;
+  if (CGsvInputBlock::Active() && call != DragCall::kLeave) return kGsvDropNone;
   CGsvDropTarget* target = CGsvDropTarget::GetInstance();
   if (!target || !window_) return kGsvDropNone;
   CGsvDragInfo info;
@@ -166,6 +219,7 @@ bool CGsvViewInput::PerformDrop(const GsvDragData& data, const GsvPointerInput& 
 }
 
 void CGsvViewInput::Draw(CGsvDrawContext* context, const CGsvRect& dirty) {
+  CGsvDispatchScope scope;
   if (!window_ || !context) return;
   if (view_) context->SetTargetSize(view_->GetWidth(), view_->GetHeight());
   window_->Draw(context, &dirty);

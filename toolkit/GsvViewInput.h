@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
+#include "platform/mainloop/RunLoop.h"
 #include "toolkit/GsvGeometry.h"
 
 class CGsvDrawContext;
@@ -34,9 +36,40 @@ struct GsvPointerInput {
 // - a draw call composes the window.
 //
 // Entering the view takes nothing: the keyboard is taken only when a control asks for the key
-// focus. Without a target window, or while no mouse exists, events are dropped.
+// focus. Without a target window, or while no mouse exists, events are dropped; while a
+// CGsvInputBlock exists, new input is dropped too (a release still ends a press that came
+// before). Every call runs inside a CGsvDispatchScope.
 //
 // Main thread only.
+// Marks toolkit event handling on the main thread's stack: a view's input call, the editor's
+// tick. Handlers may run modal loops (a menu, an alert) in which the host's calls are served;
+// work that would delete the layers and views whose code is still running waits with WhenIdle.
+class CGsvDispatchScope {
+ public:
+  CGsvDispatchScope();
+  // The outermost scope, ending, posts the work that waited.
+  ~CGsvDispatchScope();
+  CGsvDispatchScope(const CGsvDispatchScope&) = delete;
+  CGsvDispatchScope& operator=(const CGsvDispatchScope&) = delete;
+
+  static bool Active();
+  // Posts task for target on RunLoop::Main(): now when no scope is active, else once the
+  // outermost one ends. Forget drops what waits for target.
+  static void WhenIdle(plimb2::RunLoop::TargetId target, std::function<void()> task);
+  static void Forget(plimb2::RunLoop::TargetId target);
+};
+
+// While one exists, views take no new input (the file panels hold one: the editor's window is
+// theirs while they are up). They nest. Main thread only.
+class CGsvInputBlock {
+ public:
+  CGsvInputBlock();
+  ~CGsvInputBlock();
+  CGsvInputBlock(const CGsvInputBlock&) = delete;
+  CGsvInputBlock& operator=(const CGsvInputBlock&) = delete;
+  static bool Active();
+};
+
 class CGsvViewInput {
  public:
   static constexpr uint32_t kDoubleClickMs = 400;

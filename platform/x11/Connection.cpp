@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/x11/Window.h"
+#include "platform/x11/XErrors.h"
 
 namespace plimb2::x11 {
 
@@ -52,12 +53,16 @@ Connection::Connection(Display* display, RunLoop& loop)
     : display_(display), loop_(loop), target_(loop.NewTarget()) {
   screen_ = DefaultScreen(display_);
   fd_ = ConnectionNumber(display_);
+  // Our windows live in windows of other clients that may go first: a failed request about one
+  // must not end the process.
+  SurviveErrorsOf(display_);
   loop_.AddFd(target_, fd_, [this] { Dispatch(); });
   loop_.AddPumpHook(target_, [this] { Dispatch(); });
 }
 
 Connection::~Connection() {
   loop_.Purge(target_);
+  ForgetConnection(display_);
   XCloseDisplay(display_);
 }
 
@@ -81,6 +86,10 @@ void Connection::Unregister(XWindowId id) {
   modal_.erase(std::remove(modal_.begin(), modal_.end(), window), modal_.end());
 }
 
+void Connection::AddReceiver(XWindowId id, EventReceiver* receiver) { receivers_[id] = receiver; }
+
+void Connection::RemoveReceiver(XWindowId id) { receivers_.erase(id); }
+
 void Connection::PushModal(Window* window) { modal_.push_back(window); }
 
 void Connection::PopModal(Window* window) {
@@ -102,7 +111,11 @@ void Connection::Flush() { XFlush(display_); }
 
 void Connection::Route(XEvent& event) {
   auto it = windows_.find(event.xany.window);
-  if (it == windows_.end()) return;
+  if (it == windows_.end()) {
+    auto r = receivers_.find(event.xany.window);
+    if (r != receivers_.end()) r->second->HandleXEvent(event, TopModal() == nullptr);
+    return;
+  }
   Window* window = it->second;
   Window* modal = TopModal();
   window->HandleEvent(event, !modal || modal == window);

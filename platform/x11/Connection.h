@@ -20,6 +20,14 @@ using XAtom = unsigned long;
 // flushes what our windows drew, so nothing waits for the next poll.
 class Connection {
  public:
+  // A window of ours that is not a Window (the editor's content view, a menu): it receives the
+  // events of its X window. inputAllowed is false while a modal Window is up.
+  class EventReceiver {
+   public:
+    virtual ~EventReceiver() = default;
+    virtual void HandleXEvent(_XEvent& event, bool inputAllowed) = 0;
+  };
+
   // Opens displayName (null: $DISPLAY). Null when there is no display to open.
   static std::unique_ptr<Connection> Open(const char* displayName, RunLoop& loop);
   // The process's connection on RunLoop::Main(), opened on first use; null without a display.
@@ -40,6 +48,8 @@ class Connection {
   // Windows receive their events through the connection.
   void Register(XWindowId id, Window* window);
   void Unregister(XWindowId id);
+  void AddReceiver(XWindowId id, EventReceiver* receiver);
+  void RemoveReceiver(XWindowId id);
 
   // While a modal window is up, pointer and key input for our other windows is dropped (their
   // exposures are still drawn). Modal windows nest.
@@ -63,6 +73,7 @@ class Connection {
   bool dispatching_ = false;
   std::map<std::string, XAtom> atoms_;
   std::map<XWindowId, Window*> windows_;
+  std::map<XWindowId, EventReceiver*> receivers_;
   std::vector<Window*> modal_;
 };
 

@@ -9,74 +9,11 @@
 #include <string>
 
 #include "platform/x11/DialogStyle.h"
+#include "platform/x11/XErrors.h"
 
 namespace plimb2::x11 {
 
 namespace {
-
-// Catches the errors of our own requests about an owner window that may be gone, and hands
-// errors of any other connection on to the handler that was installed before.
-class ErrorTrap {
- public:
-  explicit ErrorTrap(Display* display) : display_(display) {
-    XSync(display_, False);
-    active_ = this;
-    previous_ = XSetErrorHandler(&ErrorTrap::Handle);
-  }
-  ~ErrorTrap() {
-    XSync(display_, False);
-    XSetErrorHandler(previous_);
-    active_ = nullptr;
-  }
-  bool failed() {
-    XSync(display_, False);
-    return failed_;
-  }
-
- private:
-  static int Handle(Display* display, XErrorEvent* error) {
-    if (active_ && display == active_->display_) {
-      active_->failed_ = true;
-      return 0;
-    }
-    return active_ && active_->previous_ ? active_->previous_(display, error) : 0;
-  }
-
-  static inline ErrorTrap* active_ = nullptr;
-  Display* display_;
-  XErrorHandler previous_ = nullptr;
-  bool failed_ = false;
-};
-
-// The client window that holds window: the nearest ancestor (or window itself) that carries
-// WM_STATE, which a window manager puts on the windows it manages; a reparenting manager's frame
-// lies above it. Without a manager (no WM_STATE anywhere) the child of the root. 0 when window
-// is not (or no longer) there.
-::Window ClientWindowOf(Display* display, ::Window window) {
-  ErrorTrap trap(display);
-  const Atom wmState = XInternAtom(display, "WM_STATE", True);  // None: no manager ever ran
-  ::Window current = window;
-  for (int depth = 0; depth < 64; ++depth) {
-    if (wmState != None) {
-      Atom type = None;
-      int format = 0;
-      unsigned long items = 0, after = 0;
-      unsigned char* data = nullptr;
-      const int rc = XGetWindowProperty(display, current, wmState, 0, 0, False, AnyPropertyType, &type, &format,
-                                        &items, &after, &data);
-      if (data) XFree(data);
-      if (trap.failed()) return 0;
-      if (rc == Success && type != None) return current;
-    }
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failed()) return 0;
-    if (children) XFree(children);
-    if (parent == root || parent == 0) return current;
-    current = parent;
-  }
-  return 0;
-}
 
 unsigned long PixelOf(Display* display, int screen, Rgb c) {
   XColor colour{};

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "resources/skingen/Painters.h"
+#include "toolkit/GsvControllerKeyboard.h"
 
 namespace plimb2::skin {
 namespace {
@@ -12,21 +13,11 @@ const Colour kPressedWhiteBottom = Mix(pal::kWhiteKeyBottom, pal::kAccent, 0.45)
 const Colour kPressedBlackTop = Mix(pal::kBlackKeyTop, pal::kAccent, 0.55);
 const Colour kPressedBlackBottom = Mix(pal::kBlackKeyBottom, pal::kAccentBright, 0.55);
 
-// Left edges of the 88 notes' pixel runs in the upper rows of the performance keyboard (from
-// note 21 up); each run ends where the next begins and the last at 676.
-constexpr int kRunStart[88] = {
-    0,   11,  19,  26,  34,  42,  49,  57,  65,  72,  80,  87,  95,  102, 110, 117, 125, 133,
-    140, 148, 156, 163, 171, 178, 186, 193, 201, 208, 216, 224, 231, 239, 247, 254, 262, 269,
-    277, 284, 292, 299, 307, 315, 322, 330, 338, 345, 353, 360, 368, 375, 383, 390, 398, 406,
-    413, 421, 429, 436, 444, 451, 459, 466, 474, 481, 489, 497, 504, 512, 520, 527, 535, 542,
-    550, 557, 565, 572, 580, 588, 595, 603, 611, 618, 626, 633, 641, 648, 656, 663};
-constexpr int kWhiteKeyWidth = 13;
-constexpr int kBlackKeyRows = 47;
-
-bool IsBlack(int midiNote) {
-  int pc = midiNote % 12;
-  return pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
-}
+namespace kb = gsv_controller_keyboard;
+using kb::IsBlack;
+using kb::kBlackKeyRows;
+using kb::kRunStart;
+using kb::kWhiteKeyWidth;
 
 void WhiteKey(cairo_t* cr, Box b, bool pressed) {
   VerticalGradient(cr, b, pressed ? kPressedWhiteTop : pal::kWhiteKeyTop,
@@ -74,14 +65,14 @@ void PaintControllerKeyboard(Frame& f) {
   cairo_t* cr = f.cr;
   // Picture k: bit 2 presses the white keys of even index, bit 1 those of odd index, bit 4 the
   // black keys; each key stays inside its own segments.
-  for (int j = 0; j < 52; ++j) {
+  for (int j = 0; j < kb::kWhiteKeys; ++j) {
     bool pressed = f.index & (j % 2 == 0 ? 2 : 1);
     double x = j * kWhiteKeyWidth;
     WhiteKey(cr, {x, 0, static_cast<double>(kWhiteKeyWidth), f.h}, pressed);
   }
   HLine(cr, 0, f.w, 0, WithAlpha(Rgb(0x000000), 0.35));
-  for (int n = 0; n < 88; ++n) {
-    if (!IsBlack(21 + n)) continue;
+  for (int n = 0; n < kb::kNotes; ++n) {
+    if (!IsBlack(kb::kBaseNote + n)) continue;
     double x = kRunStart[n], w = kRunStart[n + 1] - kRunStart[n];
     BlackKey(cr, {x, 0, w, static_cast<double>(kBlackKeyRows)}, f.index & 4);
   }

@@ -67,6 +67,7 @@ class HostAppTest : public ::testing::Test {
                  {"XDG_CONFIG_HOME", home_.path() + "/.config"},
                  {"XDG_RUNTIME_DIR", home_.path()},
                  {CInstanceLock::kTestFolderVariable, home_.path()},
+                 {"LSAN_OPTIONS", "suppressions=" PLIMB2_LSAN_SUPPRESSIONS},
                  {"VST_PATH", ""}});
     return EnvironmentWith(more);
   }
@@ -100,6 +101,7 @@ TEST_F(HostAppTest, OurBundleFromTheUsersVstFolderLoadsShowsItsEditorAndCloses) 
   EXPECT_EQ(report["outputs"], "2");
   EXPECT_EQ(report["window"].rfind("PLIMB2 Editor ", 0), 0u) << report["window"];
   EXPECT_NE(report["editor"].find(" shown"), std::string::npos) << report["editor"];
+  EXPECT_EQ(report["editor"].rfind("820x600 ", 0), 0u) << report["editor"];  // Background_Base's size
   EXPECT_EQ(PeakOf(report["audio"]), 0.0) << report["audio"];  // the plug-in plays silence
 }
 

@@ -18,6 +18,7 @@
 #include "tests/support/TempLockDir.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
+#include "toolkit/GsvPlatform.h"
 #include "toolkit/LayoutTable.h"
 
 namespace {
@@ -72,10 +73,24 @@ class NamedEffect : public AudioEffectX {
   }
 };
 
+// The bitmap repository over the built skin, as the plug-in holds it.
+class BuiltSkin {
+ public:
+  BuiltSkin() {
+    CBitmapRepository::Acquire();
+    GsvSetPluginBundle(PLIMB2_BUNDLE_DIR);
+  }
+  ~BuiltSkin() {
+    CBitmapRepository::Release();
+    GsvSetPluginBundle("");
+  }
+};
+
 TEST(EditorObject, InitAndReleaseRegisterWithModelAndEffect) {
   fakehost::FakeHost host;
   NamedEffect effect(&fakehost::FakeHost::Callback);
   FakeRemoteSynth model;
+  BuiltSkin skin;
   auto* editor = new Q52730VstEditor(&effect, &model);
   EXPECT_EQ(GetEditorInstance(), editor);
   EXPECT_EQ(editor->GetMonitorRing(), nullptr);
@@ -85,11 +100,14 @@ TEST(EditorObject, InitAndReleaseRegisterWithModelAndEffect) {
   EXPECT_TRUE(effect.getAeffect()->flags & effFlagsHasEditor);
   EXPECT_EQ(model.sinks.size(), 1u);
   EXPECT_TRUE(editor->UsesOwnIdleTimer());
+  // The editor is the size of the skin's background.
   ERect* rect = nullptr;
   EXPECT_TRUE(editor->getRect(&rect));
   ASSERT_NE(rect, nullptr);
-  EXPECT_GT(rect->right - rect->left, 0);
-  EXPECT_GT(rect->bottom - rect->top, 0);
+  EXPECT_EQ(rect->left, 0);
+  EXPECT_EQ(rect->top, 0);
+  EXPECT_EQ(rect->right, 820);
+  EXPECT_EQ(rect->bottom, 600);
 
   for (int i = 0; i < Q52730VstEditor::kMonitorCapacity; ++i) ASSERT_TRUE(editor->PostMidiEvent(0x90, 60, 1));
   EXPECT_FALSE(editor->PostMidiEvent(0x90, 61, 1));  // full: dropped
@@ -102,6 +120,24 @@ TEST(EditorObject, InitAndReleaseRegisterWithModelAndEffect) {
   EXPECT_FALSE(editor->PostMidiEvent(0x90, 1, 2));
   delete editor;
   EXPECT_EQ(GetEditorInstance(), nullptr);
+}
+
+TEST(EditorObject, WithoutTheBackgroundImageTheRectangleIsEmptyAndTheHostCannotOpenIt) {
+  fakehost::FakeHost host;
+  NamedEffect effect(&fakehost::FakeHost::Callback);
+  CBitmapRepository::Acquire();
+  GsvSetPluginBundle("/nonexistent");
+  Q52730VstEditor editor(&effect, nullptr);
+  editor.Init();
+  ERect* rect = nullptr;
+  ASSERT_TRUE(editor.getRect(&rect));
+  EXPECT_EQ(rect->right - rect->left, 0);
+  EXPECT_EQ(rect->bottom - rect->top, 0);
+  EXPECT_FALSE(editor.open(reinterpret_cast<void*>(uintptr_t{0x400001})));
+  EXPECT_FALSE(editor.isOpen());
+  editor.Release();
+  CBitmapRepository::Release();
+  GsvSetPluginBundle("");
 }
 
 TEST(EditorObject, RtasHostDrivesTheTickFromItsIdleCalls) {

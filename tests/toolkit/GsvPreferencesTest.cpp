@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,4 +201,33 @@ TEST_F(Prefs, WithoutAnIdNothingIsStored) {
   EXPECT_EQ(p.GetInt("a", 2), 2);
   EXPECT_TRUE(p.Sync());
   EXPECT_TRUE(fs::is_empty(root));
+}
+
+// What stands in the file's place must not stall Open (the plug-in opens its preferences in the
+// host's process) nor be read as a file: the defaults are used and the path is left alone.
+TEST_F(Prefs, AFifoOrDeviceInTheFilesPlaceGivesDefaultsAtOnce) {
+  enum class Kind { kFifo, kLinkToDevice };
+  for (Kind kind : {Kind::kFifo, Kind::kLinkToDevice}) {
+    SCOPED_TRACE(kind == Kind::kFifo ? "FIFO" : "link to a device");
+    fs::create_directories(File().parent_path());
+    fs::remove(File());
+    if (kind == Kind::kFifo)
+      ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    else
+      fs::create_symlink("/dev/null", File());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(10);  // a stalled Open ends the child by SIGALRM
+      CGsvPreferences p;
+      if (!p.Open(kApp)) _exit(2);
+      if (p.LastError().find("cannot be read") == std::string::npos) _exit(3);
+      _exit(p.GetInt("Local.Control", 7) == 7 ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "Open did not return (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(File())));
+  }
 }
