@@ -215,15 +215,6 @@ void PlugInHostApplication::shutdown() {
 
 static juce::JUCEApplicationBase* CreateHostApplication() { return new plimb2::host::PlugInHostApplication(); }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The plug-in's progress windows and message boxes draw text through fontconfig, which keeps its
-// configuration for the process's life; the leak checker takes its suppressions from the
-// executable only, so the plug-in's own list does not reach it here.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif
-
 int main(int argc, char* argv[]) {
   juce::JUCEApplicationBase::createInstance = &CreateHostApplication;
   return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
