@@ -1,6 +1,7 @@
 #include "toolkit/GsvDrawContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "toolkit/GsvBmp.h"
@@ -12,6 +13,75 @@ namespace {
 constexpr float kFullCircle = 6.2831855f;
 
 float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
+
+// cairo composites premultiplied colour; the toolkit's bitmaps hold straight alpha (the window
+// composes them so, and the software operations read them so). While one cairo operation runs,
+// the target pixels it may touch are held premultiplied, then made straight again. Opaque pixels
+// are the same either way, so only partly transparent ones change.
+class StraightArea {
+ public:
+  // x1, y1, x2, y2: the operation's extents in user space.
+  StraightArea(cairo_t* cr, double x1, double y1, double x2, double y2) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || !(x1 < x2 && y1 < y2))
+      return;
+    double cx1, cy1, cx2, cy2;
+    cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
+    x1 = std::max(x1, cx1), y1 = std::max(y1, cy1), x2 = std::min(x2, cx2), y2 = std::min(y2, cy2);
+    if (!(x1 < x2 && y1 < y2)) return;
+    double xs[4] = {x1, x2, x1, x2}, ys[4] = {y1, y1, y2, y2};
+    double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+    for (int i = 0; i < 4; ++i) {
+      cairo_user_to_device(cr, &xs[i], &ys[i]);
+      left = std::min(left, xs[i]), right = std::max(right, xs[i]);
+      top = std::min(top, ys[i]), bottom = std::max(bottom, ys[i]);
+    }
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    left_ = static_cast<int>(std::clamp(std::floor(left) - 1, 0.0, static_cast<double>(width)));
+    top_ = static_cast<int>(std::clamp(std::floor(top) - 1, 0.0, static_cast<double>(height)));
+    right_ = static_cast<int>(std::clamp(std::ceil(right) + 1, 0.0, static_cast<double>(width)));
+    bottom_ = static_cast<int>(std::clamp(std::ceil(bottom) + 1, 0.0, static_cast<double>(height)));
+    if (left_ >= right_ || top_ >= bottom_) return;
+    target_ = target;
+    Convert(gsv_pixels::PremultiplyRow);
+  }
+  ~StraightArea() {
+    if (target_) Convert(gsv_pixels::UnpremultiplyRow);
+  }
+  StraightArea(const StraightArea&) = delete;
+  StraightArea& operator=(const StraightArea&) = delete;
+
+ private:
+  void Convert(void (*row)(uint32_t*, const uint32_t*, int)) {
+    cairo_surface_flush(target_);
+    unsigned char* data = cairo_image_surface_get_data(target_);
+    const int stride = cairo_image_surface_get_stride(target_);
+    for (int y = top_; y < bottom_; ++y) {
+      uint32_t* pixels = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride) + left_;
+      row(pixels, pixels, right_ - left_);
+    }
+    cairo_surface_mark_dirty_rectangle(target_, left_, top_, right_ - left_, bottom_ - top_);
+  }
+
+  cairo_surface_t* target_ = nullptr;
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
+
+// The path's fill or stroke, with the target's pixels straight before and after.
+void StraightFill(cairo_t* cr) {
+  double x1, y1, x2, y2;
+  cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+  StraightArea area(cr, x1, y1, x2, y2);
+  cairo_fill(cr);
+}
+
+void StraightStroke(cairo_t* cr) {
+  double x1, y1, x2, y2;
+  cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+  StraightArea area(cr, x1, y1, x2, y2);
+  cairo_stroke(cr);
+}
 
 }  // namespace
 
@@ -37,7 +107,7 @@ void CGsvDrawContext::LineTo(float x, float y) {
     cairo_close_path(cr_);
     UseColour(stroke_);
     cairo_set_line_width(cr_, lineWidth_);
-    cairo_stroke(cr_);
+    StraightStroke(cr_);
     cairo_restore(cr_);
   }
   MoveTo(x, y);
@@ -67,7 +137,7 @@ void CGsvDrawContext::FillRect(float x, float y, float w, float h) {
   cairo_new_path(cr_);
   cairo_rectangle(cr_, x, y, w, h);
   UseColour(fill_);
-  cairo_fill(cr_);
+  StraightFill(cr_);
   cairo_restore(cr_);
 }
 
@@ -84,7 +154,7 @@ void CGsvDrawContext::FrameRect(float x, float y, float w, float h) {
   cairo_rectangle(cr_, x + 0.5, y + 0.5, w - 1, h - 1);
   UseColour(stroke_);
   cairo_set_line_width(cr_, lineWidth_);
-  cairo_stroke(cr_);
+  StraightStroke(cr_);
   cairo_restore(cr_);
 }
 
@@ -119,7 +189,7 @@ void CGsvDrawContext::FillPie(bool clockwise, float cx, float cy, float r, float
   cairo_save(cr_);
   WedgePath(clockwise, cx, cy, r, start, end);
   UseColour(fill_);
-  cairo_fill(cr_);
+  StraightFill(cr_);
   cairo_restore(cr_);
 }
 
@@ -134,7 +204,7 @@ void CGsvDrawContext::StrokeArc(bool clockwise, float cx, float cy, float r, flo
   ArcPath(clockwise, cx + 0.5f, cy + 0.5f, r, start, end);
   UseColour(stroke_);
   cairo_set_line_width(cr_, lineWidth_);
-  cairo_stroke(cr_);
+  StraightStroke(cr_);
   cairo_restore(cr_);
 }
 
@@ -228,6 +298,7 @@ void CGsvDrawContext::DrawImageAlpha(int x, int y, int w, int h, const CGsvBmp* 
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);  // the same as OVER for opaque pixels, and a plain copy
     cairo_paint(cr_);
   } else {
+    StraightArea area(cr_, dx, dy, dx + width, dy + height);
     cairo_paint_with_alpha(cr_, opacity);
   }
   cairo_restore(cr_);

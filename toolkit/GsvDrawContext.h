@@ -12,7 +12,8 @@ class CGsvBmp;
 // counter-clockwise arc (clockwise false) turns from right towards up on screen.
 //
 // Colours are colour words (GsvColour.h). A primitive writes a colour's bytes in memory order,
-// premultiplied by its alpha; DrawImage takes straight-alpha bitmaps. Without a cairo context
+// and the target keeps straight alpha throughout: cairo's premultiplied blending runs on the
+// touched pixels made premultiplied for the moment. DrawImage takes straight-alpha bitmaps. Without a cairo context
 // every operation does nothing. The context is never destroyed by this object.
 //
 // Main thread only; holds no lock.

@@ -218,4 +218,21 @@ bool ClipBlit(BlitArea& area, int dstWidth, int dstHeight, int srcWidth, int src
   return true;
 }
 
+void UnpremultiplyRow(uint32_t* dst, const uint32_t* src, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t p = src[i];
+    const uint32_t a = p >> 24;
+    if (a == 255 || a == 0) {
+      dst[i] = a == 0 ? 0 : p;
+      continue;
+    }
+    uint32_t out = a << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t c = ((p >> shift) & 0xFF) * 255 + a / 2;
+      out |= std::min<uint32_t>(c / a, 255) << shift;
+    }
+    dst[i] = out;
+  }
+}
+
 }  // namespace gsv_pixels

@@ -17,6 +17,9 @@ void LightenRow(uint32_t* dst, const uint32_t* src, int n);
 
 // Straight alpha to cairo's premultiplied colour, each colour byte rounded to nearest.
 void PremultiplyRow(uint32_t* dst, const uint32_t* src, int n);
+// cairo's premultiplied colour back to straight alpha, each colour byte rounded to nearest and
+// held to 255. dst may be src.
+void UnpremultiplyRow(uint32_t* dst, const uint32_t* src, int n);
 bool RowIsOpaque(const uint32_t* row, int n);
 // Each byte k of n pixels multiplied by byte k of colour and divided by 256.
 void TintRow(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);

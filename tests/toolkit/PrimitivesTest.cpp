@@ -37,11 +37,11 @@ TEST(Primitives, ColourWordsLandInMemoryOrder) {
   ctx.FillRect(0, 0, 1, 1);
   ctx.SetFillColor(kRed);
   ctx.FillRect(1, 0, 1, 1);
-  ctx.SetFillColor(0x80FF0000);  // translucent: stored premultiplied
+  ctx.SetFillColor(0x80FF0000);  // translucent: stored with straight alpha
   ctx.FillRect(2, 0, 1, 1);
   EXPECT_EQ(Hex(PixelAt(*ctx.GetBitmap(), 0, 0)), Hex(Bytes(0xDB, 0x62, 0x4E, 0xFF)));
   EXPECT_EQ(Hex(PixelAt(*ctx.GetBitmap(), 1, 0)), Hex(Bytes(0, 0, 0xFF, 0xFF)));
-  EXPECT_EQ(Hex(PixelAt(*ctx.GetBitmap(), 2, 0)), Hex(Bytes(0, 0, 0x80, 0x80)));
+  EXPECT_EQ(Hex(PixelAt(*ctx.GetBitmap(), 2, 0)), Hex(Bytes(0, 0, 0xFF, 0x80)));
   EXPECT_EQ(gsv_palette::kAccent, 0xFF4E62DBu);
 }
 
@@ -188,8 +188,42 @@ TEST(Primitives, SetAlphaScalesThePrimitives) {
   ctx.FillRect(0, 0, 1, 1);
   ctx.SetAlpha(1.0f);
   ctx.FillRect(1, 0, 1, 1);
-  EXPECT_EQ(Hex(PixelAt(*ctx.GetBitmap(), 0, 0)), Hex(Bytes(0, 0, 128, 128)));
+  EXPECT_EQ(Hex(PixelAt(*ctx.GetBitmap(), 0, 0)), Hex(Bytes(0, 0, 255, 128)));
   EXPECT_EQ(Hex(PixelAt(*ctx.GetBitmap(), 1, 0)), Hex(kRed));
+}
+
+// The layers hold straight alpha and the window composes them so: a translucent primitive or
+// image drawn into a layer must read back as its colour at its alpha, whatever lay there, and an
+// opaque pixel under it must blend as cairo's OVER does.
+TEST(Primitives, TranslucentDrawingKeepsTheLayerStraight) {
+  CGsvOffscreenContext ctx(4, 1);
+  ctx.SetFillColor(Bytes(0x30, 0x40, 0x60, 0xFF));  // opaque under pixel 3
+  ctx.FillRect(3, 0, 1, 1);
+  ctx.SetFillColor(0x80FF0000);
+  ctx.FillRect(0, 0, 1, 1);  // onto transparent
+  ctx.FillRect(1, 0, 1, 1);
+  ctx.FillRect(1, 0, 1, 1);  // twice: alpha 0x80 over 0x80 gives 0xC0, still pure red
+  ctx.FillRect(3, 0, 1, 1);  // over opaque: half way to red
+  const CGsvBmp& b = *ctx.GetBitmap();
+  EXPECT_EQ(Hex(PixelAt(b, 0, 0)), Hex(Bytes(0, 0, 0xFF, 0x80)));
+  EXPECT_EQ(Hex(PixelAt(b, 1, 0)), Hex(Bytes(0, 0, 0xFF, 0xC0)));
+  EXPECT_EQ(PixelAt(b, 2, 0), 0u);
+  const uint32_t over = PixelAt(b, 3, 0);
+  EXPECT_EQ(over >> 24, 0xFFu);
+  EXPECT_NEAR(int((over >> 16) & 0xFF), 0x60 / 2 + 0x80, 1) << Hex(over);  // red: (0x60 x 127 + 255 x 128) / 255
+  EXPECT_NEAR(int(over & 0xFF), 0x30 / 2, 1) << Hex(over);
+
+  // An antialiased edge: every partly covered pixel stays pure red.
+  CGsvOffscreenContext round(9, 9);
+  round.SetFillColor(kRed);
+  round.FillCircle(4.5f, 4.5f, 3.7f);
+  int partial = 0;
+  for (uint32_t p : Snapshot(*round.GetBitmap())) {
+    if (p == 0 || p == kRed) continue;
+    ++partial;
+    EXPECT_EQ(p & 0x00FFFFFFu, 0x00FF0000u) << Hex(p);
+  }
+  EXPECT_GT(partial, 0);
 }
 
 TEST(Primitives, NoContextDrawsNothing) {
