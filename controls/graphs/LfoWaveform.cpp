@@ -7,7 +7,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxShape = 197;  // 198 would divide by zero
+// The shape amount runs -99..99; the bend divides by 198 - |amount|, and beyond 99 it leaves the table.
+constexpr int kMaxShape = 99;
 
 int Round(double v) { return static_cast<int>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 int8_t Byte(long v) { return static_cast<int8_t>(std::clamp<long>(v, -127, 127)); }

@@ -15,7 +15,7 @@ class LfoWaveform {
   // by the shape amount (SetShape(1, shapeAmount)).
   void Create(int waveform, int amplitude, int length, int shapeAmount);
   // Mode 0, or mode 1 with amount 0: a straight ramp. Mode 1 with amount b: the bent table,
-  // mirrored for negative amounts; |b| is limited to 197 and the entries to -127..127. Other
+  // mirrored for negative amounts; |b| is limited to 99 (the bend divides by 198 - |b| and leaves the table beyond 99). Other
   // modes change nothing.
   void SetShape(int mode, int amount);
   // The sample at i wrapped into one period; 0 without samples.
