@@ -63,15 +63,15 @@ class KeyTrack : public GraphFixture {
     CKeyTrkParams p;
     p.x = 10;
     p.y = 20;
-    p.width = 375;
+    p.width = 383;
     p.height = 48;
     p.graph = graphImage.get();
     p.keyStrip = keys.get();
     ASSERT_TRUE(graph.Create(&p, id, 0));
     PlaceGraph(graph, Record::kText);
   }
-  std::unique_ptr<CGsvBmp> graphImage = MakeBitmap(375, 48, 0xFFF0F0F0);
-  std::unique_ptr<CGsvBmp> keys = MakeBitmap(375, 12, 0xFF101010);
+  std::unique_ptr<CGsvBmp> graphImage = MakeBitmap(383, 48, 0xFFF0F0F0);
+  std::unique_ptr<CGsvBmp> keys = MakeBitmap(383, 12, 0xFF101010);
   CXBCtrlKeyTrkGraph graph;
 };
 
@@ -85,7 +85,7 @@ TEST_F(KeyTrack, SwitchedPagesCoverTheCurveWhileOff) {
   graph.SetPoint(0, CKeyTrkPoint{0, 30, 0, 1}, true);
   graph.Update(true, true);
   EXPECT_EQ(LayerPixel(200, 30), 0xFFF0F0F0u);
-  EXPECT_EQ(graph.KeyX(127), 10 + 1 + 2 * 127);  // two pixels per key in 375
+  EXPECT_EQ(graph.KeyX(127), 10 + 1 + 3 * 127);  // three pixels per key in 383
   // The flat line at intensity 0: y = 20 + 1 + 99 x 48 / 199 = 44.
   EXPECT_EQ(LayerPixel(200, 44), 0xFF4E62DBu);
   CKeyTrkPoint out;
