@@ -1,5 +1,6 @@
 #include "controls/graphs/ArpControls.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "controls/graphs/GraphPaint.h"
@@ -33,7 +34,14 @@ CXBCtrlArpAssign::~CXBCtrlArpAssign() {
 bool CXBCtrlArpAssign::Create(const CArpAssignParams* p, int controlId, int tag) {
   if (!p) return false;
   params_ = *p;
-  CGsvControl::Create(p->x, p->y, p->width, p->height, controlId);
+  // A size of 0 takes the heading's and the two rows of cells, so that what is drawn is also
+  // redisplayed.
+  const CGsvBmp* cell = Image("Image_ArpAssign");
+  const int cellW = cell ? cell->GetWidth() : 0, cellH = cell ? cell->GetHeight() / 2 : 0;
+  const int headW = p->heading ? p->heading->GetWidth() : 0, headH = p->heading ? p->heading->GetHeight() + 6 : 0;
+  const int w = p->width > 0 ? p->width : std::max(headW, (cellW + 2) * kTimbres);
+  const int h = p->height > 0 ? p->height : headH + 18 + cellH;
+  CGsvControl::Create(p->x, p->y, w, h, controlId);
   SetTag(tag);
   entries_ = std::make_unique<std::array<CArpAssignEntry, kTimbres>>();
   for (int i = 0; i < kTimbres; ++i) (*entries_)[i] = {i, 0};
