@@ -108,6 +108,11 @@ TEST_F(ModelPartsTest, TheSoundSectionsAndTheirPartsAreTheRealOnes) {
     EXPECT_EQ(Name(sound).rfind(m.mode == 0 ? "InitCombi" : "NEW SONG", 0), 0u) << m.what << ": " << Name(sound);
   }
   EXPECT_EQ(Model().GetSoundSection(1), &Combination().section);
+  // The current tempo is the combination's own.
+  EnterMode(0);
+  Model().GetSoundSection(0)->SetValueEx(0x200, 8800, kSetNotify, 1);
+  EXPECT_EQ(Slice(img::kCurrentCombinationOffset + kTempoByte, 2), (Bytes{0x60, 0x22}));
+  EXPECT_EQ(Model().GetCurrentTempo(), 8800);
 }
 
 TEST_F(ModelPartsTest, TheInitialImageHoldsTheInitCombinationAndSong) {
@@ -160,6 +165,11 @@ TEST_F(ModelPartsTest, AnEditThroughAPartLandsInTheRecordAndIsSent) {
     ISection* holder = nullptr;
     ASSERT_TRUE(dynamic_cast<Q52730::ISoundSection*>(Model().GetSoundSection(m.mode))->FindSectionForParam(id, &holder));
     EXPECT_EQ(holder, part) << m.what << ": the owner hands the id to its part";
+    // A description change announced through the slot reaches the part that holds the id.
+    sink.events.clear();
+    (m.mode == 0 ? static_cast<Q52730::CSectionSlot&>(Combination()) : Multi()).AnnounceParam(id);
+    loop.RunUntilIdle();
+    EXPECT_EQ(sink.events, (std::vector<::RecordingSink::Event>{{2, id}})) << m.what;
     part->RemoveSink(&sink);
   }
 }
@@ -235,6 +245,14 @@ TEST_F(ModelPartsTest, ASongKeepsItsTempoAndTrackInItsBankRecord) {
   EXPECT_EQ(song[img::kMultiCurrentTrackByte], 11);
   EXPECT_EQ(multi->GetValue(kMultiTempoId), 14050);
   EXPECT_EQ(Model().Sections().multi->GetCurrentTrack(), 11);
+  EXPECT_EQ(Model().GetCurrentTempo(), 14050);
+  // The track chosen by text with sending: the whole current multi goes out, not a value.
+  link->changes.clear();
+  multi->SetValueTextEx(kCurrentTrackId, "5", kSetNotify | kSetSend, 1);
+  EXPECT_EQ(song[img::kMultiCurrentTrackByte], 4);
+  ASSERT_EQ(link->transmittedMultis.size(), 1u);
+  EXPECT_EQ(link->transmittedMultis[0], Slice(img::kCurrentMultiOffset, img::kMultiSize));
+  EXPECT_TRUE(link->changes.empty());
   // Song 0 is untouched.
   EXPECT_EQ(image[img::MultiRecordOffset(0) + img::kMultiCurrentTrackByte], 0);
 }
