@@ -115,6 +115,23 @@ TEST_F(ModelPartsTest, TheSoundSectionsAndTheirPartsAreTheRealOnes) {
   EXPECT_EQ(Model().GetCurrentTempo(), 8800);
 }
 
+TEST_F(ModelPartsTest, AProgramChangeInCombinationModeGivesTheSectionTheNewCombination) {
+  OfflineModel();
+  EnterMode(0);
+  std::memcpy(Model().GetImage() + img::CombinationOffset(1, 5), "Picked Combination      ", 24);
+  const int32_t own = parts::CombiTimbreBase(4) + parts::kLocalSwitch;
+  ISection* timbre = Combination().section.Timbre(4);
+  timbre->SetValueEx(own, 1, kSetNotify, 1);
+  ASSERT_EQ(timbre->GetValue(own), 1);
+  ASSERT_EQ(Model().ApplyProgramChange(1, 5), linkstatus::kDone);
+  Apply();
+  EXPECT_EQ(Name(Model().GetSoundSection(0)).rfind("Picked Combination", 0), 0u);
+  uint8_t ref[2];
+  ASSERT_TRUE(Model().GetCurrentSoundRef(0, ref));
+  EXPECT_EQ(Bytes(ref, ref + 2), (Bytes{1, 5}));
+  EXPECT_EQ(timbre->GetValue(own), 0) << "the timbres' own switches are cleared";
+}
+
 TEST_F(ModelPartsTest, TheInitialImageHoldsTheInitCombinationAndSong) {
   OfflineModel();
   const uint8_t* combi = parts::InitCombiRecord();
