@@ -28,6 +28,13 @@ class IHostProxy {
   // minute; 12000 when none applies. Its value comes from sound data and may lie outside 4000 to
   // 30000.
   virtual int32_t GetCurrentTempo() { return 12000; }
+  // The current song (byte 1 of the multi current-sound record) as its record in the multi bank
+  // keeps it: the tempo (bytes 1,236 and 1,237) and the current track (byte 1,981, 0 to 15).
+  // These read and write the image unless the model says otherwise; 12000 and nothing without
+  // one.
+  virtual int32_t GetSongTempo();
+  virtual void SetSongTempo(int32_t tempo);
+  virtual void SetSongTrack(int32_t track);
 
   // Operations of single sections.
   // The setup section's "PlugInMIDIOut" switch.

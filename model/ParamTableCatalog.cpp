@@ -9,6 +9,10 @@
 #include "model/SetupTable.h"
 #include "model/SystemRTCSection.h"
 #include "model/effects/EffectTables.h"
+#include "model/combination/CombiTable.h"
+#include "model/multi/MultiTable.h"
+#include "model/parts/PartTables.h"
+#include "model/parts/SoundRecords.h"
 #include "model/program/OscTable.h"
 #include "model/program/ProgPlayTable.h"
 #include "model/program/ProgramRecord.h"
@@ -20,6 +24,29 @@
 //    {.blockSize = 2140, .localSize = 46, .sharedIds = {0x301}}, 391},
 //   {"effect", [] { return Tables(EffectTables(), EffectDefaultBlocks()); }, {.blockSize = 64},
 //    4579, true},
+namespace {
+
+// A part's tune (16 bits at bytes 8 and 9) and transpose (byte 9) share a byte.
+const CTableLimits kPartLimits = {.blockSize = parts::kPartSize,
+                                  .localSize = parts::kLocalSize,
+                                  .overlaps = {{parts::kTune, parts::kTranspose}},
+                                  .repeats = {{0x2F, 1, 5, 1}, {0x34, 1, 8, 1}}};
+
+// The combination's and the multi's repeated rows: the insert effects' routing, the step
+// sequencer's lanes and steps.
+std::vector<CRepeatedBlocks> SoundRepeats(int32_t inserts, int32_t steps) {
+  std::vector<CRepeatedBlocks> repeats;
+  for (int32_t field : {0x00, 0x05, 0x0A, 0x0F, 0x14, 0x19, 0x1E, 0x23, 0x2F})
+    repeats.push_back({inserts + field, 1, 5, 76});
+  repeats.push_back({inserts + 0x28, 1, 4, 76});
+  repeats.push_back({inserts + 0x2C, 1, 3, 76});
+  repeats.push_back({steps + 2, 2, 12, 1});
+  repeats.push_back({steps + 0x1A, 3, 64, 8});
+  return repeats;
+}
+
+}  // namespace
+
 const std::vector<CCatalogEntry>& ParamTableCatalog() {
   static const std::vector<CCatalogEntry> entries = {
       {"setup", [] { return Tables(SetupParamTable(), SetupDefaultBlock()); },
@@ -75,6 +102,22 @@ const std::vector<CCatalogEntry>& ParamTableCatalog() {
         .repeats = {{0x306, 6, 3, 8}, {0x400, 0x100, 2, 28}, {0x800, 0x100, 2, 36},
                     {0x1000, 0x100, 2, 24}}},
        680},
+      // The combination and multi sections and their parts (timbres and tracks; their init
+      // records are part 0's bytes of the sound's init record).
+      {"combination", [] { return Tables(CombiTable(), parts::InitCombiRecord()); },
+       {.blockSize = parts::kSoundRecordSize, .sharedIds = {0x601},
+        .repeats = SoundRepeats(0x1900, 0x800)},
+       368},
+      {"multi", [] { return Tables(MultiTable(), parts::NewSongRecord()); },
+       {.blockSize = parts::kSoundRecordSize, .localSize = kMultiLocalSize, .sharedIds = {0x501},
+        .overlaps = MultiTextOverlaps(), .repeats = SoundRepeats(0x1800, 0x700)},
+       384},
+      {"combination.timbre",
+       [] { return Tables(CombiTimbreTable(), parts::InitCombiRecord() + parts::PartOffset(0)); },
+       kPartLimits, 61},
+      {"multi.track",
+       [] { return Tables(MultiTrackTable(), parts::NewSongRecord() + parts::PartOffset(0)); },
+       kPartLimits, 61},
   };
   return entries;
 }

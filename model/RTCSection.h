@@ -56,6 +56,9 @@ class CRTCSectionImpl : public CSectionImplBaseT<CRTCSectionImpl, Q52730::ISecti
   void SetStampClock(const plimb2::IClock* clock) { stampClock_ = clock; }
   const plimb2::IClock* StampClock() const { return stampClock_; }
 
+  // The global section given at Init (the combination reaches global ids through it).
+  Q52730::ISection* GetGlobalSection() const { return global_; }
+
   // The channel the knobs send and follow on.
   int32_t RtcChannel();
   // The process-wide last mode of the reset rule, for tests.

@@ -44,8 +44,14 @@ void CTimbreStdSectionImpl::SendParamChange(const CParamRow& row) {
 }
 
 void CTimbreStdSectionImpl::ApplyReceivedValue(int32_t id, int32_t raw, int32_t source) {
+  // Only what the table makes read-only refuses the value: a row that other values close at the
+  // moment (the delay form not chosen, the routing while the bus is not "DKit", a track's program
+  // while the sequencer runs) still takes the instrument's value, so that the image keeps it.
+  const int32_t index = GetParamIndex(id);
+  const CParamRow* stored = table_ && index >= 0 ? table_->Row(static_cast<uint32_t>(index)) : nullptr;
+  if (!stored || IsReadOnly(*stored)) return;
   CParamRow row;
-  if (!GetParamInfo(id, row) || IsReadOnly(row)) return;
+  if (!GetParamInfoByIndex(index, row)) return;
   if (row.kind == kParamPlaceholder || row.kind == kParamString) return;
   const IAccessorI* accessor = NumberAccessor(row);
   if (!accessor) return;

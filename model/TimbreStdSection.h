@@ -21,6 +21,8 @@ class CTimbreStdSectionImpl
   int32_t GetValue(int32_t id) override;
   bool GetParamInfoByIndex(int32_t index, CParamRow& out) override;
   void SendParamChange(const CParamRow& row) override;
+  // A value the synthesizer reported: stored (also for a row that other values close at the
+  // moment) and followed up; rows the table makes read-only refuse it.
   void ApplyReceivedValue(int32_t id, int32_t raw, int32_t source) override;
   void OnParamChanged(int32_t id, int32_t source) override;
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <new>
 #include <sstream>
 #include <string>
@@ -251,11 +252,7 @@ void Q52730Vst::OnAsyncEvent(uint32_t code, int32_t) {
 
 VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
   if (opcode == effClose) {
-    loop_->Call([this] {
-      close();
-      delete this;
-    });
-    plimb2::MessageThread::Release();
+    Close();
     return 1;
   }
   if (AnsweredOnCallingThread(opcode)) return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
@@ -273,7 +270,46 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
   return result;
 }
 
+// The instance goes on the message thread once nothing of it runs there. Called while the
+// thread is inside a modal loop or other nested work (a progress window of the connect, a
+// message box), it cannot go at once: that work would resume in a deleted object. The modal
+// loops are then ended, the work unwinds, and the outermost pump deletes the instance; a host
+// thread waits for that, so the host may unload the library once effClose returns.
+void Q52730Vst::Close() {
+  plimb2::RunLoop* const loop = loop_;
+  auto deleted = std::make_shared<std::promise<void>>();
+  std::future<void> done = deleted->get_future();
+  const bool fromOwner = loop->IsOwnerThread();
+  bool deferred = false;
+  loop->Call([this, loop, deleted, fromOwner, &deferred] {
+    auto finish = [this, loop, deleted] {
+      close();
+      delete this;
+      deleted->set_value();
+    };
+    // Handed over by a host thread, the work runs from the outermost pump at depth 1; on the
+    // thread itself, any pump on the stack may be running work of this instance.
+    if (loop->PumpDepth() == 0 || (!fromOwner && loop->PumpDepth() == 1)) {
+      finish();
+      return;
+    }
+    deferred = true;
+    closing_.store(true, std::memory_order_release);
+    loop->AbortModal();
+    loop->PostOutermost(loop->NewTarget(), [loop, finish] {
+      loop->ResumeModal();
+      finish();
+    });
+  });
+  // Closed from inside the thread's own work (a host callback), nothing can wait here: the
+  // instance goes when that work is over, before the thread ends.
+  if (deferred && !loop->IsOwnerThread()) done.wait();
+  plimb2::MessageThread::Release();
+}
+
 VstIntPtr Q52730Vst::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  // A closing instance asks nothing of a host that is waiting in effClose.
+  if (closing_.load(std::memory_order_acquire)) return 0;
   VstIntPtr result = 0;
   plimb2::RunLoop::OnCaller([&] { result = AudioEffectX::callHost(opcode, index, value, ptr, opt); });
   return result;
@@ -335,18 +371,24 @@ float Q52730Vst::ReadParameter(VstInt32 index) {
 }
 
 void Q52730Vst::getParameterName(VstInt32 index, char* text) {
+  if (!text) return;
+  text[0] = 0;  // a host reads the buffer whatever the answer
   ModelAccess::AutomationRow row;
   if (!model_ || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
   CopyText(text, row.name, kParamTextChars);
 }
 
 void Q52730Vst::getParameterLabel(VstInt32 index, char* label) {
+  if (!label) return;
+  label[0] = 0;  // a host reads the buffer whatever the answer
   ModelAccess::AutomationRow row;
   if (!model_ || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
   CopyText(label, row.label, kParamTextChars);
 }
 
 void Q52730Vst::getParameterDisplay(VstInt32 index, char* text) {
+  if (!text) return;
+  text[0] = 0;  // a host reads the buffer whatever the answer
   ModelAccess::AutomationRow row;
   if (!model_ || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
   CopyText(text, ModelAccess::GetAutomationValueText(*model_, row.id), kParamTextChars);
@@ -377,10 +419,9 @@ void Q52730Vst::setProgram(VstInt32 program) {
 void Q52730Vst::setProgramName(char*) {}
 
 void Q52730Vst::getProgramName(char* name) {
-  if (!model_) {
-    name[0] = 0;
-    return;
-  }
+  if (!name) return;
+  name[0] = 0;
+  if (!model_) return;
   int32_t mode = model_->GetLinkMode();
   if (mode == kFavoritesMode) {
     CopyText(name, ModelAccess::GetCurrentFavoriteSoundName(*model_), kProgramNameChars);
@@ -393,6 +434,8 @@ void Q52730Vst::getProgramName(char* name) {
 }
 
 bool Q52730Vst::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
+  if (!text) return false;
+  text[0] = 0;
   if (!model_) return false;
   int32_t mode = model_->GetLinkMode();
   if (mode == kFavoritesMode) {

@@ -152,6 +152,8 @@ class Q52730Vst : public IXThreadProc,
 
  private:
   void Terminate();
+  // effClose: deletes the instance on the message thread (see the definition for when).
+  void Close();
   void StopWorker();
   void DrainHostIn();
   void DrainWorker();
@@ -181,6 +183,7 @@ class Q52730Vst : public IXThreadProc,
   std::vector<uint8_t> bankChunk_;
   bool isSynth_ = false;
   bool initialised_ = false;
+  std::atomic<bool> closing_{false};  // effClose waits while the modal work unwinds
   std::atomic<bool> bypassed_{false};
   std::atomic<bool> sendMidiToHost_{false};
   int32_t realtimeValue_ = 0;

@@ -26,7 +26,7 @@ void ApplyEffectSlotRules(const CEffectRowIds& ids, int32_t id, CParamRow& row,
                           const StoredValue& stored) {
   const int32_t f = ids.inserts;
   const int32_t m = ids.masters;
-  if (Within(id, f, ifx::kChainDest + 3) < 0 && Within(id, m, mfx::kChainLevel + 1) < 0) return;
+  if (Within(id, f, ifx::kChannel + 5) < 0 && Within(id, m, mfx::kChannel2 + 1) < 0) return;
   auto type = [&](int32_t k) { return stored(f + ifx::kType + k); };
   if (const int32_t k = Within(id, f + ifx::kType, 5); k >= 0) {
     if (k > 0 && Double(type(k - 1))) row.flags |= kCovered;
@@ -52,6 +52,9 @@ void ApplyEffectSlotRules(const CEffectRowIds& ids, int32_t id, CParamRow& row,
     }
   }
   if (id == f + ifx::kCtrlBus + 4 && Double(type(3))) row.flags |= kDisabledHidden;
+  if (const int32_t k = Within(id, f + ifx::kChannel, 5);
+      ids.channels && k > 0 && Double(type(k - 1)))
+    row.flags |= kDisabledHidden;
   // Control bus, chain and chain destination of the slot after a two-slot effect.
   for (int32_t k = 0; k < 3; ++k) {
     const bool covered = id == f + ifx::kCtrlBus + k + 1 || id == f + ifx::kChain + k + 1 ||
@@ -67,7 +70,9 @@ void ApplyEffectSlotRules(const CEffectRowIds& ids, int32_t id, CParamRow& row,
     row.flags |= kCovered;
   } else if (id == m + mfx::kLevel2 && Double(master1)) {
     row.flags |= kDisabledHidden;
-  } else if ((id == m + mfx::kChain || id == m + mfx::kChainLevel) && Double(master1)) {
+  } else if ((id == m + mfx::kChain || id == m + mfx::kChainLevel ||
+              (ids.channels && id == m + mfx::kChannel2)) &&
+             Double(master1)) {
     row.flags |= kDisabled;
   }
 }
@@ -88,11 +93,15 @@ std::vector<int32_t> EffectRowsToRenotify(const CEffectRowIds& ids, int32_t id) 
     }
     for (int32_t row : outputs(k + 1)) next.push_back(row);
     next.push_back(f + ifx::kCtrlBus + k + 1);
+    if (ids.channels) next.push_back(f + ifx::kChannel + k + 1);
     return next;
   }
   if (const int32_t k = Within(id, f + ifx::kChain, 4); k >= 0) return outputs(k);
   if (const int32_t k = Within(id, f + ifx::kChainDest, 3); k >= 0) return outputs(k);
   const int32_t m = ids.masters;
+  if (id == m + mfx::kType1 && ids.channels)
+    return {m + mfx::kType2, m + mfx::kOnOff2, m + mfx::kLevel2, m + mfx::kChannel2,
+            m + mfx::kChain, m + mfx::kChainLevel};
   if (id == m + mfx::kType1)
     return {m + mfx::kType2, m + mfx::kOnOff2, m + mfx::kLevel2, m + mfx::kChain,
             m + mfx::kChainLevel};

@@ -13,6 +13,9 @@
 struct CEffectRowIds {
   int32_t inserts = 0;  // the first insert-effect routing id (program 0x0A00)
   int32_t masters = 0;  // the first master-effect id (program 0x1000)
+  // The combination and multi: a MIDI channel row per slot (sound_blocks::ifx::kChannel and
+  // mfx::kChannel1 offsets), covered with its slot.
+  bool channels = false;
 };
 
 // A stored value of the sound by id.

@@ -36,9 +36,8 @@ void ProgramSlots(CTableBuilder& b) {
 
 void ProgramCommon(CTableBuilder& b) {
   constexpr int32_t f = play_id::kCommon;
-  b.Add({rows::Number(f, Bits(1298, 0, 4), {0, 17}, "%02.0f,v"),
-         rows::Number(f + 1, Bits(1298, 5, 7), {0, 7}, "%.0f,v"),
-         rows::Switch(f + 2, Bit(1288, 5)),
+  sound_blocks::Category(b, f, Q52730::image::kProgramCategoryByte);
+  b.Add({rows::Switch(f + 2, Bit(1288, 5)),
          rows::Bus(rows::BusKind::kIfx, f + 3, Bits(1295, 0, 4)),
          rows::Enum(f + 4, Bits(1295, 5, 6), kControlBusRule),
          rows::Switch(f + 5, Bit(1295, 7))});
@@ -46,11 +45,8 @@ void ProgramCommon(CTableBuilder& b) {
   b.Add({rows::Number(f + 0x0C, Bits(1308, 0, 6), {0, 127}, lists::kThreeDigitsRule),
          rows::Number(f + 0x0D, Bits(1309, 0, 6), {0, 127}, lists::kThreeDigitsRule),
          rows::Switch(f + 0x0E, Bit(1308, 7)),
-         rows::Switch(f + 0x0F, Bit(1309, 7)),
-         rows::Enum(f + 0x14, Bits(616, 0, 3),
-                    "0\tTONE 1\n1\tTONE 2\n2\tEFFECT\n3\tAUDIO IN 1\n4\tAUDIO IN 2\n5\tTEMPO"),
-         rows::Enum(play_id::kAudioInputSource, Byte(619), "0\tProg\n1\tGlobal"),
-         rows::Enum(f + 0x11, Byte(618), "0\tLine\n1\tMic")});
+         rows::Switch(f + 0x0F, Bit(1309, 7))});
+  sound_blocks::AudioSettings(b, f + 0x14, play_id::kAudioInputSource, f + 0x11);
 }
 
 // Rows whose values the section keeps in its own bytes.

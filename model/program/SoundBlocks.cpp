@@ -50,6 +50,25 @@ void InsertEffects(CTableBuilder& b, int32_t f) {
                        {2 + k, 5}, pl::ChainDestinationRule(k), {.defaultValue = 2 + k}));
 }
 
+void InsertEffectChannels(CTableBuilder& b, int32_t f) {
+  PerInsert(b, rows::Number(f + ifx::kChannel, Bits(EffectSlotTypeOffset(0) + 1, 0, 5), {0, 17},
+                            "0~15\t1~16\t%.0f,v\n16\tGlobal Channel\n17\tAll Routed"));
+}
+
+void MasterEffectChannels(CTableBuilder& b, int32_t f) {
+  for (int32_t m = 0; m < 2; ++m)
+    b.Add(rows::Number(f + mfx::kChannel1 + m,
+                       Bits(EffectSlotTypeOffset(kFirstMasterEffectSlot + m) + 1, 0, 5), {0, 16},
+                       kChannelOrGlobalRule));
+}
+
+void AudioSettings(CTableBuilder& b, int32_t signalId, int32_t sourceId, int32_t typeId) {
+  b.Add({rows::Enum(signalId, Bits(616, 0, 3),
+                    "0\tTONE 1\n1\tTONE 2\n2\tEFFECT\n3\tAUDIO IN 1\n4\tAUDIO IN 2\n5\tTEMPO"),
+         rows::Enum(sourceId, Byte(619), "0\tProg\n1\tGlobal"),
+         rows::Enum(typeId, Byte(618), "0\tLine\n1\tMic")});
+}
+
 void MasterEffects(CTableBuilder& b, int32_t f, bool withChainOrder) {
   using namespace mfx;
   b.Add({rows::Enum(f + kType1, Byte(EffectSlotTypeOffset(5)), lists::EffectTypeRule()),
@@ -126,10 +145,11 @@ void Tempo(CTableBuilder& b, int32_t f) {
          rows::Number(f + 4, Byte(1243), {-64, 63}, kSignedRule)});
 }
 
-void Arpeggiator(CTableBuilder& b, int32_t f, int32_t at) {
+void Arpeggiator(CTableBuilder& b, int32_t f, int32_t at, const char* patternRule) {
   b.Add({rows::Number(f, Bits(at, 0, 15), {0, 1284},
-                      "0~4\t0~4\tP%.0f,v\n5~1028\t0~1023\tU%03.0f(INT),v\n"
-                      "1029~1156\t1024~1151\tU%03.0f(USER),v"),
+                      patternRule ? patternRule
+                                  : "0~4\t0~4\tP%.0f,v\n5~1028\t0~1023\tU%03.0f(INT),v\n"
+                                    "1029~1156\t1024~1151\tU%03.0f(USER),v"),
          rows::Enum(f + 1, Bits(at + 2, 2, 4), lists::ResolutionRule()),
          rows::Number(f + 2, Bits(at + 2, 0, 1), {0, 3}, "0~3\t1~4\t%.0foct,v"),
          rows::Number(f + 3, Byte(at + 4), {0, 101}, "0~100\t%03.0f%%,v\n101\tStep",
@@ -154,6 +174,22 @@ void Switches(CTableBuilder& b, int32_t f, int32_t sw1) {
          rows::Switch(f + 3, Bit(sw1 + 1, 7)),
          rows::Enum(f + 4, Bit(sw1, 6), modes),
          rows::Enum(f + 5, Bit(sw1 + 1, 6), modes)});
+}
+
+void Category(CTableBuilder& b, int32_t f, int32_t at) {
+  b.Add({rows::Number(f, Bits(at, 0, 4), {0, 17}, "%02.0f,v"),
+         rows::Number(f + 1, Bits(at, 5, 7), {0, 7}, "%.0f,v")});
+}
+
+void Scale(CTableBuilder& b, int32_t f) {
+  b.Add({rows::Enum(f, Byte(1271), lists::ScaleTypeRule()),
+         rows::Enum(f + 1, Byte(1272), lists::ScaleKeyRule()),
+         rows::Number(f + 2, Byte(1273), {0, 7}, "%.0f,v")});
+}
+
+void SoundSwitches(CTableBuilder& b, int32_t stepId, int32_t part14Id) {
+  const char* onOff = "0\tOn\n1\tOff";
+  b.Add({rows::Enum(stepId, Bit(1270, 5), onOff), rows::Enum(part14Id, Bit(1270, 6), onOff)});
 }
 
 }  // namespace sound_blocks

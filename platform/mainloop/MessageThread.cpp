@@ -64,6 +64,7 @@ class State {
         started.notify_all();
       }
       while (!stop_.load(std::memory_order_acquire)) loop_.Pump(-1);
+      loop_.Pump(0);  // what was left to run once the last work was over (a deferred delete)
       loop_.UnbindOwner();
     });
     std::unique_lock<std::mutex> lock(startMutex_);

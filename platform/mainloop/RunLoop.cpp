@@ -64,18 +64,28 @@ void RunLoop::Post(TargetId target, Task task) {
   Wake();
 }
 
+void RunLoop::PostOutermost(TargetId target, Task task) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    outermost_.push_back({target, std::move(task)});
+  }
+  Wake();
+}
+
 void RunLoop::Purge(TargetId target) {
   std::deque<Queued> dropped;  // destroyed outside the lock
   std::vector<Timer> droppedTimers;
   std::vector<Source> droppedSources;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto it = queue_.begin(); it != queue_.end();) {
-      if (it->target == target) {
-        dropped.push_back(std::move(*it));
-        it = queue_.erase(it);
-      } else {
-        ++it;
+    for (std::deque<Queued>* queue : {&queue_, &outermost_}) {
+      for (auto it = queue->begin(); it != queue->end();) {
+        if (it->target == target) {
+          dropped.push_back(std::move(*it));
+          it = queue->erase(it);
+        } else {
+          ++it;
+        }
       }
     }
     for (auto it = timers_.begin(); it != timers_.end();) {
@@ -193,7 +203,7 @@ int RunLoop::WaitForWork(int waitMs) {
   std::vector<pollfd> fds;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!queue_.empty()) waitMs = 0;
+    if (!queue_.empty() || (pumpDepth_ == 1 && !outermost_.empty())) waitMs = 0;
     fds.push_back({wakeFd_, POLLIN, 0});
     for (const Source& s : sources_)
       if (s.fd >= 0) fds.push_back({s.fd, POLLIN, 0});
@@ -296,17 +306,44 @@ int RunLoop::RunQueued() {
 }
 
 int RunLoop::Pump(int waitMs) {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(++d) {}
+    ~Depth() { --depth; }
+  } depth(pumpDepth_);
   int ran = WaitForWork(waitMs);
   ran += RunDueTimers();
   ran += RunQueued();
+  if (pumpDepth_ == 1) ran += RunOutermost();
+  return ran;
+}
+
+int RunLoop::RunOutermost() {
+  size_t budget;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    budget = outermost_.size();
+  }
+  int ran = 0;
+  while (budget-- > 0) {
+    Queued item;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (outermost_.empty()) break;  // purged by an earlier task
+      item = std::move(outermost_.front());
+      outermost_.pop_front();
+    }
+    item.task();
+    ++ran;
+  }
   return ran;
 }
 
 void RunLoop::RunModal(const std::function<bool()>& done) {
   ++modalDepth_;
-  while (!done()) {
+  while (modalAborts_ == 0 && !done()) {
     if (Pump(0) > 0) continue;
-    if (done()) break;
+    if (modalAborts_ > 0 || done()) break;
     if (clock_->IsManual()) {
       auto next = NextDeadlineMs();
       if (next && *next > clock_->NowMs()) {

@@ -74,6 +74,10 @@ class RunLoop {
   // Any thread.
   TargetId NewTarget();
   void Post(TargetId target, Task task);
+  // Runs task from the outermost Pump only, once nothing nested (a modal loop, work pumping
+  // the loop while it waits) is on the owner's stack: for work that must not run under the
+  // work that is running now, like deleting the object that work belongs to.
+  void PostOutermost(TargetId target, Task task);
   void Purge(TargetId target);
   void Wake();
   bool IsOwnerThread() const;
@@ -108,6 +112,16 @@ class RunLoop {
   // Pumps without waiting until nothing is left to run now.
   void RunUntilIdle();
   int ModalDepth() const { return modalDepth_; }
+  // Owner thread. How many Pumps are running now on the owner's stack (0 outside any).
+  int PumpDepth() const { return pumpDepth_; }
+  // Owner thread. AbortModal ends every modal loop running now and makes the ones started
+  // later return at once, until as many ResumeModal calls: the windows behind them end as if
+  // dismissed, so that the work under them can unwind.
+  void AbortModal() { ++modalAborts_; }
+  void ResumeModal() {
+    if (modalAborts_ > 0) --modalAborts_;
+  }
+  bool IsModalAborted() const { return modalAborts_ > 0; }
 
   // Any thread: runs fn on the owner thread and returns once it has run. On the owner thread, or
   // while the loop has no owner, fn runs at once. While the caller waits it runs what the owner
@@ -155,6 +169,7 @@ class RunLoop {
   int RunFds(const std::vector<int>& readyFds);
   int RunDueTimers();
   int RunQueued();
+  int RunOutermost();
 
   IClock* clock_;
   std::unique_ptr<IClock> ownClock_;
@@ -163,12 +178,15 @@ class RunLoop {
 
   mutable std::mutex mutex_;
   std::deque<Queued> queue_;
+  std::deque<Queued> outermost_;
   std::map<TimerId, Timer> timers_;
   std::vector<Source> sources_;
   TargetId nextTarget_ = 1;
   TimerId nextTimer_ = 1;
   TargetId callTarget_ = 0;  // the tasks of Call; never purged
   int modalDepth_ = 0;
+  int pumpDepth_ = 0;
+  int modalAborts_ = 0;
 };
 
 }  // namespace plimb2

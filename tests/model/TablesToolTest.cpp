@@ -59,7 +59,8 @@ TEST(TablesTool, ListsEveryRegisteredTableWithItsRowCount) {
   EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "setup\t38"), run.lines.end());
   EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "rtc\t8"), run.lines.end());
   for (const char* line : {"global\t638", "system.rtc\t14", "drumkit\t8961", "arppattern\t1108",
-                           "automation\t8", "favorite\t15"})
+                           "automation\t8", "favorite\t15", "combination\t368", "multi\t384",
+                           "combination.timbre\t61", "multi.track\t61"})
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), line), run.lines.end()) << line;
   EXPECT_EQ(run.errors, "");
   // The 135 effect tables, 4,579 rows together.

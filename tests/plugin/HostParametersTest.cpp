@@ -84,9 +84,19 @@ TEST_F(HostParameters, EightParametersShowTheirNamesValuesAndTexts) {
   }
   EXPECT_EQ(Text(effGetParamDisplay, 0), "064");
   EXPECT_EQ(Text(effGetParamDisplay, 7), "C064");
-  // An index without a row leaves the text alone.
-  EXPECT_EQ(Text(effGetParamName, 8), std::string(63, 'x'));
+  // An index without a row answers empty texts: the host reads its buffer whatever the answer.
+  for (VstInt32 opcode : {effGetParamName, effGetParamLabel, effGetParamDisplay})
+    EXPECT_EQ(Text(opcode, 8), "") << opcode;
   EXPECT_EQ(effect->getParameter(effect, 8), 0.0f);
+}
+
+TEST_F(HostParameters, AProgramWithoutANameAnswersAnEmptyName) {
+  library->linkMode = 0;  // a mode without a bank list in this model
+  EXPECT_EQ(Text(effGetProgramName, 0), "");
+  char name[64];
+  std::memset(name, 'x', sizeof name);
+  EXPECT_EQ(host.Dispatch(effect, effGetProgramNameIndexed, 3, 0, name), 0);
+  EXPECT_STREQ(name, "");
 }
 
 TEST_F(HostParameters, HostValuesReachTheKnobsAndComeBack) {

@@ -3,6 +3,7 @@
 // host callbacks made meanwhile come on the calling thread; the audio thread never waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -244,6 +245,72 @@ TEST_F(MessageThreadTest, AHostCallIsAnsweredWhileAProgressWindowRuns) {
   EXPECT_TRUE(journal.WaitFor("progress window closed"));
   EXPECT_EQ(journal.What(), (std::vector<std::string>{"AddSink plugin", "SetRTMIDISink", "AddSink editor", "Connect",
                                                       "SaveToStream", "progress window closed"}));
+}
+
+TEST_F(MessageThreadTest, AHostClosingDuringAProgressWindowWaitsForTheWorkUnderItToUnwind) {
+  // Connect shows a progress window; the host closes the plug-in while it is up. The window
+  // ends, the connect goes on in a live model (a second window ends at once), and only then
+  // is the instance deleted; effClose returns after that.
+  std::promise<void> shown;
+  std::atomic<int> secondWindowEnded{0};
+  FakeRemoteSynth::connectHook = [&](FakeRemoteSynth& synth) {
+    auto log = std::make_shared<ProgressWindowLog>();
+    CAsyncProgressUIDialogMac dialog([log](const ProgressWindowSetup& setup) {
+      return std::make_unique<HeadlessProgressWindow>(setup, log);
+    });
+    ASSERT_TRUE(dialog.Open(0, "Synchronizing...", true, nullptr));
+    shown.set_value();
+    dialog.Show();
+    synth.notifyOnSelect = false;  // the model is still alive
+    FakeRemoteSynth::journal.Note("progress window ended");
+    dialog.Close();
+    ASSERT_TRUE(dialog.Open(0, "Transmitting...", true, nullptr));
+    dialog.Show();
+    ++secondWindowEnded;
+    // The plug-in tells the host nothing while the host waits in effClose.
+    for (auto* sink : synth.sinks) sink->OnModeChanged(&synth, 1);
+  };
+  Load();
+  ASSERT_EQ(shown.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const int updatesBefore = host.CountOf(audioMasterUpdateDisplay);
+
+  OnHostThread([&] { host.Close(effect); }, "effClose during a progress window");
+  effect = nullptr;
+  EXPECT_EQ(secondWindowEnded, 1);
+  EXPECT_EQ(host.CountOf(audioMasterUpdateDisplay), updatesBefore);
+  const auto what = journal.What();
+  auto at = [&](const char* entry) { return std::find(what.begin(), what.end(), entry) - what.begin(); };
+  EXPECT_LT(at("progress window ended"), at("Disconnect"));
+  EXPECT_LT(at("Disconnect"), at("deleted"));
+  EXPECT_LT(at("deleted"), static_cast<long>(what.size()));
+  EXPECT_FALSE(MessageThread::IsRunning());
+}
+
+TEST_F(MessageThreadTest, AHostClosingFromItsCallbackOnTheMessageThreadLetsTheRunningWorkEndFirst) {
+  Load();
+  ASSERT_TRUE(journal.WaitFor("Connect"));
+  std::atomic<bool> armed{true};
+  host.onCallback = [&](AEffect* e, VstInt32 opcode) {
+    if (opcode != audioMasterUpdateDisplay || !armed.exchange(false)) return;
+    AEffect* closing = e;
+    host.Close(closing);
+  };
+  auto target = RunLoop::Process().NewTarget();
+  RunLoop::Process().Post(target, [this] {
+    Q52730Vst* plugin = Plugin();
+    plugin->OnModeChanged(FakeRemoteSynth::last, 2);  // the host closes the plug-in in here
+    plugin->getParameter(0);                          // and the work goes on in it
+    journal.Note("work done");
+  });
+  ASSERT_TRUE(journal.WaitFor("deleted"));
+  EXPECT_FALSE(MessageThread::IsRunning());
+  const auto what = journal.What();
+  auto at = [&](const char* entry) { return std::find(what.begin(), what.end(), entry) - what.begin(); };
+  EXPECT_LT(at("work done"), at("deleted"));
+  EXPECT_LT(at("deleted"), static_cast<long>(what.size()));
+  effect = nullptr;
+  MessageThread::Acquire();  // joins the ended thread
+  MessageThread::Release();
 }
 
 TEST_F(MessageThreadTest, TheAudioThreadNeverWaitsForTheMessageThread) {

@@ -30,11 +30,18 @@ class FakeLink : public Q52730::CRemoteMIDIOffline {
     stamps.push_back(stamp);
   }
   int32_t GetGlobalChannel() override { return globalChannel; }
+  bool IsSequencerRunning() override { return sequencerRunning; }
+  LinkStatus TransmitCurrentMulti(const uint8_t* data, uint32_t length) override {
+    transmittedMultis.emplace_back(data, data + length);
+    return linkstatus::kDone;
+  }
 
   std::vector<ParamChange> changes;
   std::vector<Short> shorts;
   std::vector<uint64_t> stamps;
   int32_t globalChannel = 0;
+  bool sequencerRunning = false;
+  std::vector<std::vector<uint8_t>> transmittedMultis;
 };
 
 // The model's services on a run loop with a manual clock; the test's thread is the main thread.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -119,6 +120,45 @@ TEST_F(ManualLoop, NestedModalLoopRunsTimersAndPostsAndTheOuterTimerDoesNotReent
   EXPECT_EQ(outerTicksSeenByInner, (std::vector<int>{1, 1, 1}));
   EXPECT_GE(clock.NowMs(), 310);
   EXPECT_EQ(loop.ModalDepth(), 0);
+}
+
+TEST_F(ManualLoop, OutermostWorkWaitsUntilNoPumpIsNestedAndPurgeDropsIt) {
+  std::vector<std::string> order;
+  auto dropped = loop.NewTarget();
+  loop.Post(target, [&] {
+    loop.PostOutermost(target, [&] { order.push_back("outermost"); });
+    loop.PostOutermost(dropped, [&] { order.push_back("dropped"); });
+    loop.Post(target, [&] { order.push_back("posted"); });
+    bool done = false;
+    auto finish = loop.AddTimer(target, [&] { done = true; });
+    loop.StartTimer(finish, 50, 0);
+    loop.RunModal([&] { return done; });  // pumps the post, not the outermost work
+    loop.Purge(dropped);
+    order.push_back("modal over");
+  });
+  loop.RunUntilIdle();
+  EXPECT_EQ(order, (std::vector<std::string>{"posted", "modal over", "outermost"}));
+  EXPECT_EQ(loop.PumpDepth(), 0);
+}
+
+TEST_F(ManualLoop, AbortedModalLoopsEndNowAndLaterOnesReturnAtOnceUntilResumed) {
+  int innerShown = 0;
+  loop.Post(target, [&] {
+    loop.Post(target, [&] {
+      loop.AbortModal();  // as a close arriving while two windows are up
+    });
+    loop.RunModal([] { return false; });
+    loop.RunModal([&] { return ++innerShown > 1000; });  // a window opened while unwinding
+  });
+  loop.RunUntilIdle();
+  EXPECT_EQ(loop.ModalDepth(), 0);
+  EXPECT_LE(innerShown, 1);
+  EXPECT_TRUE(loop.IsModalAborted());
+  loop.ResumeModal();
+  bool done = false;
+  loop.Post(target, [&] { done = true; });
+  loop.RunModal([&] { return done; });
+  EXPECT_TRUE(done);
 }
 
 TEST_F(ManualLoop, TimerMayRemoveItselfAndOthersInItsCallback) {
