@@ -258,6 +258,11 @@ void CRemoteSynthImpl::EnterGlobalMode() {
   link_->SendModeChange(kPreviewGlobalMode);
 }
 
+bool CRemoteSynthImpl::SetAutoLoadFile(const std::string& path) {
+  SetupSection().SetValueTextEx(SetupId(kSetupAutoLoadFileName), path.c_str(), 0xFF, 0);
+  return true;
+}
+
 void CRemoteSynthImpl::RequestSystemRTC() {
   link_->RequestSystemRTC();
   linkpause::Sleep(10);

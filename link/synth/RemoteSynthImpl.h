@@ -172,6 +172,10 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   int32_t GetSongTempo();
   int32_t GetProgramOscMode(int32_t bank, int32_t number);
   void EnterGlobalMode();
+  // The setup's auto-load file name (its text, flags FFh).
+  bool SetAutoLoadFile(const std::string& path);
+  void PostNotifyType13() { Post(kNotifyType13, 0); }
+  void PostNotifyType14(bool flag) { Post(kNotifyType14, flag ? 1 : 0); }
   void RequestSystemRTC();
   void AddBusy(bool up) { busy_.fetch_add(up ? 1 : -1, std::memory_order_acq_rel); }
   bool IsWarmingUp() const { return warmUp_.load(std::memory_order_acquire); }
