@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "link/SysExMessages.h"
 #include "link/TimeStamp.h"
@@ -48,6 +50,13 @@ class OperationsTest : public linktest::LinkFixture {
     for (const auto& e : sim.Transcript())
       if (e.fromEditor && e.bytes[0] != 0xF0) out.push_back(e.bytes);
     return out;
+  }
+  // The short messages once at least n have arrived (timed ones go out on the output thread, on
+  // their own time), or after five seconds.
+  std::vector<Bytes> Shorts(size_t n) {
+    for (int waited = 0; waited < 5000 && Shorts().size() < n; waited += 5)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return Shorts();
   }
 
   const Bytes program = Fill(2140, 1), combinationBank = Fill(253440, 2), global = Fill(4988, 3);
@@ -242,7 +251,7 @@ TEST_F(OperationsTest, ProgramChangesAndShortMessagesByMode) {
       {0xB0, 0x00, 63},  {0xB0, 0x20, 4}, {0xC0, 2},  {0xB0, 0x00, 0},   {0xB0, 0x20, 6}, {0xC0, 9},
       {0xF3, 12},        {0x90, 0x3C, 0x40},          {0xB0, 0x07, 0x64},
   };
-  EXPECT_EQ(Shorts(), expected);
+  EXPECT_EQ(Shorts(expected.size()), expected);
   const auto parameters = sim.Parameters();
   EXPECT_EQ(parameters.at(uint64_t{0x41} << 48 | uint64_t{8} << 32 | 0), 3u);
 }

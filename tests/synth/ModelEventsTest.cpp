@@ -72,12 +72,7 @@ TEST_F(ModelEventsTest, WithEverythingChosenTheTransmitListSendsWhatTheTransmitA
     EXPECT_EQ(status, 0u) << run;
     ASSERT_TRUE(backend.Flush());
     sim.WaitIdle(5000);
-    // The link's All Sound Off at the start goes through the timed output and may pass the
-    // first request on the way; where it falls is no part of the list.
-    const Bytes allSoundOff = {0xB0, 0x78, 0x00};
-    for (const Bytes& message : FromEditor(sim))
-      if (message != allSoundOff) sent[run].push_back(message);
-    EXPECT_EQ(FromEditor(sim).size(), sent[run].size() + 1) << run;
+    sent[run] = FromEditor(sim);
   }
   ASSERT_GT(sent[0].size(), 20u);
   EXPECT_TRUE(sent[0] == sent[1]) << sent[0].size() << " messages against " << sent[1].size();
