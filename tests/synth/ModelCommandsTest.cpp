@@ -314,3 +314,42 @@ TEST_F(ModelCommandsTest, GlobalDrumKitsPatternsAndFavorites) {
 
 }  // namespace
 }  // namespace synthtest
+
+namespace synthtest {
+namespace {
+
+class ModelPreviewTest : public SynthFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Model().Connect(false, true));
+    ASSERT_EQ(Model().GetLinkMode(), 2);
+    loop.RunUntilIdle();
+  }
+};
+
+TEST_F(ModelPreviewTest, ASoundPreviewPlaysOnlyAndIsUndoneWithTheSavedProgram) {
+  uint8_t* image = Model().GetImage();
+  const Bytes saved = Slice(img::kCurrentProgramOffset, img::kProgramSize);
+  const Q52730::SoundRef before = Model().GetCurrentBankIndex();
+  EXPECT_FALSE(Model().BeginPreview(3));  // a drum-kit preview needs global mode
+  ASSERT_TRUE(Model().BeginPreview(1));
+  EXPECT_FALSE(Model().BeginPreview(1));  // one at a time
+  sim.ClearTranscript();
+  Model().SelectSound(Q52730::SoundRef{2, 9});
+  // Only the program change went out; the image's current program is the saved one still.
+  std::vector<Bytes> sent = FromEditor(sim);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), (Bytes{0xC0, 9}));
+  EXPECT_EQ(Slice(img::kCurrentProgramOffset, img::kProgramSize), saved);
+  EXPECT_EQ(Model().GetCurrentBankIndex(), (Q52730::SoundRef{2, 9}));
+  image[img::kCurrentProgramOffset + 3] ^= 0x01;  // what the preview showed
+  ASSERT_TRUE(Model().EndPreview(false));
+  EXPECT_FALSE(Model().IsPreviewActive());
+  EXPECT_EQ(Slice(img::kCurrentProgramOffset, img::kProgramSize), saved);
+  EXPECT_EQ(sim.Memory().currentProgram, saved);  // sent back to the instrument
+  EXPECT_EQ(Model().GetCurrentBankIndex(), before);
+  EXPECT_FALSE(Model().EndPreview(false));
+}
+
+}  // namespace
+}  // namespace synthtest
