@@ -327,7 +327,7 @@ bool CRemoteSynthImpl::ReceiveSounds(int32_t mode, int32_t bank, int32_t index, 
         s = request(link_->RequestMultiAndSong(-1));
         if (SongNumber() != current) KeepFirstFailure(s, request(link_->RequestMultiAndSong(current)));
         linkpause::Sleep(200);
-        KeepFirstFailure(s, link_->SendProgramChange(0, SongNumber()));
+        KeepFirstFailure(s, link_->SendProgramChange(0, current));
         linkpause::Sleep(200);
       }
       if (Failed(s)) return fail();
