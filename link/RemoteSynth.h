@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
+
+#include "link/LinkStatus.h"
 
 class AudioEffectX;
 
@@ -17,6 +20,62 @@ struct SoundRef {
   uint8_t bank = 0xFF;
   uint8_t number = 0xFF;
   friend bool operator==(const SoundRef&, const SoundRef&) = default;
+};
+
+// The commands of IRemoteSynth::ExecuteCommand.
+enum Command : int32_t {
+  kCmdTransmitAll = 1,
+  kCmdReceiveAll = 2,
+  kCmdTransmitSounds = 3,
+  kCmdReceiveSounds = 4,
+  kCmdWriteSound = 5,
+  kCmdInitializePrograms = 6,
+  kCmdCopyOscillator = 7,
+  kCmdSwapOscillators = 8,
+  kCmdCopyEG = 9,
+  kCmdCopyLFO = 10,
+  kCmdSwapLFOsOfOSC1 = 11,
+  kCmdSwapLFOsOfOSC2 = 12,
+  kCmdCopyArpeggiator = 13,
+  kCmdCopyDrumTrack = 14,
+  kCmdCopyInsertEffect = 16,
+  kCmdSwapInsertEffects = 17,
+  kCmdCopyMasterEffect = 18,
+  kCmdSwapMasterEffects = 19,
+  kCmdCopyFromCombination = 20,
+  kCmdCopyStepSequencer = 22,
+  kCmdInitializeCombinations = 23,
+  kCmdCopyFromProgram = 24,
+  kCmdCreateSong = 25,
+  kCmdDeleteSong = 27,
+  kCmdCopyFromSong = 28,
+  kCmdGMInitialize = 29,
+  kCmdTransmitGlobal = 30,
+  kCmdReceiveGlobal = 31,
+  kCmdCopyScale = 32,
+  kCmdResetControllerAssign = 33,
+  kCmdWriteDrumKits = 34,
+  kCmdTransmitDrumKits = 35,
+  kCmdReceiveDrumKits = 36,
+  kCmdCopyDrumKit = 37,
+  kCmdInitializeDrumKits = 38,
+  kCmdCopyKeySetup = 39,
+  kCmdSwapKeySetup = 40,
+  kCmdWriteArpPatterns = 41,
+  kCmdTransmitArpPatterns = 42,
+  kCmdReceiveArpPatterns = 43,
+  kCmdCopyArpPattern = 44,
+  kCmdInitializeArpPatterns = 45,
+  kCmdInitializeSteps = 46,
+  kCmdCopySteps = 47,
+  kCmdDeleteStep = 48,
+  kCmdInsertStep = 49,
+  kCmdRotateSteps = 50,
+  kCmdWriteFavorites = 51,
+  kCmdTransmitFavorites = 52,
+  kCmdReceiveFavorites = 53,
+  kCmdSaveAsDefault = 54,
+  kCmdRestoreData = 55,
 };
 
 // Observers of the model; every callback runs on the main thread.
@@ -87,6 +146,18 @@ class IRemoteSynth {
 
   virtual bool LoadFromStream(std::istream& stream, bool skipTransmit, bool checkChanges) = 0;
   virtual bool SaveToStream(std::ostream& stream, int32_t fileType, int32_t bank) = 0;
+  // A data file: loaded and sent (when connected); saved to a file beside the target that
+  // replaces it only once it is complete, so a failed save keeps the old file. Main thread.
+  virtual bool LoadFile(const std::string& /*path*/, int32_t /*bank*/) { return false; }
+  virtual bool SaveFile(const std::string& /*path*/, int32_t /*fileType*/, int32_t /*bank*/) { return false; }
+
+  // Runs a transfer or utility command (Command) with its four arguments. status receives the
+  // command's LinkStatus where the command reports one (may be null); a command refused for its
+  // arguments returns false without touching the image, the synthesizer or status. Main thread.
+  virtual bool ExecuteCommand(int32_t /*command*/, int32_t /*a1*/, int32_t /*a2*/, int32_t /*a3*/, int32_t /*a4*/,
+                              LinkStatus* /*status*/) {
+    return false;
+  }
 
   virtual IBankList* GetBankList(int32_t mode) = 0;
   virtual ISection* GetAutomationSection() = 0;

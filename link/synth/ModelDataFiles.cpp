@@ -93,8 +93,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
           sent = true;
         }
       } else if (send) {
-        // All that the file holds goes out (with store), then the image takes it.
-        if (!Sent(TransmitAllStages(scratch.data(), "Transmitting...", true, false))) return false;
+        // What the file changed goes out (with store), then the image takes it.
+        if (!Sent(TransmitLoadedParts(scratch.data(), "Transmitting...", true, loaded.modified))) return false;
         sent = true;
       }
       std::memcpy(image, scratch.data(), img::kImageSize);

@@ -671,6 +671,19 @@ SoundRef CRemoteSynthImpl::SelectSound(SoundRef sound) {
       record[1] = sound.number;
       sections_.favorite->SelectFavorite(sound.number, 0);
       Post(kNotifyCurrentSound, sound.number);
+    } else if (previewKind_.load(std::memory_order_acquire) == 1) {
+      // A sound preview only plays the sound; the record follows, the image does not.
+      link_->SendProgramChange(b, sound.number);
+      uint8_t* records = image_.get() + img::kCurrentSoundRecordsOffset;
+      if (m == 0) {
+        records[8] = sound.bank;
+        records[9] = sound.number;
+      } else if (m == 4) {
+        records[17] = sound.number;
+      } else if (m == 2) {
+        records[0] = sound.bank;
+        records[1] = sound.number;
+      }
     } else {
       bool failed = false;
       const bool change = m != GetMode();
@@ -683,6 +696,7 @@ SoundRef CRemoteSynthImpl::SelectSound(SoundRef sound) {
         const int32_t packed = link_->GetCurrentSound();
         ApplyProgramChange(packed & 0xFF, (packed >> 8) & 0xFF);
         if (change) link_->SendModeChange(GetMode());
+        SetCategorySound(m, sound);
       }
     }
   }
@@ -716,6 +730,17 @@ bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int3
 bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, bool) {
   ApplyReceived();
   return datafile::LoadModel(*dataFiles_, stream, 0, LoadOrigin::kChunk, skipTransmit);
+}
+
+bool CRemoteSynthImpl::LoadFile(const std::string& path, int32_t bank) {
+  ApplyReceived();
+  return datafile::LoadModelFromFile(*dataFiles_, path, bank, LoadOrigin::kFile, false);
+}
+
+bool CRemoteSynthImpl::SaveFile(const std::string& path, int32_t fileType, int32_t bank) {
+  ApplyReceived();
+  // The whole file is made first and replaces the old one only once it is on disk.
+  return datafile::SaveModelToFile(*dataFiles_, path, fileType, bank);
 }
 
 bool CRemoteSynthImpl::AutoLoad(const std::string& path) {

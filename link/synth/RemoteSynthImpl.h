@@ -12,6 +12,7 @@
 #include "link/OwnerWindow.h"
 #include "link/RemoteMIDI.h"
 #include "link/RemoteSynth.h"
+#include "link/TimeStamp.h"
 #include "link/synth/ModelSections.h"
 #include "link/synth/ReceivedQueue.h"
 #include "model/CategoryList.h"
@@ -116,6 +117,9 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool SendMIDITimed(int64_t time, const uint8_t* bytes, int32_t length, int32_t source) override;
   bool LoadFromStream(std::istream& stream, bool skipTransmit, bool checkChanges) override;
   bool SaveToStream(std::ostream& stream, int32_t fileType, int32_t bank) override;
+  bool LoadFile(const std::string& path, int32_t bank) override;
+  bool SaveFile(const std::string& path, int32_t fileType, int32_t bank) override;
+  bool ExecuteCommand(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status) override;
   IBankList* GetBankList(int32_t mode) override;
   ISection* GetAutomationSection() override { return sections_.automation->Section(); }
   int32_t GetBankSelectMode() override;
@@ -148,6 +152,37 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   void ClearSongs(int32_t index);
   void MarkSongUsed(int32_t index);
   bool IsPreviewActive() const { return previewKind_.load(std::memory_order_acquire) != 0; }
+  // Previews: 1 and 2 the current sound, 3 the selected drum kit, 4 the selected arpeggio pattern
+  // (3 and 4 in global mode only). EndPreview keeps what was tried or sends the saved data back.
+  bool BeginPreview(int32_t kind);
+  bool EndPreview(bool keep);
+  // The first-sound records (kind 2 programs, 0 combinations).
+  bool SetCategorySound(int32_t kind, SoundRef sound);
+  SoundRef GetCategorySound(int32_t kind, int32_t category);
+  int32_t GetFirstSoundRecord(int32_t kind);
+  void SetFirstSoundRecord(int32_t kind, int32_t value);
+  // The 32-bit value of a mode's current-sound record.
+  bool GetCurrentNumber(int32_t mode, int32_t& out);
+  bool SetCurrentNumber(int32_t mode, int32_t value);
+  bool IsValidSound(int32_t mode, int32_t bank, int32_t index) { return IsValidBank(mode, bank) && IsValidIndex(mode, index); }
+  void SetSongName(int32_t index, const std::string& text);
+  int32_t StoreCurrentTrack();
+  void SetSongTrack(int32_t value);
+  void SetSongTempo(int32_t value);
+  int32_t GetSongTempo();
+  int32_t GetProgramOscMode(int32_t bank, int32_t number);
+  void EnterGlobalMode();
+  // The setup's auto-load file name (its text, flags FFh).
+  bool SetAutoLoadFile(const std::string& path);
+  void PostNotifyType13() { Post(kNotifyType13, 0); }
+  void PostNotifyType14(bool flag) { Post(kNotifyType14, flag ? 1 : 0); }
+  void RequestSystemRTC();
+  void AddBusy(bool up) { busy_.fetch_add(up ? 1 : -1, std::memory_order_acq_rel); }
+  bool IsWarmingUp() const { return warmUp_.load(std::memory_order_acquire); }
+  void SetWarmingUp(bool on) { warmUp_.store(on, std::memory_order_release); }
+  bool SendMIDI(const uint8_t* bytes, int32_t length) {
+    return SendMIDITimed(MidiTimeStampNow(), bytes, length, 0);
+  }
   // The song data block that goes with the multi bank.
   uint8_t* SongData() { return song_.data(); }
   int32_t PendingSong() const { return pendingSong_; }
@@ -169,6 +204,9 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   LinkStatus SyncStages(const char* text, int32_t& stage, bool selective);
   LinkStatus TransmitStages(uint8_t* image, const char* text, bool store);
   LinkStatus TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs);
+  // Sends the parts a load changed (parts), in their fixed order, with write; stops at the first
+  // failure and always puts the synthesizer back into the image's mode.
+  LinkStatus TransmitLoadedParts(uint8_t* image, const char* title, bool write, const CModifiedFlags& parts);
   void RefreshAfterDataSync();
   LinkStatus ExPcmCheck();
   void RefreshSampleParams(bool all);
@@ -274,6 +312,64 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   friend struct CModelSections;
   using Bytes = std::vector<uint8_t>;
 
+  // Commands (ModelCommands.cpp, ModelUtilities.cpp).
+  // An operation of the link, closed on every way out when it opened.
+  struct LinkOperation {
+    explicit LinkOperation(IRemoteMIDI& link) : link_(link), opened_(link.Open()) {}
+    ~LinkOperation() {
+      if (opened_) link_.Close();
+    }
+    LinkOperation(const LinkOperation&) = delete;
+    LinkOperation& operator=(const LinkOperation&) = delete;
+    IRemoteMIDI& link_;
+    const bool opened_;
+  };
+  bool TransmitSounds(int32_t mode, int32_t bank, int32_t index, int32_t flags, LinkStatus* status);
+  bool ReceiveSounds(int32_t mode, int32_t bank, int32_t index, int32_t flags, LinkStatus* status);
+  bool WriteSound(int32_t mode, int32_t bank, int32_t index, int32_t category, LinkStatus* status);
+  bool InitializeSounds(bool programs, bool all);
+  bool CreateSong(int32_t index, int32_t keepCurrent, int32_t flags, LinkStatus* status);
+  void StoreCurrentMultiInSong();
+  void StoreFirstSound(int32_t kind, int32_t category, int32_t bank, int32_t index, bool userBank);
+  void AfterSoundsReplaced(bool programs);
+  bool ExecuteUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status);
+  const uint8_t* UtilitySource(int32_t kind, int32_t bank, int32_t index);
+  uint8_t* CurrentSoundData(int32_t linkMode);
+  LinkStatus TransmitCurrentSound(int32_t linkMode);
+  void CurrentSoundReplaced(int32_t linkMode, bool effects);
+  bool EndSoundUtility(int32_t linkMode);
+  bool EndEffectUtility(int32_t linkMode);
+  LinkStatus TransmitKit(int32_t kit);
+  LinkStatus TransmitPattern(int32_t number);
+  int32_t SelectedPattern();
+  int32_t SelectedPatternStep();
+  bool SongIsEmpty(int32_t index);
+  void SetMultiValue(int32_t id, int32_t value);
+  bool SendCurrentMultiWithRecord();
+  bool ProgramUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+  bool CopyArpeggiator(int32_t kind, int32_t bank, int32_t index, int32_t a4);
+  bool CopyDrumTrack(int32_t kind, int32_t bank, int32_t index, int32_t a4);
+  bool CopyEffects(bool masters, int32_t kind, int32_t bank, int32_t index, int32_t a4);
+  bool SwapInsertEffects(int32_t a, int32_t b);
+  bool SwapMasterEffects();
+  bool CopyFromCombination(int32_t bank, int32_t index, int32_t parts);
+  bool CopyStepSequencer(int32_t kind, int32_t bank, int32_t index, int32_t a4, LinkStatus* status);
+  bool CopyFromProgram(int32_t a1, int32_t parts, int32_t a3, int32_t a4);
+  bool DeleteCurrentSong();
+  bool CopyFromSong(int32_t source);
+  bool GmInitialize();
+  bool CopyScale(int32_t source, int32_t key, int32_t destination);
+  bool DrumKitUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3);
+  bool PatternUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3);
+
+  // Preview state.
+  struct Preview {
+    uint8_t imageMode = 0xFF, soundMode = 0xFF, linkMode = 0xFF;
+    SoundRef sound{0, 0};
+    int32_t kit = 0, key = 0, pattern = 0, track = 0;
+    std::vector<uint8_t> snapshot;  // the saved record, then the 128 real-time control values
+  };
+
   // Construction.
   void BuildBankLists();
   void ResetImage();
@@ -364,6 +460,7 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   int32_t localControlRestore_ = 0;
   bool programChangeToEditor_ = false;
   std::atomic<int32_t> previewKind_{0};
+  Preview preview_;
 
   // Published for other threads.
   std::atomic<uint16_t> currentSoundMirror_{0};  // number << 8 | bank of the link mode

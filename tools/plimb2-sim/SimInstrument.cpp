@@ -212,6 +212,7 @@ void CSimInstrument::HandleInstrument(const Bytes& m) {
         const uint32_t number = fn == 0x53 ? (uint32_t{m[8]} << 16 | uint32_t{m[9]} << 8 | m[11])
                                            : (uint32_t{m[8] & 1u} << 15 | uint32_t{m[9]} << 8 | uint32_t{m[10] & 1u} << 7 | m[11]);
         parameters_[uint64_t{fn} << 48 | uint64_t{m[7]} << 32 | number] = value;
+        if (parameterApplier_) parameterApplier_(memory_, fn, m[7], number, value);
       }
       return;
     case 0x54:
@@ -771,6 +772,11 @@ void CSimInstrument::SetExBanks(std::vector<ExBank> multisamples, std::vector<Ex
 std::map<uint64_t, uint32_t> CSimInstrument::Parameters() {
   std::lock_guard<std::recursive_mutex> lock(lock_);
   return parameters_;
+}
+
+void CSimInstrument::SetParameterApplier(ParameterApplier applier) {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  parameterApplier_ = std::move(applier);
 }
 
 void CSimInstrument::AddFault(const Fault& fault) {

@@ -116,6 +116,12 @@ class CSimInstrument final : private IXThreadProc {
   // The last value of each parameter message: key function << 48 | section << 32 | number.
   std::map<uint64_t, uint32_t> Parameters();
 
+  // What a parameter message (41h, 4Fh, 53h) changes in the memory: function, section, the
+  // parameter's number and value. Called under the instrument's lock; none: only Parameters()
+  // remembers it.
+  using ParameterApplier = std::function<void(SimMemory&, uint8_t fn, uint8_t section, uint32_t number, uint32_t value)>;
+  void SetParameterApplier(ParameterApplier applier);
+
   // Faults.
   void AddFault(const Fault& fault);
   void ClearFaults();
@@ -176,6 +182,7 @@ class CSimInstrument final : private IXThreadProc {
   uint8_t bankMsb_ = 0, bankLsb_ = 0;
   std::vector<ExBank> exBanks_[2];  // 0: multisamples (list 40h), 1: drum samples (list 00)
   std::map<uint64_t, uint32_t> parameters_;
+  ParameterApplier parameterApplier_;
   std::vector<Fault> faults_;
   Fault current_;  // the fault taken for the message being handled
   bool hasFault_ = false;

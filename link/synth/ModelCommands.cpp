@@ -1,0 +1,573 @@
+// The command entry of the model and its transfer commands: whole memories, sounds, banks,
+// global data, drum kits, arpeggio patterns and favorites between the image and the synthesizer.
+// Every index is checked on both sides before it reaches the image or the link. Main thread.
+#include <cstring>
+#include <string>
+
+#include "editor/NamingHelpers.h"
+#include "editor/ProcessGlobals.h"
+#include "link/LinkPause.h"
+#include "link/synth/ImageTemplates.h"
+#include "link/synth/RemoteSynthImpl.h"
+
+namespace Q52730 {
+namespace img = image;
+
+namespace {
+
+bool Failed(LinkStatus s) { return linkstatus::IsFailure(s); }
+
+// Keeps the first failure of a run of steps that all go ahead.
+void KeepFirstFailure(LinkStatus& kept, LinkStatus s) {
+  if (!Failed(kept)) kept = s;
+}
+
+constexpr int32_t kFlagCurrent = 1, kFlagStored = 2, kFlagWrite = 4;
+constexpr LinkStatus kModeIsWrong = 0xC0000004;
+constexpr int32_t kLastArpPatternNumber = 1284, kFirstUserPatternNumber = 5;
+
+// -1 (all) or 0 to last.
+bool AllOrIn(int32_t v, int32_t last) { return v >= -1 && v <= last; }
+bool In(int32_t v, int32_t first, int32_t last) { return v >= first && v <= last; }
+
+}  // namespace
+
+bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                                      LinkStatus* status) {
+  ApplyReceived();
+  const auto put = [&](LinkStatus s) {
+    if (status) *status = s;
+  };
+  const auto result = [&](LinkStatus s) {
+    put(s);
+    return !Failed(s);
+  };
+  switch (command) {
+    case kCmdTransmitAll: return result(TransmitAllStages(image_.get(), "Transmitting...", true, false));
+    case kCmdReceiveAll: {
+      int32_t stage = 0;
+      const LinkStatus s = SyncStages("Receiving...", stage, false);
+      put(s);
+      if (Failed(s)) return false;
+      RefreshAfterDataSync();
+      ExPcmCheck();
+      return true;
+    }
+    case kCmdTransmitSounds: return TransmitSounds(a1, a2, a3, a4, status);
+    case kCmdReceiveSounds: return ReceiveSounds(a1, a2, a3, a4, status);
+    case kCmdWriteSound: return WriteSound(a1, a2, a3, a4, status);
+    case kCmdInitializePrograms: return InitializeSounds(true, a1 != 0);
+    case kCmdInitializeCombinations: return InitializeSounds(false, a1 != 0);
+    case kCmdCreateSong: return CreateSong(a2, a3, a4, status);
+    case kCmdTransmitGlobal: {
+      HoldImage hold(*this);
+      return !Failed(link_->TransmitGlobal(image_.get() + img::kGlobalOffset, img::kGlobalSize));
+    }
+    case kCmdReceiveGlobal: {
+      const LinkStatus s = link_->RequestGlobal();
+      ApplyReceived();
+      return !Failed(s);
+    }
+    case kCmdWriteDrumKits: {
+      if (!AllOrIn(a1, img::kUserDrumKitCount - 1)) return false;
+      LinkStatus s;
+      {
+        HoldImage hold(*this);
+        s = a1 < 0 ? link_->TransmitDrumKits(-1, -1, image_.get() + img::kDrumKitsOffset,
+                                             img::kUserDrumKitCount * img::kDrumKitSize, false)
+                   : link_->TransmitDrumKits(a1 > 41 ? 1 : 0, a1, image_.get() + img::UserDrumKitOffset(a1),
+                                             img::kDrumKitSize, false);
+      }
+      if (Failed(s)) return false;
+      return !Failed(link_->StoreDrumKits());
+    }
+    case kCmdTransmitDrumKits: {
+      if (!AllOrIn(a1, img::kUserDrumKitCount - 1)) return false;
+      const bool write = (a2 & kFlagWrite) != 0;
+      HoldImage hold(*this);
+      return result(a1 < 0 ? link_->TransmitDrumKits(-1, -1, image_.get() + img::kDrumKitsOffset,
+                                                     img::kUserDrumKitCount * img::kDrumKitSize, write)
+                           : link_->TransmitDrumKits(a1 > 41 ? 1 : 0, a1, image_.get() + img::UserDrumKitOffset(a1),
+                                                     img::kDrumKitSize, write));
+    }
+    case kCmdReceiveDrumKits: {
+      if (!AllOrIn(a1, img::kUserDrumKitCount - 1)) return false;
+      LinkStatus s;
+      if (a1 >= 0) {
+        s = link_->RequestDrumKits(-1, a1);
+      } else {
+        LinkOperation operation(*link_);
+        Progress("All Drumkit Receiving...", 1000, 1000, 0, 200, 200, "DRUMKIT");
+        s = link_->RequestDrumKits(0, -1);
+      }
+      ApplyReceived();
+      return result(s);
+    }
+    case kCmdWriteArpPatterns:
+    case kCmdTransmitArpPatterns: {
+      if (!AllOrIn(a1, kLastArpPatternNumber)) return false;
+      if (In(a1, 0, kFirstUserPatternNumber - 1)) return result(linkstatus::kPresetArpPattern);
+      HoldImage hold(*this);
+      if (a1 >= 0)
+        return result(link_->TransmitArpPatterns(a1 - kFirstUserPatternNumber,
+                                                 image_.get() + img::ArpPatternOffset(a1 - kFirstUserPatternNumber),
+                                                 img::kArpPatternSize, true));
+      const LinkStatus s = link_->TransmitArpPatterns(-1, image_.get() + img::kArpPatternsOffset,
+                                                      img::kArpPatternCount * img::kArpPatternSize, true);
+      if (command == kCmdTransmitArpPatterns) put(s);
+      return !Failed(s);
+    }
+    case kCmdReceiveArpPatterns: {
+      if (!AllOrIn(a1, kLastArpPatternNumber)) return false;
+      if (In(a1, 0, kFirstUserPatternNumber - 1)) return result(linkstatus::kPresetArpPattern);
+      LinkStatus s;
+      if (a1 < 0) {
+        LinkOperation operation(*link_);
+        Progress("All Arpeggio Pattern Receiving...", 1000, 1000, 0, 200, 200, "ARP Pattern");
+        s = link_->RequestArpPatterns(-1);
+      } else {
+        s = link_->RequestArpPatterns(a1 - kFirstUserPatternNumber);
+      }
+      ApplyReceived();
+      return result(s);
+    }
+    case kCmdWriteFavorites:
+    case kCmdTransmitFavorites: {
+      if (!AllOrIn(a1, img::kFavoriteCount - 1)) return false;
+      const bool write = command == kCmdWriteFavorites || (a2 & kFlagWrite) != 0;
+      HoldImage hold(*this);
+      return result(a1 < 0 ? link_->TransmitFavorites(-1, image_.get() + img::kFavoritesOffset,
+                                                      img::kFavoriteCount * img::kFavoriteSize, write)
+                           : link_->TransmitFavorites(a1, image_.get() + img::FavoriteOffset(a1), img::kFavoriteSize,
+                                                      write));
+    }
+    case kCmdReceiveFavorites: {
+      if (!AllOrIn(a1, img::kFavoriteCount - 1)) return false;
+      LinkStatus s;
+      if (a1 < 0) {
+        LinkOperation operation(*link_);
+        Progress("All Favorites Receiving...", 1000, 1000, 0, 200, 200, "FAVORITES");
+        s = link_->RequestFavorites(-1);
+      } else {
+        s = link_->RequestFavorites(a1);
+      }
+      ApplyReceived();
+      return result(s);
+    }
+    case kCmdSaveAsDefault: return SetupSection().SavePreferences();
+    case kCmdRestoreData: return true;
+    default: return ExecuteUtility(command, a1, a2, a3, a4, status);
+  }
+}
+
+// ---- sounds ----
+
+void CRemoteSynthImpl::StoreCurrentMultiInSong() {
+  const int32_t at = img::MultiRecordOffset(SongNumber());
+  if (at < 0) return;
+  CopyMulti(image_.get() + at, image_.get() + img::kCurrentMultiOffset);
+  image_[at + img::kMultiCurrentTrackByte] = static_cast<uint8_t>(sections_.multi->GetCurrentTrack() & 0x0F);
+}
+
+bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index, int32_t flags, LinkStatus* status) {
+  const bool programs = mode == 2 || mode == 3, combinations = mode == 0 || mode == 1;
+  // What the stored and write steps address must exist, whichever flags name it.
+  if ((flags & (kFlagStored | kFlagWrite)) && (programs || combinations || mode == 4)) {
+    const int32_t lastBank = programs ? img::kUserProgramBankCount - 1 : combinations ? img::kCombinationBankCount - 1 : 0;
+    if (!AllOrIn(index, img::kSoundsPerBank - 1)) return false;
+    if ((programs || combinations) && !AllOrIn(bank, lastBank)) return false;
+  }
+  LinkOperation operation(*link_);
+  HoldImage hold(*this);
+  LinkStatus s = linkstatus::kDone;
+  std::array<uint8_t, kRealtimeValueCount> rtc{};
+  bool rtcSaved = false;
+  uint8_t* image = image_.get();
+
+  if (programs || combinations) {
+    const int32_t bankCount = programs ? img::kUserProgramBankCount : img::kCombinationBankCount;
+    const int32_t bankSize = programs ? img::kProgramBankSize : img::kCombinationBankSize;
+    const int32_t soundSize = programs ? img::kProgramSize : img::kCombinationSize;
+    const auto offset = [&](int32_t b, int32_t n) {
+      return programs ? img::ProgramOffset(b, n) : img::CombinationOffset(b, n);
+    };
+    const auto send = [&](int32_t b, int32_t n, int32_t size, bool write) {
+      return programs ? link_->TransmitPrograms(b, n, image + offset(b, n < 0 ? 0 : n), static_cast<uint32_t>(size), write)
+                      : link_->TransmitCombinations(b, n, image + offset(b, n < 0 ? 0 : n), static_cast<uint32_t>(size),
+                                                    write);
+    };
+    const auto bankTitle = [&](int32_t b) {
+      const std::string name = programs ? GetProgramBankName(b) : GetCombiBankName(b);
+      Progress((programs ? "PROGRAM " : "COMBI ") + name + " Transmitting...", 1000, 1000, 0, 200, 200,
+               programs ? "PROGRAM BANK" : "COMBI BANK");
+    };
+    if (flags & kFlagStored) {
+      const bool write = (flags & kFlagWrite) != 0;
+      if (bank < 0) {
+        for (int32_t b = 0; b < bankCount; ++b) {
+          bankTitle(b);
+          KeepFirstFailure(s, send(b, -1, bankSize, write));
+        }
+      } else if (index < 0) {
+        bankTitle(bank);
+        s = send(bank, -1, bankSize, write);
+      } else {
+        s = send(bank, index, soundSize, false);
+      }
+    }
+    if ((flags & kFlagCurrent) && !Failed(s)) {
+      Progress(programs ? "Current Program Transmitting..." : "Current Combi Transmitting...", 1000, 1000, 0, 200, 200,
+               " ");
+      rtcSaved = RealtimeControl().GetValueTable(rtc.data());
+      s = programs ? link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize)
+                   : link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize);
+    }
+    if (!Failed(s) && bank >= 0 && index >= 0 && (flags & kFlagWrite)) {
+      if (programs) {
+        SetProgramData(bank, index, image + img::kCurrentProgramOffset);
+        s = link_->WriteProgram(bank, index);
+      } else {
+        std::memcpy(image + img::CombinationOffset(bank, index), image + img::kCurrentCombinationOffset,
+                    img::kCombinationSize);
+        s = link_->WriteCombination(bank, index);
+      }
+      if (programs) ProgramListsChanged(); else CombinationListsChanged();
+    }
+  } else if (mode == 4) {
+    if (flags & kFlagStored) {
+      if (index >= 0) rtcSaved = RealtimeControl().GetValueTable(rtc.data());
+      StoreCurrentMultiInSong();
+      if (index >= 0) {
+        Progress("Transmitting...", 1000, 1000, 0, 200, 200, "SEQ");
+        s = link_->TransmitMultiAndSong(index, image + img::MultiRecordOffset(index), img::kMultiRecordSize,
+                                        song_.data(), static_cast<uint32_t>(song_.size()), templates::SongHeader(),
+                                        templates::kSongHeaderSize, false);
+      } else {
+        Progress("All SEQ Transmitting...", 1000, 1000, 0, 200, 200, "SEQ");
+        s = link_->TransmitMultiAndSong(-1, image + img::kMultiBankOffset,
+                                        img::kMultiRecordCount * img::kMultiRecordSize, song_.data(),
+                                        static_cast<uint32_t>(song_.size()), templates::SongHeader(),
+                                        templates::kSongHeaderSize, false);
+      }
+    }
+    if ((flags & kFlagCurrent) && !Failed(s))
+      s = link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize);
+    if ((flags & kFlagWrite) && !Failed(s)) {
+      linkpause::Sleep(100);
+      s = link_->StoreMultis();
+      linkpause::Sleep(IsCubaseHost() ? 1500 : 100);
+    }
+  } else {
+    s = kModeIsWrong;
+  }
+  if (rtcSaved) RealtimeControl().SetValueTable(rtc.data(), 255);
+  if (status) *status = s;
+  return !Failed(s);
+}
+
+bool CRemoteSynthImpl::ReceiveSounds(int32_t mode, int32_t bank, int32_t index, int32_t flags, LinkStatus* status) {
+  const bool programs = mode == 2 || mode == 3, combinations = mode == 0 || mode == 1;
+  if ((flags & kFlagStored) && (programs || combinations || mode == 4)) {
+    const int32_t lastBank = programs ? img::kUserProgramBankCount - 1 : combinations ? img::kCombinationBankCount - 1 : 0;
+    if (!AllOrIn(index, img::kSoundsPerBank - 1)) return false;
+    if ((programs || combinations) && !AllOrIn(bank, lastBank)) return false;
+  }
+  LinkOperation operation(*link_);
+  LinkStatus s = linkstatus::kDone;
+  // A failure is reported with its status (the caller shows time-outs and refusals by it).
+  const auto fail = [&] {
+    if (status) *status = s;
+    return false;
+  };
+  const auto request = [&](LinkStatus r) {
+    ApplyReceived();
+    return r;
+  };
+
+  if (programs || combinations) {
+    const int32_t bankCount = programs ? img::kUserProgramBankCount : img::kCombinationBankCount;
+    const auto ask = [&](int32_t b, int32_t n) {
+      return request(programs ? link_->RequestPrograms(b, n) : link_->RequestCombinations(b, n));
+    };
+    const auto bankTitle = [&](int32_t b) {
+      const std::string name = programs ? GetProgramBankName(b) : GetCombiBankName(b);
+      Progress((programs ? "PROGRAM " : "COMBI ") + name + " Receiving...", 1000, 1000, 0, 200, 200,
+               programs ? "PROGRAM BANK" : "COMBI BANK");
+    };
+    if (flags & kFlagStored) {
+      if (bank < 0) {
+        // Every bank is asked for; the first failure is the command's.
+        for (int32_t b = 0; b < bankCount; ++b) {
+          bankTitle(b);
+          KeepFirstFailure(s, ask(b, -1));
+        }
+      } else if (index < 0) {
+        bankTitle(bank);
+        s = ask(bank, -1);
+      } else {
+        s = ask(bank, index);
+      }
+      if (Failed(s)) return fail();
+      linkpause::Sleep(100);
+      if (programs) ProgramListsChanged(); else CombinationListsChanged();
+    }
+    if (flags & kFlagCurrent) {
+      s = request(programs ? link_->RequestCurrentProgram() : link_->RequestCurrentCombination());
+      if (Failed(s)) return fail();
+    }
+  } else if (mode == 4) {
+    if (flags & kFlagStored) {
+      ClearSongs(index);
+      if (index >= 0) {
+        Progress("1 SEQ Receiving...", 1000, 1000, 0, 200, 200, "SEQ");
+        s = request(link_->RequestMultiAndSong(index));
+      } else {
+        const int32_t current = SongNumber();
+        Progress("SEQ Receiving...", 1000, 1000, 0, 200, 200, "SEQ");
+        s = request(link_->RequestMultiAndSong(-1));
+        if (SongNumber() != current) KeepFirstFailure(s, request(link_->RequestMultiAndSong(current)));
+        linkpause::Sleep(200);
+        KeepFirstFailure(s, link_->SendProgramChange(0, current));
+        linkpause::Sleep(200);
+      }
+      if (Failed(s)) return fail();
+      linkpause::Sleep(100);
+    }
+    if (flags & kFlagCurrent) {
+      s = request(link_->RequestCurrentMulti());
+      if (Failed(s)) return fail();
+    }
+  } else {
+    s = kModeIsWrong;
+    return fail();
+  }
+  if (status) *status = s;
+  return true;
+}
+
+void CRemoteSynthImpl::StoreFirstSound(int32_t kind, int32_t category, int32_t bank, int32_t index, bool userBank) {
+  uint8_t* record = kind == 2 ? firstPrograms_.data() : firstCombis_.data();
+  uint8_t ref[2];
+  EncodeSoundRef(ref, bank, index, kind);
+  if (category >= 0 && category <= 10) {
+    record[4 + 2 * category] = ref[0];
+    record[5 + 2 * category] = ref[1];
+  }
+  if (userBank) {
+    record[26] = ref[0];
+    record[27] = ref[1];
+  }
+  if (kind == 2)
+    RebuildCategoryLists(programCategories_, &programs_, 2);
+  else
+    RebuildCategoryLists(combiCategories_, &combinations_, 0);
+}
+
+bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int32_t category, LinkStatus* status) {
+  uint8_t* image = image_.get();
+  LinkStatus s = linkstatus::kDone;
+  const auto end = [&] {
+    if (status) *status = s;
+    return !Failed(s);
+  };
+  if (mode == 2 || mode == 3) {
+    if (!img::IsUserProgramBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
+    ISection* play = sections_.progPlay->Section();
+    const std::string name = play ? play->GetValueText(0xFFFF0000) : std::string();
+    const int32_t keptCategory = play ? play->GetValue(0x100) : image[img::kCurrentProgramOffset + img::kProgramCategoryByte] & 0x1F;
+    std::array<uint8_t, kRealtimeValueCount> rtc{};
+    const bool rtcSaved = RealtimeControl().GetValueTable(rtc.data());
+    if (play && play->GetValue(0x202) == 0) play->SetValueEx(0x20A, 0, 255, 0);
+    s = link_->WriteProgram(bank, index);
+    if (Failed(s)) return end();
+    link_->RequestCurrentProgram();
+    ApplyReceived();
+    if (play) {
+      play->SetValueTextEx(0xFFFF0000, name.c_str(), 255, 0);
+      play->SetValueEx(0x100, keptCategory, 255, 0);
+    }
+    {
+      HoldImage hold(*this);
+      s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
+    }
+    if (Failed(s)) return end();
+    if (rtcSaved) RealtimeControl().SetValueTable(rtc.data(), 0);
+    s = link_->WriteProgram(bank, index);
+    if (Failed(s)) return end();
+    link_->RequestCurrentProgram();
+    ApplyReceived();
+    SetProgramData(bank, index, image + img::kCurrentProgramOffset);
+    RealtimeControl().ResetValues();
+    if (keptCategory != category) FindFirstSoundOfEachCategory(firstPrograms_.data(), &programs_, 2);
+    StoreFirstSound(2, keptCategory, bank, index, bank >= 6 && bank <= 9);
+    Post(kNotifyDataReceived, 0x20000 + (bank << 8) + index);
+    return end();
+  }
+  if (mode == 0 || mode == 1) {
+    if (!img::IsCombinationBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
+    ISection* play = sections_.combiPlay->Section();
+    if (play && play->GetValue(0x502) == 0) play->SetValueEx(0x50A, 0, 255, 0);
+    {
+      HoldImage hold(*this);
+      s = link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize);
+    }
+    if (!Failed(s)) s = link_->WriteCombination(bank, index);
+    if (Failed(s)) return end();
+    link_->RequestCurrentCombination();
+    ApplyReceived();
+    std::memcpy(image + img::CombinationOffset(bank, index), image + img::kCurrentCombinationOffset,
+                img::kCombinationSize);
+    RealtimeControl().ResetValues();
+    const int32_t kept = play ? play->GetValue(0x100) : image[img::kCurrentCombinationOffset + img::kCombinationCategoryByte] & 0x1F;
+    if (kept != category) FindFirstSoundOfEachCategory(firstCombis_.data(), &combinations_, 0);
+    StoreFirstSound(0, kept, bank, index, bank >= 3 && bank <= 6);
+    Post(kNotifyDataReceived, (bank << 8) + index);
+    return end();
+  }
+  if (mode == 4) {
+    if (bank != 0 || !In(index, 0, img::kMultiRecordCount - 1)) return false;
+    ISection* multi = sections_.multi->Section();
+    if (multi && multi->GetValue(0x402) == 0) multi->SetValueEx(0x40A, 0, 255, 0);
+    {
+      HoldImage hold(*this);
+      s = link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize);
+    }
+    if (!Failed(s)) s = link_->StoreMultis();
+    if (Failed(s)) return end();
+    CopyMulti(image + img::MultiRecordOffset(index), image + img::kCurrentMultiOffset);
+    RealtimeControl().ResetValues();
+    Post(kNotifyDataReceived, 0x40000 + index);
+    sections_.multi->PostSectionChanged();
+    return end();
+  }
+  s = linkstatus::kDone;
+  return end();
+}
+
+void CRemoteSynthImpl::AfterSoundsReplaced(bool programs) {
+  if (programs) {
+    const uint8_t record[3] = {2, 2, 0};
+    sections_.progPlay->OnDataReplaced(record);
+  } else {
+    const uint8_t record[3] = {0, 0, 0};
+    sections_.combiPlay->OnDataReplaced(record);
+  }
+  RealtimeControl().ResetValues();
+  if (programs) ProgramListsChanged(); else CombinationListsChanged();
+  PublishState();
+}
+
+bool CRemoteSynthImpl::InitializeSounds(bool programs, bool all) {
+  uint8_t* image = image_.get();
+  const uint8_t* record = image + img::CurrentSoundRecordOffset(programs ? 0 : 1);
+  const int32_t bank = record[0], index = record[1];
+  const int32_t firstUser = programs ? 6 : 3, lastUser = programs ? 9 : 6;
+  if (!In(bank, firstUser, lastUser) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
+  const uint8_t* temp = programs ? templates::ProgramTemplate() : templates::CombinationTemplate();
+  const int32_t size = programs ? img::kProgramSize : img::kCombinationSize;
+  const int32_t bankSize = programs ? img::kProgramBankSize : img::kCombinationBankSize;
+  const auto offset = [&](int32_t b, int32_t n) { return programs ? img::ProgramOffset(b, n) : img::CombinationOffset(b, n); };
+  uint8_t* current = image + (programs ? img::kCurrentProgramOffset : img::kCurrentCombinationOffset);
+  const auto sendCurrent = [&] {
+    HoldImage hold(*this);
+    return programs ? link_->TransmitCurrentProgram(current, img::kProgramSize)
+                    : link_->TransmitCurrentCombination(current, img::kCombinationSize);
+  };
+  const auto requestCurrent = [&] {
+    const LinkStatus r = programs ? link_->RequestCurrentProgram() : link_->RequestCurrentCombination();
+    ApplyReceived();
+    return r;
+  };
+  const auto browserBank = [&] {
+    const int32_t eleven = 11;
+    std::memcpy(programs ? firstPrograms_.data() : firstCombis_.data(), &eleven, sizeof eleven);
+  };
+  const auto finish = [&] {
+    AfterSoundsReplaced(programs);
+    const SoundRef now = GetCurrentBankIndex();
+    Post(kNotifyDataReceived, (programs ? 0x20000 : 0) + (now.bank << 8) + now.number);
+    linkpause::Sleep(50);
+  };
+
+  if (all) {
+    for (int32_t b = firstUser; b <= lastUser; ++b)
+      for (int32_t n = 0; n < img::kSoundsPerBank; ++n) std::memcpy(image + offset(b, n), temp, static_cast<size_t>(size));
+    for (int32_t b = firstUser; b <= lastUser; ++b) {
+      LinkStatus s;
+      {
+        HoldImage hold(*this);
+        s = programs ? link_->TransmitPrograms(b, -1, image + offset(b, 0), bankSize, true)
+                     : link_->TransmitCombinations(b, -1, image + offset(b, 0), bankSize, true);
+      }
+      if (Failed(s)) return false;
+      if (b != bank) continue;
+      std::memcpy(current, temp, static_cast<size_t>(size));
+      s = sendCurrent();
+      linkpause::Sleep(50);
+      if (!Failed(s)) s = requestCurrent();
+      linkpause::Sleep(50);
+      browserBank();
+      if (Failed(s)) return false;
+      finish();
+    }
+    return true;
+  }
+  LinkStatus s;
+  {
+    HoldImage hold(*this);
+    s = programs ? link_->TransmitPrograms(bank, index, temp, img::kProgramSize, true)
+                 : link_->TransmitCombinations(bank, index, temp, img::kCombinationSize, true);
+  }
+  std::memcpy(image + offset(bank, index), temp, static_cast<size_t>(size));
+  std::memcpy(current, temp, static_cast<size_t>(size));
+  bool failed = Failed(s);
+  failed = Failed(sendCurrent()) || failed;
+  s = programs ? link_->WriteProgram(bank, index) : link_->WriteCombination(bank, index);
+  linkpause::Sleep(50);
+  if (!Failed(s)) s = requestCurrent();
+  failed = failed || Failed(s);
+  linkpause::Sleep(50);
+  browserBank();
+  if (failed) return false;
+  finish();
+  return true;
+}
+
+bool CRemoteSynthImpl::CreateSong(int32_t index, int32_t keepCurrent, int32_t flags, LinkStatus* status) {
+  if ((flags & kFlagStored) && !In(index, 0, img::kMultiRecordCount - 1)) return false;
+  if ((flags & kFlagCurrent) && !(flags & kFlagStored) && !In(index, 0, img::kMultiRecordCount - 1)) return false;
+  LinkOperation operation(*link_);
+  LinkStatus s = linkstatus::kDone;
+  uint8_t* image = image_.get();
+  if (flags & kFlagStored) {
+    const int32_t keptNumber = SongNumber();
+    const int32_t keptTrack = sections_.multi->GetCurrentTrack() & 0x0F;
+    std::vector<uint8_t> keptMulti(image + img::kCurrentMultiOffset, image + img::kCurrentMultiOffset + img::kMultiSize);
+    Progress("Transmitting...", 1000, 1000, 0, 200, 200, "SEQ");
+    uint8_t* record = image + img::MultiRecordOffset(index);
+    std::memcpy(record, templates::MultiTemplate(), img::kMultiSize);
+    record[img::kMultiCurrentTrackByte] = 0;
+    {
+      HoldImage hold(*this);
+      s = link_->TransmitMultiAndSong(index, record, img::kMultiRecordSize, song_.data(),
+                                      static_cast<uint32_t>(song_.size()), templates::SongHeader(),
+                                      templates::kSongHeaderSize, true);
+    }
+    if (Failed(s)) {
+      std::memset(record, ' ', 8);
+    } else if (keepCurrent != 0) {
+      uint8_t* kept = image + img::MultiRecordOffset(keptNumber);
+      kept[img::kMultiCurrentTrackByte] = static_cast<uint8_t>(keptTrack);
+      std::memcpy(kept, keptMulti.data(), keptMulti.size());
+    }
+  }
+  if ((flags & kFlagCurrent) && !Failed(s)) {
+    s = link_->SendSongSelect(index);
+    linkpause::Sleep(500);
+  }
+  if ((flags & kFlagWrite) && !Failed(s)) s = link_->StoreMultis();
+  if (status) *status = s;
+  return !Failed(s);
+}
+
+}  // namespace Q52730
