@@ -116,6 +116,16 @@ LinkStatus CMIDIOut::SendShortTimed(int64_t stamp, const uint8_t* bytes, int len
   return status;
 }
 
+LinkStatus CMIDIOut::SendShortNow(const uint8_t* bytes, int length) {
+  if (!bytes || length < 1 || length > 3) return linkstatus::kError;
+  CXMutexLock send(sendLock_);
+  if (!IsRunning() || !port_) return linkstatus::kError;
+  const int64_t now = Now();
+  Entry e;
+  while (PopDue(now, e)) port_->SendShort(e.bytes, static_cast<size_t>(e.length));
+  return port_->SendShort(bytes, static_cast<size_t>(length)) ? linkstatus::kDone : linkstatus::kError;
+}
+
 LinkStatus CMIDIOut::Insert(const Entry& e) {
   CGsvLockGuard lock(ringLock_);
   if (!accepting_ || !entries_) return linkstatus::kError;

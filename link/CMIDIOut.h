@@ -41,6 +41,9 @@ class CMIDIOut final : private IXThreadProc {
   // stamp: MidiTimeStamp microseconds. 1 to 3 bytes. kDone means the message is queued before any
   // Close began, so that Close sends it if it is due; once Close has begun, kError.
   LinkStatus SendShortTimed(int64_t stamp, const uint8_t* bytes, int length);
+  // A message of this moment, sent before returning: what is due in the ring goes first, so the
+  // time-stamp order holds, and whatever the caller sends next comes after it. 1 to 3 bytes.
+  LinkStatus SendShortNow(const uint8_t* bytes, int length);
   // Drops every queued message.
   bool Clear();
   // A whole System Exclusive message or a piece of one, at once. Gives up after a time-out that
@@ -55,6 +58,8 @@ class CMIDIOut final : private IXThreadProc {
   void Wake() { wake_.Signal(); }
   int QueuedCount();
   int64_t Now() const;
+  // The clock of the stamps (Now is MidiTimeStamp of it); lives as long as the object.
+  const plimb2::IClock& Clock() const { return *clock_; }
 
  private:
   struct Entry {

@@ -9,6 +9,10 @@
 #include "link/MidiPortRecord.h"
 #include "link/OwnerWindow.h"
 
+namespace plimb2 {
+class IClock;
+}
+
 namespace Q52730 {
 
 class IRemoteMIDI;
@@ -86,6 +90,9 @@ class IRemoteMIDI {
   virtual void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint64_t stamp) = 0;
   // The synthesizer's global MIDI channel, 0 to 15.
   virtual int32_t GetGlobalChannel() = 0;
+  // The clock of the timed output ring, whose microseconds the stamps of SendShortTimed count;
+  // null when the link has none. Lives as long as the link; any thread.
+  virtual const plimb2::IClock* GetStampClock() { return nullptr; }
 
   // The rest of the link, as the model drives it. Unless said otherwise an operation belongs to
   // the main thread (the run loop's owner, which runs the modal progress windows); a request
@@ -133,6 +140,9 @@ class IRemoteMIDI {
   // Messages without reply. SendShortTimed may be called from any thread (the audio thread
   // among them): stamp in MidiTimeStamp microseconds of the timed output; 1 to 3 bytes.
   virtual LinkStatus SendShortTimed(uint64_t stamp, const uint8_t* bytes, uint32_t length) = 0;
+  // A short message of this moment, out before the call returns (after what is due in the timed
+  // output), so that the link's next message follows it. Main thread; 1 to 3 bytes.
+  virtual LinkStatus SendShortNow(const uint8_t*, uint32_t) { return linkstatus::kError; }
   virtual LinkStatus SendProgramChange(int32_t bank, int32_t number) = 0;
   virtual LinkStatus SendFunction79(int32_t value) = 0;
 

@@ -140,8 +140,9 @@ bool CRemoteMIDIImpl::Open() {
   if (!request_.Progress().Open(owner_)) return false;
   if (out_.IsRunning()) {
     out_.Clear();
+    // Out before the operation's first message.
     const midimsg::ShortMessage m = midimsg::AllSoundOff(Channel());
-    out_.SendShortTimed(out_.Now(), m.bytes.data(), m.length);
+    out_.SendShortNow(m.bytes.data(), m.length);
   }
   return true;
 }

@@ -68,6 +68,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   void SendParameterChange(int32_t sectionCode, int32_t id, int32_t rawValue) override;
   void SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint64_t stamp) override;
   int32_t GetGlobalChannel() override { return channel_.load(std::memory_order_acquire); }
+  const plimb2::IClock* GetStampClock() override { return &out_.Clock(); }
   void SetOwnerWindow(const COwnerWindowRecord* record) override { owner_ = record; }
   bool Open() override;
   void Close() override;
@@ -98,6 +99,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   bool GetModeDataBit1() override;
   void ForceModeData() override;
   LinkStatus SendShortTimed(uint64_t stamp, const uint8_t* bytes, uint32_t length) override;
+  LinkStatus SendShortNow(const uint8_t* bytes, uint32_t length) override;
   LinkStatus SendProgramChange(int32_t bank, int32_t number) override;
   LinkStatus SendFunction79(int32_t value) override;
   LinkStatus RequestMode() override;

@@ -91,8 +91,12 @@ LinkStatus CRemoteMIDIImpl::TransmitDump(const sysex::Bytes& header, const uint8
   return Transact(spec, timeoutMs);
 }
 
-LinkStatus CRemoteMIDIImpl::ShortNow(const uint8_t* bytes, int length) {
-  return out_.SendShortTimed(out_.Now(), bytes, length);
+LinkStatus CRemoteMIDIImpl::ShortNow(const uint8_t* bytes, int length) { return out_.SendShortNow(bytes, length); }
+
+LinkStatus CRemoteMIDIImpl::SendShortNow(const uint8_t* bytes, uint32_t length) {
+  REQUIRE_CONNECTED();
+  if (!bytes || length < 1 || length > 3) return linkstatus::kError;
+  return out_.SendShortNow(bytes, static_cast<int>(length));
 }
 
 // ---- messages without reply ----
@@ -332,7 +336,9 @@ LinkStatus CRemoteMIDIImpl::RequestDrumKits(int32_t part, int32_t kit) {
   const uint8_t n = Channel();
   const sysex::Bytes error = reqtemplate::StatusReply(n);
   if (kit >= 0) {
-    const uint8_t k = kit > 57 ? 0 : static_cast<uint8_t>(kit);
+    // A kit outside the instrument's 58 would ask for kit 0, whose reply lands on kit 0: refused.
+    if (kit > 57) return linkstatus::kError;
+    const uint8_t k = static_cast<uint8_t>(kit);
     return Ask(sysex::BuildDumpRequest(n, 0x04, 0, 0, k), kSendWait, reqtemplate::DumpReply(n, 0x04), error, 9988,
                kDefault);
   }
@@ -663,7 +669,11 @@ LinkStatus CRemoteMIDIImpl::TransmitMultiAndSong(int32_t index, uint8_t* records
   LinkStatus s = linkstatus::kDone;
   for (int32_t i = 0; i < static_cast<int32_t>(kMultiCount); ++i) {
     uint8_t* record = records + i * kMultiRecordBytes;
-    s = TransmitSong(i, song, prepare(record));
+    const uint32_t songLength = prepare(record);
+    s = TransmitSong(i, song, songLength);
+    // An empty record deletes the song: "deleted" (an existing song) and "empty" (none) both end
+    // it well, as DeleteSong takes them.
+    if (songLength == 1 && s == kDeleted) s = kEmptyMulti;
     if (s != kEmptyMulti) {
       if (Failed(s)) return s;
       pause();

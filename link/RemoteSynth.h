@@ -45,8 +45,20 @@ class IRTMIDISink {
   virtual void OnRealtimeMIDI(IRemoteSynth* sender, const uint8_t* bytes, int32_t length) = 0;
   virtual void SetSendMidiToHost(bool send) = 0;
   virtual void SetRealtimeValue(int32_t value) = 0;
+  // Main thread: the bank selects the plug-in tracks for host MIDI in mode are forgotten (after
+  // a mode change or a data sync).
+  virtual void ResetBankSelectState(int32_t) {}
 };
 
+// Observers of the synthesizer's short messages; main thread.
+class IRemoteSynthMIDISink {
+ public:
+  virtual ~IRemoteSynthMIDISink() = default;
+  virtual void OnMIDIMessage(IRemoteSynth* sender, const uint8_t* bytes, int32_t length) = 0;
+};
+
+// The model as the plug-in object and the editor see it. Main thread, except SendMIDITimed (any
+// thread, the audio thread among them).
 class IRemoteSynth {
  public:
   virtual ~IRemoteSynth() = default;
@@ -54,15 +66,19 @@ class IRemoteSynth {
   virtual bool AddSink(IRemoteSynthSink* sink) = 0;
   virtual bool RemoveSink(IRemoteSynthSink* sink) = 0;
   virtual bool SetRTMIDISink(IRTMIDISink* sink) = 0;
+  virtual bool AddMIDISink(IRemoteSynthMIDISink*) { return false; }
+  virtual bool RemoveMIDISink(IRemoteSynthMIDISink*) { return false; }
 
   virtual bool Connect(bool standalone, bool synchronize) = 0;
   virtual void Disconnect() = 0;
+  virtual bool IsConnected() { return false; }
 
   virtual int32_t GetGlobalChannel() = 0;
   virtual bool IsTransferring() = 0;
   virtual bool IsBusy() = 0;
   virtual int32_t GetMode() = 0;
   virtual int32_t GetLinkMode() = 0;
+  virtual int32_t GetSoundMode() { return GetMode(); }
   virtual SoundRef GetCurrentBankIndex() = 0;
   virtual SoundRef SelectSound(SoundRef sound) = 0;
 

@@ -54,6 +54,7 @@ class CRTCSectionImpl : public CSectionImplBaseT<CRTCSectionImpl, Q52730::ISecti
   // its microseconds. The monotonic clock unless set (null sets it back). Main thread, before
   // knobs move.
   void SetStampClock(const plimb2::IClock* clock) { stampClock_ = clock; }
+  const plimb2::IClock* StampClock() const { return stampClock_; }
 
   // The global section given at Init (the combination reaches global ids through it).
   Q52730::ISection* GetGlobalSection() const { return global_; }

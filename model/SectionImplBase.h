@@ -216,6 +216,10 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
     OnParamChanged(id, source);
   }
 
+  // The parameter-changed notification (type 2) of one id to the sinks (the model re-announces
+  // the rows that show expansion sample names).
+  void AnnounceParam(int32_t id) { PostNotification(kNotifyParamChanged, id); }
+
   // Binding, for the tests and the model.
   IHostProxy* HostProxy() const { return proxy_; }
   const CParamTable* Table() const { return table_; }

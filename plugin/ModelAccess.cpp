@@ -5,6 +5,7 @@
 #include "editor/FavoriteHelpers.h"
 #include "model/ParamRow.h"
 #include "model/Section.h"
+#include "model/Sound.h"
 #include "model/SoundLibrary.h"
 #include "model/ValueText.h"
 
@@ -45,8 +46,15 @@ std::string GetAutomationValueText(Q52730::IRemoteSynth& model, int32_t id) {
   return section ? std::string(ValueTextLong(section->GetValueText(id))) : std::string();
 }
 
-// Placeholder until the model has its bank lists (the connect issue): no sound is found.
-bool GetSoundName(Q52730::IRemoteSynth&, int32_t, int32_t, int32_t, std::string&) { return false; }
+// The host's program names: the sounds of the model's bank lists.
+bool GetSoundName(Q52730::IRemoteSynth& model, int32_t mode, int32_t bank, int32_t number, std::string& name) {
+  Q52730::IBankList* list = model.GetBankList(mode);
+  Q52730::IBank* b = list && bank >= 0 ? list->GetBank(bank) : nullptr;
+  Q52730::ISound* sound = b && number >= 0 ? b->GetSound(number) : nullptr;
+  if (!sound) return false;
+  name = sound->GetName();
+  return true;
+}
 
 std::string GetFavoriteSoundName(Q52730::IRemoteSynth& model, int32_t index) {
   return ::GetFavoriteSoundName(Library(model), index);

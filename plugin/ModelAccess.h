@@ -23,7 +23,6 @@ void SetAutomationValue(Q52730::IRemoteSynth& model, int32_t id, int32_t value);
 std::string GetAutomationValueText(Q52730::IRemoteSynth& model, int32_t id);
 
 // The name of sound `number` of bank `bank` in the mode's bank list; false when a lookup fails.
-// Placeholder: false until the model has its bank lists.
 bool GetSoundName(Q52730::IRemoteSynth& model, int32_t mode, int32_t bank, int32_t number, std::string& name);
 // The favorites are read through the model's Q52730::ISoundLibrary side (a model without one
 // has no favorites).

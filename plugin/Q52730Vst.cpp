@@ -1,8 +1,10 @@
 #include "plugin/Q52730Vst.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <new>
@@ -11,6 +13,7 @@
 
 #include "editor/ProcessGlobals.h"
 #include "editor/Q52730VstEditor.h"
+#include "link/LinkPause.h"
 #include "platform/mainloop/Clock.h"
 #include "platform/mainloop/MessageThread.h"
 #include "platform/mainloop/RunLoop.h"
@@ -106,6 +109,14 @@ bool Q52730Vst::Init() {
   if (!(acquiredFonts_ = CFontRegistry::Acquire())) return false;
 
   DetectHost();
+#ifdef PLIMB2_TEST_HOOKS
+  // Test builds: the link's fixed pauses scaled (the plug-in tests against a simulator).
+  if (const char* text = std::getenv("PLIMB2_TEST_PAUSE_SCALE")) {
+    double scale = 1.0;
+    std::from_chars(text, text + std::strlen(text), scale);  // the host's locale plays no part
+    linkpause::SetScale(scale);
+  }
+#endif
 
   isSynth(true);
   setNumInputs(0);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "link/RemoteSynth.h"
+#include "model/SetupSection.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "plugin/HostDetection.h"
@@ -42,7 +43,8 @@ class Q52730Vst : public IXThreadProc,
                   public AudioEffectX,
                   public Q52730::IRemoteSynthSink,
                   public Q52730::IRTMIDISink,
-                  public IAsyncDispatchHandler {
+                  public IAsyncDispatchHandler,
+                  public ISetupPluginInfo {
  public:
   static constexpr VstInt32 kNumPrograms = 128;
   static constexpr VstInt32 kNumParams = 8;
@@ -67,7 +69,10 @@ class Q52730Vst : public IXThreadProc,
   // Editor MIDI, on the main thread: queued for the worker thread.
   void SendMidiFromEditor(uint8_t status, uint8_t data1, uint8_t data2);
   // Called by the model when the synthesizer's mode changes.
-  void ResetBankSelectState(int32_t mode);
+  void ResetBankSelectState(int32_t mode) override;
+  // ISetupPluginInfo: the standalone host and the AU wrapper take no MIDI from the plug-in (known
+  // once Init has detected the host).
+  bool IsStandaloneOrWrapperHost() const override { return host_.standalone || host_.auWrapper; }
 
   bool IsInitialised() const { return initialised_; }
   bool IsBypassed() const { return bypassed_.load(std::memory_order_relaxed); }

@@ -12,6 +12,15 @@
 namespace plimb2::test {
 namespace {
 
+XErrorHandler previousHandler = nullptr;
+
+// Windows of the editor come and go while they are looked at (a progress window at start-up):
+// asking about one that has gone is no failure of the test. Other errors go on as before.
+int IgnoreVanishedWindows(Display* d, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  return previousHandler ? previousHandler(d, e) : 0;
+}
+
 // The window's title as bytes, from _NET_WM_NAME or else WM_NAME, whatever their encoding.
 std::string TitleOf(Display* d, Window w) {
   for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
@@ -54,6 +63,7 @@ XWindowCloser::~XWindowCloser() {
 bool XWindowCloser::Connect(const std::string& display) {
   display_ = OpenDisplayWithin(display, XvfbServer::kStartSeconds);
   if (display_ == nullptr) return false;
+  if (XErrorHandler old = XSetErrorHandler(IgnoreVanishedWindows); old != IgnoreVanishedWindows) previousHandler = old;
   XInternAtom(display_, "WM_PROTOCOLS", False);
   XInternAtom(display_, "WM_DELETE_WINDOW", False);
   XInternAtom(display_, "WM_TAKE_FOCUS", False);

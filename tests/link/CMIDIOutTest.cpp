@@ -119,6 +119,22 @@ TEST_F(TimedOutput, SendsInTimeStampOrderWhenDue) {
   EXPECT_EQ(Tags(port.Sent()), (std::vector<uint8_t>{10, 20, 30}));
 }
 
+TEST_F(TimedOutput, AMessageOfThisMomentGoesOutAtOnceAfterWhatIsDue) {
+  Send(1020, 20);
+  Send(1030, 30);
+  clock.Set(1025);  // 20 is due, 30 is not
+  const uint8_t now[] = {0xC0, 99};
+  EXPECT_EQ(out.SendShortNow(now, 2), linkstatus::kDone);
+  const auto sent = port.Sent();  // out before the call returned
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0][1], 20);
+  EXPECT_EQ(sent[1], (Bytes{0xC0, 99}));
+  EXPECT_EQ(out.QueuedCount(), 1);
+  EXPECT_EQ(out.SendShortNow(now, 4), linkstatus::kError);
+  out.Close();
+  EXPECT_EQ(out.SendShortNow(now, 2), linkstatus::kError);
+}
+
 TEST_F(TimedOutput, EqualStampsKeepArrivalOrderAndPastStampsGoAtOnce) {
   Send(1050, 1);
   Send(1050, 2);

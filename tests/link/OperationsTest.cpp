@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "link/SysExMessages.h"
 #include "link/TimeStamp.h"
@@ -49,6 +51,13 @@ class OperationsTest : public linktest::LinkFixture {
       if (e.fromEditor && e.bytes[0] != 0xF0) out.push_back(e.bytes);
     return out;
   }
+  // The short messages once at least n have arrived (timed ones go out on the output thread, on
+  // their own time), or after five seconds.
+  std::vector<Bytes> Shorts(size_t n) {
+    for (int waited = 0; waited < 5000 && Shorts().size() < n; waited += 5)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return Shorts();
+  }
 
   const Bytes program = Fill(2140, 1), combinationBank = Fill(253440, 2), global = Fill(4988, 3);
   const Bytes kit = Fill(8728, 4), pattern = Fill(552, 5), favorites = Fill(2048, 6), multi = Fill(1980, 7);
@@ -81,7 +90,8 @@ TEST_F(OperationsTest, RequestsSendTheirMessagesAndEndWithTheReplysStatus) {
        {Request(0x02, 0, 0, 0), Request(0x08, 0, 0, 0)}, 0},
       {"RequestGlobal", [](auto& l) { return l.RequestGlobal(); }, {Request(0x03, 0, 0, 0)}, 0},
       {"RequestDrumKits one", [](auto& l) { return l.RequestDrumKits(0, 45); }, {Request(0x04, 0, 0, 45)}, 0},
-      {"RequestDrumKits above 57", [](auto& l) { return l.RequestDrumKits(0, 60); }, {Request(0x04, 0, 0, 0)}, 0},
+      // Asked as kit 0, its reply would land on kit 0: refused, nothing sent.
+      {"RequestDrumKits above 57", [](auto& l) { return l.RequestDrumKits(0, 60); }, {}, linkstatus::kError},
       {"RequestDrumKits all", [](auto& l) { return l.RequestDrumKits(0, -1); }, {Request(0x12, 0, 0, 0)}, 0},
       {"RequestArpPatterns one", [](auto& l) { return l.RequestArpPatterns(300); }, {Request(0x16, 0, 2, 44)}, 0},
       {"RequestArpPatterns all", [](auto& l) { return l.RequestArpPatterns(-1); }, {Request(0x17, 0, 0, 0)}, 0},
@@ -111,9 +121,9 @@ TEST_F(OperationsTest, RequestsSendTheirMessagesAndEndWithTheReplysStatus) {
   });
   EXPECT_EQ(model.Named("OnPrograms").size(), 12u);
   const auto kits = model.Named("OnDrumKits"), patterns = model.Named("OnArpPatterns"), songs = model.Named("OnSong");
-  ASSERT_EQ(kits.size(), 3u);
-  EXPECT_EQ(kits[1].args, (std::vector<int32_t>{0, 0}));
-  EXPECT_EQ(kits[2].data.size(), 506224u);
+  ASSERT_EQ(kits.size(), 2u);
+  EXPECT_EQ(kits[0].args, (std::vector<int32_t>{0, 45}));
+  EXPECT_EQ(kits[1].data.size(), 506224u);
   ASSERT_EQ(patterns.size(), 2u);
   EXPECT_EQ(patterns[0].args, (std::vector<int32_t>{300}));
   ASSERT_EQ(songs.size(), 2u);
@@ -241,7 +251,7 @@ TEST_F(OperationsTest, ProgramChangesAndShortMessagesByMode) {
       {0xB0, 0x00, 63},  {0xB0, 0x20, 4}, {0xC0, 2},  {0xB0, 0x00, 0},   {0xB0, 0x20, 6}, {0xC0, 9},
       {0xF3, 12},        {0x90, 0x3C, 0x40},          {0xB0, 0x07, 0x64},
   };
-  EXPECT_EQ(Shorts(), expected);
+  EXPECT_EQ(Shorts(expected.size()), expected);
   const auto parameters = sim.Parameters();
   EXPECT_EQ(parameters.at(uint64_t{0x41} << 48 | uint64_t{8} << 32 | 0), 3u);
 }

@@ -187,7 +187,7 @@ TEST(SimProgramTest, HelpDescribesTheOptionsAndTheCommands) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   const std::string help = ReadText(out);
   for (const char* word : {"--midi-dir", "--load-image", "--save-image", "--transcript", "--help", "fault ",
-                           "send mode", "quit", "SIGTERM"})
+                           "send mode", "quit", "SIGTERM", "--pattern-memory"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
@@ -295,6 +295,18 @@ TEST_F(SimProcessTest, QuitOnItsInputEndsItToo) {
   EXPECT_EQ(sim.Wait(), 0);
   EXPECT_NE(ReadText(dir / "errors").find("unknown command: launch rockets"), std::string::npos);
   EXPECT_EQ(ReadBytes(dir / "out.img").size(), static_cast<size_t>(img::kImageSize));
+}
+
+TEST_F(SimProcessTest, PatternMemoryStartsNamedAndOnItsOwnChannel) {
+  SimProcess sim({"--midi-dir", dir.path(), "--pattern-memory", "--save-image", dir / "out.img"}, dir / "errors");
+  ASSERT_TRUE(WaitForFile(dir / "plimb2-simulator.info"));
+  sim.Command("quit");
+  EXPECT_EQ(sim.Wait(), 0);
+  const Bytes image = ReadBytes(dir / "out.img");
+  ASSERT_EQ(image.size(), static_cast<size_t>(img::kImageSize));
+  EXPECT_EQ(std::string(image.begin() + img::ProgramOffset(6, 3), image.begin() + img::ProgramOffset(6, 3) + 15),
+            "Sim Prog UA-003");
+  EXPECT_EQ(image[img::kGlobalMidiChannelByte], 0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
+#include "link/synth/RemoteSynthImpl.h"
 #include "tests/plugin/PluginFixture.h"
 
 namespace {
@@ -137,8 +139,57 @@ TEST_F(ProgramChunkTest, FavoritesProgramNamesBeyondTheListAreBlank) {
   EXPECT_STREQ(name, "    ");
 }
 
-TEST(ChunkRoundTrip, BankChunkThroughTheDataFiles) {
-  GTEST_SKIP() << "the chunk body is written and read by the data-file layer, which is not built yet";
+// The plug-in with its own model: the bank chunk it hands the host restores the image, and a
+// damaged one changes nothing. Not connected, the loaded chunk waits to be sent at connect.
+class ChunkRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fakehost::UseTempLockDir();
+    char dir[] = "/tmp/plimb2-chunk-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    config_ = dir;
+    setenv("XDG_CONFIG_HOME", dir, 1);
+    plimb2::RunLoop::SetMainForTesting(&loop);
+    Q52730Vst::SetModelFactoryForTesting(nullptr);
+  }
+  void TearDown() override {
+    host.Close(effect);
+    plimb2::RunLoop::SetMainForTesting(nullptr);
+    unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(config_);
+  }
+  plimb2::ManualClock clock;
+  plimb2::RunLoop loop{&clock};  // not pumped: no connect runs
+  fakehost::FakeHost host;
+  AEffect* effect = nullptr;
+  std::string config_;
+};
+
+TEST_F(ChunkRoundTrip, BankChunkThroughTheDataFiles) {
+  effect = host.Load(&Q52730VstMain);
+  ASSERT_NE(effect, nullptr);
+  auto* model = dynamic_cast<Q52730::CRemoteSynthImpl*>(static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->GetModel());
+  ASSERT_NE(model, nullptr);
+  uint8_t* image = model->GetImage();
+  namespace img = Q52730::image;
+  uint8_t* bank = image + img::ProgramOffset(3, 0);
+  for (int32_t i = 0; i < img::kProgramBankSize; ++i) bank[i] = static_cast<uint8_t>(i * 7 + 1);
+  const std::vector<uint8_t> saved(bank, bank + img::kProgramBankSize);
+  void* data = nullptr;
+  const VstIntPtr size = host.Dispatch(effect, effGetChunk, 0, 0, &data);
+  ASSERT_GT(size, 0);
+  const std::vector<uint8_t> chunk(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  std::memset(bank, 0, img::kProgramBankSize);
+  // Damaged: refused, the image as it was.
+  std::vector<uint8_t> cut(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(chunk.size() / 2));
+  EXPECT_EQ(host.Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(cut.size()), cut.data()), 0);
+  EXPECT_EQ(std::vector<uint8_t>(bank, bank + img::kProgramBankSize), std::vector<uint8_t>(img::kProgramBankSize, 0));
+  EXPECT_FALSE(model->IsTransferring());
+  // Whole: the image takes it back, and it waits for the connect.
+  std::vector<uint8_t> whole = chunk;
+  EXPECT_EQ(host.Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(whole.size()), whole.data()), 1);
+  EXPECT_EQ(std::vector<uint8_t>(bank, bank + img::kProgramBankSize), saved);
+  EXPECT_TRUE(model->IsTransferring());
 }
 
 }  // namespace

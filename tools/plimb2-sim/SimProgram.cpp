@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/ImageLayout.h"
 #include "platform/midi/SocketWire.h"
 #include "tools/plimb2-sim/SimCommands.h"
 #include "tools/plimb2-sim/SimDevices.h"
@@ -27,6 +28,8 @@ const char kUsage[] =
     "  --midi-dir DIR       the folder of socket MIDI devices (default: $PLIMB2_MIDI_DIR)\n"
     "  --load-image FILE    start from a memory image (5,993,185 bytes, the editor's layout)\n"
     "  --save-image FILE    write the memory in that layout when the program ends\n"
+    "  --pattern-memory     without --load-image: start with every record filled and named\n"
+    "                       (\"Sim Prog A-000\" and so on) instead of zeros\n"
     "  --transcript FILE    write every message received and sent, one a line\n"
     "  --name NAME          the device's name (default \"PLIMB2 Simulator\"); its files are\n"
     "                       named after it\n"
@@ -39,6 +42,7 @@ const char kUsage[] =
 struct Options {
   std::string midiDir, loadImage, saveImage, transcript;
   std::string name = "PLIMB2 Simulator";
+  bool patternMemory = false;
 };
 
 int Fail(const std::string& message) {
@@ -56,6 +60,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
                           : arg == "--transcript" ? &o.transcript
                           : arg == "--name"       ? &o.name
                                                   : nullptr;
+    if (arg == "--pattern-memory") {
+      o.patternMemory = true;
+      continue;
+    }
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       std::fputs(plimb2sim::CommandHelp(), stdout);
@@ -170,6 +178,13 @@ int main(int argc, char** argv) {
   if (!options.loadImage.empty() && !instrument.LoadImage(options.loadImage, error)) {
     if (transcript) std::fclose(transcript);
     return Fail(error);
+  }
+  if (options.patternMemory && options.loadImage.empty()) {
+    const uint8_t channel = instrument.Channel();
+    instrument.WithMemory([channel](plimb2sim::SimMemory& m) {
+      m.FillPattern();
+      m.global[Q52730::image::kGlobalMidiChannelByte] = channel;  // the global data names the channel it answers on
+    });
   }
   if (transcript) instrument.SetTranscriptSink([transcript](const plimb2sim::TranscriptEntry& e) { WriteEntry(transcript, e); });
 

@@ -1,0 +1,256 @@
+#include "link/synth/ImageTemplates.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <cstring>
+#include <vector>
+
+#include "model/ArpPatternTable.h"
+#include "model/BuiltInLists.h"
+#include "model/DrumKitTable.h"
+#include "model/GlobalTable.h"
+#include "model/program/ProgramRecord.h"
+#include "model/GmSoundTable.h"
+
+namespace Q52730::templates {
+namespace {
+
+namespace img = image;
+
+constexpr int32_t kTempoByte = 1236;  // 16-bit little-endian in programs, combinations and multis
+constexpr uint8_t kUserCategory = 11;
+constexpr uint8_t kDrumCategory = 10;
+constexpr int32_t kFavoriteMarkByte = 9;
+constexpr uint8_t kFavoriteMark = 0xC8;
+constexpr int32_t kSongHeaderBytes = 80;  // the song block: a header, then 16 track records
+constexpr int32_t kTrackRecordSize = 360;
+static_assert(kSongHeaderBytes + 16 * kTrackRecordSize == kSongBlockSize);
+
+const char* const kGmNames[128] = {
+    "Acoustic Piano", "Bright Piano", "Electric Grand", "Honky-tonk Piano", "Electric Piano 1",
+    "Electric Piano 2", "Harpsichord", "Clavinet", "Celesta", "Glockenspiel", "Music Box", "Vibraphone",
+    "Marimba", "Xylophone", "Tubular Bells", "Dulcimer", "Drawbar Organ", "Percussive Organ", "Rock Organ",
+    "Church Organ", "Reed Organ", "Accordion", "Harmonica", "Tango Accordion", "Nylon Guitar", "Steel Guitar",
+    "Jazz Guitar", "Clean Guitar", "Muted Guitar", "Overdriven Guitar", "Distortion Guitar",
+    "Guitar Harmonics", "Acoustic Bass", "Finger Bass", "Pick Bass", "Fretless Bass", "Slap Bass 1",
+    "Slap Bass 2", "Synth Bass 1", "Synth Bass 2", "Violin", "Viola", "Cello", "Contrabass",
+    "Tremolo Strings", "Pizzicato Strings", "Orchestral Harp", "Timpani", "String Ensemble 1",
+    "String Ensemble 2", "Synth Strings 1", "Synth Strings 2", "Choir Aahs", "Voice Oohs", "Synth Voice",
+    "Orchestra Hit", "Trumpet", "Trombone", "Tuba", "Muted Trumpet", "French Horn", "Brass Section",
+    "Synth Brass 1", "Synth Brass 2", "Soprano Sax", "Alto Sax", "Tenor Sax", "Baritone Sax", "Oboe",
+    "English Horn", "Bassoon", "Clarinet", "Piccolo", "Flute", "Recorder", "Pan Flute", "Blown Bottle",
+    "Shakuhachi", "Whistle", "Ocarina", "Square Lead", "Saw Lead", "Calliope Lead", "Chiff Lead",
+    "Charang Lead", "Voice Lead", "Fifths Lead", "Bass & Lead", "New Age Pad", "Warm Pad", "Polysynth Pad",
+    "Choir Pad", "Bowed Pad", "Metallic Pad", "Halo Pad", "Sweep Pad", "Rain FX", "Soundtrack FX",
+    "Crystal FX", "Atmosphere FX", "Brightness FX", "Goblins FX", "Echoes FX", "Sci-fi FX", "Sitar", "Banjo",
+    "Shamisen", "Koto", "Kalimba", "Bagpipe", "Fiddle", "Shanai", "Tinkle Bell", "Agogo", "Steel Drums",
+    "Woodblock", "Taiko Drum", "Melodic Tom", "Synth Drum", "Reverse Cymbal", "Guitar Fret Noise",
+    "Breath Noise", "Seashore", "Bird Tweet", "Telephone Ring", "Helicopter", "Applause", "Gunshot"};
+
+// The category of a GM program by its family of eight.
+uint8_t GmCategory(int32_t n) {
+  static const uint8_t kFamily[16] = {0, 3, 2, 8, 9, 4, 4, 5, 5, 5, 6, 7, 7, 8, 10, 10};
+  if (n == 4 || n == 5) return 1;  // the electric pianos
+  return kFamily[(n / 8) & 15];
+}
+
+void PutTempo(uint8_t* record, uint16_t tempo) {
+  record[kTempoByte] = static_cast<uint8_t>(tempo & 0xFF);
+  record[kTempoByte + 1] = static_cast<uint8_t>(tempo >> 8);
+}
+
+std::vector<uint8_t> Named(size_t size, const char* name) {
+  std::vector<uint8_t> record(size, 0);
+  PutName(record.data(), name);
+  return record;
+}
+
+// The sections' own init records where their classes give one.
+std::vector<uint8_t> MakeGlobal() { return std::vector<uint8_t>(GlobalDefaultBlock(), GlobalDefaultBlock() + img::kGlobalSize); }
+
+std::vector<uint8_t> MakeFavorite() {
+  std::vector<uint8_t> favorite(img::kFavoriteSize, 0);
+  favorite[kFavoriteMarkByte] = kFavoriteMark;
+  return favorite;
+}
+
+std::vector<uint8_t> MakeProgram() {
+  const uint8_t* init = program::InitProgRecord();
+  std::vector<uint8_t> program(init, init + img::kProgramSize);
+  PutName(program.data(), "InitProg");
+  program[img::kProgramCategoryByte] = kUserCategory;
+  return program;
+}
+
+std::vector<uint8_t> MakeCombination() {
+  std::vector<uint8_t> combination = Named(img::kCombinationSize, "InitCombi");
+  combination[img::kCombinationCategoryByte] = kUserCategory;
+  PutTempo(combination.data(), kDefaultTempo);
+  return combination;
+}
+
+std::vector<uint8_t> MakeMulti() {
+  std::vector<uint8_t> multi = Named(img::kMultiSize, "NEW SONG");
+  PutTempo(multi.data(), kDefaultTempo);
+  return multi;
+}
+
+std::vector<uint8_t> MakeSong() {
+  std::vector<uint8_t> song(kSongBlockSize, 0);
+  for (int t = 0; t < 16; ++t) {
+    char name[16];
+    std::snprintf(name, sizeof name, "TRACK %02d", t + 1);
+    PutName(song.data() + kSongHeaderBytes + t * kTrackRecordSize, name);
+  }
+  return song;
+}
+
+// A GM program: the program template with the GM name and its family's category.
+void MakeGmProgram(uint8_t* out, int32_t n) {
+  std::memcpy(out, ProgramTemplate(), img::kProgramSize);
+  PutName(out, kGmNames[n]);
+  out[img::kProgramCategoryByte] = GmCategory(n);
+}
+
+// A variation of GM program n in g(row).
+void MakeVariation(uint8_t* out, int32_t row, int32_t n) {
+  MakeGmProgram(out, n);
+  char name[32];
+  std::snprintf(name, sizeof name, "%.20s g%d", kGmNames[n], row);
+  PutName(out, name);
+  out[img::kProgramOscModeByte] = static_cast<uint8_t>(row & 1);  // single or double
+}
+
+// The drum program of preset kit k.
+void MakeDrumProgram(uint8_t* out, int32_t k) {
+  std::memcpy(out, ProgramTemplate(), img::kProgramSize);
+  std::string name(reinterpret_cast<const char*>(GmDrumKits() + static_cast<size_t>(img::kDrumKitSize) * k), 24);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+  name += " Kit";
+  PutName(out, name.c_str());
+  out[img::kProgramOscModeByte] = static_cast<uint8_t>(img::kOscModeDrums);
+  out[img::kProgramCategoryByte] = kDrumCategory;
+  const int32_t number = img::kFirstPresetDrumKit + k;
+  out[img::kProgramDrumKitNumberByte] = static_cast<uint8_t>(number & 0xFF);
+  out[img::kProgramDrumKitNumberByte + 1] = static_cast<uint8_t>(number >> 8);
+}
+
+std::vector<uint8_t> MakePresets() {
+  std::vector<uint8_t> area(kPresetAreaSize, 0);
+  const auto program = [&](int32_t bank, int32_t n) {
+    return area.data() + static_cast<size_t>(bank) * img::kProgramBankSize + static_cast<size_t>(n) * img::kProgramSize;
+  };
+  // The variation pool, numbered as the GM table numbers it: by number, then by bank.
+  std::vector<std::vector<uint8_t>> pool;
+  for (int32_t n = 0; n < img::kSoundsPerBank; ++n)
+    for (int32_t row = 1; row <= 9; ++row)
+      if (GmVariationRow(row)[n] != kGmAbsent) {
+        pool.emplace_back(img::kProgramSize);
+        MakeVariation(pool.back().data(), row, n);
+      }
+  const uint8_t* drums = GmVariationRow(10);
+  int32_t drumProgram = 0;
+  for (int32_t n = 0; n < img::kSoundsPerBank; ++n) {
+    MakeGmProgram(program(0, n), n);
+    if (drums[n] != kGmAbsent) drumProgram = drums[n];  // the kit of the last present number
+    MakeDrumProgram(program(10, n), drumProgram);
+  }
+  for (int32_t row = 1; row <= 9; ++row) {
+    for (int32_t n = 0; n < img::kSoundsPerBank; ++n) {
+      uint8_t* out = program(row, n);
+      const uint8_t entry = GmVariationRow(row)[n];
+      if (entry != kGmAbsent && entry < pool.size()) {
+        std::memcpy(out, pool[entry].data(), img::kProgramSize);
+        continue;
+      }
+      // No variation: GM program n, its name shifted one place right behind a "*".
+      std::memcpy(out, program(0, n), img::kProgramSize);
+      std::memmove(out + 1, out, 23);
+      out[0] = '*';
+    }
+  }
+  return area;
+}
+
+template <std::vector<uint8_t> (*Make)()>
+const uint8_t* Once() {
+  static const std::vector<uint8_t> bytes = Make();
+  return bytes.data();
+}
+
+std::vector<uint8_t> MakeDrumKit() {
+  std::vector<uint8_t> kit(DrumKitInitTemplate(), DrumKitInitTemplate() + img::kDrumKitSize);
+  PutName(kit.data(), "InitDrumkit");
+  return kit;
+}
+std::vector<uint8_t> MakeArpPattern() {
+  std::vector<uint8_t> pattern(ArpPatternInitTemplate(), ArpPatternInitTemplate() + img::kArpPatternSize);
+  PutName(pattern.data(), "InitArpPattern");
+  return pattern;
+}
+std::vector<uint8_t> MakeSongHeader() {
+  return {0x01, 0x00, 0x00, 0x13, 0x02, 0x00, 0x00, 0x00, 0x0B, 0x6B, 0x00, 0x80,
+          0xE0, 0x2E, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+}
+
+}  // namespace
+
+void PutName(uint8_t* record, const char* name) {
+  const size_t n = std::min<size_t>(std::strlen(name), 24);
+  std::memcpy(record, name, n);
+  std::memset(record + n, ' ', 24 - n);
+}
+
+const uint8_t* GlobalTemplate() { return Once<MakeGlobal>(); }
+const uint8_t* FavoriteTemplate() { return Once<MakeFavorite>(); }
+const uint8_t* DrumKitTemplate() { return Once<MakeDrumKit>(); }
+const uint8_t* ArpPatternTemplate() { return Once<MakeArpPattern>(); }
+const uint8_t* ProgramTemplate() { return Once<MakeProgram>(); }
+const uint8_t* CombinationTemplate() { return Once<MakeCombination>(); }
+const uint8_t* MultiTemplate() { return Once<MakeMulti>(); }
+const uint8_t* SongTemplate() { return Once<MakeSong>(); }
+const uint8_t* SongHeader() { return Once<MakeSongHeader>(); }
+const uint8_t* PresetPrograms() { return Once<MakePresets>(); }
+
+const char* GmProgramName(int32_t number) { return number >= 0 && number < 128 ? kGmNames[number] : ""; }
+
+void BuildInitialImage(uint8_t* image) {
+  std::memcpy(image + img::kGlobalOffset, GlobalTemplate(), img::kGlobalSize);
+  for (int32_t i = 0; i < img::kFavoriteCount; ++i)
+    std::memcpy(image + img::FavoriteOffset(i), FavoriteTemplate(), img::kFavoriteSize);
+  for (int32_t k = 0; k < img::kUserDrumKitCount; ++k)
+    std::memcpy(image + img::UserDrumKitOffset(k), DrumKitTemplate(), img::kDrumKitSize);
+  for (int32_t p = 0; p < img::kArpPatternCount; ++p)
+    std::memcpy(image + img::ArpPatternOffset(p), ArpPatternTemplate(), img::kArpPatternSize);
+  for (int32_t b = 0; b < img::kUserProgramBankCount; ++b)
+    for (int32_t n = 0; n < img::kSoundsPerBank; ++n) {
+      uint8_t* program = image + img::ProgramOffset(b, n);
+      std::memcpy(program, ProgramTemplate(), img::kProgramSize);
+      if (b <= 5) program[img::kProgramCategoryByte] = 0;  // banks A to F
+    }
+  for (int32_t b = 0; b < img::kCombinationBankCount; ++b)
+    for (int32_t n = 0; n < img::kSoundsPerBank; ++n) {
+      uint8_t* combination = image + img::CombinationOffset(b, n);
+      std::memcpy(combination, CombinationTemplate(), img::kCombinationSize);
+      if (b <= 2) combination[img::kCombinationCategoryByte] = 0;  // banks A to C
+    }
+  for (int32_t m = 0; m < img::kMultiRecordCount; ++m) {
+    uint8_t* record = image + img::MultiRecordOffset(m);
+    std::memcpy(record, MultiTemplate(), img::kMultiSize);
+    record[img::kMultiEmptyFlagByte] = m == 0 ? 0 : 1;
+    std::memset(record + img::kMultiCurrentTrackByte, 0, 3);
+  }
+  PutName(image + img::MultiRecordOffset(0), "NEW SONG");
+  uint8_t* program = image + img::kCurrentProgramOffset;
+  std::memcpy(program, ProgramTemplate(), img::kProgramSize);
+  program[img::kProgramCategoryByte] = 0;
+  uint8_t* combination = image + img::kCurrentCombinationOffset;
+  std::memcpy(combination, CombinationTemplate(), img::kCombinationSize);
+  combination[img::kCombinationCategoryByte] = 0;
+  std::memcpy(image + img::kCurrentMultiOffset, image + img::MultiRecordOffset(0), img::kMultiSize);
+  std::memset(image + img::kCurrentSoundRecordsOffset, 0, img::kCurrentSoundRecordCount * img::kCurrentSoundRecordSize);
+  image[img::kModeByteOffset] = 2;
+}
+
+}  // namespace Q52730::templates

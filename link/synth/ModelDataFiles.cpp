@@ -1,0 +1,289 @@
+// Loaded data files and chunks: what a load changed is transmitted when the model is connected
+// (a failed send leaves the image as it was), then copied into the image with its follow-ups.
+// Main thread.
+#include "link/synth/ModelDataFiles.h"
+
+#include <cstring>
+#include <vector>
+
+#include "files/DataFileTypes.h"
+#include "link/LinkPause.h"
+#include "link/synth/ImageTemplates.h"
+#include "link/synth/RemoteSynthImpl.h"
+
+namespace Q52730 {
+namespace img = image;
+namespace ft = datafile;
+
+int32_t CModelDataFiles::GetModelVariant() { return model_.GetModelVariant(); }
+uint8_t* CModelDataFiles::GetImage() {
+  model_.ApplyReceived();
+  return model_.GetImage();
+}
+void CModelDataFiles::GetTransferSelection(uint8_t selection[12]) { model_.SetupSection().GetTransferSelection(selection); }
+void CModelDataFiles::GetRealtimeValues(uint8_t values[128]) { model_.RealtimeControl().GetValueTable(values); }
+uint8_t CModelDataFiles::GetSoundMode() { return static_cast<uint8_t>(model_.GetSoundMode()); }
+bool CModelDataFiles::ApplyLoadedData(const CLoadedData& loaded) { return model_.ApplyLoaded(loaded); }
+
+namespace {
+
+bool Sent(LinkStatus s) { return !linkstatus::IsFailure(s); }
+
+// The sound mode folded to the link mode (0, 2, 4, 8).
+uint8_t Fold(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode == 4 ? 4 : 8; }
+
+}  // namespace
+
+void CRemoteSynthImpl::AfterImageReplaced() {
+  const uint8_t mode = image_[img::kModeByteOffset];
+  SetModeByte(mode);
+  ProgramListsChanged();
+  CombinationListsChanged();
+  sections_.global->OnDataReplaced(nullptr);
+  sections_.drumKit->PostSectionChanged();
+  sections_.arpPattern->SyncFromGlobal();
+  for (CSectionSlot* slot : {static_cast<CSectionSlot*>(sections_.progPlay.get()),
+                             static_cast<CSectionSlot*>(sections_.progEdit.get()),
+                             static_cast<CSectionSlot*>(sections_.combiPlay.get()),
+                             static_cast<CSectionSlot*>(sections_.favorite.get()),
+                             static_cast<CSectionSlot*>(sections_.multi.get())})
+    slot->OnDataReplaced(nullptr);
+  Post(kNotifyDataReceived, 0x2FFFF);
+  Post(kNotifyDataReceived, 0xFFFF);
+  Post(kNotifyDataReceived, 0x4FFFF);
+  Post(kNotifyDataReceived, 0x800FF);
+  Post(kNotifyMode, mode);
+  PublishState();
+  const SoundRef current = GetCurrentBankIndex();
+  Post(kNotifyCurrentSound, current.bank << 8 | current.number);
+}
+
+bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
+  if (!loaded.scratch) return false;
+  ApplyReceived();
+  const bool chunk = loaded.origin == LoadOrigin::kChunk;
+  const bool live = IsConnected() && !warmUp_.load(std::memory_order_acquire);
+  const bool send = live && !loaded.skipTransmit;
+  const uint8_t* s = loaded.scratch;
+  uint8_t* image = image_.get();
+  const auto copy = [&](int32_t offset, int32_t size) { std::memcpy(image + offset, s + offset, static_cast<size_t>(size)); };
+  const auto notify8 = [&] {
+    PublishState();
+    const SoundRef current = GetCurrentBankIndex();
+    Post(kNotifyCurrentSound, current.bank << 8 | current.number);
+  };
+
+  switch (loaded.fileType) {
+    case ft::kAllData:
+    case ft::kSelectedParts:
+    case ft::kPcgEarlierModel:
+    case ft::kPcg: {
+      std::vector<uint8_t> scratch(s, s + img::kImageSize);
+      uint8_t& mode = scratch[img::kModeByteOffset];
+      if ((loaded.fileType == ft::kPcg || loaded.fileType == ft::kPcgEarlierModel) && GetMode() == 8)
+        mode = 8;
+      else if (mode > 4 && mode != 8)
+        mode = 0;
+      uint8_t* programRecord = scratch.data() + img::CurrentSoundRecordOffset(0);
+      if (programRecord[0] > 20) programRecord[0] = 0;
+      bool sent = false;
+      if (loaded.fileType == ft::kSelectedParts) {
+        if (send) {
+          if (!Sent(TransmitStages(scratch.data(), "Transmitting...", false))) return false;
+          sent = true;
+        }
+      } else if (send) {
+        // All that the file holds goes out (with store), then the image takes it.
+        if (!Sent(TransmitAllStages(scratch.data(), "Transmitting...", true, false))) return false;
+        sent = true;
+      }
+      std::memcpy(image, scratch.data(), img::kImageSize);
+      const uint8_t m = image[img::kModeByteOffset];
+      if (m == 1) image[img::kModeByteOffset] = 0;
+      if (m == 3) image[img::kModeByteOffset] = 2;
+      soundMode_.store(m);
+      linkMode_.store(Fold(m));
+      if (m != 4 && loaded.realtimeValues) RealtimeControl().SetValueTable(loaded.realtimeValues, kSetNotify);
+      if (!sent) {
+        if (loaded.realtimeValues) std::memcpy(savedRtc_.data(), loaded.realtimeValues, savedRtc_.size());
+        if (chunk)
+          std::memcpy(savedRecords_.data(), image + img::kCurrentSoundRecordsOffset, savedRecords_.size());
+      }
+      AfterImageReplaced();
+      break;
+    }
+    case ft::kAllPrograms:
+      if (send && !Sent(link_->TransmitPrograms(-1, -1, s + img::kProgramBanksOffset,
+                                                img::kUserProgramBankCount * img::kProgramBankSize, true)))
+        return false;
+      copy(img::kProgramBanksOffset, img::kUserProgramBankCount * img::kProgramBankSize);
+      CopyProgram(image + img::kCurrentProgramOffset,
+                  GetProgramData(image[img::kCurrentSoundRecordsOffset] > 9 ? image[img::kCurrentSoundRecordsOffset] + 1
+                                                                           : image[img::kCurrentSoundRecordsOffset],
+                                 image[img::kCurrentSoundRecordsOffset + 1]));
+      ProgramListsChanged();
+      Post(kNotifyDataReceived, 0x2FFFF);
+      notify8();
+      break;
+    case ft::kAllCombinations:
+      if (send && !Sent(link_->TransmitCombinations(-1, -1, s + img::kCombinationBanksOffset,
+                                                    img::kCombinationBankCount * img::kCombinationBankSize, true)))
+        return false;
+      copy(img::kCombinationBanksOffset, img::kCombinationBankCount * img::kCombinationBankSize);
+      if (const int32_t at = img::CombinationOffset(image[img::CurrentSoundRecordOffset(1)],
+                                                    image[img::CurrentSoundRecordOffset(1) + 1]);
+          at >= 0)
+        CopyCombination(image + img::kCurrentCombinationOffset, image + at);
+      CombinationListsChanged();
+      Post(kNotifyDataReceived, 0xFFFF);
+      notify8();
+      break;
+    case ft::kProgramBank: {
+      const int32_t bank = loaded.bank;
+      if (!img::IsUserProgramBank(bank)) return false;
+      if (send && !Sent(link_->TransmitPrograms(bank, -1, s + img::ProgramOffset(bank, 0), img::kProgramBankSize, true)))
+        return false;
+      copy(img::ProgramOffset(bank, 0), img::kProgramBankSize);
+      if (image[img::kCurrentSoundRecordsOffset] == bank)
+        CopyProgram(image + img::kCurrentProgramOffset, GetProgramData(bank, image[img::kCurrentSoundRecordsOffset + 1]));
+      ProgramListsChanged();
+      Post(kNotifyDataReceived, 0x20000 | bank << 8 | 0xFF);
+      notify8();
+      break;
+    }
+    case ft::kCombinationBank: {
+      const int32_t bank = loaded.bank;
+      if (!img::IsCombinationBank(bank)) return false;
+      if (send && !Sent(link_->TransmitCombinations(bank, -1, s + img::CombinationOffset(bank, 0),
+                                                    img::kCombinationBankSize, true)))
+        return false;
+      copy(img::CombinationOffset(bank, 0), img::kCombinationBankSize);
+      const uint8_t* record = image + img::CurrentSoundRecordOffset(1);
+      if (record[0] == bank) CopyCombination(image + img::kCurrentCombinationOffset, image + img::CombinationOffset(bank, record[1]));
+      CombinationListsChanged();
+      Post(kNotifyDataReceived, bank << 8 | 0xFF);
+      notify8();
+      break;
+    }
+    case ft::kAllMultis: {
+      std::vector<uint8_t> multis(s + img::kMultiBankOffset, s + img::kMultiBankOffset + img::kMultiRecordCount * img::kMultiRecordSize);
+      int32_t song = SongNumber();
+      const auto exists = [&](int32_t m) { return multis[static_cast<size_t>(m) * img::kMultiRecordSize + img::kMultiEmptyFlagByte] == 0; };
+      if (!exists(song)) {
+        song = 0;
+        for (int32_t m = 0; m < img::kMultiRecordCount; ++m)
+          if (exists(m)) {
+            song = m;
+            break;
+          }
+      }
+      if (send) {
+        HoldImage hold(*this);
+        const bool opened = link_->Open();
+        Progress("All SEQ Transmitting...", 1000, 1000, 0, 200, 200, "SEQ");
+        LinkStatus st = link_->TransmitMultiAndSong(-1, multis.data(), static_cast<uint32_t>(multis.size()), song_.data(),
+                                                    static_cast<uint32_t>(song_.size()), templates::SongHeader(),
+                                                    templates::kSongHeaderSize, false);
+        if (Sent(st)) {
+          linkpause::Sleep(100);
+          link_->SendProgramChange(0, song);
+          linkpause::Sleep(100);
+          st = link_->StoreMultis();
+        }
+        if (opened) link_->Close();
+        if (!Sent(st)) return false;
+      }
+      std::memcpy(image + img::kMultiBankOffset, multis.data(), multis.size());
+      image[img::CurrentSoundRecordOffset(2) + 1] = static_cast<uint8_t>(song);
+      CopyMulti(image + img::kCurrentMultiOffset, image + img::MultiRecordOffset(song));
+      sections_.multi->SetCurrentTrack(image[img::MultiRecordOffset(song) + img::kMultiCurrentTrackByte] & 0x0F);
+      sections_.multi->ClearTrackFlags();
+      sections_.multi->OnDataReplaced(nullptr);
+      Post(kNotifyDataReceived, 0x4FFFF);
+      notify8();
+      break;
+    }
+    case ft::kMulti: {
+      // One song: only sent and kept while connected.
+      if (!send) return true;
+      const int32_t song = SongNumber();
+      std::vector<uint8_t> record(s + img::kCurrentMultiOffset, s + img::kCurrentMultiOffset + img::kMultiSize);
+      record.resize(img::kMultiRecordSize, 0);
+      record[img::kMultiCurrentTrackByte] = s[img::MultiRecordOffset(song) + 2] & 0x0F;
+      const bool opened = link_->Open();
+      LinkStatus st = link_->TransmitMultiAndSong(song, record.data(), img::kMultiRecordSize, song_.data(),
+                                                  static_cast<uint32_t>(song_.size()), templates::SongHeader(),
+                                                  templates::kSongHeaderSize, false);
+      if (Sent(st)) {
+        linkpause::Sleep(100);
+        st = link_->StoreMultis();
+      }
+      if (opened) link_->Close();
+      if (!Sent(st)) return false;
+      std::memcpy(image + img::MultiRecordOffset(song), record.data(), img::kMultiRecordSize);
+      CopyMulti(image + img::kCurrentMultiOffset, record.data());
+      sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte]);
+      sections_.multi->ClearTrackFlags();
+      sections_.multi->OnDataReplaced(nullptr);
+      notify8();
+      break;
+    }
+    case ft::kAllDrumKits:
+      if (send && !Sent(link_->TransmitDrumKits(-1, -1, s + img::kDrumKitsOffset,
+                                                img::kUserDrumKitCount * img::kDrumKitSize, true)))
+        return false;
+      copy(img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
+      sections_.drumKit->PostSectionChanged();
+      break;
+    case ft::kAllArpPatterns:
+      if (send && !Sent(link_->TransmitArpPatterns(-1, s + img::kArpPatternsOffset,
+                                                   img::kArpPatternCount * img::kArpPatternSize, true)))
+        return false;
+      copy(img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
+      sections_.arpPattern->PostSectionChanged();
+      break;
+    case ft::kAllFavorites:
+      if (send && !Sent(link_->TransmitFavorites(-1, s + img::kFavoritesOffset,
+                                                 img::kFavoriteCount * img::kFavoriteSize, true)))
+        return false;
+      copy(img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
+      sections_.favorite->OnDataReplaced(nullptr);
+      Post(kNotifyDataReceived, 0x800FF);
+      break;
+    case ft::kDrumKit: {
+      const int32_t kit = loaded.bank, at = img::UserDrumKitOffset(kit);
+      if (at < 0) return false;
+      if (send && !Sent(link_->TransmitDrumKits(kit > 41 ? 1 : 0, kit, s + at, img::kDrumKitSize, true))) return false;
+      copy(at, img::kDrumKitSize);
+      sections_.drumKit->PostSectionChanged();
+      break;
+    }
+    case ft::kArpPattern: {
+      const int32_t pattern = loaded.bank - 5, at = img::ArpPatternOffset(pattern);
+      if (at < 0) return false;
+      if (send && !Sent(link_->TransmitArpPatterns(pattern, s + at, img::kArpPatternSize, true))) return false;
+      copy(at, img::kArpPatternSize);
+      sections_.arpPattern->PostSectionChanged();
+      notify8();
+      break;
+    }
+    case ft::kFavorite: {
+      const int32_t at = img::FavoriteOffset(loaded.bank);
+      if (at < 0) return false;
+      if (send && !Sent(link_->TransmitFavorites(loaded.bank, s + at, img::kFavoriteSize, true))) return false;
+      copy(at, img::kFavoriteSize);
+      sections_.favorite->OnDataReplaced(nullptr);
+      Post(kNotifyDataReceived, 0x800FF);
+      notify8();
+      break;
+    }
+    default:
+      return false;
+  }
+  // A host chunk that could not go out now goes out at connect.
+  if (chunk && !loaded.skipTransmit && !live) SetChunkPending(true);
+  PublishState();
+  return true;
+}
+
+}  // namespace Q52730

@@ -1,0 +1,385 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "files/DataFileModel.h"
+#include "link/OwnerWindow.h"
+#include "link/RemoteMIDI.h"
+#include "link/RemoteSynth.h"
+#include "link/synth/ModelSections.h"
+#include "link/synth/ReceivedQueue.h"
+#include "model/CategoryList.h"
+#include "model/ExBankSampleNames.h"
+#include "model/HostProxy.h"
+#include "model/ImageLayout.h"
+#include "model/SetupTable.h"
+#include "model/Sound.h"
+#include "model/SoundLibrary.h"
+#include "model/StringConverterEnumLists.h"
+#include "plugin/base/AsyncDispatch.h"
+#include "toolkit/GsvLock.h"
+
+class AudioEffectX;
+
+namespace Q52730 {
+
+// The model of the one synthesizer the editor serves: the memory image and the read-only preset
+// programs, the twelve sections over it, the bank and category lists, the link, a dispatcher of
+// its own with two timers, and its observers.
+//
+// Threads. Everything belongs to the main thread (the run loop's owner), except:
+// - The link's callbacks (IRemoteMIDICallback) run on the MIDI input thread. They check what
+//   arrived against the image's blocks there (a refused dump changes nothing and its request
+//   fails) and hand everything else to the main thread, which alone writes the image: the work
+//   waits in a queue, applied in arrival order at the next pump of the loop and after every link
+//   request the model makes. So the image is never written by another thread.
+// - SendMIDITimed, IsBusy, GetMode, GetLinkMode, GetGlobalChannel, GetMultiTrackChannel,
+//   GetCurrentBankIndex, GetBankSelectMode and IsSequencerRunning may be called from any thread
+//   (the plug-in's audio and worker threads): they read values the main thread publishes.
+//   SelectSound, SetTrackProgram and SetTrackBankProgram from another thread are posted to the
+//   main thread.
+class CRemoteSynthImpl final : public IRemoteSynth,
+                               public IHostProxy,
+                               public IAsyncDispatchHandler,
+                               public IRemoteMIDICallback,
+                               public ISoundLibrary {
+ public:
+  struct Setup {
+    AudioEffectX* effect = nullptr;        // the plug-in object (the setup section asks it)
+    ISetupPluginInfo* setupInfo = nullptr; // null: the effect, when it is one
+    std::unique_ptr<IRemoteMIDI> link;     // null: CreateRemoteMIDI on the process's backend
+    bool loadPreferences = true;
+  };
+
+  // Notification types (the second argument of the posted event).
+  enum Notification : uint32_t {
+    kNotifyPreviewEvent = 1,
+    kNotifyStartTimerB = 2,
+    kNotifySelectSound = 3,
+    kNotifyConnection = 4,
+    kNotifyType5 = 5,
+    kNotifyMasterVolume = 6,
+    kNotifyMode = 7,
+    kNotifyCurrentSound = 8,
+    kNotifyDataReceived = 9,
+    kNotifyPreview = 10,
+    kNotifyShortMessage = 11,
+    kNotifyType12 = 12,
+    kNotifyType13 = 13,
+    kNotifyType14 = 14,
+    kNotifyRunning = 15,
+    kNotifyAutomation = 16,
+  };
+  // Events of the model's own, beside the notification types.
+  enum OwnEvent : uint32_t {
+    kApplyReceivedEvent = 100,
+    kExBankChangedEvent = 101,
+    kSelectSoundEvent = 102,
+    kTrackProgramEvent = 103,
+  };
+  // Timer intervals.
+  static constexpr int32_t kTimerAMs = 2000;
+  static constexpr int32_t kTimerBMs = 100;
+
+  static constexpr int32_t kPresetAreaSize = image::kPresetProgramBankCount * image::kProgramBankSize;
+  static constexpr int32_t kSongBlockSize = 5840;
+  static constexpr size_t kRealtimeValueCount = 128;
+
+  explicit CRemoteSynthImpl(Setup setup);
+  ~CRemoteSynthImpl() override;
+  CRemoteSynthImpl(const CRemoteSynthImpl&) = delete;
+  CRemoteSynthImpl& operator=(const CRemoteSynthImpl&) = delete;
+
+  // ---- IRemoteSynth ----
+  bool AddSink(IRemoteSynthSink* sink) override;
+  bool RemoveSink(IRemoteSynthSink* sink) override;
+  bool SetRTMIDISink(IRTMIDISink* sink) override;
+  bool AddMIDISink(IRemoteSynthMIDISink* sink) override;
+  bool RemoveMIDISink(IRemoteSynthMIDISink* sink) override;
+  bool Connect(bool standalone, bool synchronize) override;
+  void Disconnect() override;
+  bool IsConnected() override { return connected_.load(std::memory_order_acquire); }
+  int32_t GetGlobalChannel() override;
+  bool IsTransferring() override { return chunkPending_.load(std::memory_order_acquire); }
+  bool IsBusy() override { return busy_.load(std::memory_order_acquire) > 0; }
+  int32_t GetMode() override { return modeMirror_.load(std::memory_order_acquire); }
+  int32_t GetLinkMode() override { return linkMode_.load(std::memory_order_acquire); }
+  int32_t GetSoundMode() override { return soundMode_.load(std::memory_order_acquire); }
+  SoundRef GetCurrentBankIndex() override;
+  SoundRef SelectSound(SoundRef sound) override;
+  bool SendMIDITimed(int64_t time, const uint8_t* bytes, int32_t length, int32_t source) override;
+  bool LoadFromStream(std::istream& stream, bool skipTransmit, bool checkChanges) override;
+  bool SaveToStream(std::ostream& stream, int32_t fileType, int32_t bank) override;
+  IBankList* GetBankList(int32_t mode) override;
+  ISection* GetAutomationSection() override { return sections_.automation->Section(); }
+  int32_t GetBankSelectMode() override;
+  int32_t GetMultiTrackChannel(int32_t mode, int32_t track) override;
+  void SetTrackProgram(int32_t mode, int32_t track, int32_t program) override;
+  void SetTrackBankProgram(int32_t mode, int32_t track, SoundRef bankProgram) override;
+  bool IsSequencerRunning() override;
+
+  // ---- more of the model (main thread) ----
+  bool GetConnectFinished() const { return connectFinished_; }
+  void SetChunkPending(bool pending) { chunkPending_.store(pending, std::memory_order_release); }
+  // The record of the editor's window that progress windows and message boxes belong to.
+  COwnerWindowRecord& WindowRecord() { return window_; }
+  // The mode: 4 and 8 only when the synthesizer allows them; returns the image's mode byte.
+  int32_t SetMode(int32_t mode);
+  int32_t GetMasterVolume() const { return masterVolume_.load(std::memory_order_acquire); }
+  void SetMasterVolume(int32_t volume);
+  // {bank, number} of a mode's current-sound record: 0 combination, 2 program, 4 {0, song},
+  // 8 {0, favorite}; {FFh, FFh} for other modes.
+  SoundRef GetCurrentSound(int32_t mode);
+  uint8_t* GetProgramDataIn(uint8_t* image, int32_t bank, int32_t number);
+  bool SetProgramData(int32_t bank, int32_t number, const uint8_t* data);
+  // Copies a program or combination and repairs its drum program and drum-category references.
+  int32_t CopyProgram(uint8_t* destination, const uint8_t* source);
+  int32_t CopyCombination(uint8_t* destination, const uint8_t* source);
+  void CopyMulti(uint8_t* destination, const uint8_t* source);
+  bool IsValidBank(int32_t mode, int32_t bank);
+  bool IsValidIndex(int32_t mode, int32_t index);
+  // Marks songs empty with a blank name (-1: all).
+  void ClearSongs(int32_t index);
+  void MarkSongUsed(int32_t index);
+  bool IsPreviewActive() const { return previewKind_.load(std::memory_order_acquire) != 0; }
+  // The song data block that goes with the multi bank.
+  uint8_t* SongData() { return song_.data(); }
+  int32_t PendingSong() const { return pendingSong_; }
+  const uint8_t* PresetDrumKitTable();
+  CExBankSampleNameLists& ExBankLists() { return exBanks_; }
+  const CStringConverterEnumDKit& DrumKitNameConverter() const { return drumKitNames_; }
+  const uint8_t* FirstSoundRecord(int32_t mode);
+  CCategoryListHolder* CategoryHolder(int32_t mode);
+  CModelSections& Sections() { return sections_; }
+  IRemoteMIDI* Link() { return link_.get(); }
+  CSetupSectionImpl& SetupSection() { return sections_.setup->section; }
+  CRTCSectionImpl& RealtimeControl() { return sections_.rtc->section; }
+  const std::array<uint8_t, kRealtimeValueCount>& SavedRealtimeValues() const { return savedRtc_; }
+
+  // Loads the auto-load file (no transmission) and makes its first sounds current.
+  bool AutoLoad(const std::string& path);
+
+  // Stage lists.
+  LinkStatus SyncStages(const char* text, int32_t& stage, bool selective);
+  LinkStatus TransmitStages(uint8_t* image, const char* text, bool store);
+  LinkStatus TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs);
+  void RefreshAfterDataSync();
+  LinkStatus ExPcmCheck();
+  void RefreshSampleParams(bool all);
+  SoundRef RebuildCategoryLists(CCategoryListHolder& holder, IBankList* list, int32_t kind);
+
+  // Received work that waits for the main thread: applies it now (main thread). Returns how many
+  // items ran. While the image is held (a transmission reads it on the link's sender thread)
+  // nothing is applied.
+  size_t ApplyReceived();
+  // Refused data since the model was made, and what the last refusal was.
+  uint64_t RefusedCount() const { return refused_.load(std::memory_order_acquire); }
+  std::string LastRefusal();
+
+  // ---- IHostProxy ----
+  IAsyncDispatch* GetDispatch() override { return dispatch_.get(); }
+  int32_t GetModelVariant() override { return modelVariant_; }
+  IRemoteMIDI* GetRemoteMIDI() override { return link_.get(); }
+  uint8_t* GetImage() override { return image_.get(); }
+  const uint8_t* GetPresetPrograms() override { return presets_.get(); }
+  uint8_t* GetProgramData(int32_t bank, int32_t number) override;
+  int32_t GetCurrentTempo() override;
+  void SetSendMidiToHost(bool on) override;
+  void SetProgramChangeToEditor(bool on) override { programChangeToEditor_ = on; }
+  void PostAutomationParamChanged(int32_t id, int32_t value) override;
+  bool IsStandalone() override { return standalone_; }
+  void SetStatusRecord(int32_t clockSource) override { status_ = {0, 0, static_cast<uint8_t>(clockSource)}; }
+  const std::array<uint8_t, 3>& GetStatusRecord() const { return status_; }
+  void SetBankSelectMode(int32_t mode) override;
+  void SetConverterGlobalChannel(int32_t channel) override;
+  void PostCurrentSound() override;
+  int32_t GetFavoriteTempo() override;
+  bool GetFavoriteSoundFlagA() override;
+  bool GetFavoriteSoundFlagB() override;
+  void SendGlobalArrayParameter(int32_t parameter, int32_t value) override;
+  void SendDrumKitParameter(int32_t kit, int32_t key, int32_t parameter, int32_t value) override;
+  void SendArpPatternParameter(int32_t pattern, int32_t parameter, int32_t index, int32_t value,
+                               int32_t ab) override;
+  void SendProgramChange(int32_t bank, int32_t number) override;
+  void SetGlobalChannel(int32_t channel) override;
+  bool HasPortPair() override;
+
+  // ---- IAsyncDispatchHandler ----
+  void OnAsyncTimer(uint32_t timerId) override;
+  void OnAsyncEvent(uint32_t type, int32_t param) override;
+
+  // ---- IRemoteMIDICallback (the MIDI input thread) ----
+  LinkStatus OnShortMessage(IRemoteMIDI* sender, int64_t stamp, const uint8_t* bytes, uint32_t length,
+                            int32_t source) override;
+  LinkStatus OnProgramChange(int32_t bank, int32_t program) override;
+  LinkStatus OnModeData(const uint8_t*) override { return 0; }
+  LinkStatus OnCurrentProgram(const uint8_t* data, uint32_t length) override;
+  LinkStatus OnPrograms(int32_t bank, int32_t number, const uint8_t* data, uint32_t length) override;
+  LinkStatus OnCurrentCombination(const uint8_t* data, uint32_t length) override;
+  LinkStatus OnCombinations(int32_t bank, int32_t number, const uint8_t* data, uint32_t length) override;
+  LinkStatus OnCurrentMulti(const uint8_t* data, uint32_t length) override;
+  LinkStatus OnMulti(int32_t index, const uint8_t* data, uint32_t length) override;
+  void OnSong(int32_t index, const uint8_t* data, uint32_t length) override;
+  LinkStatus OnDumpKind9(int32_t, const uint8_t*, uint32_t) override { return 0; }
+  LinkStatus OnGlobal(const uint8_t* data, uint32_t length) override;
+  LinkStatus OnDrumKits(int32_t bank, int32_t kit, const uint8_t* data, uint32_t length) override;
+  LinkStatus OnArpPatterns(int32_t index, const uint8_t* data, uint32_t length) override;
+  LinkStatus OnFavorites(int32_t first, const uint8_t* data, uint32_t length) override;
+  LinkStatus OnSystemRTC(const uint8_t* data, uint32_t length) override;
+  LinkStatus OnExBankInfo(int32_t count, CNextDumpRecord* record) override;
+  LinkStatus OnExBankList(bool multisamples, CNextDumpRecord* record, const uint8_t* data,
+                          uint32_t length) override;
+  LinkStatus OnExBankSampleList(bool multisamples, int32_t bankId, CNextDumpRecord* record, const uint8_t* items,
+                                uint32_t length) override;
+  void OnExBankChanged() override;
+  LinkStatus OnMasterVolume(int32_t volume) override;
+  void OnModeChanged(int32_t mode) override;
+  void OnParameterChange(int32_t sectionCode, int32_t id, int32_t value) override;
+  LinkStatus OnGlobalArrayParameter(int32_t index, int32_t value) override;
+  LinkStatus OnDrumKitParameter(int32_t kit, int32_t key, int32_t parameter, int32_t value) override;
+  LinkStatus OnArpPatternParameter(int32_t pattern, int32_t kind, int32_t step, int32_t value) override;
+  LinkStatus OnDeviceState(int32_t) override { return 0; }
+  void OnTrackProgramChange(int32_t mode, int32_t track, int32_t bank, int32_t program) override;
+  int32_t GetTrackChannel(int32_t mode, int32_t track) override;
+  void OnSequencerRunning(int32_t status, bool running, bool previous) override;
+
+  // ---- ISoundLibrary ----
+  IBankList* GetCategoryList(int32_t mode) override;
+  ISection* GetSoundSection(int32_t mode) override;
+  ISection* GetSubSection(int32_t mode, int32_t idBase) override;
+  ISection* GetGlobalSection() override { return sections_.global->Section(); }
+  bool GetCurrentSoundRef(int32_t mode, uint8_t out[2]) override;
+  IGlobalArraySection* GetFavoriteSection() override { return sections_.favorite->ArraySection(); }
+  const uint8_t* GetPresetDrumKits() override { return PresetDrumKitTable(); }
+
+  // ---- the data files' view of the model ----
+  IDataFileModel& DataFiles() { return *dataFiles_; }
+
+  // A load that the data files read and checked (CModelDataFiles): transmitted when connected,
+  // then copied into the image. False leaves the image unchanged.
+  bool ApplyLoaded(const CLoadedData& loaded);
+
+  // The received program change, applied (main thread): SelectSound and tests use it directly.
+  LinkStatus ApplyProgramChange(int32_t bank, int32_t program);
+  // The received mode, applied (main thread).
+  void ApplyModeChanged(int32_t mode);
+
+ private:
+  friend struct CModelSections;
+  using Bytes = std::vector<uint8_t>;
+
+  // Construction.
+  void BuildBankLists();
+  void ResetImage();
+  void AfterImageReplaced();
+  // Notifications.
+  void Post(uint32_t type, int32_t param);
+  void NotifySinks(uint32_t type, int32_t param);
+  // Connect.
+  bool FindSynth(bool standalone);
+  void StorePortName(int32_t id, const std::string& name);
+  void PlayWarmUp(int32_t e);
+  void SendLocalControl(int32_t value);
+  LinkStatus TransferAtConnect();
+  int32_t ApplicationBox(const char* text, int type);
+  // Data sync helpers.
+  bool SetupOn(int32_t id);
+  void Progress(const std::string& title, uint32_t r, uint32_t s, uint32_t o, uint32_t t, uint32_t d,
+                const char* text);
+  void Wait(uint32_t ms);
+  void CopyCurrentMultiIntoSong();
+  int32_t SongNumber();
+  // Received data.
+  void Refuse(const std::string& what);
+  void Enqueue(CReceivedQueue::Task task);
+  void ApplyGlobal(const Bytes& data);
+  void ApplyPrograms(int32_t bank, int32_t number, const Bytes& data);
+  void ApplyCombinations(int32_t bank, int32_t number, const Bytes& data);
+  void ApplyMulti(int32_t index, const Bytes& data);
+  void ApplySong(int32_t index, const Bytes& data);
+  void ApplyParameterChange(int32_t sectionCode, int32_t id, int32_t value);
+  void ApplyExBankList(bool multisamples, const Bytes& data);
+  void ApplyExBankSamples(bool multisamples, int32_t bankId, const Bytes& items);
+  void PublishExBankCounts();
+  void ProgramListsChanged();
+  void CombinationListsChanged();
+  void ResetBankSelects(int32_t mode);
+  // Mirrors that other threads read.
+  void SetModeByte(int32_t mode);
+  void PublishState();
+  SoundRef CurrentSoundOf(int32_t mode);
+  bool OnMainThread() const;
+  // Image held while a transmission reads it on the link's sender thread.
+  struct HoldImage {
+    explicit HoldImage(CRemoteSynthImpl& model) : model_(model) { ++model_.imageHeld_; }
+    ~HoldImage() {
+      if (--model_.imageHeld_ == 0) model_.ApplyReceived();
+    }
+    CRemoteSynthImpl& model_;
+  };
+
+  const uint8_t modelVariant_ = 0;
+  COwnerWindowRecord window_;
+  std::array<uint8_t, kSetupBlockSize> setupBlock_{};
+  std::unique_ptr<uint8_t[]> image_;
+  std::unique_ptr<uint8_t[]> presets_;
+  CModelSections sections_;
+  CBankListImpl programs_, combinations_, multis_, combinations2_;
+  CCategoryListHolder programCategories_, combiCategories_;
+  Bytes song_;
+  int32_t pendingSong_ = -1;
+  CExBankSampleNameLists exBanks_;
+  CStringConverterEnumDKit drumKitNames_;
+  std::unique_ptr<IAsyncDispatch> dispatch_;
+  uint32_t timerA_ = 0xFFFFFFFFu, timerB_ = 0xFFFFFFFFu;
+  std::vector<IRemoteSynthSink*> sinks_;
+  std::vector<IRemoteSynthMIDISink*> midiSinks_;
+  CGsvCriticalSection sinkLock_;
+  std::atomic<IRTMIDISink*> rtSink_{nullptr};
+  std::unique_ptr<IRemoteMIDI> link_;
+
+  // State.
+  std::atomic<bool> connected_{false};
+  bool connectFinished_ = false;
+  bool standalone_ = false;
+  bool autoLoaded_ = false;
+  std::atomic<bool> chunkPending_{false};
+  std::atomic<bool> warmUp_{false};
+  std::atomic<int32_t> busy_{0};
+  std::atomic<uint8_t> soundMode_{2};
+  std::atomic<uint8_t> linkMode_{2};
+  std::atomic<uint8_t> modeMirror_{2};
+  uint8_t savedSoundMode_ = 0, savedLinkMode_ = 0;
+  std::atomic<int32_t> masterVolume_{0x3FFF};
+  std::array<uint8_t, kFirstSoundRecordSize> firstPrograms_{}, firstCombis_{};
+  std::array<uint8_t, 3> status_{};
+  std::array<uint8_t, kRealtimeValueCount> savedRtc_{};
+  std::array<uint8_t, image::kCurrentSoundRecordCount * image::kCurrentSoundRecordSize> savedRecords_{};
+  int32_t localControlRestore_ = 0;
+  bool programChangeToEditor_ = false;
+  std::atomic<int32_t> previewKind_{0};
+
+  // Published for other threads.
+  std::atomic<uint16_t> currentSoundMirror_{0};  // number << 8 | bank of the link mode
+  std::array<std::atomic<int8_t>, 16> trackChannels_{};
+  std::atomic<uint64_t> exBankIds_[2]{};          // bit (id & 63) per known bank of each list
+  std::mutex exBankLock_;                          // exBankCounts_
+  std::vector<std::pair<int32_t, int32_t>> exBankCounts_[2];  // {id, announced samples}
+
+  std::unique_ptr<IDataFileModel> dataFiles_;
+
+  // Received work.
+  CReceivedQueue received_;
+  int32_t imageHeld_ = 0;
+  std::atomic<uint64_t> refused_{0};
+  std::mutex refusalLock_;
+  std::string lastRefusal_;
+};
+
+}  // namespace Q52730
