@@ -115,6 +115,22 @@ void CGsvDrawContext::LineTo(float x, float y) {
 
 void CGsvDrawContext::LineTo(int x, int y) { LineTo(static_cast<float>(x), static_cast<float>(y)); }
 
+void CGsvDrawContext::StrokePolyline(const float* xy, int count) {
+  if (!xy || count < 2) return;
+  if (cr_) {
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, xy[0] + 0.5, xy[1] + 0.5);
+    for (int i = 1; i < count; ++i) cairo_line_to(cr_, xy[2 * i] + 0.5, xy[2 * i + 1] + 0.5);
+    UseColour(stroke_);
+    cairo_set_line_width(cr_, lineWidth_);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    StraightStroke(cr_);
+    cairo_restore(cr_);
+  }
+  MoveTo(xy[2 * count - 2], xy[2 * count - 1]);
+}
+
 void CGsvDrawContext::ClearRect(float x, float y, float w, float h) {
   if (!cr_) return;
   cairo_save(cr_);

@@ -31,6 +31,10 @@ class CGsvDrawContext {
   // there: a run of LineTo calls draws a polyline. Points are pixel centres (+0.5).
   virtual void LineTo(float x, float y);
   virtual void LineTo(int x, int y);
+  // One antialiased path through count points (x, y pairs, pixel centres as LineTo) with the
+  // stroke colour and line width and round joins, so a translucent curve has no darker joints.
+  // The pen ends on the last point; fewer than two points draw nothing.
+  virtual void StrokePolyline(const float* xy, int count);
   // Every pixel of the rectangle becomes 0.
   virtual void ClearRect(float x, float y, float w, float h);
   virtual void ClearRect(int x, int y, int w, int h);
