@@ -74,6 +74,7 @@ class CGsvCtrlKnob : public CGsvControl {
   void SetValue(int value, bool redraw) override;
   // Nonzero: frame = (value - minimum) x n / (maximum - minimum + 1).
   virtual void SetLinearFrameMapping(int on) { linearFrames_ = on; }
+  int GetLinearFrameMapping() const { return linearFrames_; }
 
   // The strip frame for the current value.
   int FrameIndex() const;

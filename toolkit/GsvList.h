@@ -201,6 +201,10 @@ class CGsvCtrlList : public CGsvControl {
   virtual void DrawItem(CGsvOffscreenContext* offscreen, int index, bool force);
   virtual void ClearSlot(CGsvOffscreenContext* offscreen, int slot);
   virtual void DrawItemContent(CGsvOffscreenContext* cell, const CGsvCtrlListItem* item, int width, int height);
+  // The press being held, for lists with a release of their own: whether its release toggles the
+  // item (a command press in a multiple selection), and forgetting it.
+  bool PressTogglesOnRelease() const { return press_.action == kToggleOnRelease; }
+  void ForgetPress() { press_ = Press{}; }
 
  private:
   struct Press {
