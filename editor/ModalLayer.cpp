@@ -52,6 +52,11 @@ bool AboutLayer::Attach() {
   return true;
 }
 
+bool AboutLayer::Detach() {
+  RemoveAllControls(true);
+  return true;
+}
+
 bool AboutLayer::OnLButtonDown(CGsvMouse*, int, int, uint32_t) {
   SetFinished(true);
   return true;

@@ -44,6 +44,8 @@ class AboutLayer : public ModalLayer {
   // "<name> (64-bit) Ver. <version>", right-aligned in a 220 x 13 box whose left edge is 228
   // pixels left of the picture's right edge, 171 below its top.
   bool Attach() override;
+  // The box's own text goes with it.
+  bool Detach() override;
   // Any click finishes the box.
   bool OnLButtonDown(CGsvMouse* mouse, int x, int y, uint32_t modifiers) override;
   void Draw() override;

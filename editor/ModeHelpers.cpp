@@ -162,8 +162,11 @@ std::string GetDrumKitKeySampleName(IRemoteSynth* model, int32_t key, int32_t* g
   Q52730::ISoundLibrary* library = Library(model);
   if (!library || key < 0 || key >= image::kDrumKitKeyCount) return none;
   Q52730::ISound* program = ProgramOfIndex(library, CurrentDrumProgramIndex(model));
-  uint8_t kitBytes[2];
-  if (!program || program->Read(kitBytes, image::kProgramDrumKitNumberByte, 2) != 2) return none;
+  uint8_t oscMode = 0, kitBytes[2];
+  if (!program || program->Read(&oscMode, image::kProgramOscModeByte, 1) != 1 ||
+      image::OscModeOf(oscMode) != image::kOscModeDrums)
+    return none;
+  if (program->Read(kitBytes, image::kProgramDrumKitNumberByte, 2) != 2) return none;
   const uint8_t* kit =
       image::DrumKitData(library->GetImage(), library->GetPresetDrumKits(), kitBytes[0] | (kitBytes[1] << 8));
   if (!kit) return none;
