@@ -28,6 +28,7 @@ using Q52730::ISection;
 XESynthLayer::XESynthLayer(Q52730::IRemoteSynth* model) : model_(model) {}
 
 XESynthLayer::~XESynthLayer() {
+  Destroy();  // the base's destructor cannot reach Detach
   for (XEControlContainer* container : containers_) delete container;
   for (int kind = 0; kind < kBinderKindCount; ++kind) DeleteBinders(static_cast<BinderKind>(kind));
 }

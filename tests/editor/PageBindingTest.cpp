@@ -253,6 +253,16 @@ TEST_F(SmallSection, ABoundSwitchWritesItsNewValueOnceForAClickInsideOneTick) {
   toggle->Destroy();
 }
 
+TEST_F(SmallSection, DeletingACreatedPageWithdrawsItFromTheModelAndItsSections) {
+  CGsvControl* control = Bound(kPlain);
+  EXPECT_EQ(model.sinks.size(), 1u);
+  page.reset();
+  EXPECT_TRUE(model.sinks.empty());
+  section.SetValue(kPlain, 5);
+  Deliver();  // would reach the deleted page if its sink were still on the section
+  (void)control;
+}
+
 TEST_F(SmallSection, UnbindingOneControlKeepsTheSectionsNotificationsForTheOthers) {
   CGsvControl* a = Bound(kPlain, 1);
   CGsvControl* b = Bound(kPlain, 2);
