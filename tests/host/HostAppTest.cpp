@@ -185,11 +185,13 @@ TEST_F(HostAppTest, ClosingTheWindowQuitsTheEditor) {
     BackgroundProcess editor;
     ASSERT_TRUE(editor.Start({kEditor, "--plugin", plugin}, 2, kTimeoutSeconds, &env).has_value()) << plugin;
     // A request that comes while the editor is still starting up can go unseen (JUCE does not
-    // read it then); the close button is pressed again until the editor has gone.
+    // read it then); the close button is pressed again while the window is there. Once it has
+    // gone, the editor is only ending (a loaded machine may take longer than a press's wait).
     std::optional<int> status;
     for (int press = 0; press < 20 && !status; ++press) {
-      ASSERT_TRUE(closer.CloseWhenMapped("PLIMB2 Editor", kTimeoutSeconds)) << plugin << "\n" << editor.Output();
-      status = editor.Wait(3);
+      const bool pressed = closer.CloseWhenMapped("PLIMB2 Editor", press == 0 ? kTimeoutSeconds : 2);
+      if (press == 0) ASSERT_TRUE(pressed) << plugin << "\n" << editor.Output();
+      status = editor.Wait(pressed ? 3 : kTimeoutSeconds);
     }
     editor.ReadUntil("\x01", 1);  // what is left of its output, up to its end
     ASSERT_TRUE(status.has_value()) << plugin << ": still running\n" << editor.Output();
