@@ -115,8 +115,9 @@ void CGsvCtrlLFOGraph::Draw(CGsvOffscreenContext* offscreen) {
   const CGsvRect& r = GetRect();
   const float opacity = graph_paint::OpacityOf(*this);
   if (const CGsvBmp* bg = params_.background) {
-    GsvCopyArea(offscreen, {r.left, r.top, r.left + bg->GetWidth(), r.top + bg->GetHeight()}, bg, params_.sourceX,
-                params_.sourceY);
+    const CGsvRect area{r.left, r.top, r.left + bg->GetWidth(), r.top + bg->GetHeight()};
+    GsvCopyArea(offscreen, area, bg, params_.sourceX, params_.sourceY);
+    if (!IsEnabled()) offscreen->DrawBitmapAlpha(area, bg, opacity, params_.sourceX, params_.sourceY);
   } else {
     offscreen->ClearRect(r);
   }

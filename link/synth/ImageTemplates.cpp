@@ -10,6 +10,7 @@
 #include "model/BuiltInLists.h"
 #include "model/DrumKitTable.h"
 #include "model/GlobalTable.h"
+#include "model/parts/SoundRecords.h"
 #include "model/program/ProgramRecord.h"
 #include "model/GmSoundTable.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 namespace img = image;
 
-constexpr int32_t kTempoByte = 1236;  // 16-bit little-endian in programs, combinations and multis
 constexpr uint8_t kUserCategory = 11;
 constexpr uint8_t kDrumCategory = 10;
 constexpr int32_t kFavoriteMarkByte = 9;
@@ -55,17 +55,6 @@ uint8_t GmCategory(int32_t n) {
   return kFamily[(n / 8) & 15];
 }
 
-void PutTempo(uint8_t* record, uint16_t tempo) {
-  record[kTempoByte] = static_cast<uint8_t>(tempo & 0xFF);
-  record[kTempoByte + 1] = static_cast<uint8_t>(tempo >> 8);
-}
-
-std::vector<uint8_t> Named(size_t size, const char* name) {
-  std::vector<uint8_t> record(size, 0);
-  PutName(record.data(), name);
-  return record;
-}
-
 // The sections' own init records where their classes give one.
 std::vector<uint8_t> MakeGlobal() { return std::vector<uint8_t>(GlobalDefaultBlock(), GlobalDefaultBlock() + img::kGlobalSize); }
 
@@ -83,17 +72,15 @@ std::vector<uint8_t> MakeProgram() {
   return program;
 }
 
+// "InitCombi" (category 11) and "NEW SONG", as the combination and multi sections give them.
 std::vector<uint8_t> MakeCombination() {
-  std::vector<uint8_t> combination = Named(img::kCombinationSize, "InitCombi");
-  combination[img::kCombinationCategoryByte] = kUserCategory;
-  PutTempo(combination.data(), kDefaultTempo);
-  return combination;
+  const uint8_t* init = parts::InitCombiRecord();
+  return std::vector<uint8_t>(init, init + img::kCombinationSize);
 }
 
 std::vector<uint8_t> MakeMulti() {
-  std::vector<uint8_t> multi = Named(img::kMultiSize, "NEW SONG");
-  PutTempo(multi.data(), kDefaultTempo);
-  return multi;
+  const uint8_t* init = parts::NewSongRecord();
+  return std::vector<uint8_t>(init, init + img::kMultiSize);
 }
 
 std::vector<uint8_t> MakeSong() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "link/synth/PartOwnerSlots.h"
 #include "link/synth/RemoteSynthImpl.h"
 #include "model/ArpPatternSection.h"
 #include "model/AutomationSection.h"
@@ -152,7 +153,7 @@ void CRTCSlot::OnDataReplaced(const uint8_t* record) {
   section.OnDataReplacedModes(modes);
 }
 
-// One factory per section. A plain slot stands for a section class not built yet.
+// One factory per section.
 std::unique_ptr<CSetupSlot> MakeSetupSection() { return std::make_unique<CSetupSlot>(); }
 std::unique_ptr<CSystemRTCSlot> MakeSystemRTCSection() { return std::make_unique<CSystemRTCSectionSlot>(); }
 std::unique_ptr<CGlobalSlot> MakeGlobalSection() { return std::make_unique<CGlobalSectionSlot>(); }
@@ -162,9 +163,8 @@ std::unique_ptr<CRTCSlot> MakeRTCSection() { return std::make_unique<CRTCSlot>()
 std::unique_ptr<CAutomationSlot> MakeAutomationSection() { return std::make_unique<CAutomationSectionSlot>(); }
 std::unique_ptr<CProgramSlot> MakeProgPlaySection() { return std::make_unique<CProgPlaySectionSlot>(); }
 std::unique_ptr<CProgramSlot> MakeProgEditSection() { return std::make_unique<CProgEditSectionSlot>(); }
-// The combination and multi section classes are not built yet.
-std::unique_ptr<CCombinationSlot> MakeCombiPlaySection() { return std::make_unique<CCombinationSlot>(); }
-std::unique_ptr<CMultiSlot> MakeMultiSection() { return std::make_unique<CMultiSlot>(); }
+std::unique_ptr<CCombinationSlot> MakeCombiPlaySection() { return std::make_unique<CCombiPlaySectionSlot>(); }
+std::unique_ptr<CMultiSlot> MakeMultiSection() { return std::make_unique<CMultiSectionSlot>(); }
 std::unique_ptr<CFavoriteSlot> MakeFavoriteSection() { return std::make_unique<CFavoriteSectionSlot>(); }
 
 void CModelSections::Make() {
@@ -211,7 +211,10 @@ bool CModelSections::Init(CRemoteSynthImpl& model, ISetupPluginInfo* setupInfo) 
   if (play) ok = play->section.Init(&model, knobs, progEdit->Section(), image) && ok;
   if (edit)
     ok = edit->section.Init(&model, knobs, play ? &play->section : nullptr, image, &model.exBanks_) && ok;
-  // Combination play and multi bind here once their classes exist.
+  if (auto* c = As<CCombiPlaySectionSlot>(combiPlay.get()))
+    ok = c->Bind(&model, knobs, image, progPlay->Section(), progEdit->Section()) && ok;
+  if (auto* m = As<CMultiSectionSlot>(multi.get()))
+    ok = m->Bind(&model, knobs, image, global->Section(), progPlay->Section(), progEdit->Section()) && ok;
   return ok;
 }
 

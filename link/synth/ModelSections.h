@@ -1,12 +1,12 @@
 #pragma once
 // What the model asks of its twelve sections. Each section is held through a slot: the section
-// as the pages see it, and the hooks the model runs when data arrives or the mode changes. A
-// section class that is not built yet is a plain slot: it has no ISection, its hooks do nothing
-// (the model keeps the data in the image all the same), and the little state the model needs of
-// it (the multi's current track and song tempo, the current favorite) is kept in the slot.
+// as the pages see it, and the hooks the model runs when data arrives or the mode changes. The
+// base slots are plain: no ISection, hooks that do nothing, and the little state the model needs
+// (the multi's current track and song tempo, the current favorite) kept in the slot; every
+// factory now makes the slot of a built section class, which overrides them.
 //
-// One factory function per section (ModelSections.cpp) makes its slot; wiring a section class is
-// a change of its factory alone.
+// One factory function per section (ModelSections.cpp) makes its slot; the combination and multi
+// slots are in PartOwnerSlots.h.
 //
 // Threads: main thread only.
 #include <array>

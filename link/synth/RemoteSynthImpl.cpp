@@ -412,9 +412,9 @@ ISection* CRemoteSynthImpl::GetSubSection(int32_t mode, int32_t idBase) {
   auto* sound = dynamic_cast<ISoundSection*>(GetSoundSection(mode));
   ISectionList* list = sound ? sound->GetTimbreList() : nullptr;
   for (int32_t i = 0; list && i < list->GetCount(); ++i) {
+    // The part that holds the id of its base (its first row is a blank).
     ISection* s = list->GetSection(i);
-    CParamRow row;
-    if (s && s->GetParamCount() > 0 && s->GetParamInfoByIndex(0, row) && (row.id & ~0xFF) == idBase) return s;
+    if (s && s->GetParamIndex(idBase) >= 0) return s;
   }
   return nullptr;
 }

@@ -88,7 +88,9 @@ TEST(LfoWaveform, ShapeExtremesStayInTheTable) {
       EXPECT_GE(v, -35);
       EXPECT_LE(v, 35);
     }
-    if (amount > 0) EXPECT_EQ(w.Table(), extreme);
+    if (amount > 0) {
+      EXPECT_EQ(w.Table(), extreme);
+    }
   }
   // A table of two entries has no middle to bend around.
   LfoWaveform tiny = Wave(3, 1, 140, 50);

@@ -48,8 +48,9 @@ TEST_F(ModelThreadsTest, WhatTheInstrumentSendsIsAppliedOnTheMainThreadWhileItRe
       sim.SendModeChange(round % 2 ? 2 : 0);
       sim.WaitIdle(5000);
     }
-    sim.SendShort({0xB0, 74, knobValue});
+    // Leaving combination mode resets the knobs: the last knob value follows the mode change.
     sim.SendModeChange(2);
+    sim.SendShort({0xB0, 74, knobValue});
     sim.WaitIdle(5000);
     done = true;
   });
