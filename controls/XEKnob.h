@@ -168,6 +168,11 @@ class XEKnob : public CMMPCtrlKnob {
   // Stored, dirty; the knob restores it behind itself.
   void SetBackground(CGsvBmp* background, bool redraw) override;
   void SetValueTextLayout(int x, int y, int maxChars) { SetTextLayout(x, y, maxChars); }
+  // The value the lit arc starts from.
+  void SetArcOrigin(int origin) {
+    origin_ = origin;
+    SetDirty(true);
+  }
   // Nothing when proportional and font are the stored ones and a strip is set.
   void SetValueFont(bool proportional, const CGsvBitmapFont* font, CGsvBmp* glyphStrip);
 

@@ -103,3 +103,13 @@ bool GetFavoriteMiniSwitch1State(Q52730::ISoundLibrary* model) {
 bool GetFavoriteMiniSwitch2State(Q52730::ISoundLibrary* model) {
   return MiniSwitch(model, 1537, 513, kStoredSwitch2, 0);
 }
+
+bool IsFavoriteMiniSwitch1Enabled(Q52730::ISoundLibrary* model) {
+  Favorite f;
+  if (!ReadCurrentFavorite(model, f) || f.external) return false;
+  const int32_t value = CurrentValue(model, f, f.mode == kProgramMode ? 513 : 1281);
+  if (value >= 0) return value != 0;
+  Q52730::ISound* sound = FindStoredSound(model, f);
+  uint8_t bytes[2];
+  return sound && sound->Read(bytes, 652, 2) == 2 && (bytes[0] != 0 || bytes[1] != 0);
+}

@@ -21,3 +21,7 @@ int32_t GetFavoriteTempo(Q52730::ISoundLibrary* model);
 // The two mini switches of the current favorite's sound (false for none or external MIDI).
 bool GetFavoriteMiniSwitch1State(Q52730::ISoundLibrary* model);
 bool GetFavoriteMiniSwitch2State(Q52730::ISoundLibrary* model);
+// Whether the first mini switch applies to the current favorite's sound: its sound section's
+// parameter 513 (program) or 1281 (combination) when the sound is current, else its stored
+// bytes 652-653; false without a favorite or for external MIDI.
+bool IsFavoriteMiniSwitch1Enabled(Q52730::ISoundLibrary* model);

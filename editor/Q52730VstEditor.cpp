@@ -1,27 +1,40 @@
 #include "editor/Q52730VstEditor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "editor/BackgroundLayer.h"
 #include "editor/ProcessGlobals.h"
+#include "editor/XELayerBase.h"
 #include "platform/mainloop/Clock.h"
 #include "toolkit/BitmapRepository.h"
+#include "toolkit/GsvDrag.h"
+#include "toolkit/GsvPlatform.h"
 
 Q52730VstEditor::Q52730VstEditor(AudioEffectX* effect, Q52730::IRemoteSynth* model)
-    : CGsvVstEditor(effect), effectX_(effect), model_(model), createdMs_(plimb2::MonotonicClock::Now()) {
+    : CGsvVstEditor(effect),
+      effectX_(effect),
+      model_(model),
+      createdMs_(plimb2::MonotonicClock::Now()),
+      lastTick_(GsvGetTickCount()) {
   SetEditorInstance(this);
 }
 
 Q52730VstEditor::~Q52730VstEditor() {
+  DestroyLayers();
   delete monitor_.exchange(nullptr);
+  if (dropTargetHeld_) CGsvDropTarget::Release();
   if (GetEditorInstance() == this) SetEditorInstance(nullptr);
 }
 
 bool Q52730VstEditor::Init() {
+  if (!dropTargetHeld_) dropTargetHeld_ = CGsvDropTarget::Acquire();
+  SetDirtyRectMode(kDirtyList);
   int width = 0, height = 0;
   if (GetContentSize(&width, &height)) SetEditorRect(CGsvRect{0, 0, width, height});
   delete monitor_.exchange(new CMidiFifo(kMonitorCapacity));
-  if (model_) sinkAdded_ = model_->AddSink(this);
+  if (model_ && !sinkAdded_) sinkAdded_ = model_->AddSink(this);
   if (effectX_) {
     effectX_->setEditor(this);
     char product[kVstMaxProductStrLen] = {};
@@ -36,6 +49,8 @@ void Q52730VstEditor::Release() {
   if (model_ && sinkAdded_) model_->RemoveSink(this);
   sinkAdded_ = false;
   delete monitor_.exchange(nullptr);
+  if (dropTargetHeld_) CGsvDropTarget::Release();
+  dropTargetHeld_ = false;
   if (effectX_ && effectX_->getEditor() == this) effectX_->setEditor(nullptr);
 }
 
@@ -51,4 +66,65 @@ bool Q52730VstEditor::GetContentSize(int* width, int* height) {
   if (width) *width = background->GetWidth();
   if (height) *height = background->GetHeight();
   return true;
+}
+
+void Q52730VstEditor::AddParamListener(CParamListener* listener) {
+  if (listener) listeners_.push_back(listener);
+}
+
+void Q52730VstEditor::RemoveParamListener(CParamListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+bool Q52730VstEditor::WantsMouseTracking() {
+  const bool tracking = CGsvVstEditor::WantsMouseTracking();
+  DestroyLayers();  // layers left from an earlier open
+  root_ = new BackgroundLayer(effectX_, model_);
+  int width = 0, height = 0;
+  GetContentSize(&width, &height);
+  const CGsvRect all{0, 0, width, height};
+  AddDirtyRect(&all);
+  if (!root_->CreateRootLayer(this)) return tracking;
+  AddParamListener(root_);
+  root_->Show(false);
+  root_->SetRedraw(true);
+  return tracking;
+}
+
+void Q52730VstEditor::OnTimer() {
+  if (CMidiFifo* ring = monitor_.load(std::memory_order_acquire)) {
+    CMidiEvent event;
+    while (ring->Pop(event))
+      if (root_ && root_->IsCreated()) root_->ReceiveMIDI(event.status, event.data1, event.data2);
+  }
+  const uint32_t now = GsvGetTickCount();
+  const uint32_t elapsed = now - lastTick_;
+  for (int i = 0; i < GetLayerCount(); ++i) {
+    auto* layer = dynamic_cast<XELayerBase*>(GetLayer(i));
+    if (layer && layer->IsVisible()) layer->Tick(elapsed);
+  }
+  lastTick_ = now;
+  FlushDirtyRects();
+}
+
+void Q52730VstEditor::Close() {
+  DestroyLayers();
+  CGsvVstEditor::Close();
+}
+
+void Q52730VstEditor::DestroyLayers() {
+  if (root_) {
+    RemoveParamListener(root_);
+    RemoveLayer(root_, false);
+    root_->Destroy();
+    delete root_;
+    root_ = nullptr;
+  }
+  while (GetLayerCount() > 0) {
+    CGsvWindowLayer* bottom = GetLayer(0);
+    RemoveLayer(bottom, false);
+    bottom->Destroy();
+    delete bottom;
+  }
+  RemoveAllLayers(false);
 }

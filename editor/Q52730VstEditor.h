@@ -1,13 +1,22 @@
 #pragma once
 // The plug-in's editor object: registered with the host as its VST 2 editor and with the model
-// as an observer; carries the MIDI monitor ring that the plug-in's MIDI paths feed.
+// as an observer; carries the MIDI monitor ring that the plug-in's MIDI paths feed. When the
+// host opens it, it builds the root layer over the window; each tick hands the monitored MIDI to
+// the root layer, ticks the visible page layers and flushes the window's dirty rectangles.
+//
+// Threads: PostMidiEvent from any thread (the ring's own lock); everything else on the main
+// thread, the tick under the UI lock.
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "link/RemoteSynth.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "plugin/base/MidiFifo.h"
 #include "toolkit/GsvVstEditor.h"
+
+class BackgroundLayer;
+class CParamListener;
 
 class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
  public:
@@ -20,13 +29,20 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   // Withdraws itself as the process's editor.
   ~Q52730VstEditor() override;
 
-  // Sizes the editor to the background image (an empty rectangle when the skin lacks it: the
-  // host cannot open the editor then), creates the monitor ring, registers with the model,
-  // attaches to the effect (the host then sees an editor) and chooses the idle source. Always
-  // true.
+  // Acquires the drop target, keeps dirty rectangles as a list, sizes the editor to the
+  // background image (an empty rectangle when the skin lacks it: the host cannot open the
+  // editor then), creates the monitor ring, registers with the model, attaches to the effect
+  // (the host then sees an editor) and chooses the idle source. Always true.
   virtual bool Init();
   // The reverse of Init; the object stays alive.
   virtual void Release();
+  // Builds the root layer (still true when it cannot be created: the editor stays empty).
+  bool WantsMouseTracking() override;
+  // The tick: monitored MIDI to the root layer, Tick(elapsed) of every visible page layer from
+  // the bottom, the dirty rectangles to the view.
+  void OnTimer() override;
+  // Destroys the root layer and every other layer of the window, then the window's close.
+  void Close() override;
 
   // Queues {status, data1, data2} for the monitor; false when the ring is full or gone.
   bool PostMidiEvent(uint8_t status, uint8_t data1, uint8_t data2);
@@ -40,6 +56,10 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   // True when the tick runs from the editor's own timer, false when from the host's idle calls.
   bool UsesOwnIdleTimer() const { return IsTimerWanted(); }
   int64_t CreationTimeMs() const { return createdMs_; }
+  BackgroundLayer* GetRootLayer() const { return root_; }
+  const std::vector<CParamListener*>& GetParamListeners() const { return listeners_; }
+  void AddParamListener(CParamListener* listener);
+  void RemoveParamListener(CParamListener* listener);
 
   // The model's notifications: nothing to show yet.
   void OnConnectionChanged(Q52730::IRemoteSynth*, bool, bool) override {}
@@ -56,9 +76,15 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   void OnAutomationParamChanged(Q52730::IRemoteSynth*, int32_t) override {}
 
  private:
+  void DestroyLayers();
+
   AudioEffectX* effectX_;
   Q52730::IRemoteSynth* model_;
   std::atomic<CMidiFifo*> monitor_{nullptr};
   bool sinkAdded_ = false;
+  bool dropTargetHeld_ = false;
   int64_t createdMs_ = 0;
+  BackgroundLayer* root_ = nullptr;
+  uint32_t lastTick_ = 0;
+  std::vector<CParamListener*> listeners_;
 };

@@ -8,10 +8,12 @@
 #include "link/LinkStatus.h"
 
 class AudioEffectX;
+class CExBankSampleNameLists;
 
 namespace Q52730 {
 
 class ISection;
+class IGlobalArraySection;
 class IBankList;
 class IRemoteSynth;
 
@@ -167,6 +169,25 @@ class IRemoteSynth {
   virtual void SetTrackProgram(int32_t mode, int32_t track, int32_t program) = 0;
   virtual void SetTrackBankProgram(int32_t mode, int32_t track, SoundRef bankProgram) = 0;
   virtual bool IsSequencerRunning() = 0;
+
+  // What the editor's pages bind to; null while the model has no such section.
+  virtual ISection* GetSoundSection(int32_t /*mode*/) { return nullptr; }
+  virtual ISection* GetGlobalSection() { return nullptr; }
+  virtual IGlobalArraySection* GetFavoriteSection() { return nullptr; }
+  virtual ISection* GetDrumKitSection() { return nullptr; }
+  virtual ISection* GetArpPatternSection() { return nullptr; }
+  virtual ISection* GetSetupSection() { return nullptr; }
+  virtual ISection* GetSystemRTCSection() { return nullptr; }
+  // The browsers' sound preview.
+  virtual bool IsPreviewActive() { return false; }
+  virtual bool EndPreview(int32_t /*keep*/) { return false; }
+  // The expansion banks' sample names the synthesizer reported; null without any.
+  virtual const CExBankSampleNameLists* GetExBankSampleLists() { return nullptr; }
+  // Three status bytes as the synthesizer reported them; the third is the clock source.
+  virtual bool GetClockStatus(uint8_t out[3]) {
+    out[0] = out[1] = out[2] = 0;
+    return false;
+  }
 };
 
 }  // namespace Q52730

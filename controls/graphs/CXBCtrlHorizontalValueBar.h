@@ -99,6 +99,8 @@ class CXBCtrlHorizontalValueBar : public CGsvControl, public CGsvEditTextEngineL
   void SetTypedEntryAllowed(bool allowed) { typedEntryAllowed_ = allowed; }
   CGsvEditTextEngine* GetEngine() const { return engine_.get(); }
   const CValueBarParams& GetParams() const { return params_; }
+  // The value the fill starts from.
+  void SetOrigin(int origin) { params_.origin = origin; }
   int GetMode() const { return mode_; }
 
  private:

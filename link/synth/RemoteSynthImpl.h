@@ -295,6 +295,17 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool GetCurrentSoundRef(int32_t mode, uint8_t out[2]) override;
   IGlobalArraySection* GetFavoriteSection() override { return sections_.favorite->ArraySection(); }
   const uint8_t* GetPresetDrumKits() override { return PresetDrumKitTable(); }
+  // IRemoteSynth: the sections the pages bind to (GetSoundSection, GetGlobalSection and
+  // GetFavoriteSection above serve both interfaces).
+  ISection* GetDrumKitSection() override { return sections_.drumKit->Section(); }
+  ISection* GetArpPatternSection() override { return sections_.arpPattern->Section(); }
+  ISection* GetSetupSection() override { return sections_.setup->Section(); }
+  ISection* GetSystemRTCSection() override { return sections_.systemRtc->Section(); }
+  const CExBankSampleNameLists* GetExBankSampleLists() override { return &exBanks_; }
+  bool GetClockStatus(uint8_t out[3]) override {
+    for (int i = 0; i < 3; ++i) out[i] = status_[i];
+    return true;
+  }
 
   // ---- the data files' view of the model ----
   IDataFileModel& DataFiles() { return *dataFiles_; }

@@ -1,0 +1,266 @@
+#include "editor/CTabPageLayer.h"
+
+#include <typeinfo>
+
+#include "controls/CTabControl.h"
+#include "controls/XESoundSelector.h"
+#include "controls/XETickable.h"
+#include "controls/factory/XEControlCreater.h"
+#include "controls/graphs/ArpControls.h"
+#include "controls/graphs/CXBCtrlKeyTrkGraph.h"
+#include "controls/graphs/CXBCtrlVeloZoneGraph.h"
+#include "editor/BackgroundLayer.h"
+#include "editor/GraphBinders.h"
+#include "editor/ModalLayer.h"
+#include "model/ArpPatternSection.h"
+#include "model/ImageLayout.h"
+#include "toolkit/BitmapRepository.h"
+#include "toolkit/GsvBmp.h"
+#include "toolkit/GsvControl.h"
+#include "toolkit/LayoutItem.h"
+
+namespace {
+
+CGsvBmp* Bitmap(const std::string& name) {
+  CBitmapRepository* repository = CBitmapRepository::GetInstance();
+  return repository && !name.empty() ? repository->GetBitmap(name) : nullptr;
+}
+
+bool Is(const char* kind, const char* keyword) { return kind && std::string(kind) == keyword; }
+
+}  // namespace
+
+CTabPageLayer::CTabPageLayer(Q52730::IRemoteSynth* model, const std::string& name) : XESynthLayer(model), name_(name) {}
+
+CTabPageLayer::~CTabPageLayer() { Destroy(); }
+
+bool CTabPageLayer::PlaceInParent(const CTabPagePlacement& placement, CGsvWindow* window) {
+  SetBackgroundBitmap(placement.background);
+  int width = placement.width, height = placement.height;
+  if (placement.background) {
+    if (width == 0) width = placement.background->GetWidth();
+    if (height == 0) height = placement.background->GetHeight();
+  }
+  return Create(0, 0, width, height, window);
+}
+
+void CTabPageLayer::Activate() {
+  if (active_) return;
+  if (CTabControl* strip = GetOwningTabControl()) strip->Show(true);
+  Show(false);
+  active_ = true;
+}
+
+void CTabPageLayer::Close() {
+  if (!active_) return;
+  active_ = false;
+  CTabControl* strip = GetOwningTabControl();
+  if (auto* modal = strip ? dynamic_cast<ModalLayer*>(strip->GetLayer()) : nullptr) modal->SetFinished(true);
+}
+
+bool CTabPageLayer::Show(bool now) {
+  const bool shown = XESynthLayer::Show(now);
+  if (lowerStrip_) lowerStrip_->ShowCurrentPage();
+  return shown;
+}
+
+bool CTabPageLayer::Hide(bool now) {
+  const bool hidden = XESynthLayer::Hide(now);
+  if (lowerStrip_) lowerStrip_->HideAllPages();
+  return hidden;
+}
+
+bool CTabPageLayer::Attach() { return XESynthLayer::Attach(); }
+
+bool CTabPageLayer::Detach() {
+  XESynthLayer::Detach();
+  if (lowerStrip_) {
+    while (lowerStrip_->GetPageCount() > 0) {
+      XETabPage* page = lowerStrip_->GetPage(0);
+      lowerStrip_->RemovePage(page);
+      if (CGsvWindowLayer* layer = page->GetPageLayer()) layer->Destroy();
+      delete page;
+    }
+    RemoveControl(lowerStrip_);
+    lowerStrip_->Destroy();
+    delete lowerStrip_;
+    lowerStrip_ = nullptr;
+  }
+  if (CTabControl* owner = GetOwningTabControl()) owner->RemovePage(this);
+  RemoveAllControls(true);
+  return true;
+}
+
+void CTabPageLayer::OnMoved(int, int, int, int) {
+  if (lowerStrip_) lowerStrip_->LayoutPages();
+}
+
+bool CTabPageLayer::RouteLButtonDown(CGsvMouse* mouse, int x, int y, uint32_t modifiers) {
+  if (Q52730::IRemoteSynth* model = GetModel(); model && model->IsPreviewActive()) model->EndPreview(0);
+  return XESynthLayer::RouteLButtonDown(mouse, x, y, modifiers);
+}
+
+void CTabPageLayer::OnIdle(uint32_t elapsedMs) {
+  for (int i = 0; i < GetControlCount(); ++i) {
+    CGsvControl* control = GetControl(i);
+    if (control->IsVisible()) XETickControl(control, static_cast<int>(elapsedMs));
+  }
+  XESynthLayer::OnIdle(elapsedMs);
+}
+
+int32_t CTabPageLayer::BrowserKindOf(int32_t selectorKind) {
+  static constexpr int32_t kKinds[14] = {5, 3, 4, 0, 0, 2, 1, 7, 8, 9, 10, 11, 12, 13};
+  return selectorKind >= 1 && selectorKind <= 14 ? kKinds[selectorKind - 1] : 6;
+}
+
+bool CTabPageLayer::OnControlClicked(CGsvControl* control, int, int, uint32_t) {
+  if (!control || typeid(*control) != typeid(XESoundSelector)) return false;
+  // The page sits in the lower strip of an edit page that sits in a strip of the root layer.
+  CTabControl* lower = GetOwningTabControl();
+  auto* editPage = lower ? dynamic_cast<CTabPageLayer*>(lower->GetLayer()) : nullptr;
+  CTabControl* main = editPage ? editPage->GetOwningTabControl() : nullptr;
+  auto* root = main ? dynamic_cast<BackgroundLayer*>(main->GetLayer()) : nullptr;
+  const Binding binding = FindControlBinding(control);
+  if (root && binding.section) {
+    const int32_t kind = BrowserKindOf(static_cast<XESoundSelector*>(control)->GetSelectorKind());
+    root->PostRequest(CBackgroundRequest{kind < 12 ? 1 : 3, kind, GetSectionType(), binding.id});
+  }
+  return true;
+}
+
+// --- building from a layout ---
+
+bool CTabPageLayer::CreateFromLayout(const CLayoutItem* layout, CGsvWindow* window, const std::string& backgroundName) {
+  if (!layout) return false;
+  CGsvBmp* background = Bitmap(backgroundName.empty() ? std::string(kDefaultBackground) : backgroundName);
+  if (background && !background->HasPixels()) background = nullptr;
+  SetBackgroundBitmap(background);
+  const int width = background ? background->GetWidth() : layout->width;
+  const int height = background ? background->GetHeight() : layout->height;
+  hold_ = 0;
+  if (!Create(0, 0, width, height, window)) return false;
+  if (layout->childCount <= 0 || !layout->children) return true;
+
+  std::string containerName = kDefaultContainer;
+  keyTrackBase_ = veloZoneBase_ = 0;
+  for (int32_t i = 0; i < layout->childCount; ++i) {
+    const CLayoutItem& item = layout->children[i];
+    if (Is(item.kind, "bmp") &&
+        (item.code == GsvLayoutClass::kContainer || item.code == GsvLayoutClass::kHeaderContainer) && item.resource &&
+        *item.resource)
+      containerName = item.resource;
+    const XEControlCreater factory(Bitmap(containerName), 0, 0);
+    CGsvControl* control = factory.CreateFromLayoutItem(&item);
+    if (!control) continue;
+    if (!AddControl(control, false)) {
+      control->Destroy();
+      delete control;
+      continue;
+    }
+    if (item.code != 1033) control->SetListener(this);
+    control->Show(false);
+    BuildLayoutBinder(item, control);
+  }
+  return true;
+}
+
+void CTabPageLayer::BuildLayoutBinder(const CLayoutItem& item, CGsvControl* control) {
+  const int32_t id = item.id;
+  if (Is(item.kind, "keytrk")) {
+    static constexpr int32_t kBases[6] = {0x1200, 0x2200, 0x0B00, 0x1B00, 0x0E00, 0x1E00};
+    if (id >= 75008 && id <= 75013) keyTrackBase_ = kBases[id - 75008];
+    const int32_t b = keyTrackBase_;
+    AddGraphBinder(kKeyTrackBinders,
+                   new CKeyTrkGraphBinder(this, static_cast<CXBCtrlKeyTrkGraph*>(control), {b, b + 1, b + 2},
+                                          {b + 3, b + 4, b + 5, b + 6}, {(id & 1) ? 0 : -1}));
+  } else if (Is(item.kind, "velozone") || Is(item.kind, "velozonedr")) {
+    auto* graph = static_cast<CXBCtrlVeloZoneGraph*>(control);
+    XEGraphBinder* binder;
+    if (id == 75266) {
+      binder = new CVeloZoneGraphBinder(this, graph, {13, 28, 43, 58}, {25, 40, 55}, {27, 42, 57}, {26, 41, 56}, -1,
+                                        -1, -1);
+    } else {
+      if (id == 75265) veloZoneBase_ = 0x1300;
+      if (id == 75264) veloZoneBase_ = 0x300;
+      const int32_t a = veloZoneBase_;
+      binder = new CVeloZoneGraphBinder(this, graph, {a, a + 6, a + 12, a + 18}, {a + 24, a + 27, a + 30},
+                                        {a + 25, a + 28, a + 31}, {a + 26, a + 29, a + 32}, a + 36, a + 35, 0);
+    }
+    AddGraphBinder(kVeloZoneBinders, binder);
+  } else if (Is(item.kind, "arpptsw")) {
+    static constexpr int32_t kBases[5] = {0x700, 0x300, 0x400, 0x200, 0x300};
+    if (id < 74752 || id > 74756) return;  // the layouts use no other id
+    auto* graph = static_cast<CXBCtrlArpPat*>(control);
+    Q52730::IRemoteSynth* model = GetModel();
+    auto* arp = dynamic_cast<CArpPatSectionImpl*>(model ? model->GetArpPatternSection() : nullptr);
+    const uint8_t* patterns = arp ? arp->GetPatternData(CXBCtrlArpPat::kFirstUserPattern) : nullptr;
+    if (patterns) {
+      CArpPatternData first;
+      first.index = CXBCtrlArpPat::kFirstUserPattern;
+      std::copy(patterns, patterns + kArpPatternBytes, first.pattern);
+      graph->SetPattern(first, false);
+    }
+    AddGraphBinder(kArpPatternBinders, new CArpPatternBinder(this, graph, kBases[id - 74752], patterns,
+                                                             patterns ? Q52730::image::kArpPatternCount : 0));
+  } else if (Is(item.kind, "arpassign")) {
+    if (id != 76032 && id != 76033) return;  // the layouts use no other id
+    XEIdList ids;
+    for (int32_t k = 0; k < 16; ++k) ids.push_back(((id == 76032 ? 0x09 : 0x08) + k) * 256 + 9);
+    AddGraphBinder(kArpAssignBinders, new CArpAssignBinder(this, static_cast<CXBCtrlArpAssign*>(control), ids));
+  } else if (Is(item.kind, "catimage")) {
+    if (id >= 75520 && id <= 75535)
+      AddGraphBinder(kCategoryImageBinders, new CCatImageBinder(this, control, (id - 75510) * 256,
+                                                                id == 75535 ? 270 : id == 75534 ? 271 : -1));
+    else if (id >= 75536 && id <= 75551)
+      AddGraphBinder(kCategoryImageBinders, new CCatImageBinder(this, control, (id - 75527) * 256,
+                                                                id == 75551 ? 11 : id == 75550 ? 12 : -1));
+  } else if (id != -1) {
+    const int32_t sectionType = item.code == 1035 ? 2 : item.code == 1041 ? 3 : GetSectionType();
+    BindControlToParam(control, sectionType, id);
+    RefreshControl(control, true);
+  }
+}
+
+// --- edit pages ---
+
+EditTabPageLayerBase::EditTabPageLayerBase(Q52730::IRemoteSynth* model, int32_t sectionType)
+    : CTabPageLayer(model, std::string()) {
+  SetSectionType(sectionType);
+}
+
+void EditTabPageLayerBase::RefreshAllControls(bool full) {
+  std::vector<CGsvControl*> controls;
+  GetControls(&controls);
+  for (CGsvControl* control : controls) RefreshControl(control, full);
+}
+
+void EditTabPageLayerBase::OnDataReceived(Q52730::IRemoteSynth* model, int32_t kind, const uint8_t* bankIndex) {
+  RefreshAllControls(true);
+  XERemoteSynthEventHandler::OnDataReceived(model, kind, bankIndex);
+}
+
+bool EditTabPageLayerBase::CreateLowerTabStrip(const char* tabBitmapName, int32_t y, int32_t tabWidth) {
+  return CreateLowerTabStripPaged(tabBitmapName, y, tabWidth, 0);
+}
+
+bool EditTabPageLayerBase::CreateLowerTabStripPaged(const char* tabBitmapName, int32_t y, int32_t tabWidth,
+                                                    int32_t tabsPerGroup) {
+  CTabControlParams params;
+  params.x = 7, params.y = y, params.w = 0, params.h = 0;
+  params.tabWidth = tabWidth, params.tabHeight = 34, params.tabGap = 5;
+  params.firstTabExtra = 2, params.lastTabExtra = 4;
+  params.tabBitmap = Bitmap(tabBitmapName ? tabBitmapName : "");
+  params.background = GetBackgroundBitmap();
+  params.backgroundX = 7, params.backgroundY = y;
+  params.paging = tabsPerGroup > 0;
+  params.tabsPerGroup = tabsPerGroup;
+  params.maxWidth = 0;
+  auto* strip = new CTabControl;
+  strip->Create(&params, static_cast<int>(kUnregisteredId), 0);
+  strip->Show(false);
+  strip->SetListener(this);
+  strip->Enable(false);
+  AddControl(strip, false);
+  SetLowerTabStrip(strip);
+  return true;
+}

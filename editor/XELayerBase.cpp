@@ -1,0 +1,86 @@
+#include "editor/XELayerBase.h"
+
+#include <algorithm>
+
+#include "toolkit/GsvBmp.h"
+#include "toolkit/GsvControl.h"
+#include "toolkit/GsvOffscreenContext.h"
+
+bool XELayerBase::AddControl(CGsvControl* control, bool redraw) {
+  if (!control) return false;
+  CGsvLockGuard guard(registryLock_);
+  if (static_cast<uint32_t>(control->GetId()) != kUnregisteredId) {
+    for (int i = 0; i < GetControlCount(); ++i)
+      if (GetControl(i) == control) return false;
+    registry_[RegistryKey(control->GetId(), control->GetTag())] = control;
+  }
+  return CGsvWindowLayer::AddControl(control, redraw);
+}
+
+bool XELayerBase::RemoveControl(CGsvControl* control) {
+  if (!control) return false;
+  CGsvLockGuard guard(registryLock_);
+  auto found = registry_.find(RegistryKey(control->GetId(), control->GetTag()));
+  if (found != registry_.end() && found->second == control) registry_.erase(found);
+  return CGsvWindowLayer::RemoveControl(control);
+}
+
+void XELayerBase::RemoveAllControls(bool destroy) {
+  while (GetControlCount() > 0) {
+    CGsvControl* control = GetControl(0);
+    RemoveControl(control);
+    if (destroy) {
+      control->Destroy();
+      delete control;
+    }
+  }
+}
+
+CGsvControl* XELayerBase::FindControl(int32_t id, int32_t tag) {
+  if (static_cast<uint32_t>(id) == kUnregisteredId) return nullptr;
+  auto found = registry_.find(RegistryKey(id, tag));
+  return found == registry_.end() ? nullptr : found->second;
+}
+
+void XELayerBase::GetControls(std::vector<CGsvControl*>* out) const {
+  if (!out) return;
+  out->clear();
+  for (int i = 0; i < GetControlCount(); ++i) out->push_back(GetControl(i));
+}
+
+void XELayerBase::Tick(uint32_t elapsedMs) {
+  OnIdle(elapsedMs);
+  if (redraw_) {
+    redraw_ = false;
+    Draw();
+  }
+}
+
+void XELayerBase::Draw() {
+  if (!IsVisible()) return;
+  CGsvOffscreenContext* offscreen = GetOffscreen();
+  if (offscreen) {
+    DrawBackground(offscreen);
+    DrawOverlay(offscreen);
+  }
+  UpdateAllControls();
+  Invalidate(false);
+}
+
+void XELayerBase::DrawBackground(CGsvOffscreenContext* offscreen) { PaintBackground(offscreen); }
+
+void XELayerBase::PaintBackground(CGsvOffscreenContext* offscreen) {
+  if (!offscreen) return;
+  const int w = GetWidth(), h = GetHeight();
+  offscreen->ClearRect(0, 0, w, h);
+  if (background_) {
+    offscreen->DrawBitmap(0, 0, w, h, background_, 0, 0);
+  } else {
+    offscreen->SetFillColor(kPlainFill);
+    offscreen->FillRect(0, 0, w, h);
+  }
+}
+
+void XELayerBase::UpdateAllControls() {
+  for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->Update(true, false);
+}
