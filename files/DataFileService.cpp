@@ -110,6 +110,12 @@ bool LoadModelFromFile(IDataFileModel& model, const std::string& path, int32_t b
     if (message) *message = text;
     return false;
   }
+  // An empty host chunk is nothing to load, but a file the user chose that holds no data is
+  // an error, not a load.
+  if (bytes.size() < kLeastLoad) {
+    if (message) *message = "Error: Invalid data file";
+    return false;
+  }
   return LoadModel(model, bytes.data(), bytes.size(), bank, origin, skipTransmit, message);
 }
 

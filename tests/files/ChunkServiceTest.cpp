@@ -1,9 +1,11 @@
 // The model's data-file operations over a plain image buffer: chunks for the host, files on
 // disk, and loads that hand the model a checked scratch copy.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -203,6 +205,20 @@ TEST_F(FileService, SaveAndLoadFiles) {
   EXPECT_EQ(message, "Cannot load this Bank");
   EXPECT_TRUE(LoadModelFromFile(other, path, 6, LoadOrigin::kAutoLoad, true));
   EXPECT_EQ(other.lastOrigin, LoadOrigin::kAutoLoad);
+
+  // A file too short to hold any data fails instead of loading nothing as a success.
+  const std::vector<uint8_t> before = other.image;
+  for (const std::string bytes : {std::string(), std::string("PMB2")}) {
+    const std::string shortFile = dir + "/short.PMB2bpr";
+    std::FILE* f = std::fopen(shortFile.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    message.clear();
+    EXPECT_FALSE(LoadModelFromFile(other, shortFile, 6, LoadOrigin::kFile, false, &message)) << bytes.size();
+    EXPECT_EQ(message, "Error: Invalid data file");
+    EXPECT_EQ(other.image, before);
+  }
 }
 
 // A save that cannot be built (here a drum kit that does not exist) leaves the old file whole.
