@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <new>
-#include <sstream>
+#include <istream>
+#include <ostream>
 #include <string>
 
 #include "editor/ProcessGlobals.h"
 #include "editor/Q52730VstEditor.h"
+#include "files/ChunkBuffer.h"
 #include "link/LinkPause.h"
 #include "platform/mainloop/Clock.h"
 #include "platform/mainloop/MessageThread.h"
@@ -453,23 +456,25 @@ bool Q52730Vst::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
 VstInt32 Q52730Vst::getChunk(void** data, bool isPreset) {
   if (!model_) return 0;
   std::vector<uint8_t>& chunk = isPreset ? presetChunk_ : bankChunk_;
-  std::ostringstream stream(std::string(kChunkPresize, '\0'), std::ios::out | std::ios::binary);
   int32_t kind = kBankChunkKind;
   if (isPreset) {
     int32_t mode = model_->GetMode();
     kind = mode >= 0 && mode <= 8 ? kPresetChunkKind[mode] : 0;
   }
-  bool saved = model_->SaveToStream(stream, kind, 0);
-  std::streamoff length = stream.tellp();
-  if (!saved || !stream || length <= 0) {
+  // Written straight into the buffer of this kind, which keeps its capacity from call to call.
+  bool saved = false;
+  {
+    Q52730::CChunkOutBuffer buffer(chunk);
+    std::ostream stream(&buffer);
+    saved = model_->SaveToStream(stream, kind, 0) && stream.good();
+  }
+  if (!saved || chunk.empty() || chunk.size() > static_cast<size_t>(INT32_MAX)) {
     // No chunk: the host gets an empty buffer.
     chunk.clear();
     static uint8_t empty = 0;
     *data = &empty;
     return 0;
   }
-  const std::string& written = stream.str();
-  chunk.assign(written.begin(), written.begin() + length);
   *data = chunk.data();
   skipAfterGetChunk_ = host_.skipAfterGetChunk;
   return static_cast<VstInt32>(chunk.size());
@@ -480,10 +485,9 @@ VstInt32 Q52730Vst::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
   // Nothing to read: refused rather than dereferenced.
   if (!data || byteSize <= 0) return 0;
   if (model_->GetMode() == kSequencerMode && model_->IsSequencerRunning()) return 0;
-  std::vector<uint8_t>& chunk = isPreset ? presetChunk_ : bankChunk_;
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  chunk.assign(bytes, bytes + byteSize);
-  std::istringstream stream(std::string(chunk.begin(), chunk.end()), std::ios::in | std::ios::binary);
+  // The host's bytes are read in place; they stay the host's.
+  Q52730::CSpanInBuffer buffer(static_cast<const uint8_t*>(data), static_cast<size_t>(byteSize));
+  std::istream stream(&buffer);
   DetectHost();
   // A chunk the model cannot read changes nothing, and the host is told so.
   if (!model_->LoadFromStream(stream, isPreset, false)) return 0;

@@ -53,7 +53,6 @@ class Q52730Vst : public IXThreadProc,
   static constexpr VstInt32 kVendorVersion = 0x1000000;
   static constexpr const char* kEffectName = "PLIMB2 Plug-In Editor";
   static constexpr const char* kVendor = "DAVU";
-  static constexpr int kChunkPresize = 5993556;
 
   using ModelFactory = Q52730::IRemoteSynth* (*)(AudioEffectX* effect);
   // Replaces CreateRemoteSynth for the instances created afterwards (null restores it).
@@ -179,6 +178,8 @@ class Q52730Vst : public IXThreadProc,
   std::atomic<float> knownParams_[kNumParams] = {};
   std::atomic<float> waitingParams_[kNumParams] = {};
   std::atomic<uint32_t> waitingMask_{0};
+  // What getChunk hands the host, valid until the next getChunk of the same kind; the capacity
+  // is kept, so a host that saves often neither reallocates nor zero-fills.
   std::vector<uint8_t> presetChunk_;
   std::vector<uint8_t> bankChunk_;
   bool isSynth_ = false;

@@ -58,6 +58,22 @@ void CRemoteSynthImpl::AfterImageReplaced() {
   Post(kNotifyCurrentSound, current.bank << 8 | current.number);
 }
 
+// The current program and combination of a library file are the ones its records name (a
+// program bank that does not exist becomes bank 0).
+void CRemoteSynthImpl::TakeCurrentSounds(uint8_t* scratch) {
+  uint8_t* program = scratch + img::CurrentSoundRecordOffset(0);
+  const uint8_t* from = img::IsProgramBank(program[0]) ? GetProgramDataIn(scratch, program[0], program[1]) : nullptr;
+  if (img::IsPresetProgramBank(program[0])) from = GetProgramData(program[0], program[1]);
+  if (!from && program[0] != 10) {
+    program[0] = 0;
+    from = GetProgramDataIn(scratch, 0, program[1]);
+  }
+  if (from) CopyProgram(scratch + img::kCurrentProgramOffset, from);
+  const uint8_t* combination = scratch + img::CurrentSoundRecordOffset(1);
+  if (const int32_t at = img::CombinationOffset(combination[0], combination[1]); at >= 0)
+    CopyCombination(scratch + img::kCurrentCombinationOffset, scratch + at);
+}
+
 bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
   if (!loaded.scratch) return false;
   ApplyReceived();
@@ -86,6 +102,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
         mode = 0;
       uint8_t* programRecord = scratch.data() + img::CurrentSoundRecordOffset(0);
       if (programRecord[0] > 20) programRecord[0] = 0;
+      if (loaded.fileType == ft::kPcg || loaded.fileType == ft::kPcgEarlierModel) TakeCurrentSounds(scratch.data());
       bool sent = false;
       if (loaded.fileType == ft::kSelectedParts) {
         if (send) {
@@ -112,6 +129,30 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       AfterImageReplaced();
       break;
     }
+    case ft::kProgram: {
+      // A preset: the current program and its record.
+      if (send && !Sent(link_->TransmitCurrentProgram(s + img::kCurrentProgramOffset, img::kProgramSize))) return false;
+      copy(img::kCurrentProgramOffset, img::kProgramSize);
+      copy(img::CurrentSoundRecordOffset(0), img::kCurrentSoundRecordSize);
+      if (image[img::CurrentSoundRecordOffset(0)] > 20) image[img::CurrentSoundRecordOffset(0)] = 0;
+      const uint8_t record[3] = {2, 2, 0};
+      sections_.progPlay->OnDataReplaced(record);
+      sections_.progEdit->OnDataReplaced(record);
+      sections_.arpPattern->SyncFromGlobal();
+      notify8();
+      break;
+    }
+    case ft::kCombination:
+      if (send && !Sent(link_->TransmitCurrentCombination(s + img::kCurrentCombinationOffset, img::kCombinationSize)))
+        return false;
+      copy(img::kCurrentCombinationOffset, img::kCombinationSize);
+      copy(img::CurrentSoundRecordOffset(1), img::kCurrentSoundRecordSize);
+      if (!img::IsCombinationBank(image[img::CurrentSoundRecordOffset(1)])) image[img::CurrentSoundRecordOffset(1)] = 0;
+      sections_.combiPlay->ClearTimbreFlags();
+      sections_.combiPlay->OnDataReplaced(nullptr);
+      sections_.arpPattern->SyncFromGlobal();
+      notify8();
+      break;
     case ft::kAllPrograms:
       if (send && !Sent(link_->TransmitPrograms(-1, -1, s + img::kProgramBanksOffset,
                                                 img::kUserProgramBankCount * img::kProgramBankSize, true)))

@@ -321,6 +321,8 @@ class CRemoteSynthImpl final : public IRemoteSynth,
 
  private:
   friend struct CModelSections;
+  // A library file's current program and combination, taken from the sounds its records name.
+  void TakeCurrentSounds(uint8_t* scratch);
   using Bytes = std::vector<uint8_t>;
 
   // Commands (ModelCommands.cpp, ModelUtilities.cpp).
