@@ -140,53 +140,57 @@ TEST_F(ModelSoundUtilitiesTest, CopyFromCombinationBuildsTheMultiAndSendsItAfter
     source[Timbre(t) + 27] &= 0x7F;
   }
   Model().SongData()[1] = 0xE9;  // channel 9 in the low five bits
-  std::memcpy(Image() + img::kCurrentMultiOffset, "Kept Multi Name         ", 24);
   const Bytes sourceBefore(source, source + img::kCombinationSize);
-  Image()[img::MultiRecordOffset(song) + img::kMultiCurrentTrackByte] = 0x05;
-  const Bytes multiBefore = Multi();
-  const Bytes recordBefore = Record(song);
-  ASSERT_NE(Bytes(multiBefore.begin(), multiBefore.begin() + 24), Bytes(source, source + 24));
+  // Bit 0 takes the insert effects (24-403) from the source, bit 1 the master effects (404-555).
+  for (int32_t parts : {1, 2, 3, 0}) {
+    uint8_t* multi = Image() + img::kCurrentMultiOffset;
+    std::memcpy(multi, "Kept Multi Name         ", 24);
+    Fill(multi + 24, 556 - 24, static_cast<uint8_t>(0x5A + parts));
+    Image()[img::MultiRecordOffset(song) + img::kMultiCurrentTrackByte] = 0x05;
+    const Bytes multiBefore = Multi();
+    const Bytes recordBefore = Record(song);
+    ASSERT_NE(Bytes(multiBefore.begin(), multiBefore.begin() + 556), Bytes(source, source + 556));
+    sim.ClearTranscript();
 
-  ASSERT_TRUE(Run(kCmdCopyFromCombination, 2, 17, 1));  // insert effects, not the master effects
+    ASSERT_TRUE(Run(kCmdCopyFromCombination, 2, 17, parts)) << parts;
 
-  Bytes expected = sourceBefore;
-  std::copy(multiBefore.begin(), multiBefore.begin() + 24, expected.begin());               // the name
-  std::copy(multiBefore.begin() + 404, multiBefore.begin() + 556, expected.begin() + 404);  // MFXs kept
-  expected[Timbre(3) + 2] = 5 << 5 | 9;
-  expected[Timbre(6) + 2] = 0x04;
-  const Bytes after = Multi();
-  EXPECT_TRUE(SameBytes(after, expected));
-  EXPECT_TRUE(SameBytes(Bytes(after.begin() + 24, after.begin() + 404), Bytes(source + 24, source + 404)));
-  EXPECT_TRUE(SameBytes(Bytes(source, source + img::kCombinationSize), sourceBefore));
-  // The stored song is sent as it was; then the song's tempo follows the new multi.
-  Bytes record = recordBefore;
-  record[1236] = 0xB6;
-  record[1237] = 0x35;
-  record[img::kMultiCurrentTrackByte] = 0;  // track 1 selected
-  EXPECT_TRUE(SameBytes(Record(song), record));
-  EXPECT_EQ(MultiSection()->GetValue(0x2301), 13750);
-  EXPECT_EQ(MultiSection()->GetValue(0x2300), 0);
+    Bytes expected = sourceBefore;
+    std::copy(multiBefore.begin(), multiBefore.begin() + 24, expected.begin());  // the name
+    if (!(parts & 1)) std::copy(multiBefore.begin() + 24, multiBefore.begin() + 404, expected.begin() + 24);
+    if (!(parts & 2)) std::copy(multiBefore.begin() + 404, multiBefore.begin() + 556, expected.begin() + 404);
+    expected[Timbre(3) + 2] = 5 << 5 | 9;
+    expected[Timbre(6) + 2] = 0x04;
+    EXPECT_TRUE(SameBytes(Multi(), expected)) << parts;
+    EXPECT_TRUE(SameBytes(Bytes(source, source + img::kCombinationSize), sourceBefore)) << parts;
+    // The stored song is sent as it was; then the song's tempo and track follow the new multi.
+    Bytes record = recordBefore;
+    record[1236] = 0xB6;
+    record[1237] = 0x35;
+    record[img::kMultiCurrentTrackByte] = 0;  // track 1 selected
+    EXPECT_TRUE(SameBytes(Record(song), record)) << parts;
+    EXPECT_EQ(MultiSection()->GetValue(0x2301), 13750) << parts;
+    EXPECT_EQ(MultiSection()->GetValue(0x2300), 0) << parts;
 
-  // The stored record, the song select, the new multi, then its tempo and the first track.
-  const std::vector<Bytes> sent = Sent(sim);
-  ASSERT_EQ(sent.size(), 5u);
-  EXPECT_TRUE(
-      SameBytes(sent[0], sysex::BuildDump(0, 0x02, 0, 0, static_cast<uint8_t>(song),
-                                          Bytes(recordBefore.begin(), recordBefore.begin() + img::kMultiSize))));
-  EXPECT_EQ(sent[1], (Bytes{0xF3, static_cast<uint8_t>(song)}));
-  EXPECT_TRUE(SameBytes(sent[2], sysex::BuildCurrentBufferDump(0, sysex::kCurrentMulti, expected)));
-  EXPECT_EQ(sent[3], sysex::BuildParameterChange(0, 4, 0x2301, 13750));
-  EXPECT_EQ(sent[4], sysex::BuildParameterChange(0, 4, 0x2300, 0));
-  EXPECT_TRUE(SameBytes(sim.Memory().currentMulti, expected));
-  EXPECT_TRUE(SameBytes(SimSlice(img::MultiRecordOffset(song), img::kMultiSize),
-                        Bytes(recordBefore.begin(), recordBefore.begin() + img::kMultiSize)));
+    // The stored record, the song select, the new multi, then its tempo and the first track.
+    const std::vector<Bytes> sent = Sent(sim);
+    ASSERT_EQ(sent.size(), 5u) << parts;
+    const Bytes stored(recordBefore.begin(), recordBefore.begin() + img::kMultiSize);
+    EXPECT_TRUE(SameBytes(sent[0], sysex::BuildDump(0, 0x02, 0, 0, static_cast<uint8_t>(song), stored))) << parts;
+    EXPECT_EQ(sent[1], (Bytes{0xF3, static_cast<uint8_t>(song)})) << parts;
+    EXPECT_TRUE(SameBytes(sent[2], sysex::BuildCurrentBufferDump(0, sysex::kCurrentMulti, expected))) << parts;
+    EXPECT_EQ(sent[3], sysex::BuildParameterChange(0, 4, 0x2301, 13750)) << parts;
+    EXPECT_EQ(sent[4], sysex::BuildParameterChange(0, 4, 0x2300, 0)) << parts;
+    EXPECT_TRUE(SameBytes(sim.Memory().currentMulti, expected)) << parts;
+    EXPECT_TRUE(SameBytes(SimSlice(img::MultiRecordOffset(song), img::kMultiSize), stored)) << parts;
+  }
   EXPECT_TRUE(sim.Violations().empty());
 
   // A combination bank past the last or a negative index changes and sends nothing.
   sim.ClearTranscript();
+  const Bytes held = Multi();
   EXPECT_FALSE(Run(kCmdCopyFromCombination, 7, 0, 3));
   EXPECT_FALSE(Run(kCmdCopyFromCombination, 0, -1, 3));
-  EXPECT_TRUE(SameBytes(Multi(), expected));
+  EXPECT_TRUE(SameBytes(Multi(), held));
   EXPECT_TRUE(Sent(sim).empty());
 }
 
