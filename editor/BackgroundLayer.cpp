@@ -10,11 +10,15 @@ BackgroundLayer::BackgroundLayer(AudioEffect* plugin, Q52730::IRemoteSynth* mode
 BackgroundLayer::~BackgroundLayer() { Destroy(); }
 
 bool BackgroundLayer::CreateRootLayer(CGsvWindow* window) {
-  CBitmapRepository* repository = CBitmapRepository::GetInstance();
-  CGsvBmp* background = repository ? repository->GetBitmap(kBackgroundImage) : nullptr;
+  CGsvBmp* background = GetBackgroundBitmap();
   if (!background || !background->HasPixels()) return false;
   SetBackgroundBitmap(background);
   return Create(0, 0, background->GetWidth(), background->GetHeight(), window);
+}
+
+CGsvBmp* BackgroundLayer::GetBackgroundBitmap() const {
+  CBitmapRepository* repository = CBitmapRepository::GetInstance();
+  return repository ? repository->GetBitmap(kBackgroundImage) : nullptr;
 }
 
 std::string BackgroundLayer::GetProductName() const {
@@ -23,19 +27,13 @@ std::string BackgroundLayer::GetProductName() const {
   return effect && effect->getProductString(text) ? std::string(text) : std::string();
 }
 
-void BackgroundLayer::ReceiveMIDI(uint8_t status, uint8_t data1, uint8_t data2) {
-  midi_.push_back(CMidiEvent{status, data1, data2, 0});
-  while (midi_.size() > kMidiMemory) midi_.pop_front();
-}
+std::string BackgroundLayer::GetBundleVersion() { return std::string(); }
 
-void BackgroundLayer::PostRequest(const CBackgroundRequest& request) {
-  CGsvLockGuard guard(requestLock_);
-  requests_.push_back(request);
-}
+void BackgroundLayer::RegisterMIDIReceivers(CTabPageLayer*) {}
 
-std::vector<CBackgroundRequest> BackgroundLayer::TakeRequests() {
-  CGsvLockGuard guard(requestLock_);
-  std::vector<CBackgroundRequest> taken;
-  taken.swap(requests_);
-  return taken;
+bool BackgroundLayer::Attach() { return XESynthLayer::Attach(); }
+bool BackgroundLayer::Detach() { return XESynthLayer::Detach(); }
+bool BackgroundLayer::RouteLButtonDown(CGsvMouse* mouse, int x, int y, uint32_t modifiers) {
+  return XESynthLayer::RouteLButtonDown(mouse, x, y, modifiers);
 }
+void BackgroundLayer::Draw() { XESynthLayer::Draw(); }

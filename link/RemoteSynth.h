@@ -8,6 +8,7 @@
 #include "link/LinkStatus.h"
 
 class AudioEffectX;
+class CGsvWindow;
 class CExBankSampleNameLists;
 
 namespace Q52730 {
@@ -188,6 +189,41 @@ class IRemoteSynth {
     out[0] = out[1] = out[2] = 0;
     return false;
   }
+
+  // ---- what the editor frame uses (main thread) ----
+  // Changes the mode through the link; returns the mode that results.
+  virtual int32_t SetMode(int32_t /*mode*/) { return GetMode(); }
+  // Sends MIDI bytes to the synthesizer at once.
+  virtual bool SendMIDI(const uint8_t* /*bytes*/, int32_t /*length*/) { return false; }
+  // Favorites: number below 128; multi: number below 128 and that song not empty; others true.
+  virtual bool IsValidSoundNumber(int32_t /*mode*/, int32_t /*number*/) { return true; }
+  virtual bool IsValidSound(int32_t /*mode*/, int32_t /*bank*/, int32_t /*number*/) { return true; }
+  // {bank, number} of the current sound of mode 0, 2, 4 or 8; {FFh, FFh} for other modes.
+  virtual SoundRef GetCurrentSoundRef(int32_t /*mode*/) { return SoundRef{}; }
+  // The remembered sound of a category (mode 0 combinations, 2 programs).
+  virtual SoundRef GetCategorySound(int32_t /*mode*/, int32_t /*category*/) { return SoundRef{}; }
+  // The browser category settings: 0-10 a category, 11 the user banks, 12 number order.
+  virtual int32_t GetProgramBrowserCategory() { return 12; }
+  virtual int32_t GetCombiBrowserCategory() { return 12; }
+  virtual void SetProgramBrowserCategory(int32_t /*category*/) {}
+  virtual void SetCombiBrowserCategory(int32_t /*category*/) {}
+  // 0 and 1 combination play, 2 and 3 program play, 4 multi; others null.
+  virtual ISection* GetPlaySection(int32_t /*mode*/) { return nullptr; }
+  virtual ISection* GetRTCSection() { return nullptr; }
+  // The link's port query; connected receives whether a synthesizer is connected.
+  virtual bool GetPortNames(bool* connected) {
+    if (connected) *connected = false;
+    return false;
+  }
+  // The editor's window (null when it closes), for progress windows and message boxes.
+  virtual void SetWindow(CGsvWindow* /*window*/) {}
+  // Notifications 13 and 14 around a page-menu command.
+  virtual void BeginUiCommand() {}
+  virtual void EndUiCommand(int32_t /*flag*/) {}
+  // Before one song is saved: the current multi becomes the one the multi section edits.
+  virtual void SyncCurrentMulti() {}
+  // Stores the path as the auto-load file setting.
+  virtual bool SetAutoLoadFile(const std::string& /*path*/, int32_t /*index*/) { return false; }
 };
 
 }  // namespace Q52730

@@ -134,7 +134,7 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   // The record of the editor's window that progress windows and message boxes belong to.
   COwnerWindowRecord& WindowRecord() { return window_; }
   // The mode: 4 and 8 only when the synthesizer allows them; returns the image's mode byte.
-  int32_t SetMode(int32_t mode);
+  int32_t SetMode(int32_t mode) override;
   int32_t GetMasterVolume() const { return masterVolume_.load(std::memory_order_acquire); }
   void SetMasterVolume(int32_t volume);
   // {bank, number} of a mode's current-sound record: 0 combination, 2 program, 4 {0, song},
@@ -158,13 +158,13 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool EndPreview(bool keep);
   // The first-sound records (kind 2 programs, 0 combinations).
   bool SetCategorySound(int32_t kind, SoundRef sound);
-  SoundRef GetCategorySound(int32_t kind, int32_t category);
+  SoundRef GetCategorySound(int32_t kind, int32_t category) override;
   int32_t GetFirstSoundRecord(int32_t kind);
   void SetFirstSoundRecord(int32_t kind, int32_t value);
   // The 32-bit value of a mode's current-sound record.
   bool GetCurrentNumber(int32_t mode, int32_t& out);
   bool SetCurrentNumber(int32_t mode, int32_t value);
-  bool IsValidSound(int32_t mode, int32_t bank, int32_t index) { return IsValidBank(mode, bank) && IsValidIndex(mode, index); }
+  bool IsValidSound(int32_t mode, int32_t bank, int32_t index) override { return IsValidBank(mode, bank) && IsValidIndex(mode, index); }
   void SetSongName(int32_t index, const std::string& text);
   int32_t StoreCurrentTrack();
   void SetSongTrack(int32_t value);
@@ -180,7 +180,7 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   void AddBusy(bool up) { busy_.fetch_add(up ? 1 : -1, std::memory_order_acq_rel); }
   bool IsWarmingUp() const { return warmUp_.load(std::memory_order_acquire); }
   void SetWarmingUp(bool on) { warmUp_.store(on, std::memory_order_release); }
-  bool SendMIDI(const uint8_t* bytes, int32_t length) {
+  bool SendMIDI(const uint8_t* bytes, int32_t length) override {
     return SendMIDITimed(MidiTimeStampNow(), bytes, length, 0);
   }
   // The song data block that goes with the multi bank.
@@ -196,6 +196,22 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   CSetupSectionImpl& SetupSection() { return sections_.setup->section; }
   CRTCSectionImpl& RealtimeControl() { return sections_.rtc->section; }
   const std::array<uint8_t, kRealtimeValueCount>& SavedRealtimeValues() const { return savedRtc_; }
+
+  // ---- the editor frame's operations (ModelFrameOps.cpp) ----
+  bool IsValidSoundNumber(int32_t mode, int32_t number) override { return IsValidIndex(mode, number); }
+  SoundRef GetCurrentSoundRef(int32_t mode) override { return GetCurrentSound(mode); }
+  int32_t GetProgramBrowserCategory() override { return programBrowserCategory_.load(std::memory_order_acquire); }
+  int32_t GetCombiBrowserCategory() override { return combiBrowserCategory_.load(std::memory_order_acquire); }
+  void SetProgramBrowserCategory(int32_t category) override;
+  void SetCombiBrowserCategory(int32_t category) override;
+  ISection* GetPlaySection(int32_t mode) override;
+  ISection* GetRTCSection() override;
+  bool GetPortNames(bool* connected) override;
+  void SetWindow(CGsvWindow* window) override;
+  void BeginUiCommand() override { PostNotifyType13(); }
+  void EndUiCommand(int32_t flag) override { PostNotifyType14(flag != 0); }
+  void SyncCurrentMulti() override;
+  bool SetAutoLoadFile(const std::string& path, int32_t /*index*/) override { return SetAutoLoadFile(path); }
 
   // Loads the auto-load file (no transmission) and makes its first sounds current.
   bool AutoLoad(const std::string& path);
@@ -435,6 +451,7 @@ class CRemoteSynthImpl final : public IRemoteSynth,
 
   const uint8_t modelVariant_ = 0;
   COwnerWindowRecord window_;
+  std::atomic<int32_t> programBrowserCategory_{12}, combiBrowserCategory_{12};
   std::array<uint8_t, kSetupBlockSize> setupBlock_{};
   std::unique_ptr<uint8_t[]> image_;
   std::unique_ptr<uint8_t[]> presets_;

@@ -304,9 +304,12 @@ TEST_F(FrameFixture, ASoundSelectorInALowerStripAsksTheRootLayerForItsBrowser) {
   sub->AddControl(unbound, false);
   sub->BindControlToParam(bound, kGlobalSectionType, kArpId);
   EXPECT_TRUE(sub->OnControlClicked(unbound, 0, 0, 0));
-  EXPECT_TRUE(root.TakeRequests().empty());
+  CBackgroundRequest request;
+  EXPECT_FALSE(root.TakeRequest(&request));
   EXPECT_TRUE(sub->OnControlClicked(bound, 0, 0, 0));
-  EXPECT_EQ(root.TakeRequests(), (std::vector<CBackgroundRequest>{{1, 1, kGlobalSectionType, kArpId}}));
+  ASSERT_TRUE(root.TakeRequest(&request));
+  EXPECT_EQ(request, (CBackgroundRequest{1, 1, kGlobalSectionType, kArpId}));
+  EXPECT_FALSE(root.TakeRequest(&request));
   EXPECT_EQ(CTabPageLayer::BrowserKindOf(1), 5);
   EXPECT_EQ(CTabPageLayer::BrowserKindOf(14), 13);
   EXPECT_EQ(CTabPageLayer::BrowserKindOf(15), 6);

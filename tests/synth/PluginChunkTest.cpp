@@ -93,6 +93,9 @@ TEST_F(PluginChunkTest, ABankChunkOfOneInstanceRestoresItsImageInTheNextExceptTh
   CRemoteSynthImpl& first = Open();
   const Bytes given = filetest::MakeImage(7);
   std::memcpy(first.GetImage(), given.data(), given.size());
+  // A loaded image gets its derived effect flags (the delay time-over bits) from the model: the
+  // first instance takes its own chunk once, so that it holds the image as a model keeps it.
+  ASSERT_EQ(SetChunk(GetChunk(false), false), 1);
   const Bytes saved = ImageOf(first);
   const Bytes chunk = GetChunk(false);
   ASSERT_FALSE(chunk.empty());

@@ -1,0 +1,1 @@
+// The utility dialogs that the page menu opens.

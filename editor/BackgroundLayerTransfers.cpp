@@ -1,0 +1,3 @@
+#include "editor/BackgroundLayer.h"
+
+void BackgroundLayer::ExecuteTransferCommand(int, const std::string&) {}

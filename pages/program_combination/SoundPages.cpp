@@ -1,0 +1,1 @@
+// The program, combination and sequencer pages.
