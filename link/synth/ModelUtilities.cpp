@@ -630,8 +630,10 @@ bool CRemoteSynthImpl::GmInitialize() {
   CopyMulti(record, multi);
   sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte] & 0x0F);
   HoldImage hold(*this);
-  link_->TransmitMulti(song, record, img::kMultiSize);
-  return !Failed(link_->TransmitCurrentMulti(multi, img::kMultiSize));
+  // Both go out; a refused song record is a failure even when the current multi arrives.
+  const bool stored = !Failed(link_->TransmitMulti(song, record, img::kMultiSize));
+  const bool current = !Failed(link_->TransmitCurrentMulti(multi, img::kMultiSize));
+  return stored && current;
 }
 
 bool CRemoteSynthImpl::CopyScale(int32_t source, int32_t key, int32_t destination) {
