@@ -51,8 +51,14 @@ class ModalTest : public CommandsFixture {
       if (window.GetLayer(i) == layer) return i;
     return -1;
   }
+  // The close takes the stack out of the window and the page out of the model's sinks.
   void ExpectClosed(int layersBefore) {
+    Q52730::IRemoteSynthSink* pageSink = Page();
+    if (pageSink) EXPECT_EQ(std::count(model.sinks.begin(), model.sinks.end(), pageSink), 1);
+    const size_t sinks = model.sinks.size();
     root->CloseModal();
+    EXPECT_EQ(std::count(model.sinks.begin(), model.sinks.end(), pageSink), 0);
+    EXPECT_EQ(model.sinks.size(), sinks - (pageSink ? 1 : 0));
     EXPECT_EQ(root->GetModalLayer(), nullptr);
     EXPECT_EQ(root->GetModalTab(), nullptr);
     EXPECT_EQ(window.GetLayerCount(), layersBefore);
