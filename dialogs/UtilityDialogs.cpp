@@ -1,1 +1,2 @@
-// The utility dialogs that the page menu opens.
+// The utility dialogs that the page menu opens (their pages are declared in the header).
+#include "dialogs/UtilityDialogs.h"

@@ -17,6 +17,7 @@
 // Main thread only, except PostRequest (any thread, under the request lock).
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,8 @@ class BackgroundLayer : public XESynthLayer,
   void OnFileDialogFinished(CGsvFileDialog* dialog, int result, void* userData) override;
   void OnFileTypeSelected(CGsvFileDialog* dialog, int index, void* userData) override;
   bool IsFileSelectable(CGsvFileDialog* dialog, const char* path, bool isDirectory, void* userData) override;
+  // The panel is gone: the next one may open (the dialog is deleted as by default).
+  void OnFileDialogClosed(CGsvFileDialog* dialog, void* userData) override;
 
   // ---- browsers, dialogs, About (BackgroundLayerModal.cpp) ----
   void OpenSoundBrowser(int kind, int sectionType, int32_t paramId);
@@ -201,6 +204,53 @@ class BackgroundLayer : public XESynthLayer,
   void OpenBigBrowser(int category);
   void CloseModal();
   void OpenAbout();
+  // The utility dialogs, each of its page-menu command.
+  void OpenCopyOscDialog();
+  void OpenCopyLfoDialog();
+  void OpenCopyEgDialog();
+  void OpenCopyIfxDialog();
+  void OpenSwapIfxDialog();
+  void OpenCopyMfxDialog();
+  void OpenCopyArpDialog();
+  void OpenCopyDrumTrackDialog();
+  void OpenCopyArpPatternDialog();
+  void OpenInitArpPatternDialog();
+  void OpenCopyDrumKitDialog();
+  void OpenInitDrumKitDialog();
+  void OpenCopyScaleDialog();
+  void OpenResetCcAssignDialog();
+  void OpenCopyFromSongDialog();
+  void OpenCopyFromCombiDialog();
+  void OpenCopyFromProgramDialog();
+  void OpenInitStepsDialog();
+  void OpenCopyStepDialog();
+  void OpenRotateStepsDialog();
+  void OpenCopyKeySetupDialog();
+  void OpenSwapKeySetupDialog();
+  void OpenCopyStepSeqDialog();
+
+ protected:
+  // The modal stack's look: tab image, strip id, tab width, the page's background, and whether
+  // the layer leaves the keyboard's 72 pixels free.
+  struct ModalStyle {
+    const char* tabImage;
+    int32_t stripId;
+    int32_t tabWidth;
+    const char* background;
+    bool keepKeyboard;
+  };
+  // A modal layer, its strip and the page make builds; false (nothing left behind) when a stack
+  // exists or a part cannot be made.
+  bool OpenModalPage(const ModalStyle& style, const std::function<CTabPageLayer*()>& make,
+                     CTabPageLayer** opened = nullptr);
+  // The global strip's current page (4 arpeggio patterns, 5 drum kits), -1 without the strip.
+  int GetGlobalPage() const;
+  // The page-menu command's utility dialog (false when the id has none).
+  bool OpenUtilityRow(int commandId);
+  // A file panel is up (its rows are fileTypes_); no second one opens meanwhile.
+  bool filePanelOpen_ = false;
+
+ public:
 
   // ---- state ----
   AudioEffect* GetPlugin() const { return plugin_; }

@@ -1,10 +1,342 @@
-#include "editor/BackgroundLayer.h"
+#include <memory>
 
-void BackgroundLayer::OpenSoundBrowser(int, int, int32_t) {}
-void BackgroundLayer::OpenParamBrowser(int, int, int32_t) {}
-void BackgroundLayer::OpenWriteDialog() {}
-void BackgroundLayer::OpenRenameDialog(int) {}
-bool BackgroundLayer::OpenUtilityDialog(int) { return false; }
-void BackgroundLayer::OpenBigBrowser(int) {}
-void BackgroundLayer::CloseModal() {}
-void BackgroundLayer::OpenAbout() {}
+#include "controls/CTabControl.h"
+#include "dialogs/UtilityDialogs.h"
+#include "editor/BackgroundLayer.h"
+#include "editor/ModalLayer.h"
+#include "model/Section.h"
+#include "pages/global_browsers/BlueBrowserData.h"
+#include "pages/global_browsers/ParamBrowsers.h"
+#include "pages/global_browsers/SoundBrowsers.h"
+#include "pages/global_browsers/WriteRenameBrowsers.h"
+#include "toolkit/BitmapRepository.h"
+#include "toolkit/GsvBmp.h"
+#include "toolkit/GsvSwitches.h"
+#include "toolkit/GsvWindow.h"
+
+namespace {
+
+constexpr int32_t kModalStripX = 4, kModalStripY = 83;
+constexpr int32_t kKeyboardRoom = 72;
+constexpr int32_t kBigBrowserStripId = 80161;
+constexpr int32_t kDialogStripId = 80162;
+constexpr int32_t kParamStripId = 80163;
+constexpr int kGlobalTab = 3;
+
+CGsvBmp* Bitmap(const char* name) {
+  CBitmapRepository* repository = CBitmapRepository::GetInstance();
+  CGsvBmp* bitmap = repository ? repository->GetBitmap(name) : nullptr;
+  return bitmap && bitmap->HasPixels() ? bitmap : nullptr;
+}
+
+using Model = Q52730::IRemoteSynth;
+using UtilityMaker = CTabPageLayer* (*)(Model*, const std::string&);
+
+template <class Page>
+CTabPageLayer* MakeUtility(Model* model, const std::string& title) {
+  return new Page(model, title);
+}
+
+struct UtilityRow {
+  int commandId;
+  const char* title;
+  UtilityMaker make;
+};
+
+constexpr UtilityRow kUtilityDialogs[] = {
+    {1002, "Copy Oscillator", MakeUtility<CopyOSCBrowser>},
+    {1005, "Copy LFO", MakeUtility<CopyLFOBrowser>},
+    {1004, "Copy EG", MakeUtility<CopyEGBrowser>},
+    {1033, "Copy Insert Effect", MakeUtility<CopyIFXBrowserLayer>},
+    {1034, "Swap Insert Effect", MakeUtility<SwapIFXBrowserLayer>},
+    {1035, "Copy Master Effect", MakeUtility<CopyMFXBrowserLayer>},
+    {1039, "Copy Arpreggiator", MakeUtility<CopyARPBrowserLayer>},
+    {1040, "Copy Drum Track", MakeUtility<CopyDrumTrkBrowserLayer>},
+    {1055, "Copy Arpeggio Pattern", MakeUtility<CopyArpPatternBrowserLayer>},
+    {1056, "Initialize Arpeggio Pattern", MakeUtility<InitUserArpPatternBrowserLayer>},
+    {1069, "Copy Drum Kit", MakeUtility<CopyDKITBrowserLayer>},
+    {1070, "Initialize Drum Kit", MakeUtility<InitUserDKITBrowserLayer>},
+    {1065, "Copy Scale", MakeUtility<CopyScaleBrowser>},
+    {1066, "Reset Controller MIDI Assign", MakeUtility<ResetCCAsgnBrowser>},
+    {1075, "Copy From Song", MakeUtility<CopyFromSongBrowser>},
+    {1020, "Copy From Combination", MakeUtility<CopyFromCombiBrowser>},
+    {1080, "Copy From Program", MakeUtility<CopyFromProgramBrowser>},
+    {1057, "Initialize Steps", MakeUtility<InitializeStepsBrowser>},
+    {1058, "Copy Step", MakeUtility<ARPCopyStepsBrowser>},
+    {1061, "Rotate Steps", MakeUtility<ARPRotateStepsBrowser>},
+    {1071, "Copy Key Setup", MakeUtility<CopyKeySetupBrowser>},
+    {1072, "Swap Key Setup", MakeUtility<SwapKeySetupBrowser>},
+    {1041, "Copy Step Seq", MakeUtility<CopyStepSeqBrowser>},
+};
+
+}  // namespace
+
+bool BackgroundLayer::OpenModalPage(const ModalStyle& style, const std::function<CTabPageLayer*()>& make,
+                                    CTabPageLayer** opened) {
+  if (opened) *opened = nullptr;
+  if (modalTab_ || modalLayer_) return false;
+  CGsvWindow* window = GetWindow();
+  CGsvBmp* tabImage = Bitmap(style.tabImage);
+  CGsvBmp* background = Bitmap(style.background);
+  if (!window || !IsCreated() || !tabImage || !background) return false;
+
+  auto modal = std::make_unique<ModalLayer>();
+  const int height = GetHeight() - (style.keepKeyboard ? kKeyboardRoom : 0);
+  if (!modal->Create(0, 0, GetWidth(), height, window)) return false;
+  modal->Show(false);
+  modal->SetRedraw(true);
+
+  auto strip = std::make_unique<CTabControl>();
+  CTabControlParams params;
+  params.x = kModalStripX;
+  params.y = kModalStripY;
+  params.tabWidth = style.tabWidth;
+  params.tabHeight = 31;
+  params.tabGap = 2;
+  params.firstTabExtra = 2;
+  params.lastTabExtra = 5;
+  params.h = 31;
+  params.tabBitmap = tabImage;
+  const auto dropModal = [&] {
+    window->RemoveLayer(modal.get(), false);
+    modal->Destroy();
+  };
+  if (!strip->Create(&params, style.stripId, 0)) {
+    dropModal();
+    return false;
+  }
+  strip->SetListener(this);
+  strip->Enable(false);
+  strip->Show(false);
+  modal->AddControl(strip.get(), false);
+
+  std::unique_ptr<CTabPageLayer> page(make ? make() : nullptr);
+  if (!page || !page->PlaceInParent(CTabPagePlacement{0, 0, background}, window)) {
+    if (page) window->RemoveLayer(page.get(), false);
+    page.reset();
+    modal->RemoveControl(strip.get());
+    strip->Destroy();
+    dropModal();
+    return false;
+  }
+  strip->AddPage(window, page.get());
+  page->SetRedraw(true);
+  page->Activate();
+
+  modalLayer_ = modal.release();
+  modalTab_ = strip.release();
+  if (opened) *opened = page.get();
+  page.release();  // destroyed and deleted by CloseModal
+  return true;
+}
+
+int BackgroundLayer::GetGlobalPage() const {
+  const CTabControl* strip = mainTabs_[kGlobalTab];
+  return strip ? strip->GetCurrentIndex() : -1;
+}
+
+// ---- utility dialogs ----
+
+bool BackgroundLayer::OpenUtilityRow(int commandId) {
+  for (const UtilityRow& row : kUtilityDialogs) {
+    if (row.commandId != commandId) continue;
+    Model* model = GetModel();
+    OpenModalPage({"Tab_BlueBrowser", kDialogStripId, 154, "Background_BlueBrowser_Small", false},
+                  [&] { return row.make(model, row.title); });
+    return true;
+  }
+  return false;
+}
+
+bool BackgroundLayer::OpenUtilityDialog(int commandId) { return OpenUtilityRow(commandId); }
+
+void BackgroundLayer::OpenCopyOscDialog() { OpenUtilityRow(1002); }
+void BackgroundLayer::OpenCopyLfoDialog() { OpenUtilityRow(1005); }
+void BackgroundLayer::OpenCopyEgDialog() { OpenUtilityRow(1004); }
+void BackgroundLayer::OpenCopyIfxDialog() { OpenUtilityRow(1033); }
+void BackgroundLayer::OpenSwapIfxDialog() { OpenUtilityRow(1034); }
+void BackgroundLayer::OpenCopyMfxDialog() { OpenUtilityRow(1035); }
+void BackgroundLayer::OpenCopyArpDialog() { OpenUtilityRow(1039); }
+void BackgroundLayer::OpenCopyDrumTrackDialog() { OpenUtilityRow(1040); }
+void BackgroundLayer::OpenCopyArpPatternDialog() { OpenUtilityRow(1055); }
+void BackgroundLayer::OpenInitArpPatternDialog() { OpenUtilityRow(1056); }
+void BackgroundLayer::OpenCopyDrumKitDialog() { OpenUtilityRow(1069); }
+void BackgroundLayer::OpenInitDrumKitDialog() { OpenUtilityRow(1070); }
+void BackgroundLayer::OpenCopyScaleDialog() { OpenUtilityRow(1065); }
+void BackgroundLayer::OpenResetCcAssignDialog() { OpenUtilityRow(1066); }
+void BackgroundLayer::OpenCopyFromSongDialog() { OpenUtilityRow(1075); }
+void BackgroundLayer::OpenCopyFromCombiDialog() { OpenUtilityRow(1020); }
+void BackgroundLayer::OpenCopyFromProgramDialog() { OpenUtilityRow(1080); }
+void BackgroundLayer::OpenInitStepsDialog() { OpenUtilityRow(1057); }
+void BackgroundLayer::OpenCopyStepDialog() { OpenUtilityRow(1058); }
+void BackgroundLayer::OpenRotateStepsDialog() { OpenUtilityRow(1061); }
+void BackgroundLayer::OpenCopyKeySetupDialog() { OpenUtilityRow(1071); }
+void BackgroundLayer::OpenSwapKeySetupDialog() { OpenUtilityRow(1072); }
+void BackgroundLayer::OpenCopyStepSeqDialog() { OpenUtilityRow(1041); }
+
+// ---- write and rename ----
+
+void BackgroundLayer::OpenWriteDialog() {
+  Model* model = GetModel();
+  if (!model) return;
+  const int bank = model->GetCurrentBankIndex().bank;
+  int kind = -1;
+  std::string title;
+  switch (model->GetMode()) {
+    case 0:
+      kind = 1;
+      title = bank >= 3 && bank <= 6 ? "Write/Initialize Combination" : "Write Combination";
+      break;
+    case 2:
+      kind = 0;
+      title = bank >= 6 && bank <= 9 ? "Write/Initialize Program" : "Write Program";
+      break;
+    case 4:
+      kind = 2;
+      title = "Write SEQ";
+      break;
+    default: return;
+  }
+  OpenModalPage({"Tab_BlueBrowser", kDialogStripId, 154, "Background_BlueBrowser_Small", false},
+                [&] { return new WriteBrowser(model, kind, title); });
+}
+
+void BackgroundLayer::OpenRenameDialog(int arg) {
+  const char* title = nullptr;
+  switch (GetGlobalPage()) {
+    case 4: title = "Rename Arpeggio Pattern"; break;
+    case 5: title = "Rename Drum Kit"; break;
+    default: return;
+  }
+  Model* model = GetModel();
+  OpenModalPage({"Tab_BlueBrowser", kDialogStripId, 154, "Background_BlueBrowser_Small", false},
+                [&] { return new RenameBrowser(model, arg, title); });
+}
+
+// ---- sound and parameter browsers ----
+
+void BackgroundLayer::OpenSoundBrowser(int kind, int sectionType, int32_t paramId) {
+  Model* model = GetModel();
+  const auto id = static_cast<uint32_t>(paramId);
+  std::function<CTabPageLayer*()> make;
+  switch (kind) {
+    case 0:
+      make = [=] { return new LoadProgramBrowser(model, sectionType, 2, id, "Select Program", 1, 1, 0); };
+      break;
+    case 1:
+      if (GetParamValue(8, 2) != 0)
+        make = [=] { return new LoadProgramBrowser(model, 8, 2, id, "Select Program", 1, 1, 0); };
+      else
+        make = [=] { return new LoadCombinationBrowser(model, 8, 0, id, "Select Combination", 1, 1, 0); };
+      break;
+    case 2: {
+      const int32_t drums = sectionType == 4 ? GetParamValue(4, 11) : sectionType == 0 ? GetParamValue(0, 270) : 0;
+      if (drums != 0)
+        make = [=] { return new LoadProgramBrowser(model, sectionType, 2, id, "Select Program", 1, 1, 0); };
+      else
+        make = [=] { return new LoadDrumKitProgramBrowser(model, sectionType, 2, id, "Select Drum Kit Program"); };
+      break;
+    }
+    case 3: make = [=] { return new EffectBrowser(model, sectionType, id, "Select Effect"); }; break;
+    case 4: {
+      const bool drums = GetParamValue(sectionType, 0) == 2;
+      make = [=] {
+        return new MultisampleBrowser(model, sectionType, id, drums ? "Select Drumkit" : "Select Multisample", drums);
+      };
+      break;
+    }
+    case 5: make = [=] { return new DrumSampleBrowser(model, sectionType, id, "Select DrumSample"); }; break;
+    case 6: make = [=] { return new DrumKitBrowser(model, sectionType, id, "Select Drum Kit"); }; break;
+    case 7: make = [=] { return new ArpeggioPatternBrowser(model, sectionType, id, "Load Arpeggio Pattern"); }; break;
+    case 8:
+      make = [=] { return new LoadProgramBrowser(model, sectionType, 2, id, "Select Drum Program", 1, 0, 1); };
+      break;
+    case 9: make = [=] { return new DrumPatternBrowser(model, sectionType, id, "Select Drum Pattern"); }; break;
+    case 10:
+      make = [=] { return new LoadDrumKitProgramBrowser(model, sectionType, 2, id, "Select Drum Kit Program"); };
+      break;
+    case 11: make = [=] { return new DrumInstSampleBrowser(model, sectionType, id, "Select Drum Instrument"); }; break;
+    default: return;
+  }
+  OpenModalPage({"Tab_RedBrowser", kDialogStripId, 154, "Background_RedBrowser", true}, make);
+}
+
+void BackgroundLayer::OpenParamBrowser(int kind, int sectionType, int32_t paramId) {
+  Model* model = GetModel();
+  const auto id = static_cast<uint32_t>(paramId);
+  std::function<CTabPageLayer*()> make;
+  if (kind == 12) {
+    if (sectionType == 10)
+      make = [=] { return new GlobalArpParamBrowser(model, id, "User Arpeggio Parameter"); };
+    else if (sectionType == 6)
+      make = [=] { return new GlobalParamBrowser(model, id, "Global Parameter"); };
+    else
+      make = [=] { return new ParamBrowser(model, sectionType, id, "Select Parameter"); };
+  } else if (kind == 13) {
+    make = [=] { return new ParamBrowserForAMSSource(model, sectionType, id, "Select AMS Source"); };
+  } else {
+    return;
+  }
+  OpenModalPage({"Tab_ParamBrowser", kParamStripId, 154, "Background_ParamBrowser", true}, make);
+}
+
+// ---- the big browser ----
+
+void BackgroundLayer::OpenBigBrowser(int category) {
+  if (bigBrowserOpen_ || modalTab_) return;
+  Model* model = GetModel();
+  BlueBrowserData* data = blueBrowserData_;
+  if (data) data->SetStartCategory(category);
+  CTabPageLayer* page = nullptr;
+  if (!OpenModalPage({"Tab_BlueBrowser_Browser", kBigBrowserStripId, 76, "Background_BlueBrowser_Large", false},
+                     [&] { return new BigBlueBrowserLayer(model, data, std::string()); }, &page))
+    return;
+  bigBrowserOpen_ = true;
+  auto* big = static_cast<BigBlueBrowserLayer*>(page);
+  if (data) data->AddBrowser(big);
+  big->SetModalLayer(modalLayer_);
+  SetRedraw(true);
+}
+
+// ---- closing ----
+
+void BackgroundLayer::CloseModal() {
+  if (modalTab_) {
+    RemoveControl(modalTab_);
+    CGsvWindow* window = GetWindow();
+    while (modalTab_->GetPageCount() > 0) {
+      XETabPage* page = modalTab_->GetPage(0);
+      modalTab_->RemovePage(page);
+      if (CGsvWindowLayer* layer = page->GetPageLayer()) layer->Destroy();
+      delete page;
+    }
+    if (modalLayer_) modalLayer_->RemoveControl(modalTab_);
+    modalTab_->Destroy();
+    delete modalTab_;
+    modalTab_ = nullptr;
+    if (modalLayer_) {
+      if (window) window->RemoveLayer(modalLayer_, false);
+      modalLayer_->Destroy();
+      delete modalLayer_;
+      modalLayer_ = nullptr;
+    }
+  }
+  // The data stays a sink of the model (the next big browser needs its events); Detach removes it.
+  if (blueBrowserData_) blueBrowserData_->ClearBrowsers();
+  if (bigBrowserButton_) bigBrowserButton_->SetValue(0, true);
+  SetRedraw(true);
+  UpdateSoundDisplay();
+}
+
+// ---- About ----
+
+void BackgroundLayer::OpenAbout() {
+  if (aboutLayer_) return;
+  CGsvWindow* window = GetWindow();
+  if (!window) return;
+  auto about = std::make_unique<AboutLayer>(GetProductName(), GetBundleVersion());
+  if (!about->Create(0, 0, GetWidth(), GetHeight(), window)) return;
+  about->Show(false);
+  about->SetRedraw(true);
+  aboutLayer_ = about.release();
+}

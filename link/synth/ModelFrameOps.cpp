@@ -42,6 +42,10 @@ void CRemoteSynthImpl::SetWindow(CGsvWindow* window) {
   window_.native = window ? static_cast<ProgressOwnerWindow>(window->GetNativeWindow()) : 0;
 }
 
-void CRemoteSynthImpl::SyncCurrentMulti() {}
+void CRemoteSynthImpl::SyncCurrentMulti() {
+  // A one-song file holds the current multi and its sound record {bank, song, track}: the record
+  // takes the track the multi section shows now.
+  StoreCurrentTrack();
+}
 
 }  // namespace Q52730

@@ -2,7 +2,7 @@
 // The sound selector's data: the category and bank filters, the start category of the big
 // selector, the list of open selectors and the current one. The root layer registers it as a
 // model sink, lets it take its events on every idle tick and clears its list when the modal
-// stack closes.
+// stack closes. For now it keeps the choices and the list; the selectors' own data comes later.
 //
 // Main thread only (the model calls its sink part on its dispatcher, which is the main thread).
 #include <cstdint>
@@ -27,7 +27,9 @@ class BlueBrowserData : public Q52730::IRemoteSynthSink {
   void SetBankFilter(int bank);
   void SetStartCategory(int category);
 
+  // Appends the selector and makes it the current one.
   void AddBrowser(CTabPageLayer* browser);
+  // The list and the current selector are emptied.
   void ClearBrowsers();
   CTabPageLayer* GetCurrentBrowser() const;
   // Whether the current selector is in the middle of work that closing it would cut short.
@@ -60,4 +62,5 @@ class BlueBrowserData : public Q52730::IRemoteSynthSink {
   int bankFilter_ = -1;
   int categoryFilter_ = -1;
   std::vector<CTabPageLayer*> browsers_;
+  CTabPageLayer* current_ = nullptr;
 };
