@@ -250,7 +250,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       const int32_t song = SongNumber();
       std::vector<uint8_t> record(s + img::kCurrentMultiOffset, s + img::kCurrentMultiOffset + img::kMultiSize);
       record.resize(img::kMultiRecordSize, 0);
-      record[img::kMultiCurrentTrackByte] = s[img::MultiRecordOffset(song) + 2] & 0x0F;
+      // The file's multi sound record is {bank, song, track}.
+      record[img::kMultiCurrentTrackByte] = s[img::CurrentSoundRecordOffset(2) + 2] & 0x0F;
       const bool opened = link_->Open();
       LinkStatus st = link_->TransmitMultiAndSong(song, record.data(), img::kMultiRecordSize, song_.data(),
                                                   static_cast<uint32_t>(song_.size()), templates::SongHeader(),

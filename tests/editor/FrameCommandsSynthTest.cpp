@@ -143,6 +143,21 @@ TEST_F(SynthCommandsTest, OneSongIsSavedWithTheTrackTheSequencerShows) {
   EXPECT_EQ(file[record + 2], track);
 }
 
+TEST_F(SynthCommandsTest, OneSongLoadedBackTakesTheTrackItWasSavedWith) {
+  ASSERT_EQ(Model().SetMode(4), 4);
+  Q52730::ISection* multi = Model().GetSoundSection(4);
+  ASSERT_NE(multi, nullptr);
+  multi->SetValueEx(0x2300, 5, kSetNotify, 0);
+  const std::string path = folder / "track.PMB2sq";
+  ASSERT_TRUE(Save(path).empty());
+
+  multi->SetValueEx(0x2300, 9, kSetNotify, 0);
+  ASSERT_TRUE(Model().LoadFile(path, 0));
+  const int32_t song = Model().GetImage()[img::CurrentSoundRecordOffset(2) + 1];
+  EXPECT_EQ(multi->GetValue(0x2300), 5);
+  EXPECT_EQ(Model().GetImage()[img::MultiRecordOffset(song) + img::kMultiCurrentTrackByte] & 0x0F, 5);
+}
+
 TEST_F(SynthCommandsTest, AGmProgramOffersNoBankOrProgramFile) {
   ASSERT_EQ(Model().SetMode(2), 2);
   std::vector<CFileTypeRow> rows;
