@@ -6,6 +6,7 @@
 
 #include "controls/CGsvCtrlRotaryEncoder.h"
 #include "controls/CTabControl.h"
+#include "controls/XETabPage.h"
 #include "editor/BackgroundLayer.h"
 #include "editor/CTabPageLayer.h"
 #include "editor/ModalLayer.h"
@@ -141,7 +142,10 @@ void BackgroundLayer::RefreshAll() {
     if (i == strip) {
       if (tabs) {
         tabs->SetValue(1, false);
-        if (XETabPage* current = tabs->GetCurrentPage()) current->MarkFullRedraw();
+        if (XETabPage* current = tabs->GetCurrentPage()) {
+          current->MarkFullRedraw();
+          if (auto* page = dynamic_cast<XELayerBase*>(current->GetPageLayer())) page->SetRedraw(true);
+        }
         if (!tabs->IsVisible()) tabs->Show(true);
         if (page >= 0) tabs->SelectTab(page, true);
       }
@@ -317,7 +321,7 @@ void BackgroundLayer::OnCategoryKnob(int category) {
 void BackgroundLayer::OnCategoryMenuButton(CGsvControl* control) {
   Q52730::IRemoteSynth* model = GetModel();
   if (!model || !categoryMenuButton_ || catMenuPressTime_ != -1 || model->GetMode() == 6) return;
-  categoryMenuButton_->SetValue(1, true);
+  categoryMenuButton_->SetValue(static_cast<int>(kGsvPressMark), true);  // the pressed look
   catMenuPressTime_ = static_cast<int32_t>(GsvGetTickCount());
   const int32_t category = GetSoundCategory(Library(model), model->GetLinkMode());
   if (blueBrowserData_) {

@@ -126,7 +126,7 @@ void BackgroundLayer::UpdateSoundFields() {
 
   const int32_t category = GetSoundCategory(library, m);
   if (categoryMenuButton_) {
-    if (m == 4 || category == -1) {
+    if (m == 4 || category == -1 || model->GetMode() == 6) {
       categoryMenuButton_->Disable(true);
     } else {
       std::string name;
@@ -190,7 +190,8 @@ void BackgroundLayer::UpdateCategoryButtons() {
 void BackgroundLayer::UpdateTempoDisplay() {
   Q52730::IRemoteSynth* model = GetModel();
   if (!model || !tempoField_) return;
-  if (model->GetLinkMode() != 6)
+  // Not in global mode (which keeps the last sound mode as its sound mode).
+  if (model->GetMode() != 6)
     tempoField_->Enable(true);
   else
     tempoField_->Disable(true);
@@ -381,7 +382,9 @@ void BackgroundLayer::OnControlValueChanged(CGsvControl* control, int value) {
       return;
     }
     case 80160:
-      SetTempo(model, value * 100);
+      // The knob reports its own value at a press: that is no new tempo (it would drop the
+      // hundredths the knob cannot show).
+      if (value != GetTempo(model) / 100) SetTempo(model, value * 100);
       return;
     case 80169:
     case 80170:
