@@ -221,6 +221,18 @@ TEST_F(RootLayerBuild, ClosingWithABrowserOpenClosesTheModalStackFirst) {
   EXPECT_EQ(window.GetLayerCount(), 1);
 }
 
+TEST_F(RootLayerBuild, APressOnThePanelEndsASoundPreviewButNotOnTheKeyboard) {
+  TestRoot& r = Open();
+  CGsvMouse* mouse = CGsvMouse::GetInstance();
+  model.previewActive = true;
+  r.RouteLButtonDown(mouse, 150, 560, 0);  // on the keyboard: the preview plays on
+  EXPECT_TRUE(model.endPreviews.empty());
+  r.RouteLButtonDown(mouse, 700, 527, 0);
+  EXPECT_EQ(model.endPreviews, std::vector<int32_t>{0});
+  r.RouteLButtonDown(mouse, 700, 300, 0);  // no preview any more
+  EXPECT_EQ(model.endPreviews.size(), 1u);
+}
+
 TEST(RootLayerVersion, TheBundleVersionIsTheBuildsCutBeforeItsThirdDot) {
   EXPECT_EQ(BackgroundLayer::GetBundleVersion(), GetBundleVersion());
   EXPECT_EQ(CutBundleVersion("1.2"), "1.2");

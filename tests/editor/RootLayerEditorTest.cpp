@@ -193,12 +193,23 @@ TEST_F(RootLayerEditor, ClosingAndReopeningLeavesNothingRegisteredTwiceOrAfterCl
     SCOPED_TRACE(round);
     BackgroundLayer* root = OpenEditor();
     ASSERT_NE(root, nullptr);
+    // The model's progress windows and message boxes go over the open editor, then over nothing.
+    EXPECT_EQ(Model().WindowRecord().window, editor.get());
     CloseEditor();
+    EXPECT_EQ(Model().WindowRecord().window, nullptr);
+    EXPECT_EQ(Model().WindowRecord().native, 0u);
     // A layer still listening after close would be told of these (and be used after its deletion).
     for (int32_t mode : {0, 2, 4}) {
       if (Q52730::ISection* section = Model().GetSoundSection(mode)) section->SetValue(kProgramTempoId, 12500 + round);
     }
     if (Q52730::ISection* global = Model().GetGlobalSection()) global->SetValue(0x6200, round);
+    // The timbres and tracks the root layer listened to.
+    for (auto [mode, base] : {std::pair{0, 0x0900}, std::pair{4, 0x0800}}) {
+      auto* sound = dynamic_cast<Q52730::ISoundSection*>(Model().GetSoundSection(mode));
+      Q52730::ISection* part = nullptr;
+      for (int32_t i = 0; sound && i < 16; ++i)
+        if (sound->FindSectionForParam(base + i * 0x100, &part) && part) part->SetValue(base + i * 0x100, round + 1);
+    }
     Model().SetMode(round % 2 == 0 ? 0 : 2);
     loop.RunUntilIdle();
   }
