@@ -294,7 +294,7 @@ void BackgroundLayer::CreateBankFilterButton() {
   bankFilterButton_ = AddPanelSwitch(this, GetBackgroundBitmap(), kBankFilterButton, 80138, 0);
 }
 
-// A main strip at (3, 90) from its tab image, hidden, with the pages that make() creates.
+// A main strip at (3, 90) from its tab image, hidden, with one page of each class, in order.
 template <class... Pages>
 static CTabControl* BuildMainStrip(BackgroundLayer* layer, int id, const char* tabImage) {
   CGsvBmp* tabs = Image(tabImage);
