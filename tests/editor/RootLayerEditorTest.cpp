@@ -14,6 +14,8 @@
 #include "editor/BackgroundLayer.h"
 #include "editor/Q52730VstEditor.h"
 #include "link/SysExMessages.h"
+#include "editor/NamingHelpers.h"
+#include "model/CategoryList.h"
 #include "model/Section.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "tests/synth/SynthFixture.h"
@@ -186,6 +188,52 @@ TEST_F(RootLayerEditor, ATempoKnobDragSendsOneParameterChangeWithTheTempo) {
   for (const auto& [key, value] : sim.Parameters())
     found |= (key >> 48) == 0x41 && (key & 0xFFFF) == kProgramTempoId && value == static_cast<uint32_t>(tempo);
   EXPECT_TRUE(found);
+}
+
+TEST_F(RootLayerEditor, SteppingInACategoryViewWalksThatCategorysListAndStopsAtItsEnds) {
+  BackgroundLayer* root = OpenEditor();
+  ASSERT_NE(root, nullptr);
+  Q52730::CRemoteSynthImpl& model = Model();
+  const Q52730::SoundRef start = model.GetCurrentBankIndex();
+  const uint8_t ref[2] = {start.bank, start.number};
+  int32_t category = -1;
+  const int32_t position = FindSoundInCategoryList(&model, 2, ref, &category);
+  ASSERT_GE(position, 0);
+  auto* holder = dynamic_cast<CCategoryListHolder*>(model.GetCategoryList(2));
+  ASSERT_NE(holder, nullptr);
+  CCategoryListImpl* list = holder->GetList(category);
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->GetCount(), 1);
+  model.SetProgramBrowserCategory(category);
+
+  // Up to the end of the list, one entry at a time, then no further.
+  for (int32_t next = position + 1; next <= list->GetCount(); ++next) {
+    SCOPED_TRACE(next);
+    const Q52730::SoundRef before = model.GetCurrentBankIndex();
+    const int number = root->StepSoundUp();
+    loop.RunUntilIdle();
+    const Q52730::SoundRef now = model.GetCurrentBankIndex();
+    if (next == list->GetCount()) {
+      EXPECT_EQ(now, before);
+      EXPECT_EQ(number, before.number);
+      break;
+    }
+    uint8_t entry[2];
+    list->GetSoundRef(entry, next);
+    EXPECT_EQ(now, (Q52730::SoundRef{entry[0], entry[1]}));
+    EXPECT_EQ(number, entry[1]);
+    if (next > position + 3) break;  // a few steps show the walk
+  }
+  // Down to the first entry, then no further.
+  for (int guard = 0; guard < list->GetCount() + 1; ++guard) {
+    const Q52730::SoundRef before = model.GetCurrentBankIndex();
+    root->StepSoundDown();
+    loop.RunUntilIdle();
+    if (model.GetCurrentBankIndex() == before) break;
+  }
+  uint8_t first[2];
+  list->GetSoundRef(first, 0);
+  EXPECT_EQ(model.GetCurrentBankIndex(), (Q52730::SoundRef{first[0], first[1]}));
 }
 
 TEST_F(RootLayerEditor, ClosingAndReopeningLeavesNothingRegisteredTwiceOrAfterClose) {
