@@ -105,6 +105,12 @@ class BackgroundLayer : public XESynthLayer,
   void CreateSequencerTab();
   void CreateGlobalTab();
   void CreateFavoriteTab();
+  // Added for the builders: an edit field over parentBitmap at (x, y), w x h, maxChars columns in
+  // the named bitmap font; tag 0, the caller sets its range. Null when it cannot be made.
+  CGsvCtrlCharEditText* CreateEditField(int x, int y, int w, int h, int maxChars, const char* fontName,
+                                        CGsvBmp* parentBitmap, int id);
+  // Added: the bank-filter button (80138) beside the big-browser button.
+  void CreateBankFilterButton();
 
   // ---- mode, category and sound selection (BackgroundLayerModes.cpp) ----
   void SelectModeButton(int index);
@@ -124,6 +130,9 @@ class BackgroundLayer : public XESynthLayer,
   // Group switch (80174) of the combination and multi pages.
   void ApplyTimbreGroup(int group);
   void UpdateGroupSwitch();
+  // Added: the bank-filter button's press (the browser data's bank filter becomes the current
+  // sound's bank) and release.
+  void OnBankFilterButton(bool pressed);
 
   // ---- status display, control dispatch, page menu (BackgroundLayerStatus.cpp) ----
   void UpdateSoundDisplay();
@@ -138,6 +147,8 @@ class BackgroundLayer : public XESynthLayer,
   void RunPageMenuCommand(int commandId, const std::string& label);
   // A typed tempo as tempo x 100; false for text that is no tempo.
   static bool ParseTempoText(const char* text, int32_t* tempoX100);
+  // Added: the tempo field's committed text; text that is no tempo restores the display.
+  void OnTempoEntered(const char* text);
 
   bool OnControlClicked(CGsvControl* control, int x, int y, uint32_t modifiers) override;
   bool OnControlButtonUp(CGsvControl* control, int x, int y, uint32_t modifiers) override;
@@ -305,5 +316,11 @@ class BackgroundLayer : public XESynthLayer,
   int rememberedSoundMode_ = 0;
   bool bigBrowserOpen_ = false;
   int lastModeButton_ = -1;
+  // Added for the frame's construction and selection:
+  // the sections Attach registered the layer with (each once), withdrawn by Detach;
+  std::vector<Q52730::ISection*> registeredSections_;
+  CGsvCtrlSwitch* bankFilterButton_ = nullptr;   // 80138
+  // the spacing of successive selections sent to the synthesizer (blocks the main thread).
+  virtual void Pause(int ms);
   std::deque<CMidiEvent> midi_;
 };

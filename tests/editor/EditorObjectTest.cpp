@@ -2,6 +2,7 @@
 // ticks, and closing and opening its content again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -99,7 +100,8 @@ TEST_F(EditorObject, ATickHandsOnTheMonitoredMidiAndTicksEveryVisiblePageLayer) 
   EXPECT_TRUE(root->IsVisible());
   EXPECT_TRUE(root->NeedsRedraw());
   EXPECT_EQ(editor->GetParamListeners(), std::vector<CParamListener*>{root});
-  EXPECT_EQ(model.sinks.size(), 2u);  // the root layer listens too
+  // The root layer listens too (as do its pages and its browser data).
+  EXPECT_EQ(std::count(model.sinks.begin(), model.sinks.end(), static_cast<Q52730::IRemoteSynthSink*>(root)), 1);
 
   std::vector<std::string> journal;
   auto* shown = new TickLayer(&journal, "shown");

@@ -1,0 +1,2 @@
+// The pages of the favorites strip.
+#include "pages/global_browsers/FavoritePages.h"
