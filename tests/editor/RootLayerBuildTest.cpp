@@ -200,25 +200,15 @@ TEST_F(RootLayerBuild, TheTempoLedTimerIsStoppedAndJoinedBeforeItsLedIsDeleted) 
 
 TEST_F(RootLayerBuild, ClosingWithABrowserOpenClosesTheModalStackFirst) {
   TestRoot& r = Open();
-  auto* modal = new ModalLayer;
-  ASSERT_TRUE(modal->Create(0, 0, 820, 600, &window));
-  modal->Show(false);
-  r.modalLayer_ = modal;
-  // Whether the modal stack can be closed here at all (its closing comes with the browsers).
-  r.CloseModal();
-  if (r.modalLayer_ == modal) {
-    r.modalLayer_ = nullptr;
-    window.RemoveLayer(modal, false);
-    modal->Destroy();
-    delete modal;
-    GTEST_SKIP() << "CloseModal does not close the modal stack in this build";
-  }
-  auto* again = new ModalLayer;
-  ASSERT_TRUE(again->Create(0, 0, 820, 600, &window));
-  r.modalLayer_ = again;
+  const int layers = window.GetLayerCount();
+  ASSERT_TRUE(r.OpenUtilityDialog(1002));
+  ASSERT_NE(r.modalLayer_, nullptr);
+  ASSERT_NE(r.GetModalTab(), nullptr);
+  ASSERT_GT(window.GetLayerCount(), layers);  // the modal layer and its page
   r.Destroy();
   EXPECT_EQ(r.modalLayer_, nullptr);
-  EXPECT_EQ(window.GetLayerCount(), 1);
+  EXPECT_EQ(r.GetModalTab(), nullptr);
+  EXPECT_EQ(window.GetLayerCount(), 1);  // the root layer alone
 }
 
 TEST_F(RootLayerBuild, APressOnThePanelEndsASoundPreviewButNotOnTheKeyboard) {
