@@ -170,14 +170,15 @@ class BackgroundLayer : public XESynthLayer,
   void ReceiveMIDI(uint32_t status, uint32_t data1, uint32_t data2) override;
   void OnKeyboardChanged(int value);
   void OnWheelChanged(CGsvCtrlWheel* wheel, int value);
-  // A press on the modulation wheel near its centre puts it back there.
+  // A press (control y) on the modulation wheel near its centre puts it back there; true when it
+  // did.
   bool OnModWheelPressed(int y);
   void ShowLogoMenu(CGsvControl* control);
+  // Ids 0xA0000000 to 0xA0000007: automation parameter id - 0xA0000000 to the host.
   void ReportAutomation(uint32_t id);
   void SendPanic();
+  // The wheels' channel: the current multi track's, the current favorite's or the global one.
   int GetCurrentMidiChannel() const;
-  // What ReceiveMIDI saw, until the keyboard and the wheels show it.
-  const std::deque<CMidiEvent>& GetReceivedMidi() const { return midi_; }
 
   // ---- transfer commands (BackgroundLayerTransfers.cpp) ----
   void ExecuteTransferCommand(int commandId, const std::string& label);
@@ -255,5 +256,4 @@ class BackgroundLayer : public XESynthLayer,
   int rememberedSoundMode_ = 0;
   bool bigBrowserOpen_ = false;
   int lastModeButton_ = -1;
-  std::deque<CMidiEvent> midi_;
 };
