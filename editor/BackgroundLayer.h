@@ -16,7 +16,6 @@
 //
 // Main thread only, except PostRequest (any thread, under the request lock).
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +23,6 @@
 #include "editor/IMIDIReceiver.h"
 #include "editor/ParamListener.h"
 #include "editor/XESynthLayer.h"
-#include "plugin/base/MidiFifo.h"
 #include "toolkit/GsvFileDialog.h"
 #include "toolkit/GsvLock.h"
 
@@ -182,14 +180,15 @@ class BackgroundLayer : public XESynthLayer,
   void ReceiveMIDI(uint32_t status, uint32_t data1, uint32_t data2) override;
   void OnKeyboardChanged(int value);
   void OnWheelChanged(CGsvCtrlWheel* wheel, int value);
-  // A press on the modulation wheel near its centre puts it back there.
+  // A press (control y) on the modulation wheel near its centre puts it back there; true when it
+  // did.
   bool OnModWheelPressed(int y);
   void ShowLogoMenu(CGsvControl* control);
+  // Ids 0xA0000000 to 0xA0000007: automation parameter id - 0xA0000000 to the host.
   void ReportAutomation(uint32_t id);
   void SendPanic();
+  // The wheels' channel: the current multi track's, the current favorite's or the global one.
   int GetCurrentMidiChannel() const;
-  // What ReceiveMIDI saw, until the keyboard and the wheels show it.
-  const std::deque<CMidiEvent>& GetReceivedMidi() const { return midi_; }
 
   // ---- transfer commands (BackgroundLayerTransfers.cpp) ----
   void ExecuteTransferCommand(int commandId, const std::string& label);
@@ -322,5 +321,4 @@ class BackgroundLayer : public XESynthLayer,
   CGsvCtrlSwitch* bankFilterButton_ = nullptr;   // 80138
   // the spacing of successive selections sent to the synthesizer (blocks the main thread).
   virtual void Pause(int ms);
-  std::deque<CMidiEvent> midi_;
 };

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/IEditorMidiOut.h"
 #include "link/RemoteSynth.h"
 #include "model/SetupSection.h"
 #include "platform/mainloop/RunLoop.h"
@@ -44,7 +45,8 @@ class Q52730Vst : public IXThreadProc,
                   public Q52730::IRemoteSynthSink,
                   public Q52730::IRTMIDISink,
                   public IAsyncDispatchHandler,
-                  public ISetupPluginInfo {
+                  public ISetupPluginInfo,
+                  public IEditorMidiOut {
  public:
   static constexpr VstInt32 kNumPrograms = 128;
   static constexpr VstInt32 kNumParams = 8;
@@ -66,7 +68,7 @@ class Q52730Vst : public IXThreadProc,
   bool IsStandaloneHost();
   bool IsAUWrapperHost();
   // Editor MIDI, on the main thread: queued for the worker thread.
-  void SendMidiFromEditor(uint8_t status, uint8_t data1, uint8_t data2);
+  void SendMidiFromEditor(uint8_t status, uint8_t data1, uint8_t data2) override;
   // Called by the model when the synthesizer's mode changes.
   void ResetBankSelectState(int32_t mode) override;
   // ISetupPluginInfo: the standalone host and the AU wrapper take no MIDI from the plug-in (known

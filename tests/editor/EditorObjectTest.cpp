@@ -14,6 +14,8 @@
 #include "editor/XELayerBase.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "tests/editor/EditorFakes.h"
+#include "toolkit/BitmapRepository.h"
+#include "toolkit/GsvKeyboard.h"
 
 namespace {
 
@@ -48,6 +50,39 @@ class TickLayer : public XELayerBase {
   std::vector<std::string>* journal_;
   std::string name_;
 };
+
+// The front panel's keyboard of a root layer: the one its builder made or, where the panel has
+// none yet, one put in here (kept by injected, which must take it out before the root goes).
+struct KeyboardAccess : BackgroundLayer {
+  using BackgroundLayer::BackgroundLayer;
+  static constexpr auto kKeyboard = &KeyboardAccess::keyboard_;
+};
+
+CGsvCtrlKeyboard* KeyboardOf(BackgroundLayer* root, std::unique_ptr<CGsvCtrlKeyboard>* injected) {
+  if (CGsvCtrlKeyboard* keyboard = root->GetKeyboard()) return keyboard;
+  static const GsvControllerKeyboardData data = GsvMakeControllerKeyboardData();
+  CGsvKeyboardParams params = data.Params(131, 528, CBitmapRepository::GetInstance()->GetBitmap("ControllerKeyboard"));
+  auto* keyboard = new CGsvCtrlKeyboard;
+  EXPECT_TRUE(keyboard->Create(&params, 80177, 0));
+  root->AddControl(keyboard, false);
+  keyboard->Show(false);
+  root->*KeyboardAccess::kKeyboard = keyboard;
+  injected->reset(keyboard);
+  return keyboard;
+}
+
+void TakeOut(BackgroundLayer* root, std::unique_ptr<CGsvCtrlKeyboard>* injected) {
+  if (!*injected) return;
+  root->RemoveControl(injected->get());
+  root->*KeyboardAccess::kKeyboard = nullptr;
+  injected->reset();
+}
+
+bool KeyLit(CGsvCtrlKeyboard* keyboard, int note) {
+  static const GsvControllerKeyboardData data = GsvMakeControllerKeyboardData();
+  const CGsvKeyboardNote& n = data.notes[static_cast<size_t>(note - 21)];
+  return (keyboard->SegmentState(n.firstSegment) & n.bits) != 0;
+}
 
 class EditorObject : public FrameFixture {
  protected:
@@ -113,12 +148,13 @@ TEST_F(EditorObject, ATickHandsOnTheMonitoredMidiAndTicksEveryVisiblePageLayer) 
   ASSERT_TRUE(plain->Create(0, 0, 10, 10, editor.get()));
   plain->Show(false);
 
+  std::unique_ptr<CGsvCtrlKeyboard> injected;
+  CGsvCtrlKeyboard* keyboard = KeyboardOf(root, &injected);
   for (uint8_t note : {60, 62, 64, 65}) EXPECT_TRUE(editor->PostMidiEvent(0x90, note, 100));
   Wait(20);
   editor->OnTimer();
-  ASSERT_EQ(root->GetReceivedMidi().size(), 4u);
-  const uint8_t notes[4] = {60, 62, 64, 65};
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(root->GetReceivedMidi()[i].data1, notes[i]);
+  for (int note : {60, 62, 64, 65}) EXPECT_TRUE(KeyLit(keyboard, note)) << note;
+  EXPECT_FALSE(KeyLit(keyboard, 61));
   EXPECT_FALSE(root->NeedsRedraw());  // the first tick painted it
 
   // The elapsed time is the time since the editor's previous tick, also for a layer shown since.
@@ -128,17 +164,21 @@ TEST_F(EditorObject, ATickHandsOnTheMonitoredMidiAndTicksEveryVisiblePageLayer) 
   EXPECT_EQ(journal, (std::vector<std::string>{"shown 20", "shown 16", "hidden 16"}));
 
   // Closing takes every layer down; the monitor ring stays, and opening again builds a new root.
+  TakeOut(root, &injected);
   editor->Close();
   EXPECT_EQ(editor->GetRootLayer(), nullptr);
   EXPECT_EQ(editor->GetLayerCount(), 0);
   EXPECT_TRUE(editor->GetParamListeners().empty());
   EXPECT_EQ(model.sinks.size(), 1u);
   EXPECT_NE(editor->GetMonitorRing(), nullptr);
-  EXPECT_TRUE(editor->PostMidiEvent(0x80, 60, 0));
+  EXPECT_TRUE(editor->PostMidiEvent(0x90, 67, 90));
   ASSERT_TRUE(editor->WantsMouseTracking());
   ASSERT_NE(editor->GetRootLayer(), nullptr);
+  keyboard = KeyboardOf(editor->GetRootLayer(), &injected);
   editor->OnTimer();
-  EXPECT_EQ(editor->GetRootLayer()->GetReceivedMidi().size(), 1u);
+  EXPECT_TRUE(KeyLit(keyboard, 67));
+  EXPECT_FALSE(KeyLit(keyboard, 60));  // a new keyboard
+  TakeOut(editor->GetRootLayer(), &injected);
   editor->Close();
   editor->Release();
   EXPECT_TRUE(model.sinks.empty());

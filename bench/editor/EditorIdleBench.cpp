@@ -1,0 +1,156 @@
+// The editor over the model synchronised from the simulated instrument: the idle tick when
+// nothing changed (goal: under 0.2 ms), and opening the editor (building the root layer with its
+// pages and painting it once) with the resident memory of the process once it is open.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "editor/BackgroundLayer.h"
+#include "editor/Q52730VstEditor.h"
+#include "link/LinkPause.h"
+#include "link/RemoteMIDIImpl.h"
+#include "link/synth/RemoteSynthImpl.h"
+#include "model/ImageLayout.h"
+#include "platform/mainloop/RunLoop.h"
+#include "platform/midi/LoopbackBackend.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "plugin/progress/AsyncProgressUIDialog.h"
+#include "tools/plimb2-sim/SimDevices.h"
+#include "toolkit/BitmapRepository.h"
+#include "toolkit/FontRegistry.h"
+#include "toolkit/GsvMouse.h"
+#include "toolkit/GsvPlatform.h"
+
+namespace {
+
+VstIntPtr VSTCALLBACK Host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+  return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+class Effect : public AudioEffectX {
+ public:
+  Effect() : AudioEffectX(&Host, 1, 8) {}
+  bool getProductString(char* text) override {
+    std::strcpy(text, "PLIMB2 Plug-In Editor");
+    return true;
+  }
+  void processReplacing(float**, float**, VstInt32) override {}
+};
+
+// Kilobytes of resident memory (VmRSS), 0 when unknown.
+double ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr);
+  return 0.0;
+}
+
+// The model synchronised from the simulator, the skin and an editor object on an effect.
+class EditorSetup {
+ public:
+  EditorSetup() : device_(backend_, sim_) {
+    char config[] = "/tmp/plimb2-bench-XXXXXX";
+    if (mkdtemp(config)) config_ = config;
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    plimb2::RunLoop::SetMainForTesting(&loop_);
+    linkpause::SetScale(0);
+    sim_.WithMemory([](plimb2sim::SimMemory& m) {
+      m.FillPattern();
+      m.global[Q52730::image::kGlobalMidiChannelByte] = 0;
+      for (auto& multi : m.multis) {  // every song exists
+        multi.emptyFlag = 0;
+        multi.song = plimb2sim::SimMemory::DefaultSong(multi);
+        multi.kind9.assign(24, 0);
+      }
+    });
+    Q52730::CRemoteMIDIImpl::Setup link;
+    link.backend = &backend_;
+    link.loop = &loop_;
+    link.progressUI = std::make_unique<CAsyncProgressUISheetMac>();
+    Q52730::CRemoteSynthImpl::Setup options;
+    options.link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(link));
+    model_ = std::make_unique<Q52730::CRemoteSynthImpl>(std::move(options));
+    if (model_->Connect(false, false)) {
+      int32_t stage = 0;
+      connected_ = model_->SyncStages("Synchronizing...", stage, false) == 0;
+    }
+    CBitmapRepository::Acquire();
+    GsvSetPluginBundle(PLIMB2_BUNDLE_DIR);
+    CFontRegistry::Acquire();
+    CGsvMouse::Acquire();
+    editor_ = std::make_unique<Q52730VstEditor>(&effect_, model_.get());
+    editor_->Init();
+  }
+  ~EditorSetup() {
+    editor_->Close();
+    editor_->Release();
+    editor_.reset();
+    CGsvMouse::Release();
+    CFontRegistry::Release();
+    CBitmapRepository::Release();
+    GsvSetPluginBundle("");
+    model_.reset();
+    linkpause::SetScale(1);
+    plimb2::RunLoop::SetMainForTesting(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(config_, ec);
+  }
+  bool Connected() const { return connected_; }
+  Q52730VstEditor* Editor() { return editor_.get(); }
+  // Runs what the model posted (the sync's notifications) so that the ticks start settled.
+  void Settle() { loop_.RunUntilIdle(); }
+
+ private:
+  std::string config_;
+  plimb2::RunLoop loop_;
+  plimb2::midi::LoopbackBackend backend_;
+  plimb2sim::CSimInstrument sim_;
+  plimb2sim::CSimLoopbackDevice device_;
+  std::unique_ptr<Q52730::CRemoteSynthImpl> model_;
+  Effect effect_;
+  std::unique_ptr<Q52730VstEditor> editor_;
+  bool connected_ = false;
+};
+
+// One editor tick (monitored MIDI, the layers' ticks, the screen update) when nothing changed.
+void BM_IdleTickNothingChanged(benchmark::State& state) {
+  EditorSetup setup;
+  if (!setup.Connected()) return state.SkipWithError("no instrument");
+  Q52730VstEditor* editor = setup.Editor();
+  if (!editor->WantsMouseTracking() || !editor->GetRootLayer()) return state.SkipWithError("no root layer");
+  for (int i = 0; i < 10; ++i) {
+    setup.Settle();
+    editor->OnTimer();
+  }
+  for (auto _ : state) editor->OnTimer();
+  state.counters["controls"] = editor->GetRootLayer()->GetControlCount();
+}
+BENCHMARK(BM_IdleTickNothingChanged)->Unit(benchmark::kMicrosecond);
+
+// Opening the editor: the root layer with its pages built and painted once; then closed again.
+void BM_OpenEditor(benchmark::State& state) {
+  EditorSetup setup;
+  if (!setup.Connected()) return state.SkipWithError("no instrument");
+  Q52730VstEditor* editor = setup.Editor();
+  const double before = ResidentKb();
+  double open = before;
+  for (auto _ : state) {
+    if (!editor->WantsMouseTracking() || !editor->GetRootLayer()) return state.SkipWithError("no root layer");
+    editor->OnTimer();
+    state.PauseTiming();
+    open = ResidentKb();
+    editor->Close();
+    state.ResumeTiming();
+  }
+  state.counters["resident MB (open)"] = open / 1024.0;
+  state.counters["resident MB (before)"] = before / 1024.0;
+}
+BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
