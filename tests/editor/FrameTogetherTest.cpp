@@ -203,6 +203,22 @@ TEST_F(FrameTogether, ACurrentSoundChangeShowsItsPositionAndName) {
   }
 }
 
+// The current program renamed on the instrument and received again: new data for the section.
+TEST_F(FrameTogether, AReceivedCurrentProgramShowsItsNewName) {
+  Tick();
+  const std::string before = Text(kNameField);
+  constexpr const char* kRenamed = "Renamed On The Panel";
+  ASSERT_NE(before.substr(0, std::strlen(kRenamed)), kRenamed);
+  sim.WithMemory([&](plimb2sim::SimMemory& m) {
+    std::memset(m.currentProgram.data(), ' ', kSoundNameLength);
+    std::memcpy(m.currentProgram.data(), kRenamed, std::strlen(kRenamed));
+  });
+  LinkStatus status = 0;
+  ASSERT_TRUE(Model().ExecuteCommand(Q52730::kCmdReceiveSounds, 2, 0, 0, 1, &status));
+  Tick();
+  EXPECT_EQ(Text(kNameField).substr(0, std::strlen(kRenamed)), kRenamed);
+}
+
 TEST_F(FrameTogether, TheRunningSequencerShowsSeqRunningUntilItStops) {
   SetModeAndTick(4);
   const std::string song = Text(kNameField);
