@@ -116,6 +116,13 @@ bool BackgroundLayer::Attach() {
 bool BackgroundLayer::Detach() {
   // A browser or dialog above the pages goes first: its pages still lean on this layer.
   if (modalLayer_) CloseModal();
+  // The About box is this layer's too; the window would keep it with no owner.
+  if (AboutLayer* about = aboutLayer_) {
+    aboutLayer_ = nullptr;
+    if (CGsvWindow* window = about->GetWindow()) window->RemoveLayer(about, false);
+    about->Destroy();
+    delete about;
+  }
   XESynthLayer::Detach();
   Q52730::IRemoteSynth* model = GetModel();
   if (blueBrowserData_) {

@@ -145,6 +145,32 @@ TEST(HostSimEditor, TheEditorConnectsToTheSimulatorSyncsAndShowsItsPanel) {
         << px << "," << py;
   }
 
+  // The first idle tick's refresh: the program strip's page under the tabs, the program mode
+  // switch lit (frame 1 of its strip) and text in the sound number and name fields.
+  const auto rgb = [](const skin::RgbaImage& image, int px, int py) {
+    const uint8_t* p = image.At(px, py);
+    return uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
+  };
+  const auto skinImage = [&](const char* name, skin::RgbaImage* out) {
+    return skin::ReadPng(std::string(kBundle) + "/Contents/Resources/" + name + ".png", out, &error);
+  };
+  skin::RgbaImage page, modeSwitch;
+  ASSERT_TRUE(skinImage("Background_MainTab_Large", &page)) << error;
+  ASSERT_TRUE(skinImage("Switch_ModeSelect", &modeSwitch)) << error;
+  for (auto [px, py] : {std::pair{400, 200}, std::pair{10, 390}})
+    EXPECT_TRUE(SameColour(rgb(shot, 3 + px, 123 + py), rgb(page, px, py))) << px << "," << py;
+  EXPECT_TRUE(SameColour(rgb(shot, 326 + 16, 22 + 8), rgb(modeSwitch, 16, 16 + 8)));
+  ASSERT_FALSE(SameColour(rgb(modeSwitch, 16, 16 + 8), rgb(modeSwitch, 16, 8)));
+  struct Field {
+    int x, y, w, h;
+  };
+  for (const Field f : {Field{382, 31, 21, 12}, Field{407, 31, 180, 12}}) {
+    int drawn = 0;
+    for (int py = f.y; py < f.y + f.h; ++py)
+      for (int px = f.x; px < f.x + f.w; ++px) drawn += !SameColour(rgb(shot, px, py), rgb(background, px, py));
+    EXPECT_GT(drawn, 10) << "no text at " << f.x << "," << f.y;
+  }
+
   editor.Stop();
   sim.Stop();
   for (const char* bad : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
