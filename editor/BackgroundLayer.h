@@ -103,11 +103,11 @@ class BackgroundLayer : public XESynthLayer,
   void CreateSequencerTab();
   void CreateGlobalTab();
   void CreateFavoriteTab();
-  // Added for the builders: an edit field over parentBitmap at (x, y), w x h, maxChars columns in
+  // An edit field over parentBitmap at (x, y), w x h, maxChars columns in
   // the named bitmap font; tag 0, the caller sets its range. Null when it cannot be made.
   CGsvCtrlCharEditText* CreateEditField(int x, int y, int w, int h, int maxChars, const char* fontName,
                                         CGsvBmp* parentBitmap, int id);
-  // Added: the bank-filter button (80138) beside the big-browser button.
+  // The bank-filter button (80138) beside the big-browser button.
   void CreateBankFilterButton();
 
   // ---- mode, category and sound selection (BackgroundLayerModes.cpp) ----
@@ -128,7 +128,7 @@ class BackgroundLayer : public XESynthLayer,
   // Group switch (80174) of the combination and multi pages.
   void ApplyTimbreGroup(int group);
   void UpdateGroupSwitch();
-  // Added: the bank-filter button's press (the browser data's bank filter becomes the current
+  // The bank-filter button's press (the browser data's bank filter becomes the current
   // sound's bank) and release.
   void OnBankFilterButton(bool pressed);
 
@@ -145,7 +145,7 @@ class BackgroundLayer : public XESynthLayer,
   void RunPageMenuCommand(int commandId, const std::string& label);
   // A typed tempo as tempo x 100; false for text that is no tempo.
   static bool ParseTempoText(const char* text, int32_t* tempoX100);
-  // Added: the tempo field's committed text; text that is no tempo restores the display.
+  // The tempo field's committed text; text that is no tempo restores the display.
   void OnTempoEntered(const char* text);
 
   bool OnControlClicked(CGsvControl* control, int x, int y, uint32_t modifiers) override;
@@ -315,10 +315,9 @@ class BackgroundLayer : public XESynthLayer,
   int rememberedSoundMode_ = 0;
   bool bigBrowserOpen_ = false;
   int lastModeButton_ = -1;
-  // Added for the frame's construction and selection:
-  // the sections Attach registered the layer with (each once), withdrawn by Detach;
+  // The sections Attach registered the layer with (each once), withdrawn by Detach.
   std::vector<Q52730::ISection*> registeredSections_;
   CGsvCtrlSwitch* bankFilterButton_ = nullptr;   // 80138
-  // the spacing of successive selections sent to the synthesizer (blocks the main thread).
+  // The spacing of successive selections sent to the synthesizer (blocks the main thread).
   virtual void Pause(int ms);
 };
