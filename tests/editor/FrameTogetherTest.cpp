@@ -19,7 +19,7 @@
 #include "pages/global_browsers/BlueBrowserData.h"
 #include "pages/global_browsers/SoundBrowsers.h"
 #include "platform/vst2/AudioEffectX.h"
-#include "tests/synth/SynthFixture.h"
+#include "tests/editor/EditorOnSimFixture.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
 #include "toolkit/GsvHeadlessView.h"
@@ -31,20 +31,6 @@ namespace {
 
 namespace img = Q52730::image;
 
-VstIntPtr VSTCALLBACK Host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-  return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-class Effect : public AudioEffectX {
- public:
-  Effect() : AudioEffectX(&Host, 1, 0) {}
-  bool getProductString(char* text) override {
-    std::strcpy(text, "PLIMB2 Plug-In Editor");
-    return true;
-  }
-  void processReplacing(float**, float**, VstInt32) override {}
-};
-
 constexpr int kNumberField = 80133, kNameField = 80134, kTempoField = 80156, kTempoKnob = 80160;
 constexpr int kFirstModeSwitch = 80128, kMiniSwitch2 = 80158, kLogo = 80175, kBigBrowserButton = 80168;
 
@@ -55,13 +41,10 @@ struct NamedProgram {
 };
 constexpr NamedProgram kNamedPrograms[] = {{0, 7, "Together Zero Seven"}, {1, 5, "Together One Five"}};
 
-class FrameTogether : public synthtest::SynthFixture {
+class FrameTogether : public editortest::EditorOnSimulator {
  protected:
   void SetUp() override {
-    CBitmapRepository::Acquire();
-    GsvSetPluginBundle(PLIMB2_BUNDLE_DIR);
-    CFontRegistry::Acquire();
-    CGsvMouse::Acquire();
+    AcquireSkin();
     sim.WithMemory([](plimb2sim::SimMemory& m) {
       m.global[img::kGlobalSystemByte] &= 0xF1;  // the instrument's own clock: the tempo shows
       for (const NamedProgram& p : kNamedPrograms) {
@@ -71,37 +54,9 @@ class FrameTogether : public synthtest::SynthFixture {
       }
     });
     ASSERT_TRUE(Model().Connect(false, true));
-    editor = std::make_unique<Q52730VstEditor>(&effect, &Model());
-    ASSERT_TRUE(editor->Init());
-    root = Open();
+    MakeEditor();
+    root = AttachView();
     ASSERT_NE(root, nullptr);
-  }
-  void TearDown() override {
-    if (editor) {
-      editor->KillKeyFocus(nullptr);
-      if (CGsvMouse::GetInstance()->GetCapture()) CGsvMouse::GetInstance()->ReleaseCapture();
-      CGsvMouse::GetInstance()->RemoveListener(editor.get());
-      view.Detach();
-      editor->Close();
-      editor->Release();
-      editor.reset();
-    }
-    CGsvMouse::Release();
-    CFontRegistry::Release();
-    CBitmapRepository::Release();
-    GsvSetPluginBundle("");
-  }
-  // Opens the editor in the headless view; nothing is refreshed by hand.
-  BackgroundLayer* Open() {
-    view.Attach(editor.get());
-    CGsvMouse::GetInstance()->AddListener(editor.get());
-    editor->WantsMouseTracking();
-    return editor->GetRootLayer();
-  }
-  void Close() {
-    CGsvMouse::GetInstance()->RemoveListener(editor.get());
-    editor->Close();
-    view.Detach();
   }
   // What the model posted runs, then one editor tick.
   void Tick() {
@@ -151,9 +106,6 @@ class FrameTogether : public synthtest::SynthFixture {
     return text;
   }
 
-  Effect effect;
-  std::unique_ptr<Q52730VstEditor> editor;
-  CGsvHeadlessView view{820, 600};
   BackgroundLayer* root = nullptr;
 };
 
@@ -370,10 +322,10 @@ TEST_F(FrameTogether, ClosingTheEditorWithTheAboutBoxOpenFreesItAndReopensWithou
   root->PostRequest(CBackgroundRequest{0, 0, 0, 0});
   Tick();
   ASSERT_NE(root->GetAboutLayer(), nullptr);
-  Close();
+  CloseEditor();
   EXPECT_EQ(editor->GetLayerCount(), 0);
 
-  root = Open();
+  root = AttachView();
   ASSERT_NE(root, nullptr);
   Tick();
   EXPECT_EQ(root->GetAboutLayer(), nullptr);
@@ -384,7 +336,7 @@ TEST_F(FrameTogether, ClosingTheEditorWithTheAboutBoxOpenFreesItAndReopensWithou
 // A root layer in a window of its own: its About box goes with it, and the window keeps no layer
 // that nobody owns.
 TEST_F(FrameTogether, ARootLayerTakesItsAboutBoxWithItWhenItGoes) {
-  Close();
+  CloseEditor();
   root = nullptr;
   CGsvWindow window;
   CGsvHeadlessView own{820, 600};

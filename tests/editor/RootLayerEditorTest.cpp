@@ -18,7 +18,7 @@
 #include "model/CategoryList.h"
 #include "model/Section.h"
 #include "platform/vst2/AudioEffectX.h"
-#include "tests/synth/SynthFixture.h"
+#include "tests/editor/EditorOnSimFixture.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
 #include "toolkit/GsvBmp.h"
@@ -31,57 +31,21 @@ namespace {
 
 namespace img = Q52730::image;
 
-VstIntPtr VSTCALLBACK Host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-  return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-class Effect : public AudioEffectX {
- public:
-  Effect() : AudioEffectX(&Host, 1, 0) {}
-  bool getProductString(char* text) override {
-    std::strcpy(text, "PLIMB2 Plug-In Editor");
-    return true;
-  }
-  void processReplacing(float**, float**, VstInt32) override {}
-};
-
 constexpr int kProgramTempoId = 0x600;
 
-class RootLayerEditor : public synthtest::SynthFixture {
+class RootLayerEditor : public editortest::EditorOnSimulator {
  protected:
   void SetUp() override {
-    CBitmapRepository::Acquire();
-    GsvSetPluginBundle(PLIMB2_BUNDLE_DIR);
-    CFontRegistry::Acquire();
-    CGsvMouse::Acquire();
+    AcquireSkin();
     // The instrument runs on its own clock, so that the tempo can be edited.
     sim.WithMemory([](plimb2sim::SimMemory& m) { m.global[img::kGlobalSystemByte] &= 0xF1; });
     ASSERT_TRUE(Model().Connect(false, true));
     ASSERT_EQ(Model().GetLinkMode(), 2);
-    editor = std::make_unique<Q52730VstEditor>(&effect, &Model());
-    ASSERT_TRUE(editor->Init());
-  }
-  void TearDown() override {
-    if (editor) {
-      editor->KillKeyFocus(nullptr);
-      if (CGsvMouse::GetInstance()->GetCapture()) CGsvMouse::GetInstance()->ReleaseCapture();
-      CGsvMouse::GetInstance()->RemoveListener(editor.get());
-      view.Detach();
-      editor->Close();
-      editor->Release();
-      editor.reset();
-    }
-    CGsvMouse::Release();
-    CFontRegistry::Release();
-    CBitmapRepository::Release();
-    GsvSetPluginBundle("");
+    MakeEditor();
   }
   // Opens the editor's content in the headless view and lets it draw once.
   BackgroundLayer* OpenEditor() {
-    view.Attach(editor.get());
-    CGsvMouse::GetInstance()->AddListener(editor.get());
-    EXPECT_TRUE(editor->WantsMouseTracking());
-    BackgroundLayer* root = editor->GetRootLayer();
+    BackgroundLayer* root = AttachView();
     if (!root) return nullptr;
     root->RefreshAll();
     // The shown strip puts up its page as the idle tick's refresh of the controls does.
@@ -90,15 +54,7 @@ class RootLayerEditor : public synthtest::SynthFixture {
     editor->OnTimer();
     return root;
   }
-  void CloseEditor() {
-    CGsvMouse::GetInstance()->RemoveListener(editor.get());
-    editor->Close();
-    view.Detach();
-  }
 
-  Effect effect;
-  std::unique_ptr<Q52730VstEditor> editor;
-  CGsvHeadlessView view{820, 600};
 };
 
 uint32_t Pixel(const CGsvBmp& bmp, int x, int y) { return bmp.Row(y)[x] | 0xFF000000u; }
