@@ -66,6 +66,15 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
     Post(kNotifyConnection, (connectFinished_ ? 1 << 8 : 0) | 1);
     return true;
   }
+  // Chunks the host sets meanwhile, and modes the instrument announces, wait for the end.
+  ++stageLists_;
+  struct End {
+    CRemoteSynthImpl& model;
+    ~End() {
+      --model.stageLists_;
+      model.AfterStageList();
+    }
+  } end{*this};
   connected_.store(false, std::memory_order_release);
   link_->SetOwnerWindow(&window_);
   const bool opened = link_->Open();
@@ -167,17 +176,7 @@ void CRemoteSynthImpl::PlayWarmUp(int32_t e) {
 
 LinkStatus CRemoteSynthImpl::TransferAtConnect() {
   LinkStatus f = linkstatus::kDone;
-  if (IsTransferring()) {
-    std::memcpy(image_.get() + img::kCurrentSoundRecordsOffset, savedRecords_.data(), savedRecords_.size());
-    sections_.favorite->SelectFavorite(savedRecords_[25], 0);
-    PublishState();
-    const SoundRef current = GetCurrentBankIndex();
-    Post(kNotifyCurrentSound, current.bank << 8 | current.number);
-    f = TransmitStages(image_.get(), "Transmitting...", false);
-    if (!linkstatus::IsFailure(f) && GetMode() != 4) RealtimeControl().SetValueTable(savedRtc_.data(), kSetEdit);
-    SetChunkPending(false);
-    return f;
-  }
+  if (IsTransferring()) return TransmitChunk();
   int32_t stage = 0;
   for (;;) {
     f = SyncStages("Synchronizing...", stage, true);

@@ -180,7 +180,8 @@ TEST_F(PluginChunkTest, DamagedOrForeignChunksAreRefusedAndChangeNothing) {
   }
 }
 
-TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectIsWhatConnectTransmits) {
+TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectTransmitsItsSoundsAndReceivesWhatNeverHeldAny) {
+  // A project whose instance was changed in a few slices and never saw the instrument.
   CRemoteSynthImpl& first = Open();
   uint8_t* image = first.GetImage();
   for (int32_t i = 0; i < img::kProgramBankSize; ++i) image[img::ProgramOffset(3, 0) + i] = static_cast<uint8_t>(i * 13);
@@ -191,6 +192,7 @@ TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectIsWhatConnectTransmits) {
   const Bytes saved = ImageOf(first);
   const Bytes chunk = GetChunk(false);
   ASSERT_FALSE(chunk.empty());
+  const Bytes before = sim.Memory().ToImage();
 
   // The host restores its project: a new instance, the chunk, then the instance's own connect.
   CRemoteSynthImpl& next = Open();
@@ -201,18 +203,30 @@ TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectIsWhatConnectTransmits) {
   ASSERT_TRUE(next.IsConnected());
   EXPECT_FALSE(next.IsTransferring());
 
+  const Bytes theirs = sim.Memory().ToImage();
+  const Bytes ours = ImageOf(next);
+  struct Slice {
+    const char* what;
+    int32_t offset, size;
+    bool fromProject;  // else the instrument keeps its own
+  };
+  std::vector<Slice> slices;
+  for (int32_t b = 0; b < 10; ++b) slices.push_back({"program bank", img::ProgramOffset(b, 0), img::kProgramBankSize, b == 3});
+  for (int32_t b = 0; b < 7; ++b)
+    slices.push_back({"combination bank", img::CombinationOffset(b, 0), img::kCombinationBankSize, b == 1});
+  slices.push_back({"drum kits", img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize, true});
+  slices.push_back({"favorites", img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize, true});
+  slices.push_back({"arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize, false});
+  for (const Slice& c : slices) {
+    const Bytes& expected = c.fromProject ? saved : before;
+    const auto n = static_cast<size_t>(c.size);
+    EXPECT_EQ(0, std::memcmp(expected.data() + c.offset, theirs.data() + c.offset, n)) << c.what << " " << c.offset;
+    EXPECT_EQ(0, std::memcmp(theirs.data() + c.offset, ours.data() + c.offset, n)) << c.what << " " << c.offset;
+  }
+  // Only what never held sounds was asked for: nine program banks, not bank D.
   size_t requests = 0;
   for (const Bytes& m : FromEditor(sim)) requests += m.size() == 12 && m[6] == 0x72 && m[7] == 0x0F;
-  EXPECT_EQ(requests, 0u) << "program banks were asked for: the connect synchronised";
-  const Bytes theirs = sim.Memory().ToImage();
-  const auto same = [&](const char* what, int32_t offset, int32_t size) {
-    EXPECT_EQ(0, std::memcmp(saved.data() + offset, theirs.data() + offset, static_cast<size_t>(size))) << what;
-  };
-  for (int32_t b = 0; b < 10; ++b) same("program bank", img::ProgramOffset(b, 0), img::kProgramBankSize);
-  for (int32_t b = 0; b < 7; ++b) same("combination bank", img::CombinationOffset(b, 0), img::kCombinationBankSize);
-  same("drum kits", img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
-  same("favorites", img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
-  same("arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
+  EXPECT_EQ(requests, 9u);
   EXPECT_TRUE(sim.Violations().empty());
 }
 
