@@ -71,6 +71,11 @@ void CRemoteSynthImpl::MarkLoaded(const CLoadedData& loaded) {
   if (loaded.origin != LoadOrigin::kChunk) ++arrivals_;
 }
 
+// Queued even on the main thread: the host's call that loads a chunk returns before it is sent.
+void CRemoteSynthImpl::PostLater(uint32_t event) {
+  if (dispatch_) dispatch_->Post(this, event, 0, true);
+}
+
 // ---- saving ----
 
 bool CRemoteSynthImpl::WriteHeldChunk(std::ostream& stream, int32_t fileType) {
@@ -138,7 +143,7 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
   heldHash_ = ImageHash();
   heldArrivals_ = arrivals_;
   SetChunkPending(true);
-  if (IsConnected() && !warmUp_.load(std::memory_order_acquire)) Post(kTransmitChunkEvent, 0);
+  if (IsConnected() && !warmUp_.load(std::memory_order_acquire)) PostLater(kTransmitChunkEvent);
   return true;
 }
 
@@ -156,8 +161,8 @@ void CRemoteSynthImpl::AfterStageList() {
   // A mode the instrument announced while the list ran.
   const int32_t mode = announcedMode_.exchange(-1, std::memory_order_acq_rel);
   if (mode >= 0 && mode != GetMode()) ApplyModeChanged(mode);
-  if (HasWaitingChunk()) Post(kWaitingChunkEvent, 0);
-  if (IsTransferring() && IsConnected()) Post(kTransmitChunkEvent, 0);
+  if (HasWaitingChunk()) PostLater(kWaitingChunkEvent);
+  if (IsTransferring() && IsConnected()) PostLater(kTransmitChunkEvent);
 }
 
 // ---- transmitting ----

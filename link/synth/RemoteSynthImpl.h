@@ -447,6 +447,7 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   // The host chunk (ModelHostChunk.cpp).
   bool StageListRunning() const;
   void AfterStageList();
+  void PostLater(uint32_t event);
   bool LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit);
   void LoadWaitingChunks();
   bool WriteHeldChunk(std::ostream& stream, int32_t fileType);

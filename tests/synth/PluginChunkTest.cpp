@@ -16,78 +16,12 @@
 #include "files/DataFileService.h"
 #include "plugin/Q52730Vst.h"
 #include "tests/files/SyntheticImage.h"
-#include "tests/support/FakeHost.h"
-#include "tests/support/TempLockDir.h"
-#include "tests/synth/SynthFixture.h"
+#include "tests/synth/PluginChunkFixture.h"
 
 namespace synthtest {
 namespace {
 
-using Q52730::CRemoteSynthImpl;
-
-class PluginChunkTest : public SynthFixture {
- protected:
-  PluginChunkTest() {
-    fakehost::UseTempLockDir();
-    current_ = this;
-    Q52730Vst::SetModelFactoryForTesting(&MakeModel);
-  }
-  ~PluginChunkTest() override {
-    if (effect) host.Close(effect);
-    Q52730Vst::SetModelFactoryForTesting(nullptr);
-    current_ = nullptr;
-  }
-
-  // The model of the next instance, on the link to the simulated instrument.
-  static Q52730::IRemoteSynth* MakeModel(AudioEffectX* effect) {
-    PluginChunkTest& t = *current_;
-    Q52730::CRemoteMIDIImpl::Setup setup;
-    setup.backend = &t.backend;
-    setup.loop = &t.loop;
-    setup.progressUI = t.progress.MakeDialog(t.loop);
-    CRemoteSynthImpl::Setup options;
-    options.effect = effect;
-    options.link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
-    return new CRemoteSynthImpl(std::move(options));
-  }
-
-  // A new instance; its connect waits for the loop to be pumped.
-  CRemoteSynthImpl& Open() {
-    if (effect) host.Close(effect);
-    effect = host.Load(&Q52730VstMain);
-    EXPECT_NE(effect, nullptr);
-    auto* plugin = static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect));
-    return *dynamic_cast<CRemoteSynthImpl*>(plugin->GetModel());
-  }
-  Bytes GetChunk(bool preset) {
-    void* data = nullptr;
-    const VstIntPtr size = host.Dispatch(effect, effGetChunk, preset ? 1 : 0, 0, &data);
-    return size > 0 ? Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size) : Bytes();
-  }
-  VstIntPtr SetChunk(Bytes bytes, bool preset) {
-    return host.Dispatch(effect, effSetChunk, preset ? 1 : 0, static_cast<VstIntPtr>(bytes.size()), bytes.data());
-  }
-  static Bytes ImageOf(CRemoteSynthImpl& m) { return Bytes(m.GetImage(), m.GetImage() + img::kImageSize); }
-
-  static inline PluginChunkTest* current_ = nullptr;
-  fakehost::FakeHost host;
-  AEffect* effect = nullptr;
-};
-
-// The offsets where two images differ, as ranges, for a failure message.
-std::string Differences(const Bytes& a, const Bytes& b) {
-  std::string out;
-  int shown = 0;
-  for (size_t i = 0; i < a.size() && shown < 8; ++i) {
-    if (a[i] == b[i]) continue;
-    size_t j = i;
-    while (j < a.size() && a[j] != b[j]) ++j;
-    out += std::to_string(i) + "-" + std::to_string(j) + " ";
-    ++shown;
-    i = j;
-  }
-  return out;
-}
+using PluginChunkTest = PluginChunkFixture;
 
 TEST_F(PluginChunkTest, ABankChunkOfOneInstanceRestoresItsImageInTheNextExceptTheGlobalData) {
   CRemoteSynthImpl& first = Open();
