@@ -79,7 +79,13 @@ void CRemoteSynthImpl::PostLater(uint32_t event) {
 // ---- saving ----
 
 bool CRemoteSynthImpl::WriteHeldChunk(std::ostream& stream, int32_t fileType) {
-  if (fileType != datafile::kSelectedParts || heldChunk_.empty()) return false;
+  if (fileType != datafile::kSelectedParts) return false;
+  // A chunk that waits for the running stage list is the project's state.
+  if (!waitingBank_.empty()) {
+    stream.write(reinterpret_cast<const char*>(waitingBank_.data()), static_cast<std::streamsize>(waitingBank_.size()));
+    return true;
+  }
+  if (heldChunk_.empty()) return false;
   if (arrivals_ != heldArrivals_ || ImageHash() != heldHash_) {
     heldChunk_.clear();
     return false;

@@ -149,10 +149,13 @@ TEST_F(HostChunkTest, AChunkSetWhileTheSyncWaitsForBankAGoesOutWhenTheSyncEnds) 
   std::atomic<bool> answered{false};
   VstIntPtr answer = -1;
   size_t dumpsWhenAnswered = 99;
+  Bytes savedMeanwhile;
   std::thread hostThread([&] {
     if (!Seen(0x72, 0x0F)) return;
     answer = SetChunk(chunk, false);
     dumpsWhenAnswered = Sent(0x73, 0x0F);
+    // A save meanwhile keeps the project's sounds.
+    savedMeanwhile = GetChunk(false);
     answered = true;
   });
   for (int i = 0; i < 4000 && !answered; ++i) loop.Pump(5);
@@ -160,6 +163,7 @@ TEST_F(HostChunkTest, AChunkSetWhileTheSyncWaitsForBankAGoesOutWhenTheSyncEnds) 
   Settle(next);
   EXPECT_EQ(answer, 1);
   EXPECT_EQ(dumpsWhenAnswered, 0u);
+  EXPECT_TRUE(savedMeanwhile == chunk);
   const Bytes theirs = sim.Memory().ToImage();
   for (const Stored& s : StoredSlices()) EXPECT_TRUE(Same(project, theirs, s)) << s.what;
   ExpectImageIsTheInstruments(next);
