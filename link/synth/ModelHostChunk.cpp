@@ -164,9 +164,13 @@ void CRemoteSynthImpl::LoadWaitingChunks() {
 
 void CRemoteSynthImpl::AfterStageList() {
   if (stageLists_ > 0) return;
-  // A mode the instrument announced while the list ran.
+  // A mode the instrument announced while the list ran: the list's own mode changes may have
+  // taken the instrument out of it again, so it goes back there and the image follows.
   const int32_t mode = announcedMode_.exchange(-1, std::memory_order_acq_rel);
-  if (mode >= 0 && mode != GetMode()) ApplyModeChanged(mode);
+  if (mode >= 0) {
+    if (IsConnected()) link_->SendModeChange(mode);
+    if (mode != GetMode()) ApplyModeChanged(mode);
+  }
   if (HasWaitingChunk()) PostLater(kWaitingChunkEvent);
   if (IsTransferring() && IsConnected()) PostLater(kTransmitChunkEvent);
 }

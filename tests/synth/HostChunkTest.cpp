@@ -253,16 +253,35 @@ TEST_F(HostChunkTest, SetChunkAnswersWhileTheInstrumentStallsAndTheTransmissionS
   ExpectImageIsTheInstruments(next);
 }
 
-TEST_F(HostChunkTest, AModeTheInstrumentAnnouncesDuringTheSyncIsTheImagesAfterwards) {
-  sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kDelay, 300, 1});
-  std::thread instrument([&] {
-    if (Seen(0x72, 0x0F)) sim.SendModeChange(6);
-  });
-  CRemoteSynthImpl& m = Open();
-  Settle(m);
-  instrument.join();
-  EXPECT_EQ(sim.Mode(), 6);
-  EXPECT_EQ(m.GetMode(), 6);
+TEST_F(HostChunkTest, AModeTheInstrumentAnnouncesDuringAStageListIsWhereBothEnd) {
+  struct Case {
+    const char* what;
+    bool transmission;  // during a chunk's transmission; else during the start-up sync
+  };
+  for (const Case c : {Case{"sync", false}, Case{"transmission", true}}) {
+    sim.WithMemory([](plimb2sim::SimMemory& m) { m.mode = 2; });
+    CRemoteSynthImpl& first = Open();
+    Bytes chunk;
+    if (c.transmission) {
+      Settle(first);
+      Paint(first, img::ProgramOffset(1, 0), img::kProgramBankSize, 3);
+      chunk = GetChunk(false);
+    }
+    CRemoteSynthImpl& m = Open();
+    if (c.transmission) Settle(m);
+    sim.ClearTranscript();
+    // Announced while the list waits for a bank.
+    const uint8_t fn = c.transmission ? 0x73 : 0x72;
+    sim.AddFault({Match::Function(fn, 0x0F), Fault::Action::kDelay, 300, 1});
+    std::thread instrument([&] {
+      if (Seen(fn, 0x0F)) sim.SendModeChange(6);
+    });
+    if (c.transmission) ASSERT_EQ(SetChunk(chunk, false), 1);
+    Settle(m);
+    instrument.join();
+    EXPECT_EQ(sim.Mode(), 6) << c.what;
+    EXPECT_EQ(m.GetMode(), 6) << c.what;
+  }
 }
 
 }  // namespace
