@@ -73,9 +73,8 @@ bool XWindowCloser::Connect(const std::string& display) {
   return true;
 }
 
-bool XWindowCloser::CloseWhenMapped(const std::string& title, int timeoutSeconds) {
+std::vector<unsigned long> XWindowCloser::WaitForMapped(const std::string& title, int timeoutSeconds) {
   Display* d = display_;
-  if (d == nullptr) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   std::vector<Window> windows = Find(d, title);
   while (windows.empty()) {
@@ -93,6 +92,31 @@ bool XWindowCloser::CloseWhenMapped(const std::string& title, int timeoutSeconds
     }
     windows = Find(d, title);
   }
+  return {windows.begin(), windows.end()};
+}
+
+std::string XWindowCloser::Utf8NameWhenMapped(const std::string& title, int timeoutSeconds) {
+  if (display_ == nullptr) return {};
+  const std::vector<unsigned long> windows = WaitForMapped(title, timeoutSeconds);
+  if (windows.empty()) return {};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string name;
+  if (XGetWindowProperty(display_, windows[0], XInternAtom(display_, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(display_, "UTF8_STRING", False), &type, &format, &count, &after, &data) ==
+          Success &&
+      data != nullptr && format == 8 && type == XInternAtom(display_, "UTF8_STRING", False))
+    name.assign(reinterpret_cast<char*>(data), count);
+  if (data != nullptr) XFree(data);
+  return name;
+}
+
+bool XWindowCloser::CloseWhenMapped(const std::string& title, int timeoutSeconds) {
+  Display* d = display_;
+  if (d == nullptr) return false;
+  const std::vector<unsigned long> windows = WaitForMapped(title, timeoutSeconds);
   for (Window w : windows) {
     XEvent e;
     std::memset(&e, 0, sizeof e);
