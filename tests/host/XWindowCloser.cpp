@@ -96,21 +96,40 @@ std::vector<unsigned long> XWindowCloser::WaitForMapped(const std::string& title
 }
 
 std::string XWindowCloser::Utf8NameWhenMapped(const std::string& title, int timeoutSeconds) {
-  if (display_ == nullptr) return {};
+  Display* d = display_;
+  if (d == nullptr) return {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   const std::vector<unsigned long> windows = WaitForMapped(title, timeoutSeconds);
   if (windows.empty()) return {};
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string name;
-  if (XGetWindowProperty(display_, windows[0], XInternAtom(display_, "_NET_WM_NAME", False), 0, 1024, False,
-                         XInternAtom(display_, "UTF8_STRING", False), &type, &format, &count, &after, &data) ==
-          Success &&
-      data != nullptr && format == 8 && type == XInternAtom(display_, "UTF8_STRING", False))
-    name.assign(reinterpret_cast<char*>(data), count);
-  if (data != nullptr) XFree(data);
-  return name;
+  const Window w = windows[0];
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
+  XSync(d, False);
+  // The name may follow the mapping: each change of the window's properties is looked at.
+  for (;;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && format == 8 && type == utf8)
+      name.assign(reinterpret_cast<char*>(data), count);
+    if (data != nullptr) XFree(data);
+    if (!name.empty()) return name;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return {};
+    if (XPending(d) == 0) {
+      pollfd pfd{ConnectionNumber(d), POLLIN, 0};
+      poll(&pfd, 1, static_cast<int>(left));
+    }
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+    }
+  }
 }
 
 bool XWindowCloser::CloseWhenMapped(const std::string& title, int timeoutSeconds) {
