@@ -1,8 +1,9 @@
 // The editor's X11 content view on a private Xvfb server, with a "host" on a connection of its
 // own: one child window in the host's window, clicks synthesized with XTest reaching a control
 // through the real X path, the window's pixels against the headless render of the same state,
-// keys and the focus, modal windows, auto-repeat, the popup menu window, and a host that
-// destroys its window first. Skips where Xvfb is missing.
+// keys and the focus, modal windows, auto-repeat, the popup menu window, the first frame while
+// the loop is busy, a grown window, a host that destroys its window first and errors that
+// arrive as the connection closes. Skips where Xvfb is missing.
 #include <gtest/gtest.h>
 // gtest first: the X headers' macros (None) would break it.
 #include <X11/XKBlib.h>
