@@ -27,7 +27,7 @@ set(allowed
   "model|link/TimeStamp.h")
 
 # Upward includes already known and reported, "<including file>|<included header>", to be taken
-# out as they are moved: the root layer builds the pages and opens the utility dialogs (issue 38).
+# out as they are moved: the root layer builds the pages and opens the utility dialogs.
 set(pending
   "editor/BackgroundLayer.cpp|pages/global_browsers/BlueBrowserData.h"
   "editor/BackgroundLayerBuild.cpp|pages/global_browsers/BlueBrowserData.h"
