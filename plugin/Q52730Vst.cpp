@@ -303,6 +303,7 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
     return 1;
   }
   if (opcode == effMainsChanged && value != 0) RequestUse();
+  if ((opcode == effIdle || opcode == effEditIdle) && !tAudioThread) UpdateDisplayOnHostThread();
   if (AnsweredOnCallingThread(opcode)) return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
   if (opcode == effEditIdle && (!editorObject_ || editorObject_->UsesOwnIdleTimer())) return 0;
   if (opcode == effSetProgram && tAudioThread && !loop_->IsOwnerThread()) {
@@ -365,9 +366,17 @@ void Q52730Vst::Close() {
 VstIntPtr Q52730Vst::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
   // A closing instance asks nothing of a host that is waiting in effClose.
   if (closing_.load(std::memory_order_acquire)) return 0;
+  // Some hosts act on an update only on their own GUI thread: it is told again from there.
+  if (opcode == audioMasterUpdateDisplay && loop_->IsOwnerThread())
+    displayChanged_.store(true, std::memory_order_release);
   VstIntPtr result = 0;
   plimb2::RunLoop::OnCaller([&] { result = AudioEffectX::callHost(opcode, index, value, ptr, opt); });
   return result;
+}
+
+void Q52730Vst::UpdateDisplayOnHostThread() {
+  if (loop_->IsOwnerThread() || !displayChanged_.exchange(false, std::memory_order_acq_rel)) return;
+  if (!closing_.load(std::memory_order_acquire)) AudioEffectX::callHost(audioMasterUpdateDisplay);
 }
 
 void Q52730Vst::suspend() {}

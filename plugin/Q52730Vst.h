@@ -25,7 +25,8 @@
 //   later host call of this instance. getParameter on an audio thread (one that has run the audio
 //   callbacks) answers the last value known; effSetProgram there is queued.
 // - On its own, not serving a host call, the message thread calls the host only for
-//   notifications (updateDisplay; the editor's automation), never for size or idle requests, and
+//   notifications (updateDisplay, which the next effIdle or effEditIdle repeats on the host's
+//   thread; the editor's automation), never for size or idle requests, and
 //   never while holding a lock a host call could wait for. A host whose callback waits for the
 //   very thread that is waiting in the plug-in would still hang; hosts answer these notifications
 //   without waiting for their GUI thread.
@@ -183,6 +184,9 @@ class Q52730Vst : public IXThreadProc,
   // effClose: deletes the instance on the message thread (see the definition for when).
   void Close();
   void StopWorker();
+  // effIdle and effEditIdle, on the host's thread: an update the message thread told the host
+  // of is told again from here, once.
+  void UpdateDisplayOnHostThread();
   void DrainHostIn();
   void DrainWorker();
   void DrainToHost();
@@ -224,6 +228,7 @@ class Q52730Vst : public IXThreadProc,
   // The model while its connect runs, for effClose's cancel from a host thread.
   std::atomic<Q52730::IRemoteSynth*> connecting_{nullptr};
   std::atomic<bool> useRequested_{false};
+  std::atomic<bool> displayChanged_{false};  // an update told from the message thread
   bool used_ = false;
   bool modelTried_ = false;
   bool retryShown_ = false;

@@ -189,6 +189,27 @@ TEST_F(MessageThreadTest, HostCallbacksWhileServingAHostCallComeOnTheCallingThre
   EXPECT_EQ(host.CountOf(audioMasterUpdateDisplay), 2);
 }
 
+TEST_F(MessageThreadTest, AnUpdateToldFromTheMessageThreadIsToldAgainAtTheHostsNextIdle) {
+  Load();
+  ASSERT_TRUE(journal.WaitFor("Connect"));
+  host.ClearCalls();
+  Posted([&] { Plugin()->OnDataReceived(FakeRemoteSynth::last, 2, nullptr); });
+  EXPECT_EQ(host.CountOn(audioMasterUpdateDisplay, MessageThreadId()), 1);
+  Id gui;
+  OnHostThread([&] {
+    gui = std::this_thread::get_id();
+    host.Dispatch(effect, effEditIdle);
+    host.Dispatch(effect, effEditIdle);
+  });
+  // Once, on the host's thread; later idle calls have nothing new to tell.
+  EXPECT_EQ(host.CountOn(audioMasterUpdateDisplay, gui), 1);
+  OnHostThread([&] { host.Dispatch(effect, effIdle); });
+  EXPECT_EQ(host.CountOf(audioMasterUpdateDisplay), 2);
+  Posted([&] { Plugin()->OnModeChanged(FakeRemoteSynth::last, 2); });
+  OnHostThread([&] { host.Dispatch(effect, effIdle); });
+  EXPECT_EQ(host.CountOf(audioMasterUpdateDisplay), 4);
+}
+
 TEST_F(MessageThreadTest, AHostHoldingItsLockAcrossCallsAndCallingBackInDoesNotDeadlock) {
   // As many hosts do: one recursive lock around every call into the plug-in and in the
   // callback; this host also asks the plug-in for the program name when told to update.
