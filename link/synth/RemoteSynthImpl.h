@@ -23,8 +23,8 @@
 #include "model/Sound.h"
 #include "model/SoundLibrary.h"
 #include "model/StringConverterEnumLists.h"
-#include "plugin/base/AsyncDispatch.h"
-#include "plugin/base/XEvent.h"
+#include "platform/base/AsyncDispatch.h"
+#include "platform/base/XEvent.h"
 #include "toolkit/GsvLock.h"
 
 class AudioEffectX;

@@ -6,8 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "editor/ProcessGlobals.h"
+#include "model/ProcessGlobals.h"
 #include "plugin/InstanceLock.h"
+#include "plugin/VendorVersion.h"
 #include "tests/plugin/PluginFixture.h"
 #include "toolkit/GsvMessageBox.h"
 #include "toolkit/BitmapRepository.h"
@@ -129,7 +130,7 @@ TEST_F(LifecycleTest, AConnectThatThrowsIsReported) {
   testing::internal::CaptureStdout();
   Use();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Exception at Q52730Vst::OnAsyncEvent()\n");
-  EXPECT_EQ(host.Dispatch(effect, effGetVendorVersion), 0x1000000);  // still loaded
+  EXPECT_EQ(host.Dispatch(effect, effGetVendorVersion), kBuildVendorVersion);  // still loaded
 }
 
 TEST_F(LifecycleTest, TeardownRunsEveryStepWhenOneThrows) {
