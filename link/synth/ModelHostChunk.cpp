@@ -186,13 +186,13 @@ LinkStatus CRemoteSynthImpl::TransmitChunk() {
   const SoundRef current = GetCurrentBankIndex();
   Post(kNotifyCurrentSound, current.bank << 8 | current.number);
 
-  // Only what holds sounds goes out; the global data the warm-up received are the instrument's.
+  // Only what holds sounds the instrument does not have goes out: what came from the chunk, a
+  // file or an edit; never the initial records, nor what came from the instrument.
   TransmitPlan plan;
   bool any = false;
   for (int32_t s = 0; s < kSliceCount; ++s) {
     const auto slice = static_cast<ImageSlice>(s);
-    const bool send = !origins_.HoldsOnlyInitial(slice, image_.get()) &&
-                      !(slice == kSliceGlobal && origins_.Get(slice) == SliceOrigin::kInstrument);
+    const bool send = !origins_.HoldsOnlyInitial(slice, image_.get()) && origins_.Get(slice) != SliceOrigin::kInstrument;
     plan.send[static_cast<size_t>(s)] = send;
     any = any || (send && slice != kSliceGlobal);
   }

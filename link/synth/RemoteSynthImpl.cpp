@@ -58,6 +58,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(Setup setup)
   pendingSong_ = -1;
   std::memcpy(presets_.get(), templates::PresetPrograms(), kPresetAreaSize);
   for (auto& c : trackChannels_) c.store(-1, std::memory_order_relaxed);
+  cancelWake_.Init();
   // 7: the dispatcher and the two timers.
   dispatch_.reset(new AsyncDispatchMac::CAsyncDispatchMac(plimb2::RunLoop::Main()));
   dispatch_->CreateTimer(this, timerA_);

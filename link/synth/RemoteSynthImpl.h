@@ -25,6 +25,7 @@
 #include "model/SoundLibrary.h"
 #include "model/StringConverterEnumLists.h"
 #include "platform/base/AsyncDispatch.h"
+#include "platform/base/XEvent.h"
 #include "toolkit/GsvLock.h"
 
 class AudioEffectX;
@@ -127,6 +128,7 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool AddMIDISink(IRemoteSynthMIDISink* sink) override;
   bool RemoveMIDISink(IRemoteSynthMIDISink* sink) override;
   bool Connect(bool standalone, bool synchronize) override;
+  void CancelConnect() override;
   void Disconnect() override;
   bool IsConnected() override { return connected_.load(std::memory_order_acquire); }
   int32_t GetGlobalChannel() override;
@@ -441,7 +443,11 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   // Connect.
   bool FindSynth(bool standalone);
   void StorePortName(int32_t id, const std::string& name);
-  void PlayWarmUp(int32_t e);
+  // False when the connect was cancelled before the warm-up ended.
+  bool PlayWarmUp(int32_t e);
+  // A warm-up pause; false at once when the connect is cancelled.
+  bool WarmUpPause(uint32_t ms);
+  bool ConnectCancelled() const { return connectCancel_.load(std::memory_order_acquire); }
   void SendLocalControl(int32_t value);
   LinkStatus TransferAtConnect();
   // The host chunk (ModelHostChunk.cpp).
@@ -521,6 +527,9 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool autoLoaded_ = false;
   std::atomic<bool> chunkPending_{false};
   std::atomic<bool> warmUp_{false};
+  // Set by CancelConnect; the connect it ends, or the next one to start, clears it on its way out.
+  std::atomic<bool> connectCancel_{false};
+  CXEvent cancelWake_;
   std::atomic<int32_t> busy_{0};
   std::atomic<uint8_t> soundMode_{2};
   std::atomic<uint8_t> linkMode_{2};

@@ -54,6 +54,7 @@ class HostChunkTest : public PluginChunkFixture {
  protected:
   // Pumps until the instance's connect, and any chunk it has to send, are over.
   void Settle(CRemoteSynthImpl& m) {
+    Use();
     for (int i = 0; i < 4000 && (!m.IsConnected() || m.IsTransferring() || m.HasWaitingChunk() ||
                                  m.Link()->IsProgressOpen());
          ++i)
@@ -158,6 +159,7 @@ TEST_F(HostChunkTest, AChunkSetWhileTheSyncWaitsForBankAGoesOutWhenTheSyncEnds) 
     savedMeanwhile = GetChunk(false);
     answered = true;
   });
+  Use();
   for (int i = 0; i < 4000 && !answered; ++i) loop.Pump(5);
   hostThread.join();
   Settle(next);

@@ -42,14 +42,15 @@ class PluginChunkFixture : public SynthFixture {
     return new CRemoteSynthImpl(std::move(options));
   }
 
-  // A new instance; its connect waits for the loop to be pumped.
+  // A new instance and its model; it connects once used (Use), when the loop is pumped.
   CRemoteSynthImpl& Open() {
     if (effect) host.Close(effect);
     effect = host.Load(&Q52730VstMain);
     EXPECT_NE(effect, nullptr);
     auto* plugin = static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect));
-    return *dynamic_cast<CRemoteSynthImpl*>(plugin->GetModel());
+    return *dynamic_cast<CRemoteSynthImpl*>(plugin->Model());
   }
+  void Use() { host.Dispatch(effect, effMainsChanged, 0, 1); }
   Bytes GetChunk(bool preset) {
     void* data = nullptr;
     const VstIntPtr size = host.Dispatch(effect, effGetChunk, preset ? 1 : 0, 0, &data);

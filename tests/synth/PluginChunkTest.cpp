@@ -133,6 +133,7 @@ TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectTransmitsItsSoundsAndReceivesW
   ASSERT_EQ(SetChunk(chunk, false), 1);
   ASSERT_TRUE(next.IsTransferring());
   sim.ClearTranscript();
+  Use();
   for (int i = 0; i < 2000 && !next.IsConnected(); ++i) loop.Pump(5);
   ASSERT_TRUE(next.IsConnected());
   EXPECT_FALSE(next.IsTransferring());
@@ -167,6 +168,7 @@ TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectTransmitsItsSoundsAndReceivesW
 TEST_F(PluginChunkTest, ChunkSavesOnHostThreadsMeetFileSavesOnTheMainThread) {
   // Connected and settled first: the pumps below serve the host calls and run no connect.
   CRemoteSynthImpl& m = Open();
+  Use();
   for (int i = 0; i < 2000 && !m.IsConnected(); ++i) loop.Pump(5);
   ASSERT_TRUE(m.IsConnected());
   loop.RunFor(500);

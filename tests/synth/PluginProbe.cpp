@@ -2,9 +2,9 @@
 // commands on standard input: "names" prints the 128 host program names and "end", "program"
 // prints the current program, "getchunk <path>" writes the bank chunk into the file and prints its
 // size, "setchunk <path>" hands the file to the plug-in as the bank chunk and prints the answer,
-// "quit" closes the plug-in and prints "closed". Like a host with the
-// editor closed, it never calls effIdle or effEditIdle. Prints "loaded" once the host has the
-// plug-in ("none" and exit 3 when not).
+// "quit" closes the plug-in and prints "closed". Like a host with the editor closed, it never calls
+// effIdle or effEditIdle; it switches the plug-in on (effMainsChanged(1)), which makes it connect.
+// Prints "loaded" once the host has the plug-in ("none" and exit 3 when not).
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     std::puts("none");
     return 3;
   }
+  host.Dispatch(effect, effMainsChanged, 0, 1);
   std::puts("loaded");
   std::fflush(stdout);
   std::string line;
