@@ -3,8 +3,8 @@
 // Main thread.
 #include <string>
 
-#include "editor/ProcessGlobals.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/ProcessGlobals.h"
 
 namespace Q52730 {
 

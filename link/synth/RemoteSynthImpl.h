@@ -23,8 +23,8 @@
 #include "model/Sound.h"
 #include "model/SoundLibrary.h"
 #include "model/StringConverterEnumLists.h"
+#include "platform/base/AsyncDispatch.h"
 #include "platform/mainloop/RunLoop.h"
-#include "plugin/base/AsyncDispatch.h"
 #include "toolkit/GsvLock.h"
 
 class AudioEffectX;
