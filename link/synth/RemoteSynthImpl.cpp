@@ -94,6 +94,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(Setup setup)
 }
 
 CRemoteSynthImpl::~CRemoteSynthImpl() {
+  loop_.Purge(outermost_);
   Disconnect();
   if (timerB_ != 0xFFFFFFFFu) dispatch_->DeleteTimer(timerB_);
   if (timerA_ != 0xFFFFFFFFu) dispatch_->DeleteTimer(timerA_);
@@ -192,12 +193,9 @@ void CRemoteSynthImpl::OnAsyncEvent(uint32_t type, int32_t param) {
       if (StageListRunning()) return;  // the list's end takes the chunk on
       TransmitChunk();
       return;
-    case kExBankChangedEvent: {
-      const std::string text = std::string("EX-PCM Bank was changed.\n") + "Sync EX-PCM Bank informations to " +
-                               GetApplicationTitle(standalone_) + "?";
-      ApplicationBox(text.c_str(), 1);  // the answer starts nothing
+    case kExBankChangedEvent:
+      QueueExBankQuestion();
       return;
-    }
     case kSelectSoundEvent:
       SelectSound(SoundRef{static_cast<uint8_t>(param >> 8), static_cast<uint8_t>(param)});
       return;

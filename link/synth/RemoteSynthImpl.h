@@ -26,6 +26,7 @@
 #include "model/StringConverterEnumLists.h"
 #include "platform/base/AsyncDispatch.h"
 #include "platform/base/XEvent.h"
+#include "platform/mainloop/RunLoop.h"
 #include "toolkit/GsvLock.h"
 
 class AudioEffectX;
@@ -463,6 +464,10 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool KeepsOurs(ImageSlice slice) const;
   void MarkLoaded(const CLoadedData& loaded);
   int32_t ApplicationBox(const char* text, int type);
+  // The question after the instrument told of changed expansion banks (ModelExBankQuestion.cpp):
+  // asked from the outermost loop, never under a link operation's window; OK runs ExPcmCheck.
+  void QueueExBankQuestion();
+  void AskToSyncExBanks();
   // Data sync helpers.
   bool SetupOn(int32_t id);
   void Progress(const std::string& title, uint32_t r, uint32_t s, uint32_t o, uint32_t t, uint32_t d,
@@ -514,6 +519,9 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   CStringConverterEnumDKit drumKitNames_;
   std::unique_ptr<IAsyncDispatch> dispatch_;
   uint32_t timerA_ = 0xFFFFFFFFu, timerB_ = 0xFFFFFFFFu;
+  plimb2::RunLoop& loop_ = plimb2::RunLoop::Main();
+  const plimb2::RunLoop::TargetId outermost_ = loop_.NewTarget();  // work for the outermost loop
+  bool exBankQuestion_ = false;  // queued or being asked (main thread)
   std::vector<IRemoteSynthSink*> sinks_;
   std::vector<IRemoteSynthMIDISink*> midiSinks_;
   CGsvCriticalSection sinkLock_;
