@@ -35,6 +35,11 @@ bool In(int32_t v, int32_t first, int32_t last) { return v >= first && v <= last
 bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                                       LinkStatus* status) {
   ApplyReceived();
+  // A host chunk that came while the command's lists ran is taken on at its end.
+  struct End {
+    CRemoteSynthImpl& model;
+    ~End() { model.AfterStageList(); }
+  } end{*this};
   const auto put = [&](LinkStatus s) {
     if (status) *status = s;
   };

@@ -75,6 +75,15 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
     Post(kNotifyConnection, (connectFinished_ ? 1 << 8 : 0) | 1);
     return true;
   }
+  // Chunks the host sets meanwhile, and modes the instrument announces, wait for the end.
+  ++stageLists_;
+  struct End {
+    CRemoteSynthImpl& model;
+    ~End() {
+      --model.stageLists_;
+      model.AfterStageList();
+    }
+  } end{*this};
   // A cancel ends this connect, or one that comes before it; the connect after runs whole.
   struct CancelEnds {
     CRemoteSynthImpl& model;
@@ -196,17 +205,7 @@ bool CRemoteSynthImpl::PlayWarmUp(int32_t e) {
 
 LinkStatus CRemoteSynthImpl::TransferAtConnect() {
   LinkStatus f = linkstatus::kDone;
-  if (IsTransferring()) {
-    std::memcpy(image_.get() + img::kCurrentSoundRecordsOffset, savedRecords_.data(), savedRecords_.size());
-    sections_.favorite->SelectFavorite(savedRecords_[25], 0);
-    PublishState();
-    const SoundRef current = GetCurrentBankIndex();
-    Post(kNotifyCurrentSound, current.bank << 8 | current.number);
-    f = TransmitStages(image_.get(), "Transmitting...", false);
-    if (!linkstatus::IsFailure(f) && GetMode() != 4) RealtimeControl().SetValueTable(savedRtc_.data(), kSetEdit);
-    SetChunkPending(false);
-    return f;
-  }
+  if (IsTransferring()) return TransmitChunk();
   int32_t stage = 0;
   for (;;) {
     f = SyncStages("Synchronizing...", stage, true);

@@ -95,6 +95,12 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     case ft::kPcgEarlierModel:
     case ft::kPcg: {
       std::vector<uint8_t> scratch(s, s + img::kImageSize);
+      // What the chunk says never held sounds stays as the image has it.
+      for (int32_t slice = 0; slice < kSliceCount; ++slice)
+        if (KeepsOurs(static_cast<ImageSlice>(slice))) {
+          const SliceRange r = RangeOf(static_cast<ImageSlice>(slice));
+          std::memcpy(scratch.data() + r.offset, image + r.offset, static_cast<size_t>(r.size));
+        }
       uint8_t& mode = scratch[img::kModeByteOffset];
       if ((loaded.fileType == ft::kPcg || loaded.fileType == ft::kPcgEarlierModel) && GetMode() == 8)
         mode = 8;
@@ -131,6 +137,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     }
     case ft::kProgram: {
       // A preset: the current program and its record.
+      if (KeepsOurs(kSliceCurrentProgram)) return true;
       if (send && !Sent(link_->TransmitCurrentProgram(s + img::kCurrentProgramOffset, img::kProgramSize))) return false;
       copy(img::kCurrentProgramOffset, img::kProgramSize);
       copy(img::CurrentSoundRecordOffset(0), img::kCurrentSoundRecordSize);
@@ -143,6 +150,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       break;
     }
     case ft::kCombination:
+      if (KeepsOurs(kSliceCurrentCombination)) return true;
       if (send && !Sent(link_->TransmitCurrentCombination(s + img::kCurrentCombinationOffset, img::kCombinationSize)))
         return false;
       copy(img::kCurrentCombinationOffset, img::kCombinationSize);
@@ -312,6 +320,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     case ft::kFavorite: {
       const int32_t at = img::FavoriteOffset(loaded.bank);
       if (at < 0) return false;
+      if (KeepsOurs(kSliceFavorites)) return true;
       if (send && !Sent(link_->TransmitFavorites(loaded.bank, s + at, img::kFavoriteSize, true))) return false;
       copy(at, img::kFavoriteSize);
       sections_.favorite->OnDataReplaced(nullptr);
@@ -322,6 +331,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     default:
       return false;
   }
+  MarkLoaded(loaded);
   // A host chunk that could not go out now goes out at connect.
   if (chunk && !loaded.skipTransmit && !live) SetChunkPending(true);
   PublishState();

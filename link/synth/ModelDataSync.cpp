@@ -45,10 +45,11 @@ void CRemoteSynthImpl::Wait(uint32_t ms) {
 
 // ---- receive ----
 
-LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool selective) {
+LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool selective, const SliceSet* only) {
   const std::string t = text ? text : "";
   selective = selective && !SetupOn(SetupId(kSetupAllSw));
   const auto on = [&](int32_t id) { return !selective || SetupOn(id); };
+  const auto want = [&](ImageSlice slice) { return !only || (*only)[static_cast<size_t>(slice)]; };
   const bool opened = link_->Open();
   LinkStatus s = linkstatus::kDone;
   const auto end = [&] {
@@ -77,7 +78,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
       const int32_t first = index;
       index = 0;
       for (int32_t b = first; b <= 9; ++b) {
-        if (!on(SetupProgBankId(b))) continue;
+        if (!on(SetupProgBankId(b)) || !want(static_cast<ImageSlice>(kSliceProgramBank + b))) continue;
         Progress(kProgramBankTitles[b] + t, 1000, 1000, 0, 200, 200, kProgramBankTitles[b]);
         if (!request(link_->RequestPrograms(b, -1))) {
           index = b;
@@ -87,8 +88,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
       }
       FindFirstSoundOfEachCategory(firstPrograms_.data(), &programs_, 2);
     }
-    if (index == kStageCurrentProgram || index == 0) {
-      index = 0;
+    if ((index == kStageCurrentProgram || index == 0) && (index = 0, want(kSliceCurrentProgram))) {
       Progress(t, 1000, 1000, 0, 100, 100, "CURRENT PROGRAM");
       if (!request(link_->RequestCurrentProgram())) {
         index = kStageCurrentProgram;
@@ -103,7 +103,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
       const int32_t first = index ? index - kStageFirstCombi : 0;
       index = 0;
       for (int32_t b = first; b <= 6; ++b) {
-        if (!on(SetupCombiBankId(b))) continue;
+        if (!on(SetupCombiBankId(b)) || !want(static_cast<ImageSlice>(kSliceCombinationBank + b))) continue;
         Progress(kCombiBankTitles[b] + t, 1000, 1000, 0, 200, 200, kCombiBankTitles[b]);
         if (!request(link_->RequestCombinations(b, -1))) {
           index = kStageFirstCombi + b;
@@ -113,8 +113,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
       }
       FindFirstSoundOfEachCategory(firstCombis_.data(), &combinations_, 0);
     }
-    if (index == kStageCurrentCombi || index == 0) {
-      index = 0;
+    if ((index == kStageCurrentCombi || index == 0) && (index = 0, want(kSliceCurrentCombination))) {
       Progress(t, 1000, 1000, 0, 100, 100, "CURRENT COMBINATION");
       if (!request(link_->RequestCurrentCombination())) {
         index = kStageCurrentCombi;
@@ -125,8 +124,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
   }
 
   if (on(SetupId(kSetupMultiSw))) {
-    if (index == kStageSeq || index == 0) {
-      index = 0;
+    if ((index == kStageSeq || index == 0) && (index = 0, want(kSliceMultiBank))) {
       Progress("SEQ " + t, 1000, 1000, 0, 100, 100, "SEQ");
       ClearSongs(-1);
       if (!request(link_->RequestMultiAndSong(-1))) {
@@ -135,8 +133,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
       }
       Wait(100);
     }
-    if (index == kStageCurrentSong || index == 0) {
-      index = 0;
+    if ((index == kStageCurrentSong || index == 0) && (index = 0, want(kSliceCurrentMulti))) {
       Progress(t, 1000, 1000, 0, 10, 10, "CURRENT SONG");
       if (!request(link_->RequestCurrentMulti())) {
         index = kStageCurrentSong;
@@ -146,8 +143,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
     }
   }
 
-  if (on(SetupId(kSetupFavoriteSw)) && (index == kStageFavorites || index == 0)) {
-    index = 0;
+  if (on(SetupId(kSetupFavoriteSw)) && (index == kStageFavorites || index == 0) && (index = 0, want(kSliceFavorites))) {
     Progress("FAVORITE " + t, 1000, 1000, 0, 10, 10, "FAVORITE");
     if (!request(link_->RequestFavorites(-1))) {
       index = kStageFavorites;
@@ -156,8 +152,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
     Wait(100);
   }
 
-  if (on(SetupId(kSetupDrumkitSw)) && (index == 0 || index == kStageDrumKits)) {
-    index = 0;
+  if (on(SetupId(kSetupDrumkitSw)) && (index == 0 || index == kStageDrumKits) && (index = 0, want(kSliceDrumKits))) {
     Progress(kDrumKitTitle + t, 1000, 1000, 0, 200, 200, kDrumKitTitle);
     if (!request(link_->RequestDrumKits(0, -1))) {
       index = kStageDrumKits;
@@ -166,8 +161,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
     Wait(100);
   }
 
-  if (on(SetupId(kSetupArpPatSw)) && index <= kStageArpPatterns) {
-    index = 0;
+  if (on(SetupId(kSetupArpPatSw)) && index <= kStageArpPatterns && (index = 0, want(kSliceArpPatterns))) {
     Progress("USER ARPEGGIO " + t, 1000, 1000, 0, 10, 10, "USER ARPEGGIO");
     if (!request(link_->RequestArpPatterns(-1)))
       index = kStageArpPatterns;
@@ -187,8 +181,9 @@ void CRemoteSynthImpl::CopyCurrentMultiIntoSong() {
   sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte] & 0x0F);
 }
 
-LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bool store) {
-  if (SetupOn(SetupId(kSetupAllSw))) return TransmitAllStages(image, text, store, false);
+LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bool store, TransmitPlan* plan) {
+  const bool all = SetupOn(SetupId(kSetupAllSw));
+  if (all && !plan) return TransmitAllStages(image, text, store, false);
   const std::string t = text ? text : "";
   HoldImage hold(*this);  // the sender thread reads the image
   busy_.fetch_add(1, std::memory_order_acq_rel);
@@ -201,34 +196,55 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
   image[img::kGlobalOffset + kModeDataByteIntoGlobal] = link_->GetModeData()[3];
   bool failed = false, programFailed = false;
   LinkStatus s = linkstatus::kDone;
+  // A plan names the slices to send and the first stage; it keeps the stage that failed.
+  const auto on = [&](int32_t id) { return (plan && all) || SetupOn(id); };
+  const auto wanted = [&](int32_t stage, ImageSlice slice) {
+    return !plan || (stage >= plan->resume && plan->send[static_cast<size_t>(slice)]);
+  };
+  int32_t stage = 0;
+  ImageSlice slice = kSliceGlobal;
+  const auto at = [&](int32_t st, ImageSlice sl) {
+    stage = st;
+    slice = sl;
+  };
   const auto step = [&](LinkStatus status) {
     s = status;
     failed = failed || Failed(s);
+    if (plan && Failed(s) && plan->failedStage < 0) plan->failedStage = stage;
+    if (plan) plan->acknowledged[static_cast<size_t>(slice)] = !Failed(s);
     return !Failed(s);
   };
   const auto cubasePause = [] { linkpause::Sleep(IsCubaseHost() ? 1500 : 100); };
 
   do {
-    Progress(t, 1000, 50, 0, 50, 0, "GLOBAL");
-    const bool global = step(link_->TransmitGlobal(image + img::kGlobalOffset, img::kGlobalSize));
-    Wait(1000);
-    if (!global) break;
-    if (SetupOn(SetupId(kSetupProgSw))) {
+    if (wanted(kPlanGlobal, kSliceGlobal)) {
+      at(kPlanGlobal, kSliceGlobal);
+      Progress(t, 1000, 50, 0, 50, 0, "GLOBAL");
+      const bool global = step(link_->TransmitGlobal(image + img::kGlobalOffset, img::kGlobalSize));
+      Wait(1000);
+      if (!global) break;
+    }
+    if (on(SetupId(kSetupProgSw))) {
       link_->SendModeChange(2);
       bool ok = true;
       for (int32_t b = 0; b <= 9 && ok; ++b) {
-        if (!SetupOn(SetupProgBankId(b))) continue;
+        if (!on(SetupProgBankId(b)) || !wanted(kPlanProgramBank + b, static_cast<ImageSlice>(kSliceProgramBank + b)))
+          continue;
+        at(kPlanProgramBank + b, static_cast<ImageSlice>(kSliceProgramBank + b));
         Progress(kProgramBankTitles[b] + t, 1000, 1000, 0, 200, 200, kProgramBankTitles[b]);
         ok = step(link_->TransmitPrograms(b, -1, image + img::ProgramOffset(b, 0), img::kProgramBankSize, store));
         if (ok) Wait(100);
       }
       if (!ok) break;
     }
-    if (SetupOn(SetupId(kSetupCombiSw))) {
+    if (on(SetupId(kSetupCombiSw))) {
       link_->SendModeChange(0);
       bool ok = true;
       for (int32_t b = 0; b <= 6 && ok; ++b) {
-        if (!SetupOn(SetupCombiBankId(b))) continue;
+        if (!on(SetupCombiBankId(b)) ||
+            !wanted(kPlanCombinationBank + b, static_cast<ImageSlice>(kSliceCombinationBank + b)))
+          continue;
+        at(kPlanCombinationBank + b, static_cast<ImageSlice>(kSliceCombinationBank + b));
         Progress(kCombiBankTitles[b] + t, 1000, 1000, 0, 200, 200, kCombiBankTitles[b]);
         ok = step(link_->TransmitCombinations(b, -1, image + img::CombinationOffset(b, 0), img::kCombinationBankSize,
                                               store));
@@ -237,7 +253,8 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
       if (!ok) break;
     }
     const int32_t p = GetLinkMode();
-    if (SetupOn(SetupId(kSetupMultiSw))) {
+    if (on(SetupId(kSetupMultiSw)) && wanted(kPlanMulti, kSliceMultiBank)) {
+      at(kPlanMulti, kSliceMultiBank);
       if (image == image_.get()) CopyCurrentMultiIntoSong();
       link_->SendModeChange(4);
       linkpause::Sleep(200);
@@ -255,7 +272,9 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
       link_->SendModeChange(p);
       linkpause::Sleep(p == 4 ? 1000 : 200);
     }
-    if (SetupOn(SetupId(kSetupProgSw))) {
+    if (plan && failed) break;
+    if (on(SetupId(kSetupProgSw)) && wanted(kPlanCurrentProgram, kSliceCurrentProgram)) {
+      at(kPlanCurrentProgram, kSliceCurrentProgram);
       link_->SendModeChange(2);
       linkpause::Sleep(p == 4 ? 1500 : 1000);
       link_->SendProgramChange(ProgramBankId(programBank), programNumber);
@@ -264,7 +283,8 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
       programFailed = !step(link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize));
       linkpause::Sleep(100);
     }
-    if (!programFailed && SetupOn(SetupId(kSetupCombiSw))) {
+    if (!programFailed && on(SetupId(kSetupCombiSw)) && wanted(kPlanCurrentCombination, kSliceCurrentCombination)) {
+      at(kPlanCurrentCombination, kSliceCurrentCombination);
       link_->SendModeChange(0);
       linkpause::Sleep(GetLinkMode() == 4 ? 1500 : 200);
       link_->SendProgramChange(combiBank, combiNumber);
@@ -274,21 +294,24 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
       linkpause::Sleep(100);
     }
     if (failed) break;
-    if (SetupOn(SetupId(kSetupFavoriteSw))) {
+    if (on(SetupId(kSetupFavoriteSw)) && wanted(kPlanFavorites, kSliceFavorites)) {
+      at(kPlanFavorites, kSliceFavorites);
       Progress("FAVORITES " + t, 1000, 1000, 0, 200, 200, "FAVORITES");
       const bool ok = step(link_->TransmitFavorites(-1, image + img::kFavoritesOffset,
                                                     img::kFavoriteCount * img::kFavoriteSize, store));
       Wait(100);
       if (!ok) break;
     }
-    if (SetupOn(SetupId(kSetupDrumkitSw))) {
+    if (on(SetupId(kSetupDrumkitSw)) && wanted(kPlanDrumKits, kSliceDrumKits)) {
+      at(kPlanDrumKits, kSliceDrumKits);
       Progress(kDrumKitTitle + t, 1000, 1000, 0, 200, 200, kDrumKitTitle);
       if (!step(link_->TransmitDrumKits(0, -1, image + img::kDrumKitsOffset,
                                         img::kUserDrumKitCount * img::kDrumKitSize, store)))
         break;
       Wait(100);
     }
-    if (SetupOn(SetupId(kSetupArpPatSw))) {
+    if (on(SetupId(kSetupArpPatSw)) && wanted(kPlanArpPatterns, kSliceArpPatterns)) {
+      at(kPlanArpPatterns, kSliceArpPatterns);
       Progress("USER ARPEGGIO " + t, 1000, 1000, 0, 200, 200, "USER ARPEGGIO");
       step(link_->TransmitArpPatterns(-1, image + img::kArpPatternsOffset,
                                       img::kArpPatternCount * img::kArpPatternSize, store));

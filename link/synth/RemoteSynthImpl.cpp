@@ -133,6 +133,7 @@ void CRemoteSynthImpl::BuildBankLists() {
 
 void CRemoteSynthImpl::ResetImage() {
   templates::BuildInitialImage(image_.get());
+  origins_.ResetAll();
   SetModeByte(image_[img::kModeByteOffset]);
   PublishState();
 }
@@ -184,6 +185,13 @@ void CRemoteSynthImpl::OnAsyncEvent(uint32_t type, int32_t param) {
   switch (type) {
     case kApplyReceivedEvent:
       ApplyReceived();
+      return;
+    case kWaitingChunkEvent:
+      LoadWaitingChunks();
+      return;
+    case kTransmitChunkEvent:
+      if (StageListRunning()) return;  // the list's end takes the chunk on
+      TransmitChunk();
       return;
     case kExBankChangedEvent:
       QueueExBankQuestion();
@@ -720,16 +728,6 @@ bool CRemoteSynthImpl::SendMIDITimed(int64_t time, const uint8_t* bytes, int32_t
 }
 
 // ---- streams and files ----
-
-bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int32_t bank) {
-  ApplyReceived();
-  return datafile::SaveModel(*dataFiles_, stream, fileType, bank);
-}
-
-bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, bool) {
-  ApplyReceived();
-  return datafile::LoadModel(*dataFiles_, stream, 0, LoadOrigin::kChunk, skipTransmit);
-}
 
 bool CRemoteSynthImpl::LoadFile(const std::string& path, int32_t bank) {
   ApplyReceived();

@@ -13,6 +13,7 @@
 #include "link/RemoteMIDI.h"
 #include "link/RemoteSynth.h"
 #include "link/TimeStamp.h"
+#include "link/synth/ImageOrigins.h"
 #include "link/synth/ModelSections.h"
 #include "link/synth/ReceivedQueue.h"
 #include "model/CategoryList.h"
@@ -85,6 +86,28 @@ class CRemoteSynthImpl final : public IRemoteSynth,
     kExBankChangedEvent = 101,
     kSelectSoundEvent = 102,
     kTrackProgramEvent = 103,
+    kWaitingChunkEvent = 104,   // a chunk that came during a stage list: load it now
+    kTransmitChunkEvent = 105,  // the loaded chunk goes to the instrument
+  };
+  using SliceSet = std::array<bool, kSliceCount>;
+  // The stages of the transmit list, in the order it sends them.
+  enum TransmitStage : int32_t {
+    kPlanGlobal = 0,
+    kPlanProgramBank = 1,       // + bank 0 to 9
+    kPlanCombinationBank = 11,  // + bank 0 to 6
+    kPlanMulti = 18,
+    kPlanCurrentProgram = 19,
+    kPlanCurrentCombination = 20,
+    kPlanFavorites = 21,
+    kPlanDrumKits = 22,
+    kPlanArpPatterns = 23,
+  };
+  // What a transmit list sends of the image, where it starts, and what came of it.
+  struct TransmitPlan {
+    SliceSet send{};
+    SliceSet acknowledged{};
+    int32_t resume = 0;
+    int32_t failedStage = -1;
   };
   // Timer intervals.
   static constexpr int32_t kTimerAMs = 2000;
@@ -220,8 +243,10 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool AutoLoad(const std::string& path);
 
   // Stage lists.
-  LinkStatus SyncStages(const char* text, int32_t& stage, bool selective);
-  LinkStatus TransmitStages(uint8_t* image, const char* text, bool store);
+  // only: the slices to receive (null: all that the settings select).
+  LinkStatus SyncStages(const char* text, int32_t& stage, bool selective, const SliceSet* only = nullptr);
+  // With a plan: the selected slices of the plan from its stage on, whatever the all switch says.
+  LinkStatus TransmitStages(uint8_t* image, const char* text, bool store, TransmitPlan* plan = nullptr);
   LinkStatus TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs);
   // Sends the parts a load changed (parts), in their fixed order, with write; stops at the first
   // failure and always puts the synthesizer back into the image's mode.
@@ -326,6 +351,13 @@ class CRemoteSynthImpl final : public IRemoteSynth,
     return true;
   }
 
+  // ---- where the image's slices came from (ModelHostChunk.cpp) ----
+  SliceOrigin OriginOf(ImageSlice slice);
+  // A host chunk that came while a stage list ran and waits for its end.
+  bool HasWaitingChunk() const { return !waitingBank_.empty() || !waitingPreset_.empty(); }
+  // Runs a chunk's transmission now (the posted event does the same).
+  LinkStatus TransmitChunk();
+
   // ---- the data files' view of the model ----
   IDataFileModel& DataFiles() { return *dataFiles_; }
 
@@ -419,6 +451,18 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool ConnectCancelled() const { return connectCancel_.load(std::memory_order_acquire); }
   void SendLocalControl(int32_t value);
   LinkStatus TransferAtConnect();
+  // The host chunk (ModelHostChunk.cpp).
+  bool StageListRunning() const;
+  void AfterStageList();
+  void PostLater(uint32_t event);
+  bool LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit);
+  void LoadWaitingChunks();
+  bool WriteHeldChunk(std::ostream& stream, int32_t fileType);
+  void Received(int32_t offset, int32_t size);
+  size_t ImageHash() const;
+  // The slices a load marks: what it wrote, apart from what the chunk says never held sounds.
+  bool KeepsOurs(ImageSlice slice) const;
+  void MarkLoaded(const CLoadedData& loaded);
   int32_t ApplicationBox(const char* text, int type);
   // The question after the instrument told of changed expansion banks (ModelExBankQuestion.cpp):
   // asked from the outermost loop, never under a link operation's window; OK runs ExPcmCheck.
@@ -517,6 +561,18 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   std::vector<std::pair<int32_t, int32_t>> exBankCounts_[2];  // {id, announced samples}
 
   std::unique_ptr<IDataFileModel> dataFiles_;
+
+  // Where each slice came from; the host's chunk as it was given, while nothing else came in;
+  // chunks that wait for a stage list to end; the mode the instrument announced meanwhile.
+  CImageOrigins origins_;
+  uint64_t arrivals_ = 0;  // slices received or loaded from a file
+  Bytes heldChunk_;
+  size_t heldHash_ = 0;
+  uint64_t heldArrivals_ = 0;
+  Bytes waitingBank_, waitingPreset_;
+  std::atomic<int32_t> stageLists_{0};  // connect, a chunk's transmission
+  std::atomic<int32_t> announcedMode_{-1};
+  const std::vector<uint8_t>* loadingOrigins_ = nullptr;  // the record of the chunk being loaded
 
   // Received work.
   CReceivedQueue received_;

@@ -342,32 +342,33 @@ TEST_F(ModelConnectTest, ExpansionBanksAndTheirSampleNamesArrive) {
   EXPECT_TRUE(sim.Violations().empty());
 }
 
-TEST_F(ModelConnectTest, APendingChunkIsTransmittedAtConnect) {
+TEST_F(ModelConnectTest, APendingChunkTransmitsWhatHoldsSoundsAndReceivesWhatNeverHeldAny) {
   auto& m = Model();
   uint8_t* image = m.GetImage();
   for (int32_t i = 0; i < img::kProgramBankSize; ++i) image[img::ProgramOffset(3, 0) + i] = static_cast<uint8_t>(i * 13);
   for (int32_t i = 0; i < img::kDrumKitSize; ++i) image[img::UserDrumKitOffset(44) + i] = static_cast<uint8_t>(i * 5);
   std::memcpy(image + img::FavoriteOffset(9), "favorite record!", 16);
   const Bytes expected = Slice(0, img::kImageSize);
+  const Bytes before = sim.Memory().ToImage();
   m.SetChunkPending(true);
   ASSERT_TRUE(m.Connect(false, true));
   EXPECT_FALSE(m.IsTransferring());
   const std::vector<Bytes> sent = FromEditor(sim);
-  EXPECT_EQ(Requests(sent, 0x0F), 0u);  // nothing is received
+  EXPECT_EQ(Requests(sent, 0x0F), 9u);  // every program bank but the changed one
   const Bytes theirs = sim.Memory().ToImage();
-  const auto same = [&](const char* what, int32_t offset, int32_t size) {
-    EXPECT_EQ(0, std::memcmp(expected.data() + offset, theirs.data() + offset, static_cast<size_t>(size))) << what;
+  const auto same = [&](const char* what, int32_t offset, int32_t size, bool changed) {
+    const Bytes& want = changed ? expected : before;
+    EXPECT_EQ(0, std::memcmp(want.data() + offset, theirs.data() + offset, static_cast<size_t>(size))) << what;
+    EXPECT_EQ(0, std::memcmp(m.GetImage() + offset, theirs.data() + offset, static_cast<size_t>(size))) << what;
   };
-  for (int32_t b = 0; b < 10; ++b) same("program bank", img::ProgramOffset(b, 0), img::kProgramBankSize);
-  for (int32_t b = 0; b < 7; ++b) same("combination bank", img::CombinationOffset(b, 0), img::kCombinationBankSize);
-  same("drum kits", img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
-  same("favorites", img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
-  same("arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
-  same("current program", img::kCurrentProgramOffset, img::kProgramSize);
-  // The instrument's songs 5 and 127, which the image does not hold, were deleted on the way.
-  EXPECT_FALSE(sim.Memory().multis[5].Exists());
-  EXPECT_FALSE(sim.Memory().multis[127].Exists());
-  EXPECT_TRUE(sim.Memory().multis[0].Exists());
+  for (int32_t b = 0; b < 10; ++b) same("program bank", img::ProgramOffset(b, 0), img::kProgramBankSize, b == 3);
+  for (int32_t b = 0; b < 7; ++b) same("combination bank", img::CombinationOffset(b, 0), img::kCombinationBankSize, false);
+  same("drum kits", img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize, true);
+  same("favorites", img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize, true);
+  same("arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize, false);
+  // The multi bank held no songs of the editor's: the instrument's songs are still there.
+  EXPECT_TRUE(sim.Memory().multis[5].Exists());
+  EXPECT_TRUE(sim.Memory().multis[127].Exists());
   EXPECT_TRUE(sim.Violations().empty());
 }
 

@@ -16,79 +16,12 @@
 #include "files/DataFileService.h"
 #include "plugin/Q52730Vst.h"
 #include "tests/files/SyntheticImage.h"
-#include "tests/support/FakeHost.h"
-#include "tests/support/TempLockDir.h"
-#include "tests/synth/SynthFixture.h"
+#include "tests/synth/PluginChunkFixture.h"
 
 namespace synthtest {
 namespace {
 
-using Q52730::CRemoteSynthImpl;
-
-class PluginChunkTest : public SynthFixture {
- protected:
-  PluginChunkTest() {
-    fakehost::UseTempLockDir();
-    current_ = this;
-    Q52730Vst::SetModelFactoryForTesting(&MakeModel);
-  }
-  ~PluginChunkTest() override {
-    if (effect) host.Close(effect);
-    Q52730Vst::SetModelFactoryForTesting(nullptr);
-    current_ = nullptr;
-  }
-
-  // The model of the next instance, on the link to the simulated instrument.
-  static Q52730::IRemoteSynth* MakeModel(AudioEffectX* effect) {
-    PluginChunkTest& t = *current_;
-    Q52730::CRemoteMIDIImpl::Setup setup;
-    setup.backend = &t.backend;
-    setup.loop = &t.loop;
-    setup.progressUI = t.progress.MakeDialog(t.loop);
-    CRemoteSynthImpl::Setup options;
-    options.effect = effect;
-    options.link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
-    return new CRemoteSynthImpl(std::move(options));
-  }
-
-  // A new instance and its model; it connects once used (Use), when the loop is pumped.
-  CRemoteSynthImpl& Open() {
-    if (effect) host.Close(effect);
-    effect = host.Load(&Q52730VstMain);
-    EXPECT_NE(effect, nullptr);
-    auto* plugin = static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect));
-    return *dynamic_cast<CRemoteSynthImpl*>(plugin->Model());
-  }
-  void Use() { host.Dispatch(effect, effMainsChanged, 0, 1); }
-  Bytes GetChunk(bool preset) {
-    void* data = nullptr;
-    const VstIntPtr size = host.Dispatch(effect, effGetChunk, preset ? 1 : 0, 0, &data);
-    return size > 0 ? Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size) : Bytes();
-  }
-  VstIntPtr SetChunk(Bytes bytes, bool preset) {
-    return host.Dispatch(effect, effSetChunk, preset ? 1 : 0, static_cast<VstIntPtr>(bytes.size()), bytes.data());
-  }
-  static Bytes ImageOf(CRemoteSynthImpl& m) { return Bytes(m.GetImage(), m.GetImage() + img::kImageSize); }
-
-  static inline PluginChunkTest* current_ = nullptr;
-  fakehost::FakeHost host;
-  AEffect* effect = nullptr;
-};
-
-// The offsets where two images differ, as ranges, for a failure message.
-std::string Differences(const Bytes& a, const Bytes& b) {
-  std::string out;
-  int shown = 0;
-  for (size_t i = 0; i < a.size() && shown < 8; ++i) {
-    if (a[i] == b[i]) continue;
-    size_t j = i;
-    while (j < a.size() && a[j] != b[j]) ++j;
-    out += std::to_string(i) + "-" + std::to_string(j) + " ";
-    ++shown;
-    i = j;
-  }
-  return out;
-}
+using PluginChunkTest = PluginChunkFixture;
 
 TEST_F(PluginChunkTest, ABankChunkOfOneInstanceRestoresItsImageInTheNextExceptTheGlobalData) {
   CRemoteSynthImpl& first = Open();
@@ -181,7 +114,8 @@ TEST_F(PluginChunkTest, DamagedOrForeignChunksAreRefusedAndChangeNothing) {
   }
 }
 
-TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectIsWhatConnectTransmits) {
+TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectTransmitsItsSoundsAndReceivesWhatNeverHeldAny) {
+  // A project whose instance was changed in a few slices and never saw the instrument.
   CRemoteSynthImpl& first = Open();
   uint8_t* image = first.GetImage();
   for (int32_t i = 0; i < img::kProgramBankSize; ++i) image[img::ProgramOffset(3, 0) + i] = static_cast<uint8_t>(i * 13);
@@ -192,6 +126,7 @@ TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectIsWhatConnectTransmits) {
   const Bytes saved = ImageOf(first);
   const Bytes chunk = GetChunk(false);
   ASSERT_FALSE(chunk.empty());
+  const Bytes before = sim.Memory().ToImage();
 
   // The host restores its project: a new instance, the chunk, then the instance's own connect.
   CRemoteSynthImpl& next = Open();
@@ -203,18 +138,30 @@ TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectIsWhatConnectTransmits) {
   ASSERT_TRUE(next.IsConnected());
   EXPECT_FALSE(next.IsTransferring());
 
+  const Bytes theirs = sim.Memory().ToImage();
+  const Bytes ours = ImageOf(next);
+  struct Slice {
+    const char* what;
+    int32_t offset, size;
+    bool fromProject;  // else the instrument keeps its own
+  };
+  std::vector<Slice> slices;
+  for (int32_t b = 0; b < 10; ++b) slices.push_back({"program bank", img::ProgramOffset(b, 0), img::kProgramBankSize, b == 3});
+  for (int32_t b = 0; b < 7; ++b)
+    slices.push_back({"combination bank", img::CombinationOffset(b, 0), img::kCombinationBankSize, b == 1});
+  slices.push_back({"drum kits", img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize, true});
+  slices.push_back({"favorites", img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize, true});
+  slices.push_back({"arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize, false});
+  for (const Slice& c : slices) {
+    const Bytes& expected = c.fromProject ? saved : before;
+    const auto n = static_cast<size_t>(c.size);
+    EXPECT_EQ(0, std::memcmp(expected.data() + c.offset, theirs.data() + c.offset, n)) << c.what << " " << c.offset;
+    EXPECT_EQ(0, std::memcmp(theirs.data() + c.offset, ours.data() + c.offset, n)) << c.what << " " << c.offset;
+  }
+  // Only what never held sounds was asked for: nine program banks, not bank D.
   size_t requests = 0;
   for (const Bytes& m : FromEditor(sim)) requests += m.size() == 12 && m[6] == 0x72 && m[7] == 0x0F;
-  EXPECT_EQ(requests, 0u) << "program banks were asked for: the connect synchronised";
-  const Bytes theirs = sim.Memory().ToImage();
-  const auto same = [&](const char* what, int32_t offset, int32_t size) {
-    EXPECT_EQ(0, std::memcmp(saved.data() + offset, theirs.data() + offset, static_cast<size_t>(size))) << what;
-  };
-  for (int32_t b = 0; b < 10; ++b) same("program bank", img::ProgramOffset(b, 0), img::kProgramBankSize);
-  for (int32_t b = 0; b < 7; ++b) same("combination bank", img::CombinationOffset(b, 0), img::kCombinationBankSize);
-  same("drum kits", img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
-  same("favorites", img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
-  same("arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
+  EXPECT_EQ(requests, 9u);
   EXPECT_TRUE(sim.Violations().empty());
 }
 

@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -228,6 +230,85 @@ TEST(PluginEndToEnd, ConnectsAndSyncsWithoutIdleCallsAndNamesTheImagesSounds) {
   EXPECT_NE(ReadText(dir / "transcript").find("in 9 F0 42 30 00 01 49 79 00 F7"), std::string::npos);
   sim.Send("quit");
   EXPECT_EQ(sim.Wait(20000), 0) << ReadText(dir / "sim-errors");
+}
+
+// A project saved while no instrument was there holds no sounds: reopened beside the
+// instrument, it leaves the instrument's memory as it was and takes the instrument's sounds.
+TEST(PluginEndToEnd, AProjectSavedBeforeTheFirstSyncLeavesTheInstrumentUnchangedWhenReopened) {
+  TempDir dir;
+  for (const char* d : {"empty-midi", "midi", "config", "locks"}) fs::create_directory(dir / d);
+  fs::permissions(dir / "locks", fs::perms::owner_all);
+  const std::vector<std::pair<std::string, std::string>> env = {{"XDG_CONFIG_HOME", dir / "config"},
+                                                                {"PLIMB2_TEST_LOCK_DIR", dir / "locks"},
+                                                                {"PLIMB2_TEST_PAUSE_SCALE", "0.01"},
+                                                                {"DISPLAY", ""}};
+  std::string line;
+  {
+    // The project is saved early, with no instrument on the ports.
+    auto alone = env;
+    alone.push_back({"PLIMB2_MIDI_DIR", dir / "empty-midi"});
+    Child plugin({PLIMB2_PLUGIN_PROBE, PLIMB2_BUNDLE_SO}, alone, dir / "plugin-errors-1", true);
+    ASSERT_TRUE(plugin.Started());
+    ASSERT_TRUE(plugin.ReadLine(line, 30000)) << ReadText(dir / "plugin-errors-1");
+    ASSERT_EQ(line, "loaded");
+    plugin.Send("getchunk " + dir / "project.chunk");
+    ASSERT_TRUE(plugin.ReadLine(line, 30000));
+    ASSERT_GT(std::stol(line), 0) << ReadText(dir / "plugin-errors-1");
+    plugin.Send("quit");
+    ASSERT_TRUE(plugin.ReadLine(line, 20000));
+    EXPECT_EQ(plugin.Wait(20000), 0);
+  }
+
+  const Bytes image = GivenImage();
+  std::string error;
+  ASSERT_TRUE(plimb2sim::WriteImageFileAtomically(dir / "given.img", image, error)) << error;
+  Child sim({PLIMB2_SIM_PROGRAM, "--midi-dir", dir / "midi", "--load-image", dir / "given.img", "--save-image",
+             dir / "after.img", "--transcript", dir / "transcript"},
+            {{"PLIMB2_MIDI_DIR", ""}}, dir / "sim-errors", false);
+  ASSERT_TRUE(sim.Started());
+  bool published = false;
+  for (int i = 0; i < 1000 && !published; ++i) {
+    for (const auto& entry : fs::directory_iterator(dir / "midi"))
+      published = published || entry.path().extension() == ".sock";
+    if (!published) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(published) << ReadText(dir / "sim-errors");
+
+  // The host reopens the project beside the instrument and hands the chunk back at once.
+  auto connected = env;
+  connected.push_back({"PLIMB2_MIDI_DIR", dir / "midi"});
+  Child plugin({PLIMB2_PLUGIN_PROBE, PLIMB2_BUNDLE_SO}, connected, dir / "plugin-errors-2", true);
+  ASSERT_TRUE(plugin.Started());
+  ASSERT_TRUE(plugin.ReadLine(line, 30000)) << ReadText(dir / "plugin-errors-2");
+  ASSERT_EQ(line, "loaded");
+  plugin.Send("setchunk " + dir / "project.chunk");
+  ASSERT_TRUE(plugin.ReadLine(line, 30000));
+  EXPECT_EQ(line, "1");
+  const std::string lastRequest = "in 12 F0 42 30 00 01 49 72 13 00 00 00 F7";
+  bool synced = false;
+  for (int i = 0; i < 12000 && !synced; ++i) {
+    synced = ReadText(dir / "transcript").find(lastRequest) != std::string::npos;
+    if (!synced) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(synced) << ReadText(dir / "plugin-errors-2");
+  // The host's program names are the instrument's sounds, not initial records.
+  plugin.Send("names");
+  std::vector<std::string> names;
+  while (plugin.ReadLine(line, 20000) && line != "end") names.push_back(line);
+  ASSERT_EQ(names.size(), 128u);
+  for (int32_t n = 0; n < 128; ++n) EXPECT_EQ(names[static_cast<size_t>(n)], NameOf(image, n)) << n;
+  plugin.Send("quit");
+  ASSERT_TRUE(plugin.ReadLine(line, 20000));
+  EXPECT_EQ(plugin.Wait(20000), 0) << ReadText(dir / "plugin-errors-2");
+  sim.Send("quit");
+  EXPECT_EQ(sim.Wait(20000), 0) << ReadText(dir / "sim-errors");
+
+  // Every stored block of the instrument is byte for byte what it was.
+  std::ifstream in(dir / "after.img", std::ios::binary);
+  const Bytes after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(after.size(), image.size());
+  EXPECT_TRUE(std::equal(image.begin(), image.begin() + img::kCurrentProgramOffset, after.begin()))
+      << "the instrument's memory changed";
 }
 
 }  // namespace

@@ -1,0 +1,237 @@
+// The host's chunk: where each slice of the image came from, the chunk loaded at once or kept
+// until the stage list that runs has ended, its transmission with Retry, and the host's own bytes
+// handed back while nothing else came in. Main thread.
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "files/ChunkBuffer.h"
+#include "files/ChunkOrigins.h"
+#include "files/DataFileService.h"
+#include "files/DataFileTypes.h"
+#include "link/synth/RemoteSynthImpl.h"
+
+namespace Q52730 {
+namespace img = image;
+
+namespace {
+
+constexpr const char kRetryText[] =
+    "- If you're using a USB hub, try connecting the PLIMB directly to a USB port on the computer.\n\n"
+    "- Don't touch the keyboard or the mouse while data dump.\n\n"
+    "When you lose synchronization, perform \"Receive \nAll\" in the \"Utility\" menu.\n\nRetry?";
+constexpr int kOkCancel = 1;
+constexpr int kOk = 1;
+
+bool IsChunkType(int32_t fileType) {
+  return fileType == datafile::kSelectedParts || fileType == datafile::kProgram ||
+         fileType == datafile::kCombination || fileType == datafile::kMulti ||
+         fileType == datafile::kWrappedFavorite;
+}
+
+// The bytes from the stream's position on: in place when it reads memory.
+std::string_view StreamBytes(std::istream& stream, std::vector<uint8_t>& held) {
+  if (auto* span = dynamic_cast<CSpanInBuffer*>(stream.rdbuf()))
+    return {reinterpret_cast<const char*>(span->Current()), span->Left()};
+  held.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  return {reinterpret_cast<const char*>(held.data()), held.size()};
+}
+
+}  // namespace
+
+SliceOrigin CRemoteSynthImpl::OriginOf(ImageSlice slice) {
+  origins_.HoldsOnlyInitial(slice, image_.get());
+  return origins_.Get(slice);
+}
+
+void CRemoteSynthImpl::Received(int32_t offset, int32_t size) {
+  origins_.Mark(offset, size, SliceOrigin::kInstrument);
+  ++arrivals_;
+}
+
+size_t CRemoteSynthImpl::ImageHash() const {
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(image_.get()), img::kImageSize));
+}
+
+bool CRemoteSynthImpl::KeepsOurs(ImageSlice slice) const {
+  return loadingOrigins_ && static_cast<size_t>(slice) < loadingOrigins_->size() &&
+         (*loadingOrigins_)[static_cast<size_t>(slice)] == static_cast<uint8_t>(SliceOrigin::kInitial);
+}
+
+void CRemoteSynthImpl::MarkLoaded(const CLoadedData& loaded) {
+  if (!loaded.regions) return;
+  const SliceOrigin origin = loaded.origin == LoadOrigin::kChunk ? SliceOrigin::kChunk : SliceOrigin::kFile;
+  for (const CImageRegion& region : *loaded.regions)
+    for (int32_t s = 0; s < kSliceCount; ++s) {
+      const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
+      if (region.offset < r.offset + r.size && r.offset < region.offset + region.size &&
+          !KeepsOurs(static_cast<ImageSlice>(s)))
+        origins_.Set(static_cast<ImageSlice>(s), origin);
+    }
+  if (loaded.origin != LoadOrigin::kChunk) ++arrivals_;
+}
+
+// Queued even on the main thread: the host's call that loads a chunk returns before it is sent.
+void CRemoteSynthImpl::PostLater(uint32_t event) {
+  if (dispatch_) dispatch_->Post(this, event, 0, true);
+}
+
+// ---- saving ----
+
+bool CRemoteSynthImpl::WriteHeldChunk(std::ostream& stream, int32_t fileType) {
+  if (fileType != datafile::kSelectedParts) return false;
+  // A chunk that waits for the running stage list is the project's state.
+  if (!waitingBank_.empty()) {
+    stream.write(reinterpret_cast<const char*>(waitingBank_.data()), static_cast<std::streamsize>(waitingBank_.size()));
+    return true;
+  }
+  if (heldChunk_.empty()) return false;
+  if (arrivals_ != heldArrivals_ || ImageHash() != heldHash_) {
+    heldChunk_.clear();
+    return false;
+  }
+  stream.write(reinterpret_cast<const char*>(heldChunk_.data()), static_cast<std::streamsize>(heldChunk_.size()));
+  return true;
+}
+
+bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int32_t bank) {
+  ApplyReceived();
+  // Nothing came in since the host gave its chunk: the host gets its own bytes back.
+  if (WriteHeldChunk(stream, fileType)) return stream.good();
+  if (!datafile::SaveModel(*dataFiles_, stream, fileType, bank)) return false;
+  if (!IsChunkType(fileType)) return true;
+  std::vector<uint8_t> record;
+  const auto origins = origins_.Encode(image_.get());
+  datafile::AppendOrigins(record, origins.data(), origins.size());
+  stream.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+  return stream.good();
+}
+
+// ---- loading ----
+
+bool CRemoteSynthImpl::StageListRunning() const {
+  return stageLists_ > 0 || busy_.load(std::memory_order_acquire) > 0 || link_->IsProgressOpen();
+}
+
+bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, bool) {
+  ApplyReceived();
+  std::vector<uint8_t> held;
+  const std::string_view bytes = StreamBytes(stream, held);
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (bytes.size() < 5) return true;
+  if (!StageListRunning()) return LoadChunkNow(data, bytes.size(), skipTransmit);
+  // A stage list runs (the connect's sync, a transmission): the chunk is checked now, kept, and
+  // loaded once the list has ended. A newer chunk of the same kind replaces it.
+  std::vector<uint8_t> scratch(static_cast<size_t>(img::kImageSize));
+  CDataFileRecord record;
+  record.image = scratch.data();
+  SetupSection().GetTransferSelection(record.transferSelection);
+  CModifiedFlags modified;
+  CSpanInBuffer buffer(data, bytes.size());
+  std::istream in(&buffer);
+  std::vector<uint8_t> origins;
+  if (!datafile::ReadChunkTail(data, bytes.size(), origins) || !LoadDataFile(in, modelVariant_, record, modified))
+    return false;
+  (skipTransmit ? waitingPreset_ : waitingBank_).assign(data, data + bytes.size());
+  return true;
+}
+
+bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit) {
+  std::vector<uint8_t> origins;
+  if (!datafile::ReadChunkTail(data, size, origins)) return false;
+  loadingOrigins_ = origins.empty() ? nullptr : &origins;
+  // Into the image at once, never sent from here: a bank chunk goes out after the host's call.
+  const bool loaded = datafile::LoadModel(*dataFiles_, data, size, 0, LoadOrigin::kChunk, true);
+  loadingOrigins_ = nullptr;
+  if (!loaded) return false;
+  if (skipTransmit) return true;
+  heldChunk_.assign(data, data + size);
+  heldHash_ = ImageHash();
+  heldArrivals_ = arrivals_;
+  SetChunkPending(true);
+  if (IsConnected() && !warmUp_.load(std::memory_order_acquire)) PostLater(kTransmitChunkEvent);
+  return true;
+}
+
+void CRemoteSynthImpl::LoadWaitingChunks() {
+  if (StageListRunning()) return;  // its end posts again
+  Bytes bank, preset;
+  bank.swap(waitingBank_);
+  preset.swap(waitingPreset_);
+  if (!bank.empty()) LoadChunkNow(bank.data(), bank.size(), false);
+  if (!preset.empty()) LoadChunkNow(preset.data(), preset.size(), true);
+}
+
+void CRemoteSynthImpl::AfterStageList() {
+  if (stageLists_ > 0) return;
+  // A mode the instrument announced while the list ran: the list's own mode changes may have
+  // taken the instrument out of it again, so it goes back there and the image follows.
+  const int32_t mode = announcedMode_.exchange(-1, std::memory_order_acq_rel);
+  if (mode >= 0) {
+    if (IsConnected()) link_->SendModeChange(mode);
+    if (mode != GetMode()) ApplyModeChanged(mode);
+  }
+  if (HasWaitingChunk()) PostLater(kWaitingChunkEvent);
+  if (IsTransferring() && IsConnected()) PostLater(kTransmitChunkEvent);
+}
+
+// ---- transmitting ----
+
+LinkStatus CRemoteSynthImpl::TransmitChunk() {
+  if (!IsTransferring() || !IsConnected()) return linkstatus::kDone;
+  ++stageLists_;
+  std::memcpy(image_.get() + img::kCurrentSoundRecordsOffset, savedRecords_.data(), savedRecords_.size());
+  sections_.favorite->SelectFavorite(savedRecords_[25], 0);
+  PublishState();
+  const SoundRef current = GetCurrentBankIndex();
+  Post(kNotifyCurrentSound, current.bank << 8 | current.number);
+
+  // Only what holds sounds the instrument does not have goes out: what came from the chunk, a
+  // file or an edit; never the initial records, nor what came from the instrument.
+  TransmitPlan plan;
+  bool any = false;
+  for (int32_t s = 0; s < kSliceCount; ++s) {
+    const auto slice = static_cast<ImageSlice>(s);
+    const bool send = !origins_.HoldsOnlyInitial(slice, image_.get()) && origins_.Get(slice) != SliceOrigin::kInstrument;
+    plan.send[static_cast<size_t>(s)] = send;
+    any = any || (send && slice != kSliceGlobal);
+  }
+  LinkStatus f = linkstatus::kDone;
+  if (any) {
+    for (;;) {
+      plan.failedStage = -1;
+      f = TransmitStages(image_.get(), "Transmitting...", false, &plan);
+      if (!linkstatus::IsFailure(f) || link_->IsCancelled()) break;
+      // Retry resumes at the stage the instrument refused.
+      if (ApplicationBox(kRetryText, kOkCancel) != kOk) break;
+      plan.resume = plan.failedStage < 0 ? 0 : plan.failedStage;
+    }
+    if (!linkstatus::IsFailure(f) && GetMode() != 4) RealtimeControl().SetValueTable(savedRtc_.data(), kSetEdit);
+  }
+  SetChunkPending(false);
+
+  // What the instrument did not take, and what never held sounds, comes from the instrument:
+  // the image holds what the instrument holds.
+  SliceSet receive{};
+  bool wanted = false;
+  for (int32_t s = 0; s < kSliceCount; ++s) {
+    const auto slice = static_cast<ImageSlice>(s);
+    const size_t i = static_cast<size_t>(s);
+    receive[i] = slice != kSliceGlobal &&
+                 ((plan.send[i] && !plan.acknowledged[i]) || origins_.HoldsOnlyInitial(slice, image_.get()));
+    wanted = wanted || receive[i];
+  }
+  if (wanted) {
+    int32_t stage = 0;
+    for (;;) {
+      const LinkStatus r = SyncStages("Synchronizing...", stage, true, &receive);
+      if (!linkstatus::IsFailure(r) || link_->IsCancelled()) break;
+      if (ApplicationBox(kRetryText, kOkCancel) != kOk) break;
+    }
+  }
+  --stageLists_;
+  AfterStageList();
+  return f;
+}
+
+}  // namespace Q52730
