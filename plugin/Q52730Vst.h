@@ -31,6 +31,7 @@
 #include "platform/mainloop/RunLoop.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "plugin/HostDetection.h"
+#include "plugin/VendorVersion.h"
 #include "plugin/HostMidiRouting.h"
 #include "plugin/InstanceLock.h"
 #include "plugin/base/AsyncDispatch.h"
@@ -52,7 +53,7 @@ class Q52730Vst : public IXThreadProc,
   static constexpr VstInt32 kNumParams = 8;
   static constexpr int kQueueCapacity = 1024;
   static constexpr VstInt32 kUniqueId = Vst2FourCC('P', 'M', 'B', '2');
-  static constexpr VstInt32 kVendorVersion = 0x1000000;
+  static constexpr VstInt32 kVendorVersion = kBuildVendorVersion;
   static constexpr const char* kEffectName = "PLIMB2 Plug-In Editor";
   static constexpr const char* kVendor = "DAVU";
 
