@@ -51,7 +51,7 @@ class IRemoteMIDICallback {
   virtual LinkStatus OnCombinations(int32_t bank, int32_t number, const uint8_t* data, uint32_t length) = 0;
   virtual LinkStatus OnCurrentMulti(const uint8_t* data, uint32_t length) = 0;
   virtual LinkStatus OnMulti(int32_t index, const uint8_t* data, uint32_t length) = 0;
-  virtual void OnSong(int32_t index, const uint8_t* data, uint32_t length) = 0;
+  virtual LinkStatus OnSong(int32_t index, const uint8_t* data, uint32_t length) = 0;
   virtual LinkStatus OnDumpKind9(int32_t index, const uint8_t* data, uint32_t length) = 0;
   virtual LinkStatus OnGlobal(const uint8_t* data, uint32_t length) = 0;
   virtual LinkStatus OnDrumKits(int32_t bank, int32_t kit, const uint8_t* data, uint32_t length) = 0;

@@ -210,7 +210,7 @@ void CRemoteMIDIImpl::ParseDump(View m, bool complete, const CReceiveBuffer::Sta
       case 0x03: status = cb->OnGlobal(d, n); break;
       case 0x04: status = cb->OnDrumKits(p1 == 0x40 ? 1 : p1, p3, d, n); break;
       case 0x12: status = cb->OnDrumKits(0, -1, d, n); break;
-      case 0x08: cb->OnSong(multi, d, n); break;
+      case 0x08: status = cb->OnSong(multi, d, n); break;
       case 0x09: status = cb->OnDumpKind9(multi, d, n); break;
       case 0x14: status = cb->OnExBankList(p1 > 63, &nextDump_, d, n); break;
       case 0x15: status = cb->OnExBankSampleList(p1 > 63, p3 | ((p2 << 7) & 0xFF), &nextDump_, d, n); break;

@@ -28,16 +28,16 @@
 #include "editor/IEditorMidiOut.h"
 #include "link/RemoteSynth.h"
 #include "model/SetupSection.h"
+#include "platform/base/AsyncDispatch.h"
+#include "platform/base/MidiFifo.h"
+#include "platform/base/XEvent.h"
+#include "platform/base/XThread.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "plugin/HostDetection.h"
 #include "plugin/VendorVersion.h"
 #include "plugin/HostMidiRouting.h"
 #include "plugin/InstanceLock.h"
-#include "plugin/base/AsyncDispatch.h"
-#include "plugin/base/MidiFifo.h"
-#include "plugin/base/XEvent.h"
-#include "plugin/base/XThread.h"
 
 class Q52730VstEditor;
 

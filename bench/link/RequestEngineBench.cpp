@@ -11,7 +11,7 @@
 #include "link/SysExMessages.h"
 #include "link/SysExRequest.h"
 #include "platform/midi/LoopbackBackend.h"
-#include "plugin/progress/AsyncProgressUIDialog.h"
+#include "platform/progress/AsyncProgressUIDialog.h"
 #include "tools/plimb2-sim/SimDevices.h"
 
 namespace {
@@ -76,7 +76,7 @@ struct NoCallback : Q52730::IRemoteMIDICallback {
   LinkStatus OnCombinations(int32_t, int32_t, const uint8_t*, uint32_t) override { return 0; }
   LinkStatus OnCurrentMulti(const uint8_t*, uint32_t) override { return 0; }
   LinkStatus OnMulti(int32_t, const uint8_t*, uint32_t) override { return 0; }
-  void OnSong(int32_t, const uint8_t*, uint32_t) override {}
+  LinkStatus OnSong(int32_t, const uint8_t*, uint32_t) override { return 0; }
   LinkStatus OnDumpKind9(int32_t, const uint8_t*, uint32_t) override { return 0; }
   LinkStatus OnGlobal(const uint8_t*, uint32_t) override { return 0; }
   LinkStatus OnDrumKits(int32_t, int32_t, const uint8_t*, uint32_t) override { return 0; }

@@ -71,11 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Sink sink;
   size_t at = 1;
   while (at < size) {
-    // One packet list of a few packets.
+    // One packet list of a few packets, now and then of many or of long ones (a datagram holds
+    // up to 64 KiB), so that a list can pile up more than the assembler holds.
     int packets = 1 + static_cast<int>(next() % 4);
+    if (next() % 16 == 0) packets = 1 + static_cast<int>(next() % 64);
     for (int p = 0; p < packets && at < size; ++p) {
       size_t n = 1 + next() % 64;
       if (next() % 8 == 0) n = 1 + next() % 8192;
+      if (next() % 32 == 0) n = 1 + next() % 70000;
       if (n > size - at) n = size - at;
       assembler.Packet(data + at, n, sink);
       Check(assembler.Held() <= CMidiInAssembler::kMaxHeld);

@@ -310,17 +310,18 @@ void CRemoteSynthImpl::ApplyMulti(int32_t index, const Bytes& data) {
   Post(kNotifyDataReceived, 0x40000 | index);
 }
 
-void CRemoteSynthImpl::OnSong(int32_t index, const uint8_t* data, uint32_t length) {
+LinkStatus CRemoteSynthImpl::OnSong(int32_t index, const uint8_t* data, uint32_t length) {
   if (img::MultiRecordOffset(index) < 0) {
     Refuse(Indexed("a song dump for song", index));
-    return;
+    return linkstatus::kError;
   }
   // A song of 3 to 5 bytes would be read past its end.
   if (length > 2 && length <= kSongTempoHigh) {
     Refuse(Sized("a song dump", length, kSongTempoHigh + 1));
-    return;
+    return linkstatus::kError;
   }
   Enqueue([this, index, bytes = Copy(data, length)] { ApplySong(index, bytes); });
+  return linkstatus::kDone;
 }
 
 void CRemoteSynthImpl::ApplySong(int32_t index, const Bytes& data) {

@@ -23,7 +23,7 @@
 #include "model/Sound.h"
 #include "model/SoundLibrary.h"
 #include "model/StringConverterEnumLists.h"
-#include "plugin/base/AsyncDispatch.h"
+#include "platform/base/AsyncDispatch.h"
 #include "toolkit/GsvLock.h"
 
 class AudioEffectX;
@@ -279,7 +279,7 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   LinkStatus OnCombinations(int32_t bank, int32_t number, const uint8_t* data, uint32_t length) override;
   LinkStatus OnCurrentMulti(const uint8_t* data, uint32_t length) override;
   LinkStatus OnMulti(int32_t index, const uint8_t* data, uint32_t length) override;
-  void OnSong(int32_t index, const uint8_t* data, uint32_t length) override;
+  LinkStatus OnSong(int32_t index, const uint8_t* data, uint32_t length) override;
   LinkStatus OnDumpKind9(int32_t, const uint8_t*, uint32_t) override { return 0; }
   LinkStatus OnGlobal(const uint8_t* data, uint32_t length) override;
   LinkStatus OnDrumKits(int32_t bank, int32_t kit, const uint8_t* data, uint32_t length) override;

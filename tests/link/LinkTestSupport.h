@@ -18,8 +18,8 @@
 #include "link/RemoteMIDIImpl.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/midi/LoopbackBackend.h"
-#include "plugin/progress/AsyncProgressUIDialog.h"
-#include "plugin/progress/HeadlessProgressWindow.h"
+#include "platform/progress/AsyncProgressUIDialog.h"
+#include "platform/progress/HeadlessProgressWindow.h"
 #include "tools/plimb2-sim/SimDevices.h"
 #include "tools/plimb2-sim/SimInstrument.h"
 
@@ -57,7 +57,7 @@ class RecordingCallback : public Q52730::IRemoteMIDICallback {
   }
   LinkStatus OnCurrentMulti(const uint8_t* d, uint32_t n) override { return Add("OnCurrentMulti", {}, d, n, 1980); }
   LinkStatus OnMulti(int32_t index, const uint8_t* d, uint32_t n) override { return Add("OnMulti", {index}, d, n, 1980); }
-  void OnSong(int32_t index, const uint8_t* d, uint32_t n) override { Add("OnSong", {index}, d, n); }
+  LinkStatus OnSong(int32_t index, const uint8_t* d, uint32_t n) override { return Add("OnSong", {index}, d, n); }
   LinkStatus OnDumpKind9(int32_t index, const uint8_t* d, uint32_t n) override { return Add("OnDumpKind9", {index}, d, n); }
   LinkStatus OnGlobal(const uint8_t* d, uint32_t n) override { return Add("OnGlobal", {}, d, n, 4988); }
   LinkStatus OnDrumKits(int32_t bank, int32_t kit, const uint8_t* d, uint32_t n) override {

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/ProcessGlobals.h"
+#include "model/ProcessGlobals.h"
 #include "plugin/InstanceLock.h"
 #include "plugin/VendorVersion.h"
 #include "tests/plugin/PluginFixture.h"

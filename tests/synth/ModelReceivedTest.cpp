@@ -70,14 +70,8 @@ TEST_F(ModelReceivedTest, BadDumpsAreRefusedAndChangeNothing) {
       {"short favorites", [&](auto& m) { return m.OnFavorites(-1, pattern.data(), 2047); }},
       {"short current program", [&](auto& m) { return m.OnCurrentProgram(program.data(), 2139); }},
       {"short current multi", [&](auto& m) { return m.OnCurrentMulti(multi.data(), 1000); }},
-      {"song 200", [&](auto& m) {
-         m.OnSong(200, program.data(), 6);
-         return linkstatus::kError;
-       }},
-      {"song of 4 bytes", [&](auto& m) {
-         m.OnSong(0, program.data(), 4);
-         return linkstatus::kError;
-       }},
+      {"song 200", [&](auto& m) { return m.OnSong(200, program.data(), 6); }},
+      {"song of 4 bytes", [&](auto& m) { return m.OnSong(0, program.data(), 4); }},
   };
   const Bytes before = Image();
   uint64_t refused = Model().RefusedCount();
@@ -89,6 +83,22 @@ TEST_F(ModelReceivedTest, BadDumpsAreRefusedAndChangeNothing) {
     refused = Model().RefusedCount();
     EXPECT_TRUE(Image() == before) << c.what << " changed the image";
   }
+}
+
+// A song dump the model refuses fails the request that waited for it, instead of completing it
+// as received.
+TEST_F(ModelReceivedTest, ARefusedSongFailsItsRequest) {
+  ASSERT_TRUE(Model().Connect(false, false));
+  Apply();
+  const Bytes before = Image();
+  const uint64_t refused = Model().RefusedCount();
+  sim.AddFault({plimb2sim::Match::Function(0x72, 0x08), plimb2sim::Fault::Action::kTruncate, 4, 1});
+  EXPECT_EQ(Link().RequestSong(0), linkstatus::kError);
+  Apply();
+  EXPECT_EQ(Model().RefusedCount(), refused + 1);
+  EXPECT_TRUE(Image() == before) << "the refused song changed the image";
+  // Without the fault the same request completes.
+  EXPECT_EQ(Link().RequestSong(0), linkstatus::kDone);
 }
 
 TEST_F(ModelReceivedTest, ADumpReachesTheImageOnlyOnTheMainThread) {
@@ -149,10 +159,7 @@ TEST_F(ModelReceivedTest, SongsMarkTheirRecordsAndSelectAPendingSong) {
   song[4] = 0x10;
   song[5] = 0x27;  // tempo 10000
   OnInputThread([&](auto& s) { return s.OnMulti(7, multi.data(), 1980); });
-  OnInputThread([&](auto& s) {
-    s.OnSong(7, song.data(), 5840);
-    return 0u;
-  });
+  EXPECT_EQ(OnInputThread([&](auto& s) { return s.OnSong(7, song.data(), 5840); }), linkstatus::kDone);
   Apply();
   const uint8_t* record = m.GetImage() + img::MultiRecordOffset(7);
   EXPECT_EQ(record[img::kMultiEmptyFlagByte], 0);
@@ -163,10 +170,7 @@ TEST_F(ModelReceivedTest, SongsMarkTheirRecordsAndSelectAPendingSong) {
   EXPECT_EQ(Slice(img::kCurrentMultiOffset, 1236), Bytes(multi.begin(), multi.begin() + 1236));
   EXPECT_EQ(m.Sections().multi->GetCurrentTrack(), 3);
   // No such song on the synthesizer: its record is blanked and marked empty.
-  OnInputThread([&](auto& s) {
-    s.OnSong(7, nullptr, 0);
-    return 0u;
-  });
+  EXPECT_EQ(OnInputThread([&](auto& s) { return s.OnSong(7, nullptr, 0); }), linkstatus::kDone);
   Apply();
   EXPECT_EQ(record[img::kMultiEmptyFlagByte], 1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(record), 24), std::string(24, ' '));
