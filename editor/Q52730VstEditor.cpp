@@ -8,9 +8,9 @@
 #include "editor/XELayerBase.h"
 #include "model/ProcessGlobals.h"
 #include "platform/mainloop/Clock.h"
-#include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvDrag.h"
 #include "toolkit/GsvPlatform.h"
+#include "toolkit/GsvPngSize.h"
 
 Q52730VstEditor::Q52730VstEditor(AudioEffectX* effect, Q52730::IRemoteSynth* model)
     : CGsvVstEditor(effect),
@@ -45,6 +45,12 @@ bool Q52730VstEditor::Init() {
   return true;
 }
 
+void Q52730VstEditor::AttachModel(Q52730::IRemoteSynth* model) {
+  if (model_ || !model) return;
+  model_ = model;
+  sinkAdded_ = model_->AddSink(this);
+}
+
 void Q52730VstEditor::Release() {
   if (model_ && sinkAdded_) model_->RemoveSink(this);
   sinkAdded_ = false;
@@ -60,12 +66,8 @@ bool Q52730VstEditor::PostMidiEvent(uint8_t status, uint8_t data1, uint8_t data2
 }
 
 bool Q52730VstEditor::GetContentSize(int* width, int* height) {
-  CBitmapRepository* repository = CBitmapRepository::GetInstance();
-  CGsvBmp* background = repository ? repository->GetBitmap(kBackgroundImage) : nullptr;
-  if (!background || !background->HasPixels()) return false;
-  if (width) *width = background->GetWidth();
-  if (height) *height = background->GetHeight();
-  return true;
+  // The header alone: the pixels are decoded when the editor opens.
+  return GsvReadPngSize(kBackgroundImage, width, height);
 }
 
 void Q52730VstEditor::AddParamListener(CParamListener* listener) {

@@ -36,6 +36,9 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   virtual bool Init();
   // The reverse of Init; the object stays alive.
   virtual void Release();
+  // Main thread: the model made after Init (a plug-in makes it when the host first needs it);
+  // registers with it. Nothing when the editor has one.
+  void AttachModel(Q52730::IRemoteSynth* model);
   // Builds the root layer (still true when it cannot be created: the editor stays empty).
   bool WantsMouseTracking() override;
   // The tick: monitored MIDI to the root layer, Tick(elapsed) of every visible page layer from
@@ -50,7 +53,7 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
 
   // The host's knob mode is ignored.
   bool setKnobMode(VstInt32) override { return false; }
-  // The size of the background image; false when the skin has none.
+  // The size of the background image, from its PNG header; false when the skin has none.
   virtual bool GetContentSize(int* width, int* height);
 
   // True when the tick runs from the editor's own timer, false when from the host's idle calls.

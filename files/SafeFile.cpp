@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/fs/FileSizeSignal.h"
+
 namespace Q52730::files {
 namespace {
 
@@ -64,6 +66,12 @@ std::string TemporaryName(const std::string& folder, const std::string& name) {
   std::string suffix;
   for (int i = 0; i < 8; ++i, r /= 36) suffix += kDigits[r % 36];
   return folder + "/." + name + "." + suffix + ".tmp";
+}
+
+// A file that nobody may write, or that this process may not, is one the user keeps as it is.
+bool MayWrite(const std::string& path, const struct stat& st) {
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
@@ -172,6 +180,10 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
       message = "\"" + path + "\" is not a regular file; it was not replaced";
       return false;
     }
+    if (!MayWrite(target, st)) {
+      message = "\"" + path + "\" is read-only; it was not replaced";
+      return false;
+    }
     exists = true;
     mode = st.st_mode & 07777;
   } else if (errno != ENOENT) {
@@ -183,6 +195,8 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
 
+  // A write past the file-size limit fails with EFBIG instead of ending the process.
+  plimb2::fs::FileSizeSignalBlock sizeSignal;
   std::string temporary;
   Fd fd;
   for (int attempt = 0; attempt < 16 && fd.get() < 0; ++attempt) {

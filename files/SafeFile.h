@@ -20,8 +20,9 @@ bool ReadRegularFilePrefix(const std::string& path, size_t maxBytes, std::vector
 // Creates or replaces path with size bytes. The bytes go to a new file in the target's folder,
 // which is synced and renamed over the target; the folder is synced after. A symbolic link is
 // kept and the file it names is replaced. A target that exists and is not a regular file (FIFO,
-// device, folder, a link to a missing file) is refused. On false the old file is unchanged and no
-// temporary file is left.
+// device, folder, a link to a missing file) or is read-only (no write permission at all, or none
+// for this process) is refused. A write past the file-size limit fails (SIGXFSZ is blocked in the
+// calling thread meanwhile). On false the old file is unchanged and no temporary file is left.
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size, std::string& message);
 
 }  // namespace Q52730::files

@@ -8,7 +8,12 @@
 namespace linkpause {
 namespace {
 std::atomic<double> gScale{1.0};
+std::atomic<Observer> gObserver{nullptr};
+
+void Observe(uint32_t ms) {
+  if (Observer observer = gObserver.load(std::memory_order_acquire)) observer(ms);
 }
+}  // namespace
 
 double Scale() { return gScale.load(std::memory_order_relaxed); }
 
@@ -23,8 +28,16 @@ uint32_t Scaled(uint32_t ms) {
 }
 
 void Sleep(uint32_t ms) {
+  Observe(ms);
   uint32_t scaled = Scaled(ms);
   if (scaled > 0) SleepMs(scaled);
 }
+
+bool SleepUnlessWoken(CXEvent& wake, uint32_t ms) {
+  Observe(ms);
+  return !wake.Wait(Scaled(ms));
+}
+
+void SetObserverForTesting(Observer observer) { gObserver.store(observer, std::memory_order_release); }
 
 }  // namespace linkpause

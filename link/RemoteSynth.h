@@ -132,6 +132,9 @@ class IRemoteSynth {
   virtual bool RemoveMIDISink(IRemoteSynthMIDISink*) { return false; }
 
   virtual bool Connect(bool standalone, bool synchronize) = 0;
+  // Any thread: the Connect running now, or the next one to start, ends at its next step and
+  // asks nothing more (no Retry, no Rescan); Disconnect undoes what it had set.
+  virtual void CancelConnect() {}
   virtual void Disconnect() = 0;
   virtual bool IsConnected() { return false; }
 

@@ -24,6 +24,7 @@
 #include "plugin/ParameterMapping.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
+#include "toolkit/GsvMessageBox.h"
 #include "toolkit/LayoutTable.h"
 
 namespace {
@@ -35,6 +36,11 @@ constexpr int32_t kHostSource = 6;
 constexpr int kParamTextChars = 16;
 constexpr int kProgramNameChars = 24;
 constexpr uint32_t kConnectEvent = 1;
+constexpr int kOkCancel = 1;
+constexpr int kOk = 1;
+constexpr const char kOfflineText[] =
+    "Another instance of the editor is running: this one stays offline and talks to no MIDI port.\n\n"
+    "Close the other instance, then choose OK to connect this one.\n\nRetry?";
 
 // Preset chunk kind by the image's mode 0 to 8.
 constexpr int32_t kPresetChunkKind[] = {9, 0, 8, 0, 10, 0, 0, 0, 24};
@@ -87,11 +93,7 @@ void Q52730Vst::SetModelFactoryForTesting(ModelFactory factory) { gModelFactory 
 Q52730Vst::Q52730Vst(audioMasterCallback master)
     : AudioEffectX(master, kNumPrograms, kNumParams), loop_(&plimb2::RunLoop::Main()) {
   bankSelect_.ResetAll();
-  lock_.Acquire();
   isSynth_ = true;
-  // An instance without the lock never becomes the process's plug-in: it would hide the one
-  // that holds it.
-  if (lock_.IsHeld()) SetPluginInstance(this);
 }
 
 Q52730Vst::~Q52730Vst() {
@@ -105,11 +107,11 @@ Q52730Vst::~Q52730Vst() {
 bool Q52730Vst::Init() {
   bypassed_ = false;
   sendMidiToHost_ = false;
-  if (!lock_.IsHeld()) return false;
 
+  // Both cost nothing yet (the repository finds the bundle, images load when asked for); the
+  // fonts, which load their images, come at the first use.
   if (!(acquiredBitmaps_ = CBitmapRepository::Acquire())) return false;
   if (!(acquiredLayouts_ = CLayoutTable::Acquire())) return false;
-  if (!(acquiredFonts_ = CFontRegistry::Acquire())) return false;
 
   DetectHost();
 #ifdef PLIMB2_TEST_HOOKS
@@ -138,12 +140,6 @@ bool Q52730Vst::Init() {
 
   bankSelect_.ResetAll();
 
-  model_ = (gModelFactory ? gModelFactory : CreateRemoteSynth)(this);
-  if (model_) {
-    model_->AddSink(this);
-    model_->SetRTMIDISink(this);
-  }
-
   dispatch_ = CreateAsyncDispatch();
   // Parameters set from other threads are applied at the loop's next pump.
   target_ = loop_->NewTarget();
@@ -155,22 +151,68 @@ bool Q52730Vst::Init() {
   workerThread_.Start(this);
 
   bool result = false;
-  editorObject_ = new Q52730VstEditor(this, model_);
+  editorObject_ = new Q52730VstEditor(this, nullptr);  // the model comes when it is made
   setEditor(editorObject_);
   if (editorObject_->Init()) {
     suspend();
     result = true;
   }
 
-  for (VstInt32 i = 0; i < kNumParams; ++i) ReadParameter(i);  // what an audio thread reads until they change
-
-  dispatch_->Post(this, kConnectEvent, 0, true);
   initialised_ = true;
   return result;
 }
 
+Q52730::IRemoteSynth* Q52730Vst::Model() {
+  if (model_ || modelTried_ || !initialised_) return model_;
+  modelTried_ = true;
+  model_ = (gModelFactory ? gModelFactory : CreateRemoteSynth)(this);
+  if (!model_) return nullptr;
+  model_->AddSink(this);
+  model_->SetRTMIDISink(this);
+  if (editorObject_) editorObject_->AttachModel(model_);
+  for (VstInt32 i = 0; i < kNumParams; ++i) ReadParameter(i);  // what an audio thread reads until they change
+  sharedModel_.store(model_, std::memory_order_release);
+  return model_;
+}
+
+void Q52730Vst::RequestUse() {
+  if (useRequested_.exchange(true, std::memory_order_acq_rel) || !target_) return;
+  loop_->Post(target_, [this] { Use(); });
+}
+
+void Q52730Vst::Use() {
+  if (used_ || !initialised_) return;
+  used_ = true;
+  useRequested_.store(true, std::memory_order_release);
+  if (!acquiredFonts_) acquiredFonts_ = CFontRegistry::Acquire();
+  if (!Model() || GoOnline()) return;
+  std::fprintf(stderr, "%s: another instance of the editor is running; this one stays offline.\n", kEffectName);
+}
+
+bool Q52730Vst::GoOnline() {
+  if (!lock_.Acquire()) return false;
+  SetPluginInstance(this);
+  // The connect runs from the run loop after the host call; effClose cancels it from now on.
+  connecting_.store(model_, std::memory_order_release);
+  dispatch_->Post(this, kConnectEvent, 0, true);
+  return true;
+}
+
+void Q52730Vst::OfferRetry() {
+  if (retryShown_ || !IsOffline()) return;
+  retryShown_ = true;
+  const std::string title = GetApplicationTitle(host_.standalone);
+  // A box the host's effClose ends (its modal loop is aborted) answers Cancel.
+  while (IsOffline() && !closing_.load(std::memory_order_acquire) &&
+         GsvMessageBox(kOfflineText, title.c_str(), editorObject_, kOkCancel, 0) == kOk) {
+    if (GoOnline()) break;
+  }
+  retryShown_ = false;
+}
+
 void Q52730Vst::Terminate() {
   RunStep([&] { canProcessReplacing(false); });
+  connecting_.store(nullptr, std::memory_order_release);
   if (target_) loop_->Purge(target_);
   target_ = 0;
   if (model_) {
@@ -179,6 +221,7 @@ void Q52730Vst::Terminate() {
     RunStep([&] { model_->RemoveSink(this); });
   }
   RunStep([&] { StopWorker(); });
+  sharedModel_.store(nullptr, std::memory_order_release);
   RunStep([&] {
     delete dispatch_;
     dispatch_ = nullptr;
@@ -242,13 +285,14 @@ bool Q52730Vst::IsAUWrapperHost() {
 void Q52730Vst::OnAsyncEvent(uint32_t code, int32_t) {
   if (code != kConnectEvent) return;
   try {
-    if (model_) {
+    if (model_ && lock_.IsHeld()) {
       DetectHost();
       model_->Connect(host_.standalone, true);
     }
   } catch (...) {
     std::puts("Exception at Q52730Vst::OnAsyncEvent()");
   }
+  connecting_.store(nullptr, std::memory_order_release);
 }
 
 // ---- host calls and the message thread ----
@@ -258,6 +302,8 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
     Close();
     return 1;
   }
+  if (opcode == effMainsChanged && value != 0) RequestUse();
+  if ((opcode == effIdle || opcode == effEditIdle) && !tAudioThread) UpdateDisplayOnHostThread();
   if (AnsweredOnCallingThread(opcode)) return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
   if (opcode == effEditIdle && (!editorObject_ || editorObject_->UsesOwnIdleTimer())) return 0;
   if (opcode == effSetProgram && tAudioThread && !loop_->IsOwnerThread()) {
@@ -269,7 +315,12 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
     return 0;
   }
   VstIntPtr result = 0;
-  OnMessageThread([&] { result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt); });
+  OnMessageThread([&] {
+    if (opcode == effEditOpen) Use();
+    result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    // After the host call: the box is modal and the host waits for nothing.
+    if (opcode == effEditOpen && IsOffline() && target_) loop_->Post(target_, [this] { OfferRetry(); });
+  });
   return result;
 }
 
@@ -279,6 +330,8 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
 // loops are then ended, the work unwinds, and the outermost pump deletes the instance; a host
 // thread waits for that, so the host may unload the library once effClose returns.
 void Q52730Vst::Close() {
+  // A connect running now, or posted, ends at once; Terminate's Disconnect restores what it set.
+  if (Q52730::IRemoteSynth* connecting = connecting_.load(std::memory_order_acquire)) connecting->CancelConnect();
   plimb2::RunLoop* const loop = loop_;
   auto deleted = std::make_shared<std::promise<void>>();
   std::future<void> done = deleted->get_future();
@@ -313,9 +366,17 @@ void Q52730Vst::Close() {
 VstIntPtr Q52730Vst::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
   // A closing instance asks nothing of a host that is waiting in effClose.
   if (closing_.load(std::memory_order_acquire)) return 0;
+  // Some hosts act on an update only on their own GUI thread: it is told again from there.
+  if (opcode == audioMasterUpdateDisplay && loop_->IsOwnerThread())
+    displayChanged_.store(true, std::memory_order_release);
   VstIntPtr result = 0;
   plimb2::RunLoop::OnCaller([&] { result = AudioEffectX::callHost(opcode, index, value, ptr, opt); });
   return result;
+}
+
+void Q52730Vst::UpdateDisplayOnHostThread() {
+  if (loop_->IsOwnerThread() || !displayChanged_.exchange(false, std::memory_order_acq_rel)) return;
+  if (!closing_.load(std::memory_order_acquire)) AudioEffectX::callHost(audioMasterUpdateDisplay);
 }
 
 void Q52730Vst::suspend() {}
@@ -343,7 +404,10 @@ float Q52730Vst::getParameter(VstInt32 index) {
   if (index < 0 || index >= kNumParams) return 0.0f;
   if (tAudioThread && !loop_->IsOwnerThread()) return knownParams_[index].load(std::memory_order_relaxed);
   float result = 0.0f;
-  OnMessageThread([&] { result = ReadParameter(index); });
+  OnMessageThread([&] {
+    Model();
+    result = ReadParameter(index);
+  });
   return result;
 }
 
@@ -354,7 +418,7 @@ void Q52730Vst::ApplyPendingParameters() {
 }
 
 void Q52730Vst::ApplyParameter(VstInt32 index, float value) {
-  if (!model_) return;
+  if (!Model()) return;
   ModelAccess::AutomationRow row;
   if (!ModelAccess::GetAutomationRow(*model_, index, row)) return;
   int32_t count = row.maximum - row.minimum + 1;
@@ -377,7 +441,7 @@ void Q52730Vst::getParameterName(VstInt32 index, char* text) {
   if (!text) return;
   text[0] = 0;  // a host reads the buffer whatever the answer
   ModelAccess::AutomationRow row;
-  if (!model_ || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
+  if (!Model() || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
   CopyText(text, row.name, kParamTextChars);
 }
 
@@ -385,7 +449,7 @@ void Q52730Vst::getParameterLabel(VstInt32 index, char* label) {
   if (!label) return;
   label[0] = 0;  // a host reads the buffer whatever the answer
   ModelAccess::AutomationRow row;
-  if (!model_ || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
+  if (!Model() || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
   CopyText(label, row.label, kParamTextChars);
 }
 
@@ -393,16 +457,16 @@ void Q52730Vst::getParameterDisplay(VstInt32 index, char* text) {
   if (!text) return;
   text[0] = 0;  // a host reads the buffer whatever the answer
   ModelAccess::AutomationRow row;
-  if (!model_ || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
+  if (!Model() || !ModelAccess::GetAutomationRow(*model_, index, row)) return;
   CopyText(text, ModelAccess::GetAutomationValueText(*model_, row.id), kParamTextChars);
 }
 
 // ---- programs ----
 
-VstInt32 Q52730Vst::getProgram() { return model_ ? model_->GetCurrentBankIndex().number : 0; }
+VstInt32 Q52730Vst::getProgram() { return Model() ? model_->GetCurrentBankIndex().number : 0; }
 
 void Q52730Vst::setProgram(VstInt32 program) {
-  if (!model_) return;
+  if (!Model()) return;
   if (skipAfterSetChunk_ > 0) {
     --skipAfterSetChunk_;
     return;
@@ -424,7 +488,7 @@ void Q52730Vst::setProgramName(char*) {}
 void Q52730Vst::getProgramName(char* name) {
   if (!name) return;
   name[0] = 0;
-  if (!model_) return;
+  if (!Model()) return;
   int32_t mode = model_->GetLinkMode();
   if (mode == kFavoritesMode) {
     CopyText(name, ModelAccess::GetCurrentFavoriteSoundName(*model_), kProgramNameChars);
@@ -439,7 +503,7 @@ void Q52730Vst::getProgramName(char* name) {
 bool Q52730Vst::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
   if (!text) return false;
   text[0] = 0;
-  if (!model_) return false;
+  if (!Model()) return false;
   int32_t mode = model_->GetLinkMode();
   if (mode == kFavoritesMode) {
     CopyText(text, ModelAccess::GetFavoriteSoundName(*model_, index), kProgramNameChars);
@@ -454,7 +518,7 @@ bool Q52730Vst::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
 // ---- chunks ----
 
 VstInt32 Q52730Vst::getChunk(void** data, bool isPreset) {
-  if (!model_) return 0;
+  if (!Model()) return 0;
   std::vector<uint8_t>& chunk = isPreset ? presetChunk_ : bankChunk_;
   int32_t kind = kBankChunkKind;
   if (isPreset) {
@@ -481,7 +545,7 @@ VstInt32 Q52730Vst::getChunk(void** data, bool isPreset) {
 }
 
 VstInt32 Q52730Vst::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
-  if (!model_) return 0;
+  if (!Model()) return 0;
   // Nothing to read: refused rather than dereferenced.
   if (!data || byteSize <= 0) return 0;
   if (model_->GetMode() == kSequencerMode && model_->IsSequencerRunning()) return 0;
@@ -554,6 +618,7 @@ bool Q52730Vst::setBypass(bool onOff) {
 
 VstInt32 Q52730Vst::processEvents(VstEvents* events) {
   tAudioThread = true;
+  if (!useRequested_.load(std::memory_order_relaxed)) RequestUse();
   if (!hostIn_) return 1;
   VstEvent** list = events->events;
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
@@ -569,11 +634,13 @@ VstInt32 Q52730Vst::processEvents(VstEvents* events) {
 
 void Q52730Vst::process(float**, float**, VstInt32) {
   tAudioThread = true;
+  if (!useRequested_.load(std::memory_order_relaxed)) RequestUse();
   blockStart_ = plimb2::MonotonicMicros();
 }
 
 void Q52730Vst::processReplacing(float**, float** outputs, VstInt32 sampleFrames) {
   tAudioThread = true;
+  if (!useRequested_.load(std::memory_order_relaxed)) RequestUse();
   // The block's time only stamps forwarded events; an idle block skips the clock and the rings.
   if (hostInPending_.load(std::memory_order_acquire) > 0) {
     blockStart_ = plimb2::MonotonicMicros();
@@ -587,26 +654,27 @@ void Q52730Vst::processReplacing(float**, float** outputs, VstInt32 sampleFrames
 }
 
 void Q52730Vst::DrainHostIn() {
-  if (!hostIn_ || !model_) return;
+  Q52730::IRemoteSynth* model = sharedModel_.load(std::memory_order_acquire);
+  if (!hostIn_ || !model) return;
   int taken = 0;
   CMidiEvent event;
   // About half of what is queued per block; the rest waits for the next one.
   while (hostIn_->Pop(event)) {
     hostInPending_.fetch_sub(1, std::memory_order_relaxed);
     ++taken;
-    HostEventRoute route = RouteHostEvent(event, *model_, bankSelect_);
+    HostEventRoute route = RouteHostEvent(event, *model, bankSelect_);
     if (route == HostEventRoute::kEndOfBlock) return;
-    if (route == HostEventRoute::kForward) Forward(event);
+    if (route == HostEventRoute::kForward) Forward(*model, event);
     if (taken >= hostIn_->Count()) return;
   }
 }
 
-void Q52730Vst::Forward(const CMidiEvent& event) {
+void Q52730Vst::Forward(Q52730::IRemoteSynth& model, const CMidiEvent& event) {
   uint8_t bytes[3] = {event.status, event.data1, event.data2};
   float offset = static_cast<float>(event.value) * 1000000.0f / sampleRate;
   int64_t stamp = blockStart_ + static_cast<int64_t>(offset);
-  model_->SendMIDITimed(stamp, bytes, MidiMessageLength(event.status), kHostSource);
-  if (Q52730VstEditor* editor = GetEditorInstance()) editor->PostMidiEvent(event.status, event.data1, event.data2);
+  model.SendMIDITimed(stamp, bytes, MidiMessageLength(event.status), kHostSource);
+  if (editorObject_) editorObject_->PostMidiEvent(event.status, event.data1, event.data2);
 }
 
 void Q52730Vst::DrainToHost() {
@@ -659,8 +727,9 @@ void Q52730Vst::DrainWorker() {
   CMidiEvent event;
   for (int i = 0; i < n && worker_->Pop(event); ++i) {
     uint8_t bytes[3] = {event.status, event.data1, event.data2};
-    if (model_) model_->SendMIDITimed(plimb2::MonotonicMicros(), bytes, MidiMessageLength(event.status), kEditorSource);
-    if (Q52730VstEditor* editor = GetEditorInstance()) editor->PostMidiEvent(event.status, event.data1, event.data2);
+    if (Q52730::IRemoteSynth* model = sharedModel_.load(std::memory_order_acquire))
+      model->SendMIDITimed(plimb2::MonotonicMicros(), bytes, MidiMessageLength(event.status), kEditorSource);
+    if (editorObject_) editorObject_->PostMidiEvent(event.status, event.data1, event.data2);
   }
 }
 

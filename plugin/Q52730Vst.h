@@ -2,6 +2,15 @@
 // The plug-in object: the VST 2 instrument the host loads. It owns the single-instance lock, the
 // model, its dispatcher, the three MIDI rings with the worker thread, and the editor object.
 //
+// Use. A host that scans creates the plug-in, asks its fixed answers and closes it; so creating
+// costs little and touches nothing outside the process. The model is made when a host call
+// first needs it. The instance is used at the first effMainsChanged(1), audio callback or
+// effEditOpen: it then loads the skin's fonts and takes the single-instance lock; with the lock
+// it connects to the instrument (from the run loop, after the host call), without it it stays
+// offline, talks to no port, says so once on standard error and, whenever its editor opens, in
+// a box whose Retry takes the lock and connects once the other instance has gone. effClose of a
+// connecting instance cancels the connect at once; Disconnect restores what it had set.
+//
 // Threads. Its main thread is the plug-in's message thread (platform/mainloop/MessageThread.h),
 // which owns RunLoop::Main(): construction, Init, the destructor, the dispatchers' events and
 // timers, and every host call that reaches the model or the editor run there. A host thread's
@@ -16,7 +25,8 @@
 //   later host call of this instance. getParameter on an audio thread (one that has run the audio
 //   callbacks) answers the last value known; effSetProgram there is queued.
 // - On its own, not serving a host call, the message thread calls the host only for
-//   notifications (updateDisplay; the editor's automation), never for size or idle requests, and
+//   notifications (updateDisplay, which the next effIdle or effEditIdle repeats on the host's
+//   thread; the editor's automation), never for size or idle requests, and
 //   never while holding a lock a host call could wait for. A host whose callback waits for the
 //   very thread that is waiting in the plug-in would still hang; hosts answer these notifications
 //   without waiting for their GUI thread.
@@ -77,6 +87,14 @@ class Q52730Vst : public IXThreadProc,
   bool IsStandaloneOrWrapperHost() const override { return host_.standalone || host_.auWrapper; }
 
   bool IsInitialised() const { return initialised_; }
+  // Main thread: the instance has been used (see above); it holds the lock, or stays offline.
+  bool IsUsed() const { return used_; }
+  bool IsOffline() const { return used_ && !lock_.IsHeld(); }
+  // Main thread, posted when the editor of an offline instance opens: a box that says so; its
+  // Retry takes the lock and connects when the other instance has gone, else asks again.
+  void OfferRetry();
+  // Main thread: the model, made now when the host has not needed it yet; null when it cannot be.
+  Q52730::IRemoteSynth* Model();
   bool IsBypassed() const { return bypassed_.load(std::memory_order_relaxed); }
   Q52730::IRemoteSynth* GetModel() const { return model_; }
   Q52730VstEditor* GetEditorObject() const { return editorObject_; }
@@ -130,7 +148,10 @@ class Q52730Vst : public IXThreadProc,
                      float opt = 0.0f) override;
 
   // Q52730::IRemoteSynthSink.
-  void OnConnectionChanged(Q52730::IRemoteSynth*, bool, bool) override {}
+  // A finished connect has replaced the image: the host reads the programs' names again.
+  void OnConnectionChanged(Q52730::IRemoteSynth*, bool connected, bool) override {
+    if (connected) updateDisplay();
+  }
   void OnNotifyType5(Q52730::IRemoteSynth*, const uint8_t*) override {}
   void OnMasterVolumeChanged(Q52730::IRemoteSynth*, int32_t) override {}
   void OnModeChanged(Q52730::IRemoteSynth*, int32_t) override { updateDisplay(); }
@@ -154,13 +175,23 @@ class Q52730Vst : public IXThreadProc,
 
  private:
   void Terminate();
+  // Any thread, never waiting: the instance is used; the message thread follows up.
+  void RequestUse();
+  // Message thread: what the first use does (once).
+  void Use();
+  // Message thread: takes the lock and posts the connect; false when another instance has it.
+  bool GoOnline();
+
   // effClose: deletes the instance on the message thread (see the definition for when).
   void Close();
   void StopWorker();
+  // effIdle and effEditIdle, on the host's thread: an update the message thread told the host
+  // of is told again from here, once.
+  void UpdateDisplayOnHostThread();
   void DrainHostIn();
   void DrainWorker();
   void DrainToHost();
-  void Forward(const CMidiEvent& event);
+  void Forward(Q52730::IRemoteSynth& model, const CMidiEvent& event);
   // Runs fn on the message thread (at once when already there), after the parameters that wait.
   template <typename F>
   void OnMessageThread(F&& fn) {
@@ -192,7 +223,16 @@ class Q52730Vst : public IXThreadProc,
   std::atomic<bool> sendMidiToHost_{false};
   int32_t realtimeValue_ = 0;
   CInstanceLock lock_;
-  Q52730::IRemoteSynth* model_ = nullptr;
+  Q52730::IRemoteSynth* model_ = nullptr;  // message thread
+  // The model as the audio and worker threads see it: set once it is ready, cleared before it goes.
+  std::atomic<Q52730::IRemoteSynth*> sharedModel_{nullptr};
+  // The model while its connect runs, for effClose's cancel from a host thread.
+  std::atomic<Q52730::IRemoteSynth*> connecting_{nullptr};
+  std::atomic<bool> useRequested_{false};
+  std::atomic<bool> displayChanged_{false};  // an update told from the message thread
+  bool used_ = false;
+  bool modelTried_ = false;
+  bool retryShown_ = false;
   IAsyncDispatch* dispatch_ = nullptr;
   int64_t blockStart_ = 0;
   CMidiFifo* hostIn_ = nullptr;

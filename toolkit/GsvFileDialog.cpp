@@ -63,21 +63,26 @@ int CGsvFileDialog::GetFileRef(int index, std::string* out) const {
 
 bool CGsvFileDialog::StartPanel(gsv::FilePanelRequest request) {
   if (panel_) return false;
+  if (!ContinueWithPanel(std::move(request))) return false;
+  Running().push_back(this);
+  if (parent_) block_ = std::make_unique<CGsvInputBlock>();
+  return true;
+}
+
+bool CGsvFileDialog::ContinueWithPanel(gsv::FilePanelRequest request) {
   request.title = title_;
   request.types = types_;
   request.typeIndex = typeIndex_;
   request.folder = gsv::PanelStartFolder();
   request.owner = parent_ ? parent_->GetNativeWindow() : 0;
+  // The panel that answered may be the one replaced here; it uses nothing of itself afterwards.
   panel_ = gsv::StartFilePanel(request, [this](const gsv::FilePanelAnswer& answer) {
     // The listener's handlers are toolkit code: a close of the editor from a loop they run
     // waits for them.
     CGsvDispatchScope scope;
     OnAnswer(answer);
   });
-  if (!panel_) return false;
-  Running().push_back(this);
-  if (parent_) block_ = std::make_unique<CGsvInputBlock>();
-  return true;
+  return panel_ != nullptr;
 }
 
 void CGsvFileDialog::EndPanel() {
@@ -144,6 +149,13 @@ bool CGsvSaveFileDialog::SetFileName(const char* name) {
 
 void CGsvSaveFileDialog::UpdateFileName(const char* name) { fileName_ = name ? name : ""; }
 
+gsv::FilePanelRequest CGsvSaveFileDialog::NamingRequest() const {
+  gsv::FilePanelRequest request;
+  request.save = true;
+  request.fileName = fileName_;
+  return request;
+}
+
 bool CGsvSaveFileDialog::Run() {
   if (IsRunning()) return false;
   const int count = static_cast<int>(GetFileTypes().size());
@@ -152,9 +164,10 @@ bool CGsvSaveFileDialog::Run() {
     if (GetFileTypeIndex() < 0 || GetFileTypeIndex() >= count) SetFileTypeIndex(0);
     if (GetListener()) GetListener()->OnFileTypeSelected(this, GetFileTypeIndex(), GetUserData());
   }
+  choosingType_ = count > 1;
+  if (!choosingType_) return StartPanel(NamingRequest());
   gsv::FilePanelRequest request;
-  request.save = true;
-  request.fileName = fileName_;
+  request.typeChoice = true;
   return StartPanel(request);
 }
 
@@ -162,11 +175,42 @@ void CGsvSaveFileDialog::OnAnswer(const gsv::FilePanelAnswer& answer) {
   using Kind = gsv::FilePanelAnswer::Kind;
   if (answer.kind == Kind::kBroken) return Report(-1);
   if (answer.kind == Kind::kCancelled) return Report(0);
+  if (choosingType_) return OnTypeChosen(answer);
+  OnNameChosen(answer);
+}
+
+void CGsvSaveFileDialog::OnTypeChosen(const gsv::FilePanelAnswer& answer) {
+  choosingType_ = false;
+  const int count = static_cast<int>(GetFileTypes().size());
+  if (answer.typeIndex < 0 || answer.typeIndex >= count) return Report(-1);
+  SetFileTypeIndex(answer.typeIndex);
+  // The listener may propose a name for the type (UpdateFileName), which the panel shows.
+  const std::weak_ptr<bool> alive = alive_;
+  if (GetListener()) GetListener()->OnFileTypeSelected(this, answer.typeIndex, GetUserData());
+  if (alive.expired() || !IsRunning()) return;
+  if (!ContinueWithPanel(NamingRequest())) Report(-1);
+}
+
+void CGsvSaveFileDialog::OnNameChosen(const gsv::FilePanelAnswer& answer) {
   std::string folder, name;
   SplitPath(answer.path, &folder, &name);
   if (folder.empty() || name.empty()) return Report(0);
-  // The type first: a listener that proposes a name for it does not replace the chosen one.
-  ReportTypeOf(answer.path);
+  // The chosen type decides; the name follows it, so that the file opens again as that type.
+  const std::string typed = name;
+  name = gsv::NameForFileType(GetFileTypes(), GetFileTypeIndex(), name);
+  if (name != typed) {
+    const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      // The panel asked about the typed name only.
+      std::string text = kReplaceText;
+      text.replace(text.find("%s"), 2, name);
+      const std::weak_ptr<bool> alive = alive_;
+      const int agreed = GsvMessageBox(text.c_str(), GetTitle().c_str(), GetParent(), 2, 0);
+      if (alive.expired() || !IsRunning()) return;  // the editor closed meanwhile
+      if (agreed != 1) return Report(0);
+    }
+  }
   paths_.assign(1, folder);
   fileName_ = name;
   gsv::RememberPanelFolder(folder);

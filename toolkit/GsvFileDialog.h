@@ -9,10 +9,11 @@
 class CGsvFileDialog;
 class CGsvWindow;
 
-// What a file dialog reports, on the main thread, after Run has returned. Per run: the type
-// the chosen file's name shows (OnFileTypeSelected, when it differs from the dialog's index),
-// for an open panel IsFileSelectable on the chosen file (a refusal gives OnFileRefused and the
-// run counts as cancelled), OnFileDialogFinished (1: paths filled; 0: cancelled), then
+// What a file dialog reports, on the main thread, after Run has returned. Per run: for an open
+// panel the type the chosen file's name shows (OnFileTypeSelected, when it differs from the
+// dialog's index) and IsFileSelectable on the chosen file (a refusal gives OnFileRefused and the
+// run counts as cancelled); for a save panel the type chosen in its type list
+// (OnFileTypeSelected); then OnFileDialogFinished (1: paths filled; 0: cancelled), then
 // OnFileDialogClosed. A panel that breaks down (its process failed) reports only
 // OnFileDialogClosed.
 class CGsvFileDialogListener {
@@ -88,6 +89,9 @@ class CGsvFileDialog {
  protected:
   // Starts the panel of request (filled here with what the dialog holds).
   bool StartPanel(gsv::FilePanelRequest request);
+  // From OnAnswer: the next panel of the same run in place of the one that answered; false (the
+  // run goes on without a panel) when none could be started.
+  bool ContinueWithPanel(gsv::FilePanelRequest request);
   // The panel's answer: the subclass fills paths and names, then Report runs the listener.
   virtual void OnAnswer(const gsv::FilePanelAnswer& answer) = 0;
   // Tells the listener which type the chosen name shows, when it differs from the index.
@@ -121,20 +125,32 @@ class CGsvOpenFileDialog : public CGsvFileDialog {
 };
 
 // The save panel: a name in a folder, an existing file replaced only once the user agreed. On OK
-// paths holds the folder alone and the name is GetFileNameString.
+// paths holds the folder alone and the name is GetFileNameString. The type chosen decides: with
+// more than one type the user first chooses one in a list (OnFileTypeSelected reports it), then
+// names the file in a panel that offers that type alone; the name gets the type's extension
+// (gsv::NameForFileType), and when that makes it the name of a file that exists, the user is asked
+// whether to replace it ("No" cancels). So what is saved opens again as the chosen type.
 class CGsvSaveFileDialog : public CGsvFileDialog {
  public:
+  static constexpr const char* kReplaceText = "A file named \"%s\" already exists. Do you want to replace it?";
+
   bool SetFileName(const char* name) override;
   // Stores the name; a panel that is up keeps the name it showed.
   void UpdateFileName(const char* name) override;
   const char* GetFileNameString() const override { return fileName_.c_str(); }
   // Reports OnFileTypeSelected with the type index first (the listener may propose a name for
-  // it), then shows the panel.
+  // it), then shows the type list (more than one type) or the panel.
   bool Run() override;
 
  protected:
   void OnAnswer(const gsv::FilePanelAnswer& answer) override;
 
  private:
+  void OnTypeChosen(const gsv::FilePanelAnswer& answer);
+  void OnNameChosen(const gsv::FilePanelAnswer& answer);
+  gsv::FilePanelRequest NamingRequest() const;
+
   std::string fileName_;
+  bool choosingType_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

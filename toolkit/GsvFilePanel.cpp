@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -60,6 +61,32 @@ std::string FilterName(const std::string& name) {
   return out;
 }
 
+// The index a type list printed: digits only, below count; -1 otherwise.
+int TypeIndexOf(const std::string& text, int count) {
+  if (text.empty() || text.size() > 6) return -1;
+  int index = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    index = index * 10 + (c - '0');
+  }
+  return index < count ? index : -1;
+}
+
+// The extension of a pattern "*.<extension>" (".PMB2cm"); empty for other patterns.
+std::string PatternExtension(const std::string& pattern) {
+  if (pattern.size() < 3 || pattern[0] != '*' || pattern[1] != '.') return {};
+  if (pattern.find_first_of("*?[]/", 1) != std::string::npos) return {};
+  return pattern.substr(1);
+}
+
+bool EndsWithLetters(const std::string& name, const std::string& end) {
+  if (name.size() < end.size()) return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < end.size(); ++i)
+    if (lower(name[name.size() - end.size() + i]) != lower(end[i])) return false;
+  return true;
+}
+
 // A zenity process with its standard output on a pipe, read and reaped from the run loop.
 class ZenityPanel final : public FilePanel {
  public:
@@ -91,7 +118,10 @@ class ZenityPanel final : public FilePanel {
       if (request.owner) attachTo = plimb2::x11::ClientWindowOf(connection->display(), request.owner);
     }
     const std::string program = gZenity.empty() ? std::string("zenity") : gZenity;
-    std::vector<std::string> args = ZenityFileSelectionArguments(request, attachTo);
+    typeChoice_ = request.typeChoice;
+    typeCount_ = static_cast<int>(request.types.size());
+    std::vector<std::string> args = typeChoice_ ? ZenityTypeListArguments(request, attachTo)
+                                                : ZenityFileSelectionArguments(request, attachTo);
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -186,6 +216,10 @@ class ZenityPanel final : public FilePanel {
     } else if ((known && code == 0) || !known) {
       answer.kind = path.empty() ? FilePanelAnswer::Kind::kCancelled : FilePanelAnswer::Kind::kChosen;
       answer.path = path;
+      if (typeChoice_ && !path.empty()) {
+        answer.typeIndex = TypeIndexOf(path, typeCount_);
+        if (answer.typeIndex < 0) answer.kind = FilePanelAnswer::Kind::kBroken;
+      }
     } else if (code == 1) {
       answer.kind = FilePanelAnswer::Kind::kCancelled;
     } else {
@@ -206,6 +240,8 @@ class ZenityPanel final : public FilePanel {
   int out_ = -1;
   std::string output_;
   bool overflow_ = false;
+  bool typeChoice_ = false;
+  int typeCount_ = 0;
 };
 
 // A panel of a script: its answer is posted, or held until the test gives it.
@@ -266,13 +302,31 @@ std::vector<std::string> ZenityFileSelectionArguments(const FilePanelRequest& re
   args.push_back("--filename=" + start);
   const int count = static_cast<int>(request.types.size());
   const int first = request.typeIndex >= 0 && request.typeIndex < count ? request.typeIndex : 0;
-  for (int k = 0; k < count; ++k) {
+  // A save is of the type chosen before: the panel offers that one alone.
+  const int shown = request.save ? std::min(count, 1) : count;
+  for (int k = 0; k < shown; ++k) {
     const FileType& type = request.types[static_cast<size_t>((first + k) % count)];
     std::string filter = "--file-filter=" + FilterName(type.name) + " |";
     for (const std::string& p : PatternsOf(type.pattern)) filter += " " + AnyCasePattern(p);
     args.push_back(filter);
   }
   if (attachTo) args.push_back("--attach=" + std::to_string(attachTo));
+  return args;
+}
+
+std::vector<std::string> ZenityTypeListArguments(const FilePanelRequest& request, unsigned long attachTo) {
+  std::vector<std::string> args = {"--list", "--radiolist"};
+  if (!request.title.empty()) args.push_back("--title=" + request.title);
+  args.insert(args.end(), {"--text=File type:", "--column=", "--column=Index", "--column=Type", "--hide-column=2",
+                           "--print-column=2", "--hide-header"});
+  if (attachTo) args.push_back("--attach=" + std::to_string(attachTo));
+  const int count = static_cast<int>(request.types.size());
+  const int chosen = request.typeIndex >= 0 && request.typeIndex < count ? request.typeIndex : 0;
+  for (int k = 0; k < count; ++k) {
+    args.push_back(k == chosen ? "TRUE" : "FALSE");
+    args.push_back(std::to_string(k));
+    args.push_back(request.types[static_cast<size_t>(k)].name);
+  }
   return args;
 }
 
@@ -283,8 +337,25 @@ int MatchFileType(const std::vector<FileType>& types, const std::string& path) {
   if (name.empty()) return -1;
   for (size_t k = 0; k < types.size(); ++k)
     for (const std::string& p : PatternsOf(types[k].pattern))
-      if (fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) return static_cast<int>(k);
+      if (fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return static_cast<int>(k);
   return -1;
+}
+
+std::string NameForFileType(const std::vector<FileType>& types, int index, const std::string& name) {
+  if (index < 0 || static_cast<size_t>(index) >= types.size()) return name;
+  const std::vector<std::string> own = PatternsOf(types[static_cast<size_t>(index)].pattern);
+  const std::string extension = own.empty() ? std::string() : PatternExtension(own[0]);
+  if (extension.empty() || MatchFileType({types[static_cast<size_t>(index)]}, name) == 0) return name;
+  const int other = MatchFileType(types, name);
+  if (other >= 0)
+    for (const std::string& p : PatternsOf(types[static_cast<size_t>(other)].pattern)) {
+      const std::string theirs = PatternExtension(p);
+      if (!theirs.empty() && name.size() > theirs.size() && EndsWithLetters(name, theirs))
+        return name.substr(0, name.size() - theirs.size()) + extension;
+    }
+  std::string base = name;
+  if (!base.empty() && base.back() == '.') base.pop_back();
+  return base + extension;
 }
 
 std::string PanelStartFolder() {
@@ -312,6 +383,13 @@ FilePanelScript::~FilePanelScript() {
 
 FilePanelScript& FilePanelScript::Choose(std::string path) {
   answers_.push_back({Step::kAnswer, {FilePanelAnswer::Kind::kChosen, std::move(path)}});
+  return *this;
+}
+
+FilePanelScript& FilePanelScript::ChooseType(int index) {
+  FilePanelAnswer answer{FilePanelAnswer::Kind::kChosen, std::to_string(index)};
+  answer.typeIndex = index;
+  answers_.push_back({Step::kAnswer, answer});
   return *this;
 }
 

@@ -12,6 +12,8 @@
 // panel is a zenity process (an argument vector, never a shell) whose answer the run loop polls,
 // so the loop and the host's calls keep running while the user browses. zenity tells neither
 // which file filter was chosen nor anything while it is up: it gives the chosen path or nothing.
+// So a save whose type must be chosen asks for it first in a panel of its own (a list of the
+// types), then shows the file panel with that type alone.
 //
 // Main thread (the run loop's owner) only.
 
@@ -24,6 +26,7 @@ struct FileType {
 
 struct FilePanelRequest {
   bool save = false;
+  bool typeChoice = false;  // a list of the types, one to choose (FilePanelAnswer::typeIndex)
   std::string title;  // empty: the panel's own
   std::vector<FileType> types;
   int typeIndex = 0;          // the filter shown first
@@ -40,6 +43,7 @@ struct FilePanelAnswer {
   };
   Kind kind = Kind::kCancelled;
   std::string path;
+  int typeIndex = -1;  // a type choice: the chosen type
 };
 
 // A panel that is up. Deleting it takes the panel down; its answer is not delivered then.
@@ -58,8 +62,12 @@ std::unique_ptr<FilePanel> StartFilePanel(const FilePanelRequest& request, FileP
 // zenity's arguments for request (without the program name): --file-selection, for saving
 // --save and --confirm-overwrite, --title when one is given, --filename=<folder>/<name>, a
 // --file-filter per type with the requested one first (zenity shows its first filter; patterns
-// match letters of either case), and --attach=<attachTo> unless 0.
+// match letters of either case) or, for saving, the requested type's filter alone, and
+// --attach=<attachTo> unless 0.
 std::vector<std::string> ZenityFileSelectionArguments(const FilePanelRequest& request, unsigned long attachTo);
+// The arguments of a type choice: a radio list of the types' names with the requested one
+// chosen, which prints the chosen type's index.
+std::vector<std::string> ZenityTypeListArguments(const FilePanelRequest& request, unsigned long attachTo);
 // "*.PMB2all" -> "*.[Pp][Mm][Bb]2[Aa][Ll][Ll]".
 std::string AnyCasePattern(const std::string& pattern);
 // The program run for panels ("zenity" on the PATH unless a test names another; "" restores it).
@@ -68,6 +76,10 @@ void SetZenityProgramForTesting(const std::string& program);
 // The first type one of whose patterns the last component of path matches, letters of either
 // case alike; -1 when none does. Patterns are globs ('*', '?', '[...]').
 int MatchFileType(const std::vector<FileType>& types, const std::string& path);
+// name as a file of types[index]: unchanged when it matches the type (or the type's first pattern
+// is not "*.<extension>"); with another type's extension, that extension replaced by the type's;
+// otherwise with the type's extension added ("Foo" and "Foo." become "Foo.PMB2cm").
+std::string NameForFileType(const std::vector<FileType>& types, int index, const std::string& name);
 
 // The folder a panel starts in: the folder of the last file chosen in a panel, else the home
 // folder.
@@ -84,6 +96,8 @@ class FilePanelScript {
   FilePanelScript& operator=(const FilePanelScript&) = delete;
 
   FilePanelScript& Choose(std::string path);
+  // A type choice answered with the type at index.
+  FilePanelScript& ChooseType(int index);
   FilePanelScript& Cancel();
   // The panel cannot be started (StartFilePanel answers null).
   FilePanelScript& FailToStart();

@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/fs/FileSizeSignal.h"
+
 // File format: a first line "PLIMB2-PREFERENCES 1", then one line a key:
 //   i <key> <decimal value>
 //   s <key> <text>
@@ -266,6 +268,16 @@ bool CGsvPreferences::Sync() {
       body += "s " + Escape(key, true) + ' ' + Escape(v.text, false) + '\n';
   }
   const std::string& text = body;
+  // A file the user made read-only stays; one that is only another user's is replaced like an
+  // unreadable one.
+  struct stat st {};
+  if (stat(path_.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    lastError_ = "The preferences file \"" + path_ + "\" is read-only; it was not replaced";
+    std::fprintf(stderr, "%s\n", lastError_.c_str());
+    return false;
+  }
+  // A write past the file-size limit fails with EFBIG instead of ending the process.
+  plimb2::fs::FileSizeSignalBlock sizeSignal;
   std::string tmp = path_ + ".XXXXXX";
   int fd = mkstemp(tmp.data());
   bool ok = fd >= 0;

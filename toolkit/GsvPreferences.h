@@ -28,7 +28,9 @@ class CGsvPreferences {
   void GetString(const char* key, char* out, int outSize, const char* defaultValue) const;
   void SetInt(const char* key, int value);
   void SetString(const char* key, const char* value);
-  // Writes the file when something changed; false when the write failed (the old file is kept).
+  // Writes the file when something changed; false when the write failed (the old file is kept,
+  // no temporary file is left) or the file is read-only (no write permission for anyone). A write
+  // past the file-size limit fails without ending the process.
   bool Sync();
 
   bool IsOpen() const { return open_; }

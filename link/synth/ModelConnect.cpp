@@ -56,9 +56,18 @@ bool CRemoteSynthImpl::FindSynth(bool standalone) {
   if (!in.empty()) {
     if (link_->TryPortPair(this, standalone, in.c_str(), out.c_str())) return true;
     // The stored pair did not answer: a search only when the user asks for one.
-    if (ApplicationBox(kRescanText, kOkCancel) != kOk) return false;
+    if (ConnectCancelled() || ApplicationBox(kRescanText, kOkCancel) != kOk) return false;
   }
-  return link_->SearchDevice(this, standalone);
+  return !ConnectCancelled() && link_->SearchDevice(this, standalone);
+}
+
+void CRemoteSynthImpl::CancelConnect() {
+  connectCancel_.store(true, std::memory_order_release);
+  cancelWake_.Signal();
+}
+
+bool CRemoteSynthImpl::WarmUpPause(uint32_t ms) {
+  return !ConnectCancelled() && linkpause::SleepUnlessWoken(cancelWake_, ms) && !ConnectCancelled();
 }
 
 bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
@@ -66,6 +75,15 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
     Post(kNotifyConnection, (connectFinished_ ? 1 << 8 : 0) | 1);
     return true;
   }
+  // A cancel ends this connect, or one that comes before it; the connect after runs whole.
+  struct CancelEnds {
+    CRemoteSynthImpl& model;
+    ~CancelEnds() {
+      model.connectCancel_.store(false, std::memory_order_release);
+      model.cancelWake_.Reset();
+    }
+  } cancelEnds{*this};
+  if (ConnectCancelled()) return false;
   connected_.store(false, std::memory_order_release);
   link_->SetOwnerWindow(&window_);
   const bool opened = link_->Open();
@@ -96,13 +114,19 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
 
   const int32_t e = standalone ? 1 : 2;
   busy_.fetch_add(1, std::memory_order_acq_rel);
-  PlayWarmUp(e);
+  const bool warmedUp = PlayWarmUp(e) && WarmUpPause(10);
   busy_.fetch_sub(1, std::memory_order_acq_rel);
-  linkpause::Sleep(10);
-  link_->SendFunction79(e);
-  linkpause::Sleep(10);
+  if (warmedUp) {
+    link_->SendFunction79(e);
+    WarmUpPause(10);
+  }
   warmUp_.store(false, std::memory_order_release);
   ApplyReceived();
+  // Cancelled: the ports stay open until Disconnect, which restores what the warm-up changed.
+  if (ConnectCancelled()) {
+    if (opened) link_->Close();
+    return false;
+  }
 
   // Local Control: on in the standalone editor, off in a host when the setup asks for it; what
   // the synthesizer had comes back at disconnect.
@@ -116,6 +140,10 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
   }
 
   if (synchronize) TransferAtConnect();
+  if (ConnectCancelled()) {
+    if (opened) link_->Close();
+    return false;
+  }
   ExPcmCheck();
   sections_.arpPattern->SyncFromGlobal();
   dispatch_->StartTimer(timerA_, kTimerAMs);
@@ -126,43 +154,44 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
   return true;
 }
 
-void CRemoteSynthImpl::PlayWarmUp(int32_t e) {
+bool CRemoteSynthImpl::PlayWarmUp(int32_t e) {
   const uint8_t* records = image_.get() + img::kCurrentSoundRecordsOffset;
   const uint8_t programBank = records[0], programNumber = records[1];
   const uint8_t combiBank = records[8], combiNumber = records[9];
   const uint8_t multiBank = records[16], multiNumber = records[17];
   const uint8_t favorite = records[25];
   const int32_t imageMode = image_[img::kModeByteOffset];
-  // Each step strictly after the one before; link errors do not stop the sequence.
+  // Each step strictly after the one before; link errors do not stop the sequence, a cancel does.
   link_->SendFunction79(e);
-  linkpause::Sleep(10);
+  if (!WarmUpPause(10)) return false;
   link_->SendModeChange(6);
-  linkpause::Sleep(200);
+  if (!WarmUpPause(200)) return false;
   link_->SendFixedDrumKitMessage();
-  linkpause::Sleep(100);
+  if (!WarmUpPause(100)) return false;
   link_->SendFunction79(0);
-  linkpause::Sleep(10);
+  if (!WarmUpPause(10)) return false;
   link_->RequestGlobal();
   ApplyReceived();
-  linkpause::Sleep(100);
+  if (!WarmUpPause(100)) return false;
   link_->SendModeChange(4);
-  linkpause::Sleep(500);
+  if (!WarmUpPause(500)) return false;
   link_->SendProgramChange(multiBank, multiNumber);
-  linkpause::Sleep(1000);
+  if (!WarmUpPause(1000)) return false;
   link_->SendModeChange(2);
-  linkpause::Sleep(200);
+  if (!WarmUpPause(200)) return false;
   link_->SendProgramChange(programBank > 9 ? programBank + 1 : programBank, programNumber);
-  linkpause::Sleep(500);
+  if (!WarmUpPause(500)) return false;
   link_->SendModeChange(0);
-  linkpause::Sleep(200);
+  if (!WarmUpPause(200)) return false;
   link_->SendProgramChange(combiBank, combiNumber);
-  linkpause::Sleep(100);
+  if (!WarmUpPause(100)) return false;
   link_->SendModeChange(8);
-  linkpause::Sleep(200);
+  if (!WarmUpPause(200)) return false;
   link_->SendParameterChange(8, 0, favorite);
-  linkpause::Sleep(300);
+  if (!WarmUpPause(300)) return false;
   link_->SendModeChange(imageMode);
-  linkpause::Sleep(200);
+  if (!WarmUpPause(200)) return false;
+  return true;
 }
 
 LinkStatus CRemoteSynthImpl::TransferAtConnect() {
@@ -181,7 +210,7 @@ LinkStatus CRemoteSynthImpl::TransferAtConnect() {
   int32_t stage = 0;
   for (;;) {
     f = SyncStages("Synchronizing...", stage, true);
-    if (!linkstatus::IsFailure(f) || link_->IsCancelled()) break;
+    if (!linkstatus::IsFailure(f) || link_->IsCancelled() || ConnectCancelled()) break;
     // Retry resumes at the stage that failed, keeping what arrived.
     if (ApplicationBox(kRetryText, kOkCancel) != kOk) break;
   }
@@ -194,11 +223,14 @@ LinkStatus CRemoteSynthImpl::TransferAtConnect() {
 }
 
 void CRemoteSynthImpl::Disconnect() {
-  link_->SendFunction79(0);
-  linkpause::Sleep(10);
-  // Sent while the ports are still open.
-  if (localControlRestore_ == 1) SendLocalControl(0);
-  if (localControlRestore_ == 2) SendLocalControl(127);
+  // Never connected: nothing to undo at the instrument, and no pause.
+  if (IsConnected()) {
+    link_->SendFunction79(0);
+    linkpause::Sleep(10);
+    // Sent while the ports are still open.
+    if (localControlRestore_ == 1) SendLocalControl(0);
+    if (localControlRestore_ == 2) SendLocalControl(127);
+  }
   connected_.store(false, std::memory_order_release);
   link_->Disconnect();
   ApplyReceived();

@@ -56,9 +56,10 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
     if (opened) link_->Close();
     return s;
   };
-  // Every request's data is in the image before the next step reads it.
+  // Every request's data is in the image before the next step reads it; a cancelled connect
+  // ends at the next request, keeping what came.
   const auto request = [&](LinkStatus status) {
-    s = status;
+    s = ConnectCancelled() ? linkstatus::kCancelled : status;
     ApplyReceived();
     return !Failed(s);
   };

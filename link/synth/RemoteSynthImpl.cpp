@@ -58,6 +58,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(Setup setup)
   pendingSong_ = -1;
   std::memcpy(presets_.get(), templates::PresetPrograms(), kPresetAreaSize);
   for (auto& c : trackChannels_) c.store(-1, std::memory_order_relaxed);
+  cancelWake_.Init();
   // 7: the dispatcher and the two timers.
   dispatch_.reset(new AsyncDispatchMac::CAsyncDispatchMac(plimb2::RunLoop::Main()));
   dispatch_->CreateTimer(this, timerA_);
@@ -93,6 +94,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(Setup setup)
 }
 
 CRemoteSynthImpl::~CRemoteSynthImpl() {
+  loop_.Purge(outermost_);
   Disconnect();
   if (timerB_ != 0xFFFFFFFFu) dispatch_->DeleteTimer(timerB_);
   if (timerA_ != 0xFFFFFFFFu) dispatch_->DeleteTimer(timerA_);
@@ -183,12 +185,9 @@ void CRemoteSynthImpl::OnAsyncEvent(uint32_t type, int32_t param) {
     case kApplyReceivedEvent:
       ApplyReceived();
       return;
-    case kExBankChangedEvent: {
-      const std::string text = std::string("EX-PCM Bank was changed.\n") + "Sync EX-PCM Bank informations to " +
-                               GetApplicationTitle(standalone_) + "?";
-      ApplicationBox(text.c_str(), 1);  // the answer starts nothing
+    case kExBankChangedEvent:
+      QueueExBankQuestion();
       return;
-    }
     case kSelectSoundEvent:
       SelectSound(SoundRef{static_cast<uint8_t>(param >> 8), static_cast<uint8_t>(param)});
       return;

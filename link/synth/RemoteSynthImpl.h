@@ -24,6 +24,8 @@
 #include "model/SoundLibrary.h"
 #include "model/StringConverterEnumLists.h"
 #include "platform/base/AsyncDispatch.h"
+#include "platform/base/XEvent.h"
+#include "platform/mainloop/RunLoop.h"
 #include "toolkit/GsvLock.h"
 
 class AudioEffectX;
@@ -104,6 +106,7 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool AddMIDISink(IRemoteSynthMIDISink* sink) override;
   bool RemoveMIDISink(IRemoteSynthMIDISink* sink) override;
   bool Connect(bool standalone, bool synchronize) override;
+  void CancelConnect() override;
   void Disconnect() override;
   bool IsConnected() override { return connected_.load(std::memory_order_acquire); }
   int32_t GetGlobalChannel() override;
@@ -409,10 +412,18 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   // Connect.
   bool FindSynth(bool standalone);
   void StorePortName(int32_t id, const std::string& name);
-  void PlayWarmUp(int32_t e);
+  // False when the connect was cancelled before the warm-up ended.
+  bool PlayWarmUp(int32_t e);
+  // A warm-up pause; false at once when the connect is cancelled.
+  bool WarmUpPause(uint32_t ms);
+  bool ConnectCancelled() const { return connectCancel_.load(std::memory_order_acquire); }
   void SendLocalControl(int32_t value);
   LinkStatus TransferAtConnect();
   int32_t ApplicationBox(const char* text, int type);
+  // The question after the instrument told of changed expansion banks (ModelExBankQuestion.cpp):
+  // asked from the outermost loop, never under a link operation's window; OK runs ExPcmCheck.
+  void QueueExBankQuestion();
+  void AskToSyncExBanks();
   // Data sync helpers.
   bool SetupOn(int32_t id);
   void Progress(const std::string& title, uint32_t r, uint32_t s, uint32_t o, uint32_t t, uint32_t d,
@@ -464,6 +475,9 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   CStringConverterEnumDKit drumKitNames_;
   std::unique_ptr<IAsyncDispatch> dispatch_;
   uint32_t timerA_ = 0xFFFFFFFFu, timerB_ = 0xFFFFFFFFu;
+  plimb2::RunLoop& loop_ = plimb2::RunLoop::Main();
+  const plimb2::RunLoop::TargetId outermost_ = loop_.NewTarget();  // work for the outermost loop
+  bool exBankQuestion_ = false;  // queued or being asked (main thread)
   std::vector<IRemoteSynthSink*> sinks_;
   std::vector<IRemoteSynthMIDISink*> midiSinks_;
   CGsvCriticalSection sinkLock_;
@@ -477,6 +491,9 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool autoLoaded_ = false;
   std::atomic<bool> chunkPending_{false};
   std::atomic<bool> warmUp_{false};
+  // Set by CancelConnect; the connect it ends, or the next one to start, clears it on its way out.
+  std::atomic<bool> connectCancel_{false};
+  CXEvent cancelWake_;
   std::atomic<int32_t> busy_{0};
   std::atomic<uint8_t> soundMode_{2};
   std::atomic<uint8_t> linkMode_{2};

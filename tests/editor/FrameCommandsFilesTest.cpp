@@ -34,16 +34,18 @@ class FilesTest : public CommandsFixture {
     WriteBytes(path, DataFile(type, index, image.data()));
     return path;
   }
-  // The panel of command answered with path; the message boxes it showed.
-  std::vector<std::string> Run(int command, const std::string& path, bool ok = true) {
+  // The panel of command answered with path, after its type list (a save of several types)
+  // answered with type; the message boxes it showed.
+  std::vector<std::string> Run(int command, const std::string& path, bool ok = true, int type = -1) {
     model.fileOk = ok;
     gsv::MessageBoxScript boxes;
     boxes.Press("OK");
     gsv::FilePanelScript panels;
+    if (type >= 0) panels.ChooseType(type);
     panels.Choose(path);
     root->OpenFilePanel(command);
     AnswerPanels();
-    EXPECT_EQ(panels.requests().size(), 1u);
+    EXPECT_EQ(panels.requests().size(), type >= 0 ? 2u : 1u);
     return Texts(boxes);
   }
 
@@ -90,6 +92,7 @@ TEST_F(FilesTest, TheLoadAndSavePanelsOfferTheTypesOfTheMode) {
 }
 
 TEST_F(FilesTest, EachCommandOpensItsPanelWithItsTitleTypesAndName) {
+  // A save of several types asks for the type first (typeList), then the name.
   struct Case {
     int command;
     bool save;
@@ -97,11 +100,12 @@ TEST_F(FilesTest, EachCommandOpensItsPanelWithItsTitleTypesAndName) {
     std::vector<std::string> labels;
     std::vector<std::string> patterns;
     const char* fileName;
+    bool typeList = false;
   } cases[] = {
       {1008, false, "", {kAll, "All Combi (*.PMB2acm)", "Bank Combi (*.PMB2bcm)", "Combi (*.PMB2cm)"},
        {"*.PMB2all", "*.PMB2acm", "*.PMB2bcm", "*.PMB2cm"}, ""},
       {1009, true, "", {kAll, "All Combi (*.PMB2acm)", "Bank Combi (*.PMB2bcm)", "Combi (*.PMB2cm)"},
-       {"*.PMB2all", "*.PMB2acm", "*.PMB2bcm", "*.PMB2cm"}, "Untitled.PMB2all"},
+       {"*.PMB2all", "*.PMB2acm", "*.PMB2bcm", "*.PMB2cm"}, "Untitled.PMB2all", true},
       {1010, false, "Import", {"All Files (*.PCG)"}, {"*.PCG"}, ""},
       {1011, true, "Export", {"PLIMB2 PCG (*.PCG)"}, {"*.PCG"}, "Untitled.PCG"},
       {1074, false, "Select Auto Load File", {kAll, "PLIMB PCG (*.PCG)", "PLIMB2 PCG (*.PCG)"},
@@ -112,10 +116,13 @@ TEST_F(FilesTest, EachCommandOpensItsPanelWithItsTitleTypesAndName) {
     SCOPED_TRACE(c.command);
     gsv::MessageBoxScript boxes;
     gsv::FilePanelScript panels;
+    if (c.typeList) panels.ChooseType(0);
     panels.Cancel();
     root->OpenFilePanel(c.command);
-    ASSERT_EQ(panels.requests().size(), 1u);
-    const gsv::FilePanelRequest& r = panels.requests()[0];
+    AnswerPanels();
+    ASSERT_EQ(panels.requests().size(), c.typeList ? 2u : 1u);
+    EXPECT_EQ(panels.requests()[0].typeChoice, c.typeList);
+    const gsv::FilePanelRequest& r = panels.requests().back();
     EXPECT_EQ(r.save, c.save);
     EXPECT_EQ(r.title, c.title);
     EXPECT_EQ(r.typeIndex, 0);
@@ -125,7 +132,6 @@ TEST_F(FilesTest, EachCommandOpensItsPanelWithItsTitleTypesAndName) {
     EXPECT_EQ(labels, c.labels);
     EXPECT_EQ(patterns, c.patterns);
     // Cancelling does nothing.
-    AnswerPanels();
     EXPECT_TRUE(model.files.empty());
     EXPECT_EQ(model.syncs, 0);
     EXPECT_TRUE(boxes.calls().empty());
@@ -153,6 +159,8 @@ TEST_F(FilesTest, ChoosingATypeInTheSavePanelProposesItsName) {
   open.Init(&window, root.get(), nullptr);
   root->OnFileTypeSelected(&open, 1, nullptr);
   EXPECT_EQ(open.GetFileNameString(), nullptr);
+  // The held panel is the type list.
+  EXPECT_TRUE(panels.requests()[0].typeChoice);
   // While the panel is up no second one opens (its rows stay).
   root->OpenFilePanel(1010);
   EXPECT_EQ(panels.requests().size(), 1u);
@@ -165,6 +173,20 @@ TEST_F(FilesTest, ChoosingATypeInTheSavePanelProposesItsName) {
   AnswerPanels();
 }
 
+// The type chosen in the list is what the name panel proposes and what the model is asked for.
+TEST_F(FilesTest, TheTypeChosenBeforeTheNameIsProposedAndSaved) {
+  Mode(0, 0);
+  gsv::FilePanelScript panels;
+  panels.ChooseType(3).Choose(folder / "Untitled.PMB2cm");
+  root->OpenFilePanel(1009);
+  AnswerPanels();
+  ASSERT_EQ(panels.requests().size(), 2u);
+  EXPECT_EQ(panels.requests()[1].fileName, "Untitled.PMB2cm");
+  EXPECT_EQ(panels.requests()[1].typeIndex, 3);
+  ASSERT_EQ(model.files.size(), 1u);
+  EXPECT_EQ(model.files[0], (FileCall{"save", folder / "Untitled.PMB2cm", 9, 0, false, 0}));
+}
+
 TEST_F(FilesTest, APanelThatCannotStartLeavesTheNextOneFree) {
   gsv::FilePanelScript panels;
   panels.FailToStart().Cancel();
@@ -175,24 +197,30 @@ TEST_F(FilesTest, APanelThatCannotStartLeavesTheNextOneFree) {
 }
 
 TEST_F(FilesTest, ASaveHandsThePathTheTypeAndTheIndexOfTheTypeToTheModel) {
+  // type: the row chosen in the type list; the name follows it.
   struct Case {
     const char* what;
     int32_t mode, linkMode;
     int globalPage;  // -1: no global strip
+    int type;
     const char* name;
     FileCall call;  // path relative to the folder
   } cases[] = {
-      {"all data", 2, 2, -1, "a.PMB2all", {"save", "a.PMB2all", 1, 0, false, 0}},
-      {"a combination", 0, 0, -1, "c.PMB2cm", {"save", "c.PMB2cm", 9, 0, false, 0}},
-      {"another case", 0, 0, -1, "c.pmb2CM", {"save", "c.pmb2CM", 9, 0, false, 0}},
-      {"a combination bank", 0, 0, -1, "b.PMB2bcm", {"save", "b.PMB2bcm", 7, 7, false, 0}},
-      {"a program bank", 2, 2, -1, "b.PMB2bpr", {"save", "b.PMB2bpr", 6, 7, false, 0}},
-      {"one song", 4, 4, -1, "s.PMB2sq", {"save", "s.PMB2sq", 10, 0, false, 1}},
-      {"all songs", 4, 4, -1, "s.PMB2asq", {"save", "s.PMB2asq", 5, 0, false, 0}},
-      {"a drum kit", 6, 2, 5, "k.PMB2dk", {"save", "k.PMB2dk", 14, 12, false, 0}},
-      {"an arpeggio pattern", 6, 2, 4, "p.PMB2ap", {"save", "p.PMB2ap", 15, 33, false, 0}},
-      {"a favorite", 8, 8, -1, "f.PMB2fr", {"save", "f.PMB2fr", 16, 17, false, 0}},
-      {"an unknown extension", 2, 2, -1, "x.txt", {"save", "x.txt", 1, 0, false, 0}},
+      {"all data", 2, 2, -1, 0, "a.PMB2all", {"save", "a.PMB2all", 1, 0, false, 0}},
+      {"a combination", 0, 0, -1, 3, "c.PMB2cm", {"save", "c.PMB2cm", 9, 0, false, 0}},
+      {"another case", 0, 0, -1, 3, "c.pmb2CM", {"save", "c.pmb2CM", 9, 0, false, 0}},
+      {"a combination bank", 0, 0, -1, 2, "b.PMB2bcm", {"save", "b.PMB2bcm", 7, 7, false, 0}},
+      {"a program bank", 2, 2, -1, 2, "b.PMB2bpr", {"save", "b.PMB2bpr", 6, 7, false, 0}},
+      {"one song", 4, 4, -1, 2, "s.PMB2sq", {"save", "s.PMB2sq", 10, 0, false, 1}},
+      {"all songs", 4, 4, -1, 1, "s.PMB2asq", {"save", "s.PMB2asq", 5, 0, false, 0}},
+      {"a drum kit", 6, 2, 5, 2, "k.PMB2dk", {"save", "k.PMB2dk", 14, 12, false, 0}},
+      {"an arpeggio pattern", 6, 2, 4, 2, "p.PMB2ap", {"save", "p.PMB2ap", 15, 33, false, 0}},
+      {"a favorite", 8, 8, -1, 2, "f.PMB2fr", {"save", "f.PMB2fr", 16, 17, false, 0}},
+      // The type chosen decides, not the name typed.
+      {"an unknown extension", 2, 2, -1, 0, "x.txt", {"save", "x.txt.PMB2all", 1, 0, false, 0}},
+      {"no extension", 0, 0, -1, 2, "bank", {"save", "bank.PMB2bcm", 7, 7, false, 0}},
+      {"another type's extension", 0, 0, -1, 3, "Foo.PMB2all", {"save", "Foo.PMB2cm", 9, 0, false, 0}},
+      {"the proposed name of all data", 2, 2, -1, 3, "Untitled.PMB2all", {"save", "Untitled.PMB2pr", 8, 0, false, 0}},
   };
   sections.drums.SelectIndex(12);
   sections.arp.SelectIndex(33);
@@ -205,7 +233,7 @@ TEST_F(FilesTest, ASaveHandsThePathTheTypeAndTheIndexOfTheTypeToTheModel) {
     else root->DropGlobalStrip();
     model.files.clear();
     model.syncs = 0;
-    EXPECT_TRUE(Run(1009, folder / c.name).empty());
+    EXPECT_TRUE(Run(1009, folder / c.name, true, c.type).empty());
     FileCall expected = c.call;
     expected.path = folder / c.call.path;
     ASSERT_EQ(model.files.size(), 1u);
@@ -216,14 +244,14 @@ TEST_F(FilesTest, ASaveHandsThePathTheTypeAndTheIndexOfTheTypeToTheModel) {
 TEST_F(FilesTest, AFailedSaveLeavesNoFileBehindAndAnOldFileAsItWas) {
   Mode(0, 0);
   const std::string fresh = folder / "new.PMB2cm";
-  EXPECT_EQ(Run(1009, fresh, false), std::vector<std::string>{"Save Error"});
+  EXPECT_EQ(Run(1009, fresh, false, 3), std::vector<std::string>{"Save Error"});
   ASSERT_EQ(model.files.size(), 1u);
   EXPECT_FALSE(model.files[0].existed);  // nothing was made before the model wrote
   EXPECT_FALSE(CommandModel::Exists(fresh));
 
   const std::string old = folder / "old.PMB2cm";
   WriteBytes(old, {1, 2, 3});
-  EXPECT_EQ(Run(1009, old, false), std::vector<std::string>{"Save Error"});
+  EXPECT_EQ(Run(1009, old, false, 3), std::vector<std::string>{"Save Error"});
   EXPECT_EQ(ReadBytes(old), (std::vector<uint8_t>{1, 2, 3}));
 }
 

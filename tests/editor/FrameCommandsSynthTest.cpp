@@ -60,10 +60,20 @@ class SynthCommandsTest : public synthtest::SynthFixture {
     if (label.size() > 3 && label.compare(label.size() - 3, 3, "...") == 0) label.resize(label.size() - 3);
     root->ExecuteTransferCommand(entry->id, label);
   }
-  std::vector<std::string> Save(const std::string& path) {
+  // The save panel answered with path, the type chosen in its type list: typeIndex, or (-1) the
+  // type of the path's extension.
+  std::vector<std::string> Save(const std::string& path, int typeIndex = -1) {
     gsv::MessageBoxScript boxes;
     boxes.Press("OK");
     gsv::FilePanelScript panels;
+    std::vector<CFileTypeRow> rows;
+    BackgroundLayer::BuildFileTypeList(&rows, &Model(), -1);
+    if (typeIndex < 0) {
+      std::vector<gsv::FileType> types;
+      for (const CFileTypeRow& row : rows) types.push_back({row.label, row.pattern});
+      typeIndex = std::max(gsv::MatchFileType(types, path), 0);
+    }
+    if (rows.size() > 1) panels.ChooseType(typeIndex);
     panels.Choose(path);
     root->OpenFilePanel(1009);
     loop.RunUntilIdle();
@@ -243,6 +253,34 @@ TEST_F(SynthCommandsTest, SavingOverWhatIsNoRegularFileFailsAndLeavesItAsItWas) 
   int32_t type = 0;
   EXPECT_TRUE(ProbeDataFile(target, &type, nullptr));
   EXPECT_EQ(type, 1);
+}
+
+// Whatever the name typed, a save of each type offered opens again from the open panel.
+TEST_F(SynthCommandsTest, EachTypeSavedUnderAnyNameLoadsBackFromTheOpenPanel) {
+  ASSERT_EQ(Model().SetMode(2), 2);
+  std::vector<CFileTypeRow> rows;
+  BackgroundLayer::BuildFileTypeList(&rows, &Model(), -1);
+  ASSERT_GT(rows.size(), 2u);
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const std::string extension = std::string(rows[k].pattern).substr(1);
+    for (const std::string& typed : {"plain" + std::to_string(k), "other" + std::to_string(k) + ".PMB2all"}) {
+      if (k == 0 && typed.find('.') != std::string::npos) continue;
+      SCOPED_TRACE(typed + " as " + rows[k].label);
+      EXPECT_TRUE(Save(folder / typed, static_cast<int>(k)).empty());
+      const size_t dot = typed.find('.');
+      const std::string saved = folder / (typed.substr(0, dot) + extension);
+      int32_t type = 0;
+      ASSERT_TRUE(ProbeDataFile(saved, &type, nullptr));
+      EXPECT_EQ(type, rows[k].fileType);
+      if (dot != std::string::npos) EXPECT_FALSE(CommandModel::Exists(folder / typed));
+      gsv::MessageBoxScript boxes;
+      gsv::FilePanelScript panels;
+      panels.Choose(saved);
+      root->OpenFilePanel(1008);
+      loop.RunUntilIdle();
+      EXPECT_TRUE(boxes.calls().empty());
+    }
+  }
 }
 
 TEST_F(SynthCommandsTest, ASaveTheModelRefusesLeavesTheOldFile) {

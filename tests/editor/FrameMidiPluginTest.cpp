@@ -32,7 +32,7 @@ class PluginKeyboard : public ::testing::Test {
     Q52730Vst::SetModelFactoryForTesting(&FakeRemoteSynth::Create);
     effect = host.Load(&Q52730VstMain);
     ASSERT_NE(effect, nullptr);
-    model = FakeRemoteSynth::last;
+    model = static_cast<FakeRemoteSynth*>(Plugin()->Model());
     host.Dispatch(effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
     host.Dispatch(effect, effMainsChanged, 0, 1);
 

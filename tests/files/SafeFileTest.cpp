@@ -125,6 +125,26 @@ TEST_F(SafeFileTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(Write(Path("no/such/folder/file"), "x"));
 }
 
+// A file the user made read-only is not replaced, also through a link; the error says why.
+TEST_F(SafeFileTest, AReadOnlyFileIsRefusedAndKept) {
+  const std::string p = Path("kept.PMB2pr");
+  Put(p, "precious");
+  ASSERT_EQ(::chmod(p.c_str(), 0444), 0);
+  ASSERT_EQ(::symlink(p.c_str(), Path("link.PMB2pr").c_str()), 0);
+  for (const std::string& target : {p, Path("link.PMB2pr")}) {
+    SCOPED_TRACE(target);
+    std::string message;
+    EXPECT_FALSE(Write(target, "replacement", &message));
+    EXPECT_NE(message.find("read-only"), std::string::npos) << message;
+    EXPECT_EQ(Contents(p), "precious");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"kept.PMB2pr", "link.PMB2pr"}));
+  }
+  // Writable again, it is replaced as before.
+  ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+  EXPECT_TRUE(Write(p, "replacement"));
+  EXPECT_EQ(Contents(p), "replacement");
+}
+
 TEST_F(SafeFileTest, AFolderWithoutWriteAccessKeepsTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the size-limit case covers root";
   const std::string p = Path("all.PMB2all");

@@ -107,7 +107,7 @@ TEST_F(HostAppTest, OurBundleFromTheUsersVstFolderLoadsShowsItsEditorAndCloses) 
   EXPECT_EQ(PeakOf(report["audio"]), 0.0) << report["audio"];  // the plug-in plays silence
 }
 
-TEST_F(HostAppTest, SecondCopyWhileAnotherInstanceHoldsTheLockFailsWithAMessage) {
+TEST_F(HostAppTest, SecondCopyWhileAnotherInstanceHoldsTheLockRunsOfflineAndSaysSo) {
   if (!fs::is_directory(kBundle)) GTEST_SKIP() << "plug-in bundle not built: " << kBundle;
   // The other instance: the plug-in's lock held in the runtime folder the editor gets.
   const std::string lockPath = home_.path() + "/" + CInstanceLock::kFileName;
@@ -118,12 +118,11 @@ TEST_F(HostAppTest, SecondCopyWhileAnotherInstanceHoldsTheLockFailsWithAMessage)
   const ProcessResult r = Run({"--plugin", kBundle, "--self-test"});
   close(fd);
   ASSERT_FALSE(r.timedOut) << r.err;
-  EXPECT_NE(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_NE(r.err.find("PLIMB2 Editor: no VST 2 plug-in could be loaded; looked for:\n  " + std::string(kBundle) +
-                       "/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so (present, but it did not load or refused to start"),
-            std::string::npos) << r.err;
-  EXPECT_EQ(r.out.find("name:"), std::string::npos);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReportOf(r.out)["name"], "PLIMB2 Plug-In Editor") << r.out;
+  EXPECT_NE(r.err.find("PLIMB2 Plug-In Editor: another instance of the editor is running; this one stays offline."),
+            std::string::npos)
+      << r.err;
   ExpectCleanRun(r);
 }
 

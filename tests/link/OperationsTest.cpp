@@ -7,6 +7,7 @@
 #include "link/SysExMessages.h"
 #include "link/TimeStamp.h"
 #include "link/UniversalMessages.h"
+#include "model/ImageLayout.h"
 #include "tests/link/LinkTestSupport.h"
 
 namespace {
@@ -59,7 +60,12 @@ class OperationsTest : public linktest::LinkFixture {
     return Shorts();
   }
 
-  const Bytes program = Fill(2140, 1), combinationBank = Fill(253440, 2), global = Fill(4988, 3);
+  // The global data names the channel the instrument listens on: this one keeps it on channel 1.
+  static Bytes OnFirstChannel(Bytes global) {
+    global[Q52730::image::kGlobalMidiChannelByte] &= 0xF0;
+    return global;
+  }
+  const Bytes program = Fill(2140, 1), combinationBank = Fill(253440, 2), global = OnFirstChannel(Fill(4988, 3));
   const Bytes kit = Fill(8728, 4), pattern = Fill(552, 5), favorites = Fill(2048, 6), multi = Fill(1980, 7);
   const Bytes song = Fill(5840, 8);
 };

@@ -5,6 +5,7 @@
 
 #include "link/RequestTemplates.h"
 #include "link/SysExMessages.h"
+#include "model/ImageLayout.h"
 #include "tests/link/LinkTestSupport.h"
 
 namespace {
@@ -219,7 +220,8 @@ TEST_F(RequestEngineTest, ASendThatNeverCompletesEndsWithinItsLimits) {
 
 TEST_F(RequestEngineTest, RepliesThatComeBeforeTheModalLoopStillComplete) {
   // The instrument answers from the sender's own thread, so the reply often beats the wait.
-  const Bytes global(4988, 0x2A);
+  Bytes global(4988, 0x2A);
+  global[Q52730::image::kGlobalMidiChannelByte] = 0x20;  // the instrument stays on channel 1
   After(8000, [this] { progress.Last()->PressCancel(); });  // would end a hang, with "cancelled"
   for (int i = 0; i < 25; ++i) {
     ASSERT_EQ(link->TransmitGlobal(global.data(), 4988), 0u) << i;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "model/ImageLayout.h"
+#include "model/ParamTableCatalog.h"
 #include "platform/midi/SocketEndpoints.h"
 #include "tests/link/LinkTestSupport.h"
 #include "tools/plimb2-sim/SimMemory.h"
@@ -307,6 +308,48 @@ TEST_F(SimProcessTest, PatternMemoryStartsNamedAndOnItsOwnChannel) {
   EXPECT_EQ(std::string(image.begin() + img::ProgramOffset(6, 3), image.begin() + img::ProgramOffset(6, 3) + 15),
             "Sim Prog UA-003");
   EXPECT_EQ(image[img::kGlobalMidiChannelByte], 0);
+}
+
+// The problems the global table's lint finds in a global block.
+std::vector<std::string> GlobalProblems(const uint8_t* global) {
+  CNamedTable table;
+  if (!FindCatalogTable("global", table)) return {"no global table"};
+  CTableLimits limits = table.entry->limits;
+  limits.initRecord = global;
+  return LintParamTable(*table.table.desc, limits);
+}
+
+TEST(SimMemoryTest, TheDefaultGlobalDataHoldsEveryValueInsideItsRange) {
+  plimb2sim::SimMemory memory;
+  memory.FillPattern();
+  EXPECT_EQ(GlobalProblems(memory.global.data()), std::vector<std::string>{});
+  EXPECT_EQ(memory.global[img::kGlobalMidiChannelByte] & 0x0F, 0);
+  // The lint sees values outside their ranges: patterned bytes like those the instrument once
+  // started with (its channel byte then said channel 7 while it answered on channel 1).
+  for (size_t i = 0; i < memory.global.size(); ++i) memory.global[i] = static_cast<uint8_t>(97 + i * 31 + (i >> 8) * 7);
+  EXPECT_FALSE(GlobalProblems(memory.global.data()).empty());
+}
+
+TEST_F(SimProcessTest, WithoutOptionsItSavesTheDefaultMemoryOnTheChannelItWasGiven) {
+  struct Case {
+    const char* command;  // before quit; null: none
+    uint8_t channel;
+  } cases[] = {{nullptr, 0}, {"channel 6", 6}, {"channel 15", 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command ? c.command : "default");
+    SimProcess sim({"--midi-dir", dir.path(), "--save-image", dir / "out.img"}, dir / "errors");
+    ASSERT_TRUE(WaitForFile(dir / "plimb2-simulator.info"));
+    if (c.command) sim.Command(c.command);
+    sim.Command("quit");
+    EXPECT_EQ(sim.Wait(), 0);
+    const Bytes image = ReadBytes(dir / "out.img");
+    ASSERT_EQ(image.size(), static_cast<size_t>(img::kImageSize));
+    EXPECT_EQ(std::string(image.begin() + img::ProgramOffset(0, 0), image.begin() + img::ProgramOffset(0, 0) + 14),
+              "Sim Prog A-000");
+    EXPECT_EQ(image[img::kGlobalOffset + img::kGlobalMidiChannelByte] & 0x0F, c.channel);
+    Bytes global(image.begin() + img::kGlobalOffset, image.begin() + img::kGlobalOffset + img::kGlobalSize);
+    EXPECT_EQ(GlobalProblems(global.data()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -78,12 +78,14 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
   static FakeRemoteSynth* last;
   static bool lastDeleted;
   static ModelJournal journal;
-  // Connects made by any model of this process, deleted or not.
+  // Connects made by any model of this process, deleted or not; models made.
   static std::atomic<int> connectsEver;
+  static std::atomic<int> madeEver;
   // Runs inside Connect (on the thread that connects), for every model created from now on.
   static std::function<void(FakeRemoteSynth&)> connectHook;
 
   FakeRemoteSynth() {
+    ++madeEver;
     last = this;
     lastDeleted = false;
     journal.Clear();
@@ -122,6 +124,7 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
   std::vector<std::string> loaded;
   std::vector<bool> connects;  // standalone argument of each Connect
   int disconnects = 0;
+  std::atomic<int> cancels{0};  // CancelConnect, from any thread
   std::vector<Q52730::IRemoteSynthSink*> sinks;
   Q52730::IRTMIDISink* rtSink = nullptr;
 
@@ -162,6 +165,7 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
     if (throwOnConnect) throw std::runtime_error("connect");
     return false;
   }
+  void CancelConnect() override { ++cancels; }
   void Disconnect() override {
     journal.Note("Disconnect");
     ++disconnects;
@@ -224,6 +228,7 @@ class FakeRemoteSynth : public Q52730::IRemoteSynth {
 
 inline FakeRemoteSynth* FakeRemoteSynth::last = nullptr;
 inline bool FakeRemoteSynth::lastDeleted = false;
+inline std::atomic<int> FakeRemoteSynth::madeEver{0};
 inline ModelJournal FakeRemoteSynth::journal;
 inline std::atomic<int> FakeRemoteSynth::connectsEver{0};
 inline std::function<void(FakeRemoteSynth&)> FakeRemoteSynth::connectHook;

@@ -1,12 +1,16 @@
-// Start-up, the posted connect, the single instance and shut-down of the plug-in object.
+// Start-up, the connect at first use, the single instance and shut-down of the plug-in object.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
+#include <string>
 
 #include "model/ProcessGlobals.h"
 #include "plugin/InstanceLock.h"
 #include "plugin/VendorVersion.h"
 #include "tests/plugin/PluginFixture.h"
+#include "toolkit/GsvMessageBox.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
 #include "toolkit/LayoutTable.h"
@@ -20,17 +24,79 @@ bool Exists(const std::string& path) {
 
 class LifecycleTest : public PluginFixture {};
 
-TEST_F(LifecycleTest, ConnectRunsFromTheRunLoopAfterTheHostHasThePlugin) {
+TEST_F(LifecycleTest, ConnectRunsFromTheRunLoopAfterTheFirstUse) {
   Load();
-  EXPECT_TRUE(model->connects.empty());
+  loop.RunUntilIdle();
+  EXPECT_TRUE(model->connects.empty()) << "a loaded instance the host has not used connects";
+  host.Dispatch(effect, effMainsChanged, 0, 0);
+  loop.RunUntilIdle();
+  EXPECT_TRUE(model->connects.empty()) << "suspending is no use";
+  host.Dispatch(effect, effMainsChanged, 0, 1);
+  EXPECT_TRUE(model->connects.empty());  // after the host call, from the loop
   loop.RunUntilIdle();
   EXPECT_EQ(model->connects, std::vector<bool>{false});
+  host.Dispatch(effect, effMainsChanged, 0, 0);
+  host.Dispatch(effect, effMainsChanged, 0, 1);
+  host.Process(effect, 64);
+  loop.RunUntilIdle();
+  EXPECT_EQ(model->connects.size(), 1u) << "only the first use connects";
+}
+
+// Each of the host's ways of first using an instance connects it, once.
+TEST_F(LifecycleTest, EveryKindOfFirstUseConnectsOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(fakehost::FakeHost&, AEffect*)> use;
+  };
+  const Case cases[] = {
+      {"effMainsChanged(1)", [](fakehost::FakeHost& h, AEffect* e) { h.Dispatch(e, effMainsChanged, 0, 1); }},
+      {"processReplacing", [](fakehost::FakeHost& h, AEffect* e) { h.Process(e, 64); }},
+      {"effProcessEvents", [](fakehost::FakeHost& h, AEffect* e) { h.SendMidi(e, {{0, 0, {0x90, 60, 1}}}); }},
+      {"process", [](fakehost::FakeHost&, AEffect* e) { e->process(e, nullptr, nullptr, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load();
+    EXPECT_FALSE(Plugin()->IsUsed());
+    c.use(host, effect);
+    c.use(host, effect);
+    loop.RunUntilIdle();
+    EXPECT_TRUE(Plugin()->IsUsed());
+    EXPECT_EQ(model->connects.size(), 1u);
+    host.Close(effect);
+  }
 }
 
 TEST_F(LifecycleTest, StandaloneHostConnectsAsStandalone) {
   Load("PLIMB2 Editor");
-  loop.RunUntilIdle();
+  Use();
   EXPECT_EQ(model->connects, std::vector<bool>{true});
+}
+
+// A host's scan: created, asked its fixed answers, closed. Nothing heavy is made, the lock is
+// never touched and nothing connects.
+TEST_F(LifecycleTest, AScanMakesNoModelTakesNoLockAndConnectsNothing) {
+  const int modelsBefore = FakeRemoteSynth::madeEver;
+  const int connectsBefore = FakeRemoteSynth::connectsEver;
+  effect = host.Load(&Q52730VstMain);
+  ASSERT_NE(effect, nullptr);
+  char text[256] = {};
+  host.Dispatch(effect, effGetEffectName, 0, 0, text);
+  host.Dispatch(effect, effGetVendorString, 0, 0, text);
+  host.Dispatch(effect, effGetProductString, 0, 0, text);
+  host.Dispatch(effect, effGetPlugCategory);
+  host.Dispatch(effect, effGetVstVersion);
+  host.Dispatch(effect, effCanDo, 0, 0, const_cast<char*>("receiveVstMidiEvent"));
+  ERect* rect = nullptr;
+  host.Dispatch(effect, effEditGetRect, 0, 0, &rect);
+  loop.RunUntilIdle();
+  EXPECT_EQ(CFontRegistry::UserCount(), 0) << "the fonts are loaded at first use";
+  EXPECT_FALSE(Exists(CInstanceLock::LockPath()));
+  host.Close(effect);
+  loop.RunUntilIdle();
+  EXPECT_EQ(FakeRemoteSynth::madeEver, modelsBefore);
+  EXPECT_EQ(FakeRemoteSynth::connectsEver, connectsBefore);
+  EXPECT_FALSE(Exists(CInstanceLock::LockPath()));
 }
 
 TEST_F(LifecycleTest, IdleCallsOnlyAnswer) {
@@ -48,8 +114,9 @@ TEST_F(LifecycleTest, IdleCallsOnlyAnswer) {
 TEST_F(LifecycleTest, ClosingBeforeThePumpDropsTheConnect) {
   const int connectsBefore = FakeRemoteSynth::connectsEver;
   Load();
-  EXPECT_EQ(FakeRemoteSynth::connectsEver, connectsBefore);  // posted, not run inside Init
-  EXPECT_EQ(loop.PendingTasks(), 1u);                        // the connect's delivery
+  host.Dispatch(effect, effMainsChanged, 0, 1);
+  EXPECT_EQ(FakeRemoteSynth::connectsEver, connectsBefore);  // posted, not run inside the host call
+  EXPECT_EQ(loop.PendingTasks(), 1u);                        // the first use's follow-up
   host.Close(effect);
   EXPECT_TRUE(FakeRemoteSynth::lastDeleted);
   EXPECT_EQ(loop.PendingTasks(), 0u);  // dropped with the dispatcher
@@ -61,7 +128,7 @@ TEST_F(LifecycleTest, AConnectThatThrowsIsReported) {
   Load();
   model->throwOnConnect = true;
   testing::internal::CaptureStdout();
-  loop.RunUntilIdle();
+  Use();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Exception at Q52730Vst::OnAsyncEvent()\n");
   EXPECT_EQ(host.Dispatch(effect, effGetVendorVersion), kBuildVendorVersion);  // still loaded
 }
@@ -69,6 +136,7 @@ TEST_F(LifecycleTest, AConnectThatThrowsIsReported) {
 TEST_F(LifecycleTest, TeardownRunsEveryStepWhenOneThrows) {
   int threadsBefore = fakehost::BaselineThreadCount();
   Load();
+  Use();
   EXPECT_EQ(fakehost::SettledThreadCount(threadsBefore + 1), threadsBefore + 1);  // the worker
   std::string lockPath = Plugin()->GetInstanceLock().Path();
   model->throwOnDisconnect = true;
@@ -109,21 +177,62 @@ TEST_F(LifecycleTest, DeclarationToTheHost) {
                                effFlagsHasEditor);
   EXPECT_NE(effect->object, nullptr);
   EXPECT_EQ(effect->resvd2, 0);
-  EXPECT_EQ(GetPluginInstance(), Plugin());
   EXPECT_EQ(GetEditorInstance(), Plugin()->GetEditorObject());
+  EXPECT_EQ(GetPluginInstance(), nullptr) << "the process's plug-in is the one that holds the lock";
+  Use();
+  EXPECT_EQ(GetPluginInstance(), Plugin());
 }
 
-TEST_F(LifecycleTest, SecondInstanceInTheSameProcessGetsNoPlugin) {
+// A second instance loads beside a connected one, stays offline (no connect, one line on standard
+// error), and connects through its Retry once the first has gone.
+TEST_F(LifecycleTest, ASecondInstanceLoadsStaysOfflineAndConnectsAfterTheFirstCloses) {
   Load();
-  std::string lockPath = Plugin()->GetInstanceLock().Path();
+  Use();
+  AEffect* first = effect;
+  FakeRemoteSynth* firstModel = model;
+  ASSERT_EQ(firstModel->connects.size(), 1u);
+  const std::string lockPath = Plugin()->GetInstanceLock().Path();
   ASSERT_TRUE(Exists(lockPath));
-  EXPECT_EQ(host.Load(&Q52730VstMain), nullptr);
-  EXPECT_TRUE(Exists(lockPath));  // the first instance's lock stays
-  EXPECT_EQ(GetPluginInstance(), Plugin());
-  host.Close(effect);
+
+  Load();  // the second
+  ASSERT_NE(effect, first);
+  FakeRemoteSynth* second = model;
+  testing::internal::CaptureStderr();
+  Use();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Plugin()->IsOffline());
+  EXPECT_TRUE(second->connects.empty());
+  EXPECT_NE(said.find("another instance of the editor is running"), std::string::npos) << said;
+  EXPECT_EQ(GetPluginInstance(), AudioEffect::FromAEffect(first));
+  EXPECT_TRUE(Exists(lockPath));
+
+  // Retry while the first lives: still offline, and the box comes again until Cancel.
+  {
+    gsv::MessageBoxScript script;
+    script.Press("OK").Press("Cancel");
+    Plugin()->OfferRetry();
+    EXPECT_EQ(script.calls().size(), 2u);
+    ASSERT_FALSE(script.calls().empty());
+    EXPECT_NE(script.calls()[0].text.find("Another instance of the editor is running"), std::string::npos);
+  }
+  loop.RunUntilIdle();
+  EXPECT_TRUE(second->connects.empty());
+
+  AEffect* secondEffect = effect;
+  host.Close(first);
   EXPECT_FALSE(Exists(lockPath));
-  effect = host.Load(&Q52730VstMain);
-  EXPECT_NE(effect, nullptr);
+  effect = secondEffect;
+  {
+    gsv::MessageBoxScript script;
+    script.Press("OK");
+    Plugin()->OfferRetry();
+    EXPECT_EQ(script.calls().size(), 1u);
+  }
+  loop.RunUntilIdle();
+  EXPECT_FALSE(Plugin()->IsOffline());
+  EXPECT_EQ(second->connects.size(), 1u);
+  EXPECT_EQ(GetPluginInstance(), Plugin());
+  EXPECT_TRUE(Exists(lockPath));
 }
 
 TEST_F(LifecycleTest, HostWithoutVersionGetsNothing) {
@@ -145,6 +254,11 @@ TEST_F(LifecycleTest, ModelNotificationsRefreshTheHostDisplay) {
   Plugin()->OnDataReceived(model, 2, ref);
   Plugin()->OnRunningChanged(model, true);
   EXPECT_EQ(host.CountOf(audioMasterUpdateDisplay), 3);
+  // The end of a connect, whose sync has replaced the image: the host reads the names again.
+  Plugin()->OnConnectionChanged(model, false, true);
+  EXPECT_EQ(host.CountOf(audioMasterUpdateDisplay), 3);
+  Plugin()->OnConnectionChanged(model, true, true);
+  EXPECT_EQ(host.CountOf(audioMasterUpdateDisplay), 4);
 }
 
 }  // namespace

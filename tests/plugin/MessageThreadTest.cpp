@@ -63,9 +63,12 @@ class MessageThreadTest : public ::testing::Test {
     Q52730Vst::SetModelFactoryForTesting(nullptr);
   }
 
+  // Loads the plug-in and uses it as a host does (effMainsChanged(1)), so that it connects.
   void Load() {
     OnHostThread([&] { effect = host.Load(&Q52730VstMain); }, "VSTPluginMain");
     ASSERT_NE(effect, nullptr);
+    RunLoop::Process().Call([&] { Plugin()->Model(); });  // FakeRemoteSynth::last is this one's
+    OnHostThread([&] { host.Dispatch(effect, effMainsChanged, 0, 1); }, "effMainsChanged");
   }
   Q52730Vst* Plugin() { return static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect)); }
   // Runs fn on the message thread, as the model's own work does.
@@ -94,7 +97,8 @@ TEST_F(MessageThreadTest, AHostThatNeverIdlesSeesTheConnect) {
 }
 
 TEST_F(MessageThreadTest, AnInstanceMadeAndClosedOnAnotherThreadFirstLeavesTheNextOneWorking) {
-  // As a host's in-process scan: made, asked, closed on a worker thread.
+  // As a host's in-process scan: made, asked, closed on a worker thread; it makes no model.
+  const int modelsBefore = FakeRemoteSynth::madeEver;
   OnHostThread([&] {
     AEffect* scanned = host.Load(&Q52730VstMain);
     ASSERT_NE(scanned, nullptr);
@@ -103,6 +107,7 @@ TEST_F(MessageThreadTest, AnInstanceMadeAndClosedOnAnotherThreadFirstLeavesTheNe
     host.Close(scanned);
   });
   EXPECT_FALSE(MessageThread::IsRunning());
+  EXPECT_EQ(FakeRemoteSynth::madeEver, modelsBefore);
 
   Load();
   EXPECT_TRUE(journal.WaitFor("Connect")) << "the second instance never connects";
@@ -170,7 +175,7 @@ TEST_F(MessageThreadTest, HostCallbacksWhileServingAHostCallComeOnTheCallingThre
   EXPECT_GE(host.CountOf(audioMasterGetProductString), 1);
   EXPECT_EQ(host.CountOn(audioMasterGetVendorVersion, loader), 1);
 
-  RunLoop::Process().Call([] { FakeRemoteSynth::last->notifyOnSelect = true; });
+  RunLoop::Process().Call([&] { static_cast<FakeRemoteSynth*>(Plugin()->Model())->notifyOnSelect = true; });
   Id caller;
   OnHostThread([&] {
     caller = std::this_thread::get_id();
@@ -182,6 +187,27 @@ TEST_F(MessageThreadTest, HostCallbacksWhileServingAHostCallComeOnTheCallingThre
   Posted([&] { Plugin()->OnModeChanged(FakeRemoteSynth::last, 2); });
   EXPECT_EQ(host.CountOn(audioMasterUpdateDisplay, MessageThreadId()), 1);
   EXPECT_EQ(host.CountOf(audioMasterUpdateDisplay), 2);
+}
+
+TEST_F(MessageThreadTest, AnUpdateToldFromTheMessageThreadIsToldAgainAtTheHostsNextIdle) {
+  Load();
+  ASSERT_TRUE(journal.WaitFor("Connect"));
+  host.ClearCalls();
+  Posted([&] { Plugin()->OnDataReceived(FakeRemoteSynth::last, 2, nullptr); });
+  EXPECT_EQ(host.CountOn(audioMasterUpdateDisplay, MessageThreadId()), 1);
+  Id gui;
+  OnHostThread([&] {
+    gui = std::this_thread::get_id();
+    host.Dispatch(effect, effEditIdle);
+    host.Dispatch(effect, effEditIdle);
+  });
+  // Once, on the host's thread; later idle calls have nothing new to tell.
+  EXPECT_EQ(host.CountOn(audioMasterUpdateDisplay, gui), 1);
+  OnHostThread([&] { host.Dispatch(effect, effIdle); });
+  EXPECT_EQ(host.CountOf(audioMasterUpdateDisplay), 2);
+  Posted([&] { Plugin()->OnModeChanged(FakeRemoteSynth::last, 2); });
+  OnHostThread([&] { host.Dispatch(effect, effIdle); });
+  EXPECT_EQ(host.CountOf(audioMasterUpdateDisplay), 4);
 }
 
 TEST_F(MessageThreadTest, AHostHoldingItsLockAcrossCallsAndCallingBackInDoesNotDeadlock) {
@@ -198,7 +224,7 @@ TEST_F(MessageThreadTest, AHostHoldingItsLockAcrossCallsAndCallingBackInDoesNotD
     ++namesAsked;
   };
   Load();
-  RunLoop::Process().Call([] { FakeRemoteSynth::last->notifyOnSelect = true; });
+  RunLoop::Process().Call([&] { static_cast<FakeRemoteSynth*>(Plugin()->Model())->notifyOnSelect = true; });
   armed = true;
   OnHostThread(
       [&] {
@@ -284,6 +310,26 @@ TEST_F(MessageThreadTest, AHostClosingDuringAProgressWindowWaitsForTheWorkUnderI
   EXPECT_LT(at("Disconnect"), at("deleted"));
   EXPECT_LT(at("deleted"), static_cast<long>(what.size()));
   EXPECT_FALSE(MessageThread::IsRunning());
+}
+
+TEST_F(MessageThreadTest, AHostClosingDuringTheConnectCancelsItBeforeWaiting) {
+  // The connect is busy on the message thread, where no host call can be served; effClose
+  // cancels it from the host thread first, so the connect ends and the close goes through.
+  std::promise<void> connecting;
+  std::atomic<bool> sawCancel{false};
+  FakeRemoteSynth::connectHook = [&](FakeRemoteSynth& synth) {
+    connecting.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (synth.cancels == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sawCancel = synth.cancels > 0;
+  };
+  Load();
+  ASSERT_EQ(connecting.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  OnHostThread([&] { host.Close(effect); }, "effClose during the connect");
+  effect = nullptr;
+  EXPECT_TRUE(sawCancel) << "the connect ran on while the host waited in effClose";
+  EXPECT_TRUE(journal.WaitFor("deleted"));
 }
 
 TEST_F(MessageThreadTest, AHostClosingFromItsCallbackOnTheMessageThreadLetsTheRunningWorkEndFirst) {

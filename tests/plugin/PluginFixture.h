@@ -25,13 +25,20 @@ class PluginFixture : public ::testing::Test {
     plimb2::RunLoop::SetMainForTesting(nullptr);
   }
 
-  // Loads the plug-in; the host answers with product and vendor version.
+  // Loads the plug-in (the host answers with product and vendor version) and has it make its
+  // model, as the host's first call that needs the model would.
   void Load(const std::string& product = "Fake Host", VstInt32 vendorVersion = 1) {
     host.product = product;
     host.vendorVersion = vendorVersion;
     effect = host.Load(&Q52730VstMain);
     ASSERT_NE(effect, nullptr);
-    model = FakeRemoteSynth::last;
+    model = static_cast<FakeRemoteSynth*>(Plugin()->Model());
+    ASSERT_NE(model, nullptr);
+  }
+  // The host uses the instance (effMainsChanged(1)) and the loop runs what that posts.
+  void Use() {
+    host.Dispatch(effect, effMainsChanged, 0, 1);
+    loop.RunUntilIdle();
   }
   Q52730Vst* Plugin() { return static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect)); }
   void Resume() {

@@ -168,7 +168,7 @@ class ChunkRoundTrip : public ::testing::Test {
 TEST_F(ChunkRoundTrip, BankChunkThroughTheDataFiles) {
   effect = host.Load(&Q52730VstMain);
   ASSERT_NE(effect, nullptr);
-  auto* model = dynamic_cast<Q52730::CRemoteSynthImpl*>(static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->GetModel());
+  auto* model = dynamic_cast<Q52730::CRemoteSynthImpl*>(static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->Model());
   ASSERT_NE(model, nullptr);
   uint8_t* image = model->GetImage();
   namespace img = Q52730::image;

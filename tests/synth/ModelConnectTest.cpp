@@ -5,6 +5,7 @@
 
 #include "files/DataFileService.h"
 #include "tests/synth/SynthFixture.h"
+#include "tools/plimb2-sim/SimCommands.h"
 #include "toolkit/GsvMessageBox.h"
 
 namespace synthtest {
@@ -284,6 +285,35 @@ TEST_F(ModelConnectTest, TheLinkModeStaysFoldedAfterADisconnect) {
   Model().ApplyModeChanged(6);
   Model().Disconnect();
   EXPECT_EQ(Model().GetLinkMode(), 2);
+}
+
+TEST_F(ModelConnectTest, TheSyncFollowsTheChannelTheInstrumentsGlobalDataHolds) {
+  const auto name = [](const Bytes& image, int32_t bank, int32_t number) {
+    const auto at = image.begin() + img::ProgramOffset(bank, number);
+    return std::string(at, at + 24);
+  };
+  for (int channel : {-1, 6, 15}) {  // -1: the memory the instrument starts with
+    SCOPED_TRACE(channel);
+    plimb2sim::CSimInstrument fresh;
+    sim.SetMemory(fresh.Memory());
+    if (channel >= 0) {
+      std::string reply;
+      ASSERT_TRUE(plimb2sim::RunCommand(sim, "channel " + std::to_string(channel), reply)) << reply;
+    }
+    const uint8_t expected = channel < 0 ? 0 : static_cast<uint8_t>(channel);
+    EXPECT_EQ(sim.Channel(), expected);
+    gsv::MessageBoxScript boxes;  // a time-out would ask "Retry?"
+    ASSERT_TRUE(Model().Connect(false, true));
+    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_EQ(Link().GetGlobalChannel(), expected);
+    EXPECT_EQ(Model().GetImage()[img::kGlobalOffset + img::kGlobalMidiChannelByte] & 0x0F, expected);
+    const Bytes theirs = sim.Memory().ToImage();
+    const Bytes ours = Slice(0, img::kImageSize);
+    EXPECT_EQ(name(ours, 9, 127), name(theirs, 9, 127));
+    EXPECT_EQ(name(ours, 9, 127).substr(0, 15), "Sim Prog UD-127");
+    EXPECT_TRUE(sim.Violations().empty());
+    Model().Disconnect();
+  }
 }
 
 TEST_F(ModelConnectTest, AnInstrumentWithoutExpansionBanksIsNoFailure) {

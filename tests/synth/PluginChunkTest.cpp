@@ -51,14 +51,15 @@ class PluginChunkTest : public SynthFixture {
     return new CRemoteSynthImpl(std::move(options));
   }
 
-  // A new instance; its connect waits for the loop to be pumped.
+  // A new instance and its model; it connects once used (Use), when the loop is pumped.
   CRemoteSynthImpl& Open() {
     if (effect) host.Close(effect);
     effect = host.Load(&Q52730VstMain);
     EXPECT_NE(effect, nullptr);
     auto* plugin = static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect));
-    return *dynamic_cast<CRemoteSynthImpl*>(plugin->GetModel());
+    return *dynamic_cast<CRemoteSynthImpl*>(plugin->Model());
   }
+  void Use() { host.Dispatch(effect, effMainsChanged, 0, 1); }
   Bytes GetChunk(bool preset) {
     void* data = nullptr;
     const VstIntPtr size = host.Dispatch(effect, effGetChunk, preset ? 1 : 0, 0, &data);
@@ -197,6 +198,7 @@ TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectIsWhatConnectTransmits) {
   ASSERT_EQ(SetChunk(chunk, false), 1);
   ASSERT_TRUE(next.IsTransferring());
   sim.ClearTranscript();
+  Use();
   for (int i = 0; i < 2000 && !next.IsConnected(); ++i) loop.Pump(5);
   ASSERT_TRUE(next.IsConnected());
   EXPECT_FALSE(next.IsTransferring());
@@ -219,6 +221,7 @@ TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectIsWhatConnectTransmits) {
 TEST_F(PluginChunkTest, ChunkSavesOnHostThreadsMeetFileSavesOnTheMainThread) {
   // Connected and settled first: the pumps below serve the host calls and run no connect.
   CRemoteSynthImpl& m = Open();
+  Use();
   for (int i = 0; i < 2000 && !m.IsConnected(); ++i) loop.Pump(5);
   ASSERT_TRUE(m.IsConnected());
   loop.RunFor(500);

@@ -1,8 +1,9 @@
 // Loads the plug-in bundle's .so through the fake host in a process of its own and answers
 // commands on standard input: "names" prints the 128 host program names and "end", "program"
 // prints the current program, "quit" closes the plug-in and prints "closed". Like a host with the
-// editor closed, it never calls effIdle or effEditIdle. Prints "loaded" once the host has the
-// plug-in ("none" and exit 3 when not).
+// editor closed, it never calls effIdle or effEditIdle; it switches the plug-in on
+// (effMainsChanged(1)), which makes it connect. Prints "loaded" once the host has the plug-in
+// ("none" and exit 3 when not).
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     std::puts("none");
     return 3;
   }
+  host.Dispatch(effect, effMainsChanged, 0, 1);
   std::puts("loaded");
   std::fflush(stdout);
   std::string line;

@@ -86,11 +86,7 @@ class SynthFixture : public ::testing::Test {
   SynthFixture() : device(backend, sim) {
     plimb2::RunLoop::SetMainForTesting(&loop);
     linkpause::SetScale(0);
-    sim.WithMemory([](plimb2sim::SimMemory& m) {
-      m.FillPattern();
-      // The global data names the channel the instrument answers on.
-      m.global[img::kGlobalMidiChannelByte] = 0;
-    });
+    sim.WithMemory([](plimb2sim::SimMemory& m) { m.FillPattern(); });
   }
   ~SynthFixture() override {
     model.reset();

@@ -197,23 +197,27 @@ TEST_F(FileDialogTest, GetFileRefOutsideThePathsIsParamErrAndLeavesTheOutputAlon
 TEST_F(FileDialogTest, TheSavePanelSplitsTheChoiceIntoFolderAndName) {
   listener.keep = true;
   listener.proposeNames = true;
-  script.Choose("/Users/a/Data.PMB2cm");
+  script.ChooseType(2).Choose("/Users/a/Data.PMB2cm");
   std::unique_ptr<CGsvSaveFileDialog> dialog(Make<CGsvSaveFileDialog>());
   dialog->SetFileName("Untitled.PMB2all");
   ASSERT_TRUE(dialog->Run());
-  // The starting type is reported before the panel shows (the listener may propose a name).
+  // The starting type is reported before the type list shows (the listener may propose a name).
   EXPECT_EQ(listener.journal, (Journal{"TypeSelected(0)"}));
   ASSERT_EQ(script.requests().size(), 1u);
-  EXPECT_TRUE(script.requests()[0].save);
-  EXPECT_EQ(script.requests()[0].fileName, "Untitled.0");
-  // The chosen name's type is reported before Finished, and the chosen name wins over the name
-  // the listener proposes for it.
+  EXPECT_TRUE(script.requests()[0].typeChoice);
+  EXPECT_EQ(script.requests()[0].typeIndex, 0);
+  // The chosen type is reported, and its proposed name shown, before the name is asked for.
   EXPECT_EQ(Settle(), (Journal{"TypeSelected(0)", "TypeSelected(2)", "Finished(1)", "Closed"}));
+  ASSERT_EQ(script.requests().size(), 2u);
+  EXPECT_TRUE(script.requests()[1].save);
+  EXPECT_FALSE(script.requests()[1].typeChoice);
+  EXPECT_EQ(script.requests()[1].typeIndex, 2);
+  EXPECT_EQ(script.requests()[1].fileName, "Untitled.2");
   EXPECT_EQ(listener.finishedPaths, std::vector<std::string>{"/Users/a"});
   EXPECT_EQ(listener.finishedName, "Data.PMB2cm");
-  EXPECT_STREQ(dialog->GetFileNameString(), "Data.PMB2cm");
+  EXPECT_EQ(dialog->GetFileTypeIndex(), 2);
   // A file at the root.
-  script.Choose("/Data.PMB2all");
+  script.ChooseType(0).Choose("/Data.PMB2all");
   ASSERT_TRUE(dialog->Run());
   Settle();
   EXPECT_EQ(dialog->GetPaths(), std::vector<std::string>{"/"});
@@ -227,11 +231,84 @@ TEST_F(FileDialogTest, TheSavePanelReportsTheIndexItStartsOn) {
   ASSERT_TRUE(dialog->Run());
   EXPECT_EQ(listener.journal, (Journal{"TypeSelected(2)"}));
   EXPECT_EQ(script.requests()[0].typeIndex, 2);
-  Settle();
+  // Cancelling the type list cancels the save.
+  EXPECT_EQ(Settle(), (Journal{"TypeSelected(2)", "Finished(0)", "Closed"}));
+  EXPECT_EQ(script.requests().size(), 1u);
   // An index beyond the types starts on the first.
   dialog->SetFileTypeIndex(7);
   ASSERT_TRUE(dialog->Run());
   EXPECT_EQ(Settle(), (Journal{"TypeSelected(0)", "Finished(0)", "Closed"}));
+}
+
+// The type chosen decides what the file is, whatever the typed name says: the name gets that
+// type's extension, so that the open panel takes it for that type again.
+TEST_F(FileDialogTest, TheChosenTypeDecidesAndTheNameFollowsIt) {
+  TempFolder folder;
+  struct Case {
+    int type;
+    std::string typed, saved;
+  } cases[] = {
+      {2, "Foo.PMB2cm", "Foo.PMB2cm"},
+      {2, "Foo.pmb2CM", "Foo.pmb2CM"},      // letters of either case
+      {2, "Foo", "Foo.PMB2cm"},             // no extension: the type's is added
+      {2, "Foo.", "Foo.PMB2cm"},
+      {2, "Foo.PMB2all", "Foo.PMB2cm"},     // another type's extension is replaced
+      {1, "Untitled.PMB2all", "Untitled.PMB2pr"},
+      {0, "my.sounds", "my.sounds.PMB2all"},  // an unknown one stays, the type's follows
+      {2, ".PMB2cm", ".PMB2cm"},
+  };
+  listener.keep = true;
+  std::unique_ptr<CGsvSaveFileDialog> dialog(Make<CGsvSaveFileDialog>());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    script.ChooseType(c.type).Choose(folder / c.typed);
+    ASSERT_TRUE(dialog->Run());
+    EXPECT_EQ(Settle().back(), "Closed");
+    EXPECT_EQ(dialog->GetFileTypeIndex(), c.type);
+    EXPECT_STREQ(dialog->GetFileNameString(), c.saved.c_str());
+    // The open panel takes the saved name for the type it was saved as.
+    EXPECT_EQ(gsv::MatchFileType(dialog->GetFileTypes(), folder / c.saved), c.type);
+  }
+}
+
+// A name the extension turned into that of a file that exists: the panel asked about the typed
+// name only, so the user is asked again; "No" cancels the save.
+TEST_F(FileDialogTest, ReplacingAFileTheTypedNameDidNotNameIsAskedFor) {
+  TempFolder folder;
+  { std::ofstream(folder / "Old.PMB2cm") << "kept"; }
+  listener.keep = true;
+  std::unique_ptr<CGsvSaveFileDialog> dialog(Make<CGsvSaveFileDialog>());
+  for (const char* answer : {"No", "Yes"}) {
+    SCOPED_TRACE(answer);
+    gsv::MessageBoxScript boxes;
+    boxes.Press(answer);
+    script.ChooseType(2).Choose(folder / "Old");
+    ASSERT_TRUE(dialog->Run());
+    const Journal journal = Settle();
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, "A file named \"Old.PMB2cm\" already exists. Do you want to replace it?");
+    EXPECT_EQ(boxes.calls()[0].buttons, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(journal[journal.size() - 2], std::string(answer) == "Yes" ? "Finished(1)" : "Finished(0)");
+  }
+  EXPECT_STREQ(dialog->GetFileNameString(), "Old.PMB2cm");
+  // A name that already had the extension was asked about by the panel itself.
+  gsv::MessageBoxScript boxes;
+  script.ChooseType(2).Choose(folder / "Old.PMB2cm");
+  ASSERT_TRUE(dialog->Run());
+  Settle();
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+// A question that cannot be shown replaces nothing: the save is cancelled.
+TEST_F(FileDialogTest, AQuestionThatCannotBeShownReplacesNothing) {
+  TempFolder folder;
+  { std::ofstream(folder / "Old.PMB2cm") << "kept"; }
+  gsv::MessageBoxScript boxes;  // the box fails: nothing is replaced
+  script.ChooseType(2).Choose(folder / "Old");
+  CGsvSaveFileDialog* dialog = Make<CGsvSaveFileDialog>();
+  ASSERT_TRUE(dialog->Run());
+  EXPECT_EQ(Settle(), (Journal{"TypeSelected(0)", "TypeSelected(2)", "Finished(0)", "Closed"}));  // deleted
+  EXPECT_EQ(boxes.calls().size(), 1u);
 }
 
 TEST_F(FileDialogTest, WhatThePanelIsAskedFor) {
@@ -308,7 +385,8 @@ TEST(FileTypeMatch, ByTheLastComponentsExtensionInEitherCase) {
   };
   for (const Case& c : {Case{"/a/b.PMB2all", 0}, Case{"b.pmb2ALL", 0}, Case{"/a/x.pcg", 1}, Case{"/a/y.PMB2cm", 2},
                         Case{"/a/y.PMB2pr", 2}, Case{"/a/y.PMB2prx", -1}, Case{"/a.PMB2all/z", -1},
-                        Case{"/a/.PMB2all", -1}, Case{"", -1}, Case{"/a/", -1}})
+                        // A hidden file is of its extension's type too: a save may be named so.
+                        Case{"/a/.PMB2all", 0}, Case{"/a/.hidden.PMB2cm", 2}, Case{"", -1}, Case{"/a/", -1}})
     EXPECT_EQ(gsv::MatchFileType(types, c.path), c.type) << c.path;
 }
 

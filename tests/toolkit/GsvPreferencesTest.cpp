@@ -194,6 +194,54 @@ TEST_F(Prefs, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(entry.path().filename(), "preferences") << "temporary file left behind";
 }
 
+// As above with SIGXFSZ at its default action, which would end the process (a host).
+TEST_F(Prefs, TheFileSizeLimitFailsTheWriteWithoutEndingTheProcess) {
+  {
+    CGsvPreferences p;
+    ASSERT_TRUE(p.Open(kApp));
+    p.SetString("Auto Load File", "/home/user/old.PMB2all");
+  }
+  const std::string before = Read(File());
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    CGsvPreferences p;
+    if (!p.Open(kApp)) _exit(2);
+    p.SetString("Auto Load File", std::string(4096, 'x').c_str());
+    if (p.Sync()) _exit(1);
+    _exit(p.LastError().find("File too large") == std::string::npos ? 3 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read(File()), before);
+  for (const auto& entry : fs::directory_iterator(File().parent_path()))
+    EXPECT_EQ(entry.path().filename(), "preferences") << "temporary file left behind";
+}
+
+TEST_F(Prefs, AReadOnlyFileIsKept) {
+  {
+    CGsvPreferences p;
+    ASSERT_TRUE(p.Open(kApp));
+    p.SetInt("Local.Control", 1);
+  }
+  const std::string before = Read(File());
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read);
+  CGsvPreferences p;
+  ASSERT_TRUE(p.Open(kApp));
+  p.SetInt("Local.Control", 0);
+  EXPECT_FALSE(p.Sync());
+  EXPECT_NE(p.LastError().find("read-only"), std::string::npos) << p.LastError();
+  EXPECT_EQ(Read(File()), before);
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(p.Sync());
+  EXPECT_NE(Read(File()), before);
+}
+
 TEST_F(Prefs, WithoutAnIdNothingIsStored) {
   CGsvPreferences p;
   EXPECT_FALSE(p.Open("../escape"));

@@ -48,6 +48,29 @@ TEST(ZenityArguments, OpenAndSave) {
                                 "--file-filter=All Data (*.PMB2all) | *.[Pp][Mm][Bb]2[Aa][Ll][Ll]"}));
 }
 
+// A save is of the type chosen before it: its panel offers that type alone. The type is chosen
+// in a radio list that prints the chosen row's hidden index.
+TEST(ZenityArguments, TheTypeListAndTheSavePanelOfTheChosenType) {
+  gsv::FilePanelRequest save;
+  save.save = true;
+  save.folder = "/tmp";
+  save.fileName = "Untitled.PMB2cm";
+  save.types = {{"All Data (*.PMB2all)", "*.PMB2all"}, {"Combi (*.PMB2cm)", "*.PMB2cm"}};
+  save.typeIndex = 1;
+  EXPECT_EQ(gsv::ZenityFileSelectionArguments(save, 0),
+            (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite", "--filename=/tmp/Untitled.PMB2cm",
+                                      "--file-filter=Combi (*.PMB2cm) | *.[Pp][Mm][Bb]2[Cc][Mm]"}));
+  gsv::FilePanelRequest list = save;
+  list.save = false;
+  list.typeChoice = true;
+  list.title = "Export";
+  EXPECT_EQ(gsv::ZenityTypeListArguments(list, 0x3400012),
+            (std::vector<std::string>{"--list", "--radiolist", "--title=Export", "--text=File type:", "--column=",
+                                      "--column=Index", "--column=Type", "--hide-column=2", "--print-column=2",
+                                      "--hide-header", "--attach=54525970", "FALSE", "0", "All Data (*.PMB2all)",
+                                      "TRUE", "1", "Combi (*.PMB2cm)"}));
+}
+
 TEST(ZenityArguments, AnyCasePatterns) {
   EXPECT_EQ(gsv::AnyCasePattern("*.PCG"), "*.[Pp][Cc][Gg]");
   EXPECT_EQ(gsv::AnyCasePattern("*.[ab]x?"), "*.[ab][Xx]?");
@@ -226,6 +249,34 @@ TEST_F(ZenityPanelTest, DeletingTheDialogEndsTheProcess) {
   EXPECT_NE(kill(pid, 0), 0);  // gone, and reaped
   loop.RunUntilIdle();
   EXPECT_EQ(listener.journal, Journal{});
+}
+
+// The type list's answer is an index of the types; anything else breaks the run.
+TEST_F(ZenityPanelTest, TheTypeListsAnswerChoosesTheTypeOfTheSave) {
+  struct Case {
+    const char* body;
+    Journal expected;
+  };
+  const std::vector<Case> cases = {
+      // The type, then the save panel (the same stand-in answers it with the index: no folder).
+      {"echo 1", {"TypeSelected(0)", "TypeSelected(1)", "Finished(0)", "Closed"}},
+      {"exit 1", {"TypeSelected(0)", "Finished(0)", "Closed"}},
+      {"echo 2", {"TypeSelected(0)", "Closed"}},
+      {"echo x1", {"TypeSelected(0)", "Closed"}},
+      {"echo -1", {"TypeSelected(0)", "Closed"}},
+  };
+  for (const Case& c : cases) {
+    FakeZenity zenity(c.body);
+    listener = Listener{};
+    auto* dialog = new CGsvSaveFileDialog;
+    dialogs.emplace_back(dialog);
+    dialog->Init(nullptr, &listener, nullptr);
+    dialog->AddFileType("All Data (*.PMB2all)", "*.PMB2all");
+    dialog->AddFileType("Program (*.PMB2pr)", "*.PMB2pr");
+    ASSERT_TRUE(dialog->Run()) << c.body;
+    ASSERT_TRUE(WaitForClosed()) << c.body;
+    EXPECT_EQ(listener.journal, c.expected) << c.body;
+  }
 }
 
 TEST_F(ZenityPanelTest, AMissingProgramFailsTheRun) {

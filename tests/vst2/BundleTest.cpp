@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -151,17 +152,28 @@ TEST_F(BundleTest, SilentOutputs) {
     for (float s : channel) ASSERT_EQ(s, 0.0f);
 }
 
-TEST_F(BundleTest, SecondInstanceInTheSameProcessGetsNoPlugin) {
+// The lock is taken on the message thread once the host has used the instance.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 1000 && !done(); ++i) usleep(10000);
+  return done();
+}
+
+TEST_F(BundleTest, ASecondInstanceInTheSameProcessLoadsAndLeavesTheLockToTheFirst) {
   Load();
-  EXPECT_TRUE(Exists(lockPath));
-  EXPECT_EQ(host.Load(library->Entry()), nullptr);
-  EXPECT_TRUE(Exists(lockPath));
+  EXPECT_FALSE(Exists(lockPath)) << "taken before the host used the instance";
+  host.Dispatch(effect, effMainsChanged, 0, 1);
+  ASSERT_TRUE(Eventually([&] { return Exists(lockPath); }));
+  AEffect* second = host.Load(library->Entry());
+  ASSERT_NE(second, nullptr);
+  host.Dispatch(second, effMainsChanged, 0, 1);  // stays offline
+  host.Dispatch(second, effGetVendorVersion);
   host.Close(effect);
-  EXPECT_FALSE(Exists(lockPath));
+  EXPECT_FALSE(Exists(lockPath)) << "the offline instance took the lock";
+  host.Close(second);
   Load();
 }
 
-TEST_F(BundleTest, InstanceInAnotherProcessGetsNoPluginWhileOneLives) {
+TEST_F(BundleTest, AScanInAnotherProcessLoadsWhileAnInstanceHoldsTheLock) {
   auto probe = [] {
     pid_t pid = fork();
     if (pid == 0) {
@@ -173,10 +185,13 @@ TEST_F(BundleTest, InstanceInAnotherProcessGetsNoPluginWhileOneLives) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   Load();
-  EXPECT_EQ(probe(), 3);  // no plug-in
-  EXPECT_TRUE(Exists(lockPath));
+  host.Dispatch(effect, effMainsChanged, 0, 1);
+  ASSERT_TRUE(Eventually([&] { return Exists(lockPath); }));
+  EXPECT_EQ(probe(), 0);  // the host gets a plug-in
+  EXPECT_TRUE(Exists(lockPath)) << "the scan touched the first instance's lock";
   host.Close(effect);
-  EXPECT_EQ(probe(), 0);  // loads once the first is gone
+  EXPECT_FALSE(Exists(lockPath));
+  EXPECT_EQ(probe(), 0);
 }
 
 TEST_F(BundleTest, StartUpAndCloseLeaveNoThreadAndNoLockFile) {

@@ -8,9 +8,11 @@
 #include "link/SysExMessages.h"
 #include "link/SysExPacking.h"
 #include "link/UniversalMessages.h"
+#include "model/ImageLayout.h"
 #include "platform/mainloop/Clock.h"
 
 namespace plimb2sim {
+namespace img = Q52730::image;
 namespace {
 
 constexpr size_t kTranscriptEntries = 8192;
@@ -130,7 +132,7 @@ void CSimInstrument::HandleShort(const Bytes& m) {
     if (memory_.mode == 4 && m[1] < SimMemory::kMultis) memory_.currentMulti = memory_.multis[m[1]].data;
     return;
   }
-  if ((s & 0x0F) != channel_) return;
+  if ((s & 0x0F) != GlobalChannel()) return;
   if ((s & 0xF0) == 0xB0 && m.size() >= 3) {
     if (m[1] == 0x00) bankMsb_ = m[2];
     if (m[1] == 0x20) bankLsb_ = m[2];
@@ -158,7 +160,7 @@ void CSimInstrument::Handle(const Bytes& m) {
     }
   }
   hasFault_ = TakeFault(m);
-  const uint8_t n = channel_;
+  const uint8_t n = GlobalChannel();
   if (IsIdentityRequest(m)) {
     if (m[2] != 0x7F && m[2] != n) return;
     const uint8_t device = identity_.device < 0 ? n : static_cast<uint8_t>(identity_.device & 0x7F);
@@ -197,7 +199,7 @@ void CSimInstrument::HandleInstrument(const Bytes& m) {
   };
   switch (fn) {
     case 0x12:
-      if (expect(8)) Reply(m, sysex::BuildModeData(channel_, memory_.mode, modeDetails_, modeFlags_));
+      if (expect(8)) Reply(m, sysex::BuildModeData(GlobalChannel(), memory_.mode, modeDetails_, modeFlags_));
       return;
     case 0x4E:
       if (!expect(9)) return;
@@ -223,7 +225,7 @@ void CSimInstrument::HandleInstrument(const Bytes& m) {
       return;
     case 0x55:
       if (!expect(10)) return;
-      if (m[7] == sysex::kStateQuery) Reply(m, sysex::BuildStateReply(channel_, state55_));
+      if (m[7] == sysex::kStateQuery) Reply(m, sysex::BuildStateReply(GlobalChannel(), state55_));
       else if (m[7] == sysex::kStateSet) state55_ = m[8];
       else Violation("state message with sub-code " + Hex(Bytes{m[7]}, 1));
       return;
@@ -239,7 +241,7 @@ void CSimInstrument::HandleInstrument(const Bytes& m) {
         Status(m, kStatusError);
         return;
       }
-      Reply(m, sysex::BuildCurrentBufferDump(channel_, m[7],
+      Reply(m, sysex::BuildCurrentBufferDump(GlobalChannel(), m[7],
                                              m[7] == 0 ? memory_.currentProgram
                                              : m[7] == 1 ? memory_.currentCombination
                                                          : memory_.currentMulti));
@@ -357,7 +359,7 @@ Bytes CSimInstrument::DumpOf(uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3, b
 void CSimInstrument::HandleDumpRequest(const Bytes& m) {
   const uint8_t kind = m[7], p1 = m[8], p2 = m[9], p3 = m[10];
   if (kind == 0x13) {
-    Reply(m, sysex::BuildExBankCount(channel_, static_cast<uint8_t>(std::max(exBanks_[0].size(), exBanks_[1].size()))));
+    Reply(m, sysex::BuildExBankCount(GlobalChannel(), static_cast<uint8_t>(std::max(exBanks_[0].size(), exBanks_[1].size()))));
     return;
   }
   const size_t multi = static_cast<size_t>(p2) << 7 | p3;
@@ -372,7 +374,7 @@ void CSimInstrument::HandleDumpRequest(const Bytes& m) {
     Status(m, kStatusError);
     return;
   }
-  Reply(m, sysex::BuildDump(channel_, kind, p1, p2, p3, data));
+  Reply(m, sysex::BuildDump(GlobalChannel(), kind, p1, p2, p3, data));
 }
 
 void CSimInstrument::HandleDump(const Bytes& m) {
@@ -511,10 +513,10 @@ void CSimInstrument::HandleWrite(const Bytes& m) {
 
 // ---- replying ----
 
-Bytes CSimInstrument::Header(uint8_t fn) const { return sysex::Header(channel_, static_cast<sysex::Fn>(fn)); }
+Bytes CSimInstrument::Header(uint8_t fn) const { return sysex::Header(GlobalChannel(), static_cast<sysex::Fn>(fn)); }
 
 void CSimInstrument::Status(const Bytes& request, uint8_t status) {
-  Reply(request, sysex::BuildStatusReply(channel_, status));
+  Reply(request, sysex::BuildStatusReply(GlobalChannel(), status));
 }
 
 bool CSimInstrument::TakeFault(const Bytes& m) {
@@ -548,7 +550,7 @@ bool CSimInstrument::Reply(const Bytes& request, Bytes reply) {
         due += f.value;
         break;
       case Fault::Action::kStatus:
-        reply = sysex::BuildStatusReply(channel_, static_cast<uint8_t>(f.value & 0x7F));
+        reply = sysex::BuildStatusReply(GlobalChannel(), static_cast<uint8_t>(f.value & 0x7F));
         break;
       case Fault::Action::kTruncate:
         if (reply.size() > 13 && reply[6] == 0x73) {
@@ -569,7 +571,7 @@ bool CSimInstrument::Reply(const Bytes& request, Bytes reply) {
         if (reply.size() > 4) reply[reply.size() / 2] = 0x90;
         break;
       case Fault::Action::kWrongChannel:
-        if (IsInstrumentHeader(reply)) reply[2] = static_cast<uint8_t>(0x30 | ((channel_ + 1) & 0x0F));
+        if (IsInstrumentHeader(reply)) reply[2] = static_cast<uint8_t>(0x30 | ((GlobalChannel() + 1) & 0x0F));
         break;
       case Fault::Action::kStall:
         keep = f.value;
@@ -719,13 +721,16 @@ bool CSimInstrument::SaveImage(const std::string& path, std::string& error) {
 
 void CSimInstrument::SetChannel(uint8_t channel) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
-  channel_ = channel & 0x0F;
+  uint8_t& byte = memory_.global[img::kGlobalMidiChannelByte];
+  byte = static_cast<uint8_t>((byte & 0xF0) | (channel & 0x0F));
 }
 
 uint8_t CSimInstrument::Channel() {
   std::lock_guard<std::recursive_mutex> lock(lock_);
-  return channel_;
+  return GlobalChannel();
 }
+
+uint8_t CSimInstrument::GlobalChannel() const { return memory_.global[img::kGlobalMidiChannelByte] & 0x0F; }
 
 void CSimInstrument::SetIdentity(const Identity& identity) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
@@ -807,24 +812,24 @@ void CSimInstrument::SendMessage(const Bytes& message, size_t pieceSize, uint32_
 void CSimInstrument::SendModeChange(uint8_t mode) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
   memory_.mode = mode;
-  SendMessage(sysex::BuildModeChange(channel_, mode));
+  SendMessage(sysex::BuildModeChange(GlobalChannel(), mode));
 }
 
 void CSimInstrument::SendProgramBankDump(uint8_t bank, size_t pieceSize, uint32_t bytesPerSecond) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
   const auto data = memory_.ProgramBank(bank % SimMemory::kProgramBanks);
-  SendMessage(sysex::BuildDump(channel_, 0x0F, bank % SimMemory::kProgramBanks, 0, 0, data), pieceSize,
+  SendMessage(sysex::BuildDump(GlobalChannel(), 0x0F, bank % SimMemory::kProgramBanks, 0, 0, data), pieceSize,
               bytesPerSecond);
 }
 
 void CSimInstrument::SendNotification(uint8_t code, uint8_t value) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
-  SendMessage(sysex::BuildNotification(channel_, code, value));
+  SendMessage(sysex::BuildNotification(GlobalChannel(), code, value));
 }
 
 void CSimInstrument::SendMasterVolume(uint16_t value) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
-  SendMessage({0xF0, 0x7F, channel_, 0x04, 0x01, static_cast<uint8_t>((value >> 7) & 0x7F),
+  SendMessage({0xF0, 0x7F, GlobalChannel(), 0x04, 0x01, static_cast<uint8_t>((value >> 7) & 0x7F),
                static_cast<uint8_t>(value & 0x7F), 0xF7});
 }
 

@@ -102,7 +102,9 @@ class CSimInstrument final : private IXThreadProc {
   bool LoadImage(const std::string& path, std::string& error);
   bool SaveImage(const std::string& path, std::string& error);
 
-  // Settings.
+  // Settings. The instrument listens and answers on the MIDI channel its global data holds
+  // (model/ImageLayout.h, kGlobalMidiChannelByte bits 0-3): SetChannel writes that, and so does a
+  // global dump or an image that is loaded.
   void SetChannel(uint8_t channel);
   uint8_t Channel();
   void SetIdentity(const Identity& identity);
@@ -166,13 +168,13 @@ class CSimInstrument final : private IXThreadProc {
   void Out(const PacketList& packets, int64_t due);  // under lock_
   void Split(const Bytes& message, size_t piece, std::vector<PacketList>& lists);
   Bytes Header(uint8_t fn) const;
+  uint8_t GlobalChannel() const;  // the global data's MIDI channel; under lock_
   bool TakeFault(const Bytes& request);  // into current_
   Bytes DumpOf(uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3, bool& ok);
 
   std::recursive_mutex lock_;
   IEmitter* emitter_ = nullptr;
   SimMemory memory_;
-  uint8_t channel_ = 0;
   Identity identity_;
   std::array<uint8_t, 3> modeDetails_{0, 0, 0};
   uint8_t modeFlags_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/GlobalTable.h"
 #include "model/ImageLayout.h"
 
 namespace plimb2sim {
@@ -46,6 +47,18 @@ std::string Errno(const std::string& what, const std::string& path) {
 
 }  // namespace
 
+void SimMemory::DefaultGlobal(std::vector<uint8_t>& global) {
+  global.assign(GlobalDefaultBlock(), GlobalDefaultBlock() + kGlobal);
+  // Combination sub-category names of its own, so that a copy of it is told from the editor's
+  // initial image; no other row lies on them.
+  for (size_t k = 0; k < static_cast<size_t>(img::kSubCategoryNameCount); ++k) {
+    char name[img::kSubCategoryNameSize + 1];
+    std::snprintf(name, sizeof name, "Sim Combi Sub %02zu%-*s", k, img::kSubCategoryNameSize, "");
+    std::memcpy(global.data() + img::kGlobalCombinationSubCategoryNames + k * img::kSubCategoryNameSize, name,
+                img::kSubCategoryNameSize);
+  }
+}
+
 std::span<uint8_t> SimMemory::Program(size_t bank, size_t number) {
   return std::span<uint8_t>(programs).subspan((bank * kSounds + number) * kProgram, kProgram);
 }
@@ -77,7 +90,7 @@ std::vector<uint8_t> SimMemory::DefaultSong(const Multi& multi) {
 }
 
 void SimMemory::FillPattern() {
-  Pattern(global, 1, "Sim Global");
+  DefaultGlobal(global);
   for (size_t i = 0; i < kFavorites; ++i) Pattern(Favorite(i), 2000 + static_cast<uint32_t>(i), "");
   for (size_t k = 0; k < kDrumKits; ++k) Pattern(DrumKit(k), 3000 + static_cast<uint32_t>(k), Name("Kit", "K", k));
   for (size_t p = 0; p < kArpPatterns; ++p)

@@ -42,8 +42,12 @@ struct SimMemory {
   uint8_t mode = 2;
 
   // Every record filled with a pattern of its own (names "Sim Prog A-000" and the like, bytes
-  // that use all eight bits), multi 0 existing with a song, the others empty.
+  // that use all eight bits), multi 0 existing with a song, the others empty; the global data is
+  // DefaultGlobal. The instrument starts with this memory.
   void FillPattern();
+  // Valid global data: the instrument's initial global block (every value inside its row's
+  // range, MIDI channel 1) with combination sub-category names "Sim Combi Sub 00" to "95".
+  static void DefaultGlobal(std::vector<uint8_t>& global);
 
   std::span<uint8_t> Program(size_t bank, size_t number);
   std::span<uint8_t> ProgramBank(size_t bank);

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "model/ImageLayout.h"
 #include "platform/midi/SocketWire.h"
 #include "tools/plimb2-sim/SimCommands.h"
 #include "tools/plimb2-sim/SimDevices.h"
@@ -28,12 +27,18 @@ const char kUsage[] =
     "  --midi-dir DIR       the folder of socket MIDI devices (default: $PLIMB2_MIDI_DIR)\n"
     "  --load-image FILE    start from a memory image (5,993,185 bytes, the editor's layout)\n"
     "  --save-image FILE    write the memory in that layout when the program ends\n"
-    "  --pattern-memory     without --load-image: start with every record filled and named\n"
-    "                       (\"Sim Prog A-000\" and so on) instead of zeros\n"
+    "  --pattern-memory     without --load-image: start with the default memory (below),\n"
+    "                       as it does without this option\n"
     "  --transcript FILE    write every message received and sent, one a line\n"
     "  --name NAME          the device's name (default \"PLIMB2 Simulator\"); its files are\n"
     "                       named after it\n"
     "  --help               this text\n"
+    "\n"
+    "Without --load-image the memory holds every record filled and named (\"Sim Prog A-000\" and\n"
+    "so on), multi 0 as its only song, and the instrument's initial global data: every global\n"
+    "value inside its range, MIDI channel 1, combination sub-categories \"Sim Combi Sub 00\" to\n"
+    "\"95\". The instrument listens and answers on the MIDI channel that its global data holds;\n"
+    "\"channel N\" (0 to 15 for channels 1 to 16) sets it there, and so does a global dump.\n"
     "\n"
     "Transcript lines: milliseconds since the start, \"in\" (from the editor) or \"out\", the\n"
     "message's length and its bytes in hexadecimal (the first 48 of a longer message).\n"
@@ -42,7 +47,6 @@ const char kUsage[] =
 struct Options {
   std::string midiDir, loadImage, saveImage, transcript;
   std::string name = "PLIMB2 Simulator";
-  bool patternMemory = false;
 };
 
 int Fail(const std::string& message) {
@@ -60,10 +64,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
                           : arg == "--transcript" ? &o.transcript
                           : arg == "--name"       ? &o.name
                                                   : nullptr;
-    if (arg == "--pattern-memory") {
-      o.patternMemory = true;
-      continue;
-    }
+    if (arg == "--pattern-memory") continue;  // the default memory
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       std::fputs(plimb2sim::CommandHelp(), stdout);
@@ -179,13 +180,7 @@ int main(int argc, char** argv) {
     if (transcript) std::fclose(transcript);
     return Fail(error);
   }
-  if (options.patternMemory && options.loadImage.empty()) {
-    const uint8_t channel = instrument.Channel();
-    instrument.WithMemory([channel](plimb2sim::SimMemory& m) {
-      m.FillPattern();
-      m.global[Q52730::image::kGlobalMidiChannelByte] = channel;  // the global data names the channel it answers on
-    });
-  }
+  // The instrument starts with the default memory; --pattern-memory asks for just that.
   if (transcript) instrument.SetTranscriptSink([transcript](const plimb2sim::TranscriptEntry& e) { WriteEntry(transcript, e); });
 
   plimb2sim::DeviceNames names;
