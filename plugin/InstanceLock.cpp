@@ -49,8 +49,10 @@ std::string CInstanceLock::LockFolder() {
   const char* test = std::getenv(kTestFolderVariable);
   if (test && test[0] == '/') return UsableFolder(test);
 #endif
-  return UsableFolder("/tmp/plimb2-" + std::to_string(getuid()));
+  return UsableFolder(UserFolder());
 }
+
+std::string CInstanceLock::UserFolder() { return "/tmp/plimb2-" + std::to_string(getuid()); }
 
 std::string CInstanceLock::LockPath() {
   std::string folder = LockFolder();

@@ -8,8 +8,9 @@
 class CInstanceLock {
  public:
   static constexpr const char* kFileName = "com.davu.plimb2.PlugInEditor.lock";
-  // Builds made for the tests move the folder to where this variable says, so that test runs
-  // exclude neither each other nor the user's editor. Other builds ignore it.
+  // The tests' copy of this library (plimb2_plugin_testing, built with PLIMB2_TEST_HOOKS) moves
+  // the folder to where this variable says, so that test runs exclude neither each other nor the
+  // user's editor. The library the bundle is made from ignores it.
   static constexpr const char* kTestFolderVariable = "PLIMB2_TEST_LOCK_DIR";
 
   CInstanceLock() = default;
@@ -17,7 +18,9 @@ class CInstanceLock {
   CInstanceLock(const CInstanceLock&) = delete;
   CInstanceLock& operator=(const CInstanceLock&) = delete;
 
-  // /tmp/plimb2-<uid>, made private when missing; empty when it cannot be used.
+  // /tmp/plimb2-<uid>: the user's folder, the same for every process of the user. Only names it.
+  static std::string UserFolder();
+  // UserFolder() (or the tests' folder), made private when missing; empty when it cannot be used.
   static std::string LockFolder();
   static std::string LockPath();
   // path, created 0700 when missing, when it is a folder of this user's, not a link, that no

@@ -93,10 +93,8 @@ TEST(ArdourScan, TheScannerListsThePluginAndNothingReachesTheInstrument) {
 
   sim.Stop();  // the transcript is complete once the simulator has ended
   EXPECT_EQ(MessagesFromTheEditor(transcript), 0) << ReadAll(transcript);
-#ifdef PLIMB2_SANITIZED_BUNDLE
-  // Test builds keep the lock in PLIMB2_TEST_LOCK_DIR: a scan never takes it.
+  // The tests' bundle keeps the lock in PLIMB2_TEST_LOCK_DIR: a scan never takes it.
   EXPECT_FALSE(fs::exists(home.path() + "/com.davu.plimb2.PlugInEditor.lock"));
-#endif
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "plugin/InstanceLock.h"
 #include "resources/PngIo.h"
 #include "tests/host/Subprocess.h"
 
@@ -88,6 +89,7 @@ TEST(HostSimEditor, TheEditorConnectsToTheSimulatorSyncsAndShowsItsPanel) {
                                                         {"HOME", home.path()},
                                                         {"XDG_CONFIG_HOME", home.path() + "/.config"},
                                                         {"XDG_RUNTIME_DIR", home.path()},
+                                                        {CInstanceLock::kTestFolderVariable, home.path()},
                                                         {"PLIMB2_MIDI_DIR", midiDir},
                                                         {"LSAN_OPTIONS", "suppressions=" PLIMB2_LSAN_SUPPRESSIONS},
                                                         {"VST_PATH", ""}});

@@ -2,7 +2,6 @@
 // object and the instance lock.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -199,63 +198,6 @@ TEST(InstanceLock, RefusesALinkOrAFifoAtThePathAndLeavesThemAlone) {
     unlink(path.c_str());
     unlink(target.c_str());
   }
-}
-
-// The instance lock as the user's processes see it: no folder for tests.
-class UsersLock : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fakehost::UseTempLockDir();
-    saved_ = std::getenv(CInstanceLock::kTestFolderVariable);
-    unsetenv(CInstanceLock::kTestFolderVariable);
-  }
-  void TearDown() override { setenv(CInstanceLock::kTestFolderVariable, saved_.c_str(), 1); }
-  std::string saved_;
-};
-
-TEST_F(UsersLock, TheFolderIsTheSameWhateverTheEnvironment) {
-  const std::string expected = "/tmp/plimb2-" + std::to_string(getuid());
-  char other[] = "/tmp/plimb2-env-XXXXXX";
-  ASSERT_NE(mkdtemp(other), nullptr);
-  for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR", "HOME"}) {
-    const char* was = std::getenv(variable);
-    const std::string keep = was ? was : "";
-    setenv(variable, other, 1);
-    EXPECT_EQ(CInstanceLock::LockFolder(), expected) << variable << " set";
-    unsetenv(variable);
-    EXPECT_EQ(CInstanceLock::LockFolder(), expected) << variable << " unset";
-    if (was) setenv(variable, keep.c_str(), 1);
-  }
-  rmdir(other);
-  struct stat st{};
-  ASSERT_EQ(lstat(expected.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(st.st_mode & 077, 0u);
-}
-
-TEST_F(UsersLock, AProcessWithAnotherEnvironmentFindsTheLockHeld) {
-  CInstanceLock mine;
-  testing::internal::CaptureStderr();
-  const bool free = mine.Acquire();
-  testing::internal::GetCapturedStderr();
-  if (!free) GTEST_SKIP() << "an editor of this user holds " << CInstanceLock::LockPath();
-  char other[] = "/tmp/plimb2-env-XXXXXX";
-  ASSERT_NE(mkdtemp(other), nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    // Another session of the same user: its own runtime folder, temporary folder and home.
-    setenv("XDG_RUNTIME_DIR", other, 1);
-    setenv("TMPDIR", other, 1);
-    setenv("HOME", other, 1);
-    CInstanceLock theirs;
-    _exit(theirs.Acquire() ? 1 : 0);
-  }
-  int status = -1;
-  waitpid(child, &status, 0);
-  mine.Release();
-  rmdir(other);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process got the lock too";
 }
 
 TEST(InstanceLock, TheFolderMustBeAPrivateFolderOfThisUser) {

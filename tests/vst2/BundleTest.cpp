@@ -1,5 +1,7 @@
-// The built bundle, loaded with dlopen by the fake host.
+// The tests' bundle, loaded with dlopen by the fake host, and the users' bundle beside it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +20,8 @@
 
 namespace {
 
-const std::string kBundleSo = PLIMB2_BUNDLE_SO;
+const std::string kBundleSo = PLIMB2_BUNDLE_SO;  // the tests' copy
+const std::string kUsersBundleSo = PLIMB2_USERS_BUNDLE_SO;
 const std::string kLockFile = "com.davu.plimb2.PlugInEditor.lock";
 
 bool Exists(const std::string& path) {
@@ -218,25 +221,57 @@ TEST_F(BundleTest, HostIsAskedForProductAndVersionAtStartUp) {
 }
 
 TEST(BundleExports, OnlyTheEntrySymbols) {
-  std::string command = "nm -D --defined-only '" + kBundleSo + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  ASSERT_TRUE(pipe);
-  std::set<std::string> names;
-  std::array<char, 512> line{};
-  while (fgets(line.data(), line.size(), pipe.get())) {
-    std::string s(line.data());
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    auto space = s.find_last_of(' ');
-    names.insert(space == std::string::npos ? s : s.substr(space + 1));
+  for (const std::string& so : {kBundleSo, kUsersBundleSo}) {
+    std::string command = "nm -D --defined-only '" + so + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::set<std::string> names;
+    std::array<char, 512> line{};
+    while (fgets(line.data(), line.size(), pipe.get())) {
+      std::string s(line.data());
+      while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+      auto space = s.find_last_of(' ');
+      names.insert(space == std::string::npos ? s : s.substr(space + 1));
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"VSTPluginMain", "main"})) << so;
   }
-  EXPECT_EQ(names, (std::set<std::string>{"VSTPluginMain", "main"}));
 }
 
 TEST(BundleLayout, PluginAndResourcesFolders) {
-  std::string contents = kBundleSo.substr(0, kBundleSo.rfind("/x86_64-linux/"));
-  EXPECT_TRUE(Exists(contents + "/Resources"));
-  EXPECT_TRUE(kBundleSo.ends_with("/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so"))
-      << kBundleSo;
+  for (const std::string& so : {kBundleSo, kUsersBundleSo}) {
+    std::string contents = so.substr(0, so.rfind("/x86_64-linux/"));
+    struct stat st{};
+    EXPECT_TRUE(stat((contents + "/Resources/Background_Base.png").c_str(), &st) == 0 && S_ISREG(st.st_mode)) << so;
+    EXPECT_TRUE(so.ends_with("/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so")) << so;
+  }
+  EXPECT_NE(kBundleSo, kUsersBundleSo);
+}
+
+// Whether the file holds text anywhere; memmem over a mapping, as the libraries are large.
+bool FileHolds(const std::string& path, const std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    ADD_FAILURE() << "cannot open " << path;
+    return false;
+  }
+  struct stat st{};
+  void* data = fstat(fd, &st) == 0 ? mmap(nullptr, st.st_size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  close(fd);
+  if (data == MAP_FAILED) {
+    ADD_FAILURE() << "cannot map " << path;
+    return false;
+  }
+  const bool found = memmem(data, st.st_size, text.data(), text.size()) != nullptr;
+  munmap(data, st.st_size);
+  return found;
+}
+
+// The users' bundle has no test hooks: it reads none of the variables that the tests' copy reads.
+TEST(BundleLayout, OnlyTheTestsCopyReadsTheTestVariables) {
+  for (const char* variable : {"PLIMB2_TEST_LOCK_DIR", "PLIMB2_TEST_PAUSE_SCALE"}) {
+    EXPECT_TRUE(FileHolds(kBundleSo, variable)) << variable;
+    EXPECT_FALSE(FileHolds(kUsersBundleSo, variable)) << variable;
+  }
 }
 
 }  // namespace
