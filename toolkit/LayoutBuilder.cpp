@@ -82,6 +82,23 @@ Layout& Layout::Add(std::initializer_list<Row> rows) {
   return *this;
 }
 
+Layout& Layout::Column(int boxX, int y, std::initializer_list<Cell> cells, const ColumnStyle& style) {
+  const int labelX = boxX + style.labelOffset;
+  for (const Cell& c : cells) {
+    if (!c.kind) {
+      Heading(c.label, labelX, y, style.labelWidth + 40);
+    } else if (std::strcmp(c.kind, "checkbox") == 0) {
+      Add(Row{.label = c.label, .kind = c.kind, .id = c.id, .x = labelX, .y = y, .width = 13, .labelX = labelX + 20,
+              .labelWidth = style.labelWidth + 60, .labelled = style.labelled});
+    } else {
+      Add(Row{.label = c.label, .kind = c.kind, .id = c.id, .x = boxX + style.controlOffset, .y = y, .width = c.width,
+              .labelX = labelX, .labelWidth = style.labelWidth, .labelled = style.labelled});
+    }
+    y += style.step;
+  }
+  return *this;
+}
+
 Layout& Layout::CopyOf(const Layout& other, const std::function<void(CLayoutItem&)>& fn) {
   for (CLayoutItem item : other.items_) {
     if (fn) fn(item);

@@ -59,6 +59,24 @@ struct Row {
   const char* image = "";
 };
 
+// One row of a column: a heading (kind null), or a control with its label. A check box stands
+// where the labels do, with its label right of it.
+struct Cell {
+  const char* label;
+  const char* kind = nullptr;
+  int32_t id = kNoId;
+  int width = 96;
+};
+
+// Where a column's labels and controls stand in their box, and the rows' spacing.
+struct ColumnStyle {
+  int labelOffset = 10;
+  int controlOffset = 80;
+  int labelWidth = 68;
+  int step = 18;
+  bool labelled = false;  // labels carry the label ids
+};
+
 class Layout {
  public:
   Layout(int32_t code, std::deque<std::string>* texts) : code_(code), texts_(texts) {}
@@ -82,6 +100,8 @@ class Layout {
   Layout& Add(const Row& row);
   // The rows in order.
   Layout& Add(std::initializer_list<Row> rows);
+  // The cells one under the other from y, in the box at boxX.
+  Layout& Column(int boxX, int y, std::initializer_list<Cell> cells, const ColumnStyle& style = {});
 
   // Every item of other, with fn applied to a copy of each.
   Layout& CopyOf(const Layout& other, const std::function<void(CLayoutItem&)>& fn);

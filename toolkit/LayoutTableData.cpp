@@ -22,6 +22,12 @@ struct Table {
     gsvlayout::DeclarePlayLayouts(set);
     gsvlayout::DeclareProgramBasicLayouts(set);
     gsvlayout::DeclareProgramPitchLayouts(set);
+    gsvlayout::DeclareProgramFilterLayouts(set);
+    gsvlayout::DeclareProgramEnvelopeLayouts(set);
+    gsvlayout::DeclareProgramAmpLayouts(set);
+    gsvlayout::DeclareProgramLfoLayouts(set);
+    gsvlayout::DeclareProgramAmsLayouts(set);
+    gsvlayout::DeclareProgramEffectLayouts(set);
     gsvlayout::DeclareDrumKitLayouts(set);
     pages = set.Pages(kTableOrder);
   }

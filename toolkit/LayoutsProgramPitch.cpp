@@ -51,25 +51,10 @@ void DeclareMultisampleSetup(LayoutSet& set) {
   l.Picture("bmp", "Image_VeloZone_Scale2", kNoId, 672, 22).Picture("velozone", "", kVeloZoneGraph, 696, 36);
 }
 
-// A box of labelled rows 18 px apart, labels at box x + 10 and controls at box x + 80.
-struct BoxRow {
-  const char* label;
-  const char* kind;
-  int32_t id;
-  int width = 96;
-};
-
-void AddRows(Layout& l, int boxX, int y, std::initializer_list<BoxRow> rows) {
-  for (const BoxRow& r : rows) {
-    l.Add(Row{.label = r.label, .kind = r.kind, .id = r.id, .x = boxX + 80, .y = y, .width = r.width, .labelX = boxX + 10});
-    y += 18;
-  }
-}
-
 void DeclarePitch(LayoutSet& set) {
   Layout& l = set.New(1046);
   l.Add(Box{.title = "Pitch", .x = 10, .y = 4, .frame = kSub4});
-  AddRows(l, 10, 28,
+  l.Column(10, 28,
           {{"Pitch Slope", "valuebar", 0x0605},
            {"Ribbon(CC#16)", "valuebar", 0x0611},
            {"Bend(+)", "valuebar", 0x060F},
@@ -77,16 +62,16 @@ void DeclarePitch(LayoutSet& set) {
            {"AMS", "paramselAMS", 0x0603},
            {"AMS Intensity", "valuebar", 0x0604, 88}});
   l.Add(Box{.title = "Pitch EG", .x = 206, .y = 4, .frame = kSub4});
-  AddRows(l, 206, 28,
+  l.Column(206, 28,
           {{"Intensity", "valuebar", 0x0606, 88}, {"AMS", "paramselAMS", 0x0607}, {"AMS Intensity", "valuebar", 0x0608, 88}});
   l.Add(Box{.title = "LFO1", .x = 402, .y = 4, .height = 85, .frame = kSub4});
-  AddRows(l, 402, 28,
+  l.Column(402, 28,
           {{"LFO1 Intensity", "valuebar", 0x0609, 88},
            {"Mod.Wheel Int.", "valuebar", 0x0613, 88},
            {"AMS", "paramselAMS", 0x0615},
            {"AMS Intensity", "valuebar", 0x0616, 88}});
   l.Add(Box{.title = "LFO2", .x = 402, .y = 112, .height = 92, .frame = kSub4});
-  AddRows(l, 402, 136,
+  l.Column(402, 136,
           {{"LFO2 Intensity", "valuebar", 0x060A, 88},
            {"Mod.Wheel Int.", "valuebar", 0x0614, 88},
            {"AMS", "paramselAMS", 0x0617},
@@ -96,7 +81,7 @@ void DeclarePitch(LayoutSet& set) {
       {.label = "Enable", .kind = "checkbox", .id = 0x060B, .x = 608, .y = 28, .width = 13, .labelX = 628},
       {.label = "Fingered", .kind = "checkbox", .id = 0x060C, .x = 608, .y = 46, .width = 13, .labelX = 628},
   });
-  AddRows(l, 598, 64, {{"Mode", "popupmenu", 0x060D, 65}, {"Time", "valuebar", 0x060E}});
+  l.Column(598, 64, {{"Mode", "popupmenu", 0x060D, 65}, {"Time", "valuebar", 0x060E}});
 }
 
 void DeclarePitchEnvelope(LayoutSet& set) {
@@ -142,7 +127,7 @@ void DeclarePitchEnvelope(LayoutSet& set) {
   modulation(28, {"Source", "Start", "Attack", "Break"}, {{"AMS1", 0x0108}, {"AMS2", 0x010C}});
   modulation(118, {"Source", "Attack", "Decay", "Slope"}, {{"AMS", 0x0110}});
 
-  AddRows(l, 598, 28, {{"AMS Source", "paramselAMS", 0x0118}, {"Threshold", "valuebar", 0x0119}});
+  l.Column(598, 28, {{"AMS Source", "paramselAMS", 0x0118}, {"Threshold", "valuebar", 0x0119}});
 }
 
 // OSC2's copy of an OSC1 page: parameters and their labels move to OSC2's blocks.

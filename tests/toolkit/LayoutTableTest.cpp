@@ -122,7 +122,8 @@ const std::map<int, std::set<std::string>> kImagesOfClass = {
 constexpr int kSubPageWidth = 800;
 constexpr int kSubPageHeight = 230;
 // Controls placed below the visible area on purpose, as (layout, id).
-const std::set<std::pair<int, int>> kBelowThePage = {};
+// (the AMS mixers' type dropdowns: the type is chosen on the page above).
+const std::set<std::pair<int, int>> kBelowThePage = {{1062, 0x1000}, {1062, 0x1100}, {1063, 0x2000}, {1063, 0x2100}};
 const std::set<std::string> kLabelFonts = {"FontArialB12", "FontGeneva10", "FontHelvB11", "FontGeneva9"};
 
 TEST(LayoutTable, FindLayer) {
@@ -295,12 +296,17 @@ Bound BoundItems(const CLayoutItem& page) {
   return out;
 }
 
-// The layouts declared so far; each must have all its children.
-const std::set<int> kDeclared = {1034, 1036, 1037, 1038, 1039, 1040, 1042, 1043, 1044,
-                                 1045, 1046, 1047, 1048, 1073, 1091, 1117};
+// The layouts declared so far (every program layout among them); each must have all its
+// children.
+std::set<int> Declared() {
+  std::set<int> codes = {1073, 1091, 1117};
+  for (int code = 1034; code <= 1070; ++code)
+    if (code != 1035 && code != 1041 && code != 1069) codes.insert(code);
+  return codes;
+}
 
 TEST(LayoutTable, DeclaredLayoutsAreComplete) {
-  for (int code : kDeclared) {
+  for (int code : Declared()) {
     const CLayoutItem* page = Layout(code);
     ASSERT_NE(page, nullptr) << code;
     EXPECT_GT(page->childCount, 0) << code;  // the counts themselves: EveryPageAndChildIsWellFormed
