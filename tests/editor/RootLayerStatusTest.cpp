@@ -178,7 +178,7 @@ class RootLayerPageMenu : public RootLayerStatus {
 };
 
 TEST_F(RootLayerPageMenu, APageWithoutEntriesStillOffersAllSoundOffWithoutASeparator) {
-  Open();
+  OpenWithPage({});
   root->RefreshAll();
   gsv::PopupMenuScript script;
   EXPECT_TRUE(ClickControl(80167));
