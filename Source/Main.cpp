@@ -16,6 +16,7 @@
 #include "Source/support/HostOptions.h"
 #include "Source/support/PluginCandidates.h"
 #include "Source/support/PluginLocator.h"
+#include "Source/support/WindowTitle.h"
 
 namespace plimb2::host {
 namespace {
@@ -49,6 +50,10 @@ class PlugInHostApplication : public HostApplicationBase {
       setUsingNativeTitleBar(true);
       if (editor_ != nullptr) setContentOwned(editor_, true);
       centreWithSize(getWidth(), getHeight());
+      // On the desktop since construction, not yet mapped: the window manager finds the name.
+      if (auto* peer = getPeer())
+        SetUtf8WindowTitle(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(peer->getNativeHandle())),
+                           name.toStdString());
       setVisible(true);
     }
 

@@ -64,6 +64,7 @@ void PrintSelfTestReport(const SelfTestReport& report, int blocks, float peak) {
   std::printf("plugin: %s\n", d.fileOrIdentifier.toRawUTF8());
   std::printf("name: %s\n", d.name.toRawUTF8());
   std::printf("vendor: %s\n", d.manufacturerName.toRawUTF8());
+  std::printf("version: %s\n", d.version.toRawUTF8());
   std::printf("product: %s\n", report.product.toRawUTF8());
   std::printf("instrument: %d\n", d.isInstrument ? 1 : 0);
   std::printf("inputs: %d\n", d.numInputChannels);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "plugin/base/XEvent.h"
-#include "plugin/base/XThread.h"
+#include "platform/base/XEvent.h"
+#include "platform/base/XThread.h"
 
 class CGsvControl;
 

@@ -10,7 +10,7 @@
 #include "editor/XEControlContainer.h"
 #include "model/Section.h"
 #include "pages/global_browsers/BlueBrowserData.h"
-#include "plugin/base/XEvent.h"
+#include "platform/base/XEvent.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvBmp.h"

@@ -3,8 +3,8 @@
 
 #include "editor/BackgroundLayer.h"
 #include "editor/ModalLayer.h"
-#include "editor/NamingHelpers.h"
 #include "files/DataFileApi.h"
+#include "model/NamingHelpers.h"
 #include "model/Section.h"
 #include "toolkit/GsvMessageBox.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/FavoriteHelpers.h"
-#include "editor/NamingHelpers.h"
 #include "link/RemoteMIDI.h"
 #include "model/ExBankSampleNames.h"
+#include "model/FavoriteHelpers.h"
 #include "model/ImageLayout.h"
+#include "model/NamingHelpers.h"
 #include "model/Section.h"
 #include "model/Sound.h"
 #include "model/SoundLibrary.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "editor/BackgroundLayer.h"
-#include "editor/ProcessGlobals.h"
 #include "editor/XELayerBase.h"
+#include "model/ProcessGlobals.h"
 #include "platform/mainloop/Clock.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvDrag.h"

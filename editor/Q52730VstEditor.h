@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "link/RemoteSynth.h"
+#include "platform/base/MidiFifo.h"
 #include "platform/vst2/AudioEffectX.h"
-#include "plugin/base/MidiFifo.h"
 #include "toolkit/GsvVstEditor.h"
 
 class BackgroundLayer;

@@ -6,10 +6,10 @@
 
 #include "link/LinkStatus.h"
 #include "link/MIDIPorts.h"
+#include "platform/base/XEvent.h"
+#include "platform/base/XMutex.h"
+#include "platform/base/XThread.h"
 #include "platform/mainloop/Clock.h"
-#include "plugin/base/XEvent.h"
-#include "plugin/base/XMutex.h"
-#include "plugin/base/XThread.h"
 #include "toolkit/GsvLock.h"
 
 // Short messages from any thread, sent from one thread in time-stamp order when each is due;

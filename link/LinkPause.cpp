@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "plugin/base/XEvent.h"
+#include "platform/base/XEvent.h"
 
 namespace linkpause {
 namespace {

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "plugin/base/XEvent.h"
-#include "plugin/base/XThread.h"
+#include "platform/base/XEvent.h"
+#include "platform/base/XThread.h"
 
 namespace Q52730 {
 class IRemoteMIDICallback;

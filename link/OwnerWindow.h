@@ -1,5 +1,5 @@
 #pragma once
-#include "plugin/progress/AsyncProgressUI.h"
+#include "platform/progress/AsyncProgressUI.h"
 
 class CGsvWindow;
 

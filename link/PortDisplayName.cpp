@@ -14,3 +14,8 @@ std::string PortDisplayName(const std::vector<CMidiPortRecord>& list, const CMid
   if (port.kind != CMidiPortRecord::kKindCoreMIDI) return "Unknown";
   return sameKind > 1 ? "USB-MIDI #" + std::to_string(position) : "USB-MIDI";
 }
+
+std::string FormatMidiPortName(const std::vector<CMidiPortRecord>& list,
+                               const CMidiPortRecord& port) {
+  return PortDisplayName(list, port);
+}

@@ -6,10 +6,10 @@
 
 #include "link/LinkStatus.h"
 #include "link/OwnerWindow.h"
+#include "platform/base/AsyncDispatch.h"
+#include "platform/base/XEvent.h"
 #include "platform/mainloop/RunLoop.h"
-#include "plugin/base/AsyncDispatch.h"
-#include "plugin/base/XEvent.h"
-#include "plugin/progress/AsyncProgressUI.h"
+#include "platform/progress/AsyncProgressUI.h"
 #include "toolkit/GsvLock.h"
 
 // The completion record of the link's requests and the driver of their progress window: the

@@ -14,11 +14,11 @@
 #include "link/RemoteMIDI.h"
 #include "link/SysExMessages.h"
 #include "link/SysExRequest.h"
+#include "platform/base/AsyncDispatch.h"
+#include "platform/base/XEvent.h"
+#include "platform/base/XThread.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/midi/MidiBackend.h"
-#include "plugin/base/AsyncDispatch.h"
-#include "plugin/base/XEvent.h"
-#include "plugin/base/XThread.h"
 
 namespace Q52730 {
 

@@ -10,7 +10,7 @@
 #include "link/LinkStatus.h"
 #include "link/OwnerWindow.h"
 #include "link/ProgressWithUI.h"
-#include "plugin/base/XEvent.h"
+#include "platform/base/XEvent.h"
 
 // The link's one request record, reused for every request: what to send (raw bytes, then bulk
 // data packed 8-to-7 on the fly), the templates of the reply that completes it and of the reply

@@ -16,7 +16,7 @@
 #include "model/Section.h"
 #include "model/StringConverter.h"
 #include "model/ValueText.h"
-#include "plugin/base/AsyncDispatch.h"
+#include "platform/base/AsyncDispatch.h"
 #include "toolkit/GsvLock.h"
 
 // What every section shares: the binding to a block of bytes and a parameter table, the get, set

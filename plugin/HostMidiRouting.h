@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "link/RemoteSynth.h"
-#include "plugin/base/MidiFifo.h"
+#include "platform/base/MidiFifo.h"
 
 // Bytes of a short message sent for a status byte (0: not sent).
 int32_t MidiMessageLength(uint8_t status);

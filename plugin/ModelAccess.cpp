@@ -2,7 +2,7 @@
 // the sounds the favorites point to. Called on the message thread.
 #include "plugin/ModelAccess.h"
 
-#include "editor/FavoriteHelpers.h"
+#include "model/FavoriteHelpers.h"
 #include "model/ParamRow.h"
 #include "model/Section.h"
 #include "model/Sound.h"

@@ -13,10 +13,10 @@
 #include <ostream>
 #include <string>
 
-#include "editor/ProcessGlobals.h"
 #include "editor/Q52730VstEditor.h"
 #include "files/ChunkBuffer.h"
 #include "link/LinkPause.h"
+#include "model/ProcessGlobals.h"
 #include "platform/mainloop/Clock.h"
 #include "platform/mainloop/MessageThread.h"
 #include "platform/mainloop/RunLoop.h"

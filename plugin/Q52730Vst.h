@@ -28,15 +28,16 @@
 #include "editor/IEditorMidiOut.h"
 #include "link/RemoteSynth.h"
 #include "model/SetupSection.h"
+#include "platform/base/AsyncDispatch.h"
+#include "platform/base/MidiFifo.h"
+#include "platform/base/XEvent.h"
+#include "platform/base/XThread.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "plugin/HostDetection.h"
+#include "plugin/VendorVersion.h"
 #include "plugin/HostMidiRouting.h"
 #include "plugin/InstanceLock.h"
-#include "plugin/base/AsyncDispatch.h"
-#include "plugin/base/MidiFifo.h"
-#include "plugin/base/XEvent.h"
-#include "plugin/base/XThread.h"
 
 class Q52730VstEditor;
 
@@ -52,7 +53,7 @@ class Q52730Vst : public IXThreadProc,
   static constexpr VstInt32 kNumParams = 8;
   static constexpr int kQueueCapacity = 1024;
   static constexpr VstInt32 kUniqueId = Vst2FourCC('P', 'M', 'B', '2');
-  static constexpr VstInt32 kVendorVersion = 0x1000000;
+  static constexpr VstInt32 kVendorVersion = kBuildVendorVersion;
   static constexpr const char* kEffectName = "PLIMB2 Plug-In Editor";
   static constexpr const char* kVendor = "DAVU";
 

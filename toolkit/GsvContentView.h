@@ -26,6 +26,8 @@ class IGsvContentView : public IGsvView {
   virtual bool Resize(int width, int height) = 0;
   // Moves the view into another parent window, keeping its size; false when that cannot be done.
   virtual bool Reparent(GsvNativeWindow parent) = 0;
+  // Composes what is pending and shows it now, without waiting for the loop.
+  virtual void DisplayNow() = 0;
   virtual CGsvViewInput& Input() = 0;
 };
 

@@ -90,7 +90,7 @@ class CGsvHeadlessView : public IGsvContentView {
   std::vector<CGsvRect> TakeRequests();
   int WholeViewRequests() const { return wholeRequests_; }
   // Draws what is pending: each area is cleared to opaque black, then the window composes it.
-  void DisplayNow();
+  void DisplayNow() override;
   const CGsvBmp& BackBuffer() const { return *back_; }
   uint32_t PixelAt(int x, int y) const;
   bool DumpPng(const std::string& path) const;

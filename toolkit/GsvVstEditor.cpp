@@ -86,6 +86,12 @@ bool CGsvVstEditor::open(void* parentPointer) {
   }
   trackingWanted_ = WantsMouseTracking();
   if (trackingWanted_) StartTracking();
+  if (view_) {
+    // The first frame is shown before open returns: what the host or the plug-in does next (a
+    // connect with its progress window and pauses) may keep the loop from drawing for a while.
+    view_->SetNeedsDisplay();
+    view_->DisplayNow();
+  }
   if (timerWanted_ && parent) InstallIdleTimer();
   return true;
 }

@@ -12,7 +12,7 @@
 // The VST 2 editor and the toolkit window in one object. When the host opens the editor with its
 // window (on X11 a window id), the editor makes its content view there (GsvContentView.h: on
 // X11 one child window on the plug-in's own connection), lets the subclass build its layers
-// (WantsMouseTracking) and starts the tick: OnTimer from a timer of the run loop, first 1/6 s
+// (WantsMouseTracking), shows their first frame at once and starts the tick: OnTimer from a timer of the run loop, first 1/6 s
 // after the open, then 60 times a second on that grid (a late tick skips the ones it missed), as
 // long as the view is shown. close takes it all down again; the editor object lives on and may
 // be opened again.

@@ -51,9 +51,9 @@ std::unique_ptr<CGsvXContentView> CGsvXContentView::Create(x11::Connection& conn
   Display* display = connection.display();
   const int screen = connection.screen();
   ::Window xid = 0;
+  XWindowAttributes parentAttributes{};
   {
     x11::ErrorTrap trap(display);
-    XWindowAttributes parentAttributes{};
     if (!XGetWindowAttributes(display, parent, &parentAttributes) || trap.failed()) return nullptr;
     // The screen's own visual whatever the parent's, so the back buffer's pixels go as they are.
     XSetWindowAttributes a{};
@@ -69,7 +69,10 @@ std::unique_ptr<CGsvXContentView> CGsvXContentView::Create(x11::Connection& conn
   // Auto-repeat as presses only (XKB): a per-client setting, so the host's connection keeps its own.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
   auto view = std::unique_ptr<CGsvXContentView>(new CGsvXContentView(connection, xid, parent, width, height));
-  if (!view->back_->HasPixels() || (!view->image_ && !view->front_)) return nullptr;
+  if (!view->back_->HasPixels() || !view->pixmap_ || (!view->image_ && !view->front_)) return nullptr;
+  view->parentWidth_ = parentAttributes.width;
+  view->parentHeight_ = parentAttributes.height;
+  view->WatchParent(true);
   return view;
 }
 
@@ -82,18 +85,14 @@ CGsvXContentView::CGsvXContentView(x11::Connection& connection, x11::XWindowId x
       width_(width),
       height_(height),
       back_(std::make_unique<CGsvBmp>()),
+      windowWidth_(width),
+      windowHeight_(height),
       input_(this) {
   back_->Create(width_, height_);
   Display* display = connection_.display();
   gc_ = XCreateGC(display, xid_, 0, nullptr);
   MakeImage();
-  if (!image_) {
-    front_ = cairo_xlib_surface_create(display, xid_, DefaultVisual(display, connection_.screen()), width_, height_);
-    if (cairo_surface_status(front_) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(front_);
-      front_ = nullptr;
-    }
-  }
+  EnsurePixmap(width_, height_);
   connection_.AddReceiver(xid_, this);
 }
 
@@ -136,10 +135,130 @@ CGsvXContentView::~CGsvXContentView() {
     image_->data = nullptr;
     XDestroyImage(image_);
   }
+  {
+    // The host's window, and ours in it, may be gone without our having heard of it yet.
+    x11::ErrorTrap trap(display);
+    WatchParent(false);
+    if (!destroyed_) XDestroyWindow(display, xid_);
+  }
   if (gc_) XFreeGC(display, gc_);
-  if (!destroyed_) XDestroyWindow(display, xid_);
+  if (pixmap_) XFreePixmap(display, pixmap_);
   for (const auto& [shape, cursor] : cursors_) XFreeCursor(display, cursor);
   connection_.Flush();
+}
+
+// --- the window's pixmap and margin ---
+
+// The pixmap grows to width x height at least; what it held stays, the new area is margin.
+void CGsvXContentView::EnsurePixmap(int width, int height) {
+  if (pixmap_ && width <= pixmapWidth_ && height <= pixmapHeight_) return;
+  Display* display = connection_.display();
+  const int screen = connection_.screen();
+  const int w = std::max(width, pixmapWidth_), h = std::max(height, pixmapHeight_);
+  const Pixmap pixmap = XCreatePixmap(display, RootWindow(display, screen), static_cast<unsigned>(w),
+                                      static_cast<unsigned>(h), static_cast<unsigned>(DefaultDepth(display, screen)));
+  XSetForeground(display, gc_, PixelOf(marginColour_ ? marginColour_ : kBackground));
+  XFillRectangle(display, pixmap, gc_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  if (pixmap_) {
+    XCopyArea(display, pixmap_, pixmap, gc_, 0, 0, static_cast<unsigned>(pixmapWidth_),
+              static_cast<unsigned>(pixmapHeight_), 0, 0);
+    XFreePixmap(display, pixmap_);
+  }
+  pixmap_ = pixmap;
+  pixmapWidth_ = w;
+  pixmapHeight_ = h;
+  MakeFront();
+  if (destroyed_) return;
+  XSetWindowBackgroundPixmap(display, xid_, pixmap_);
+  XClearWindow(display, xid_);
+}
+
+// A cairo surface over the pixmap when the pixels need converting for the visual.
+void CGsvXContentView::MakeFront() {
+  if (image_) return;
+  if (front_) cairo_surface_destroy(front_);
+  Display* display = connection_.display();
+  front_ = cairo_xlib_surface_create(display, pixmap_, DefaultVisual(display, connection_.screen()), pixmapWidth_,
+                                     pixmapHeight_);
+  if (cairo_surface_status(front_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(front_);
+    front_ = nullptr;
+  }
+}
+
+unsigned long CGsvXContentView::PixelOf(uint32_t colour) const {
+  if (image_) return DefaultDepth(connection_.display(), connection_.screen()) == 32 ? colour : colour & 0xFFFFFF;
+  Display* display = connection_.display();
+  XColor c{};
+  c.red = static_cast<unsigned short>((colour >> 16 & 0xFF) * 0x101);
+  c.green = static_cast<unsigned short>((colour >> 8 & 0xFF) * 0x101);
+  c.blue = static_cast<unsigned short>((colour & 0xFF) * 0x101);
+  c.flags = DoRed | DoGreen | DoBlue;
+  if (!XAllocColor(display, DefaultColormap(display, connection_.screen()), &c))
+    return BlackPixel(display, connection_.screen());
+  return c.pixel;
+}
+
+// The pixmap beyond the view takes the colour of the view's bottom right pixel.
+void CGsvXContentView::PaintMargin() {
+  if (!back_->HasPixels() || !pixmap_) return;
+  const uint32_t colour = back_->Row(height_ - 1)[width_ - 1] | 0xFF000000u;
+  if (colour == marginColour_) return;
+  marginColour_ = colour;
+  Display* display = connection_.display();
+  XSetForeground(display, gc_, PixelOf(colour));
+  const CGsvRect areas[] = {{width_, 0, pixmapWidth_, pixmapHeight_}, {0, height_, width_, pixmapHeight_}};
+  for (const CGsvRect& r : areas) {
+    if (r.Width() <= 0 || r.Height() <= 0) continue;
+    XFillRectangle(display, pixmap_, gc_, r.left, r.top, static_cast<unsigned>(r.Width()),
+                   static_cast<unsigned>(r.Height()));
+    if (!destroyed_)
+      XClearArea(display, xid_, r.left, r.top, static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()),
+                 False);
+  }
+}
+
+// --- the parent ---
+
+// The parent's size changes reach the view (a selection of our own client's: the host's stays).
+void CGsvXContentView::WatchParent(bool watch) {
+  if (!parent_) return;
+  if (watch)
+    connection_.AddReceiver(parent_, this);
+  else
+    connection_.RemoveReceiver(parent_);
+  XSelectInput(connection_.display(), parent_, watch ? StructureNotifyMask : NoEventMask);
+}
+
+// The window's size for the view's: the parent's from the window's place once the host has
+// resized its window, never less than the view.
+void CGsvXContentView::FitToParent() {
+  if (destroyed_) return;
+  const int width = followParent_ ? std::max(width_, parentWidth_ - windowX_) : width_;
+  const int height = followParent_ ? std::max(height_, parentHeight_ - windowY_) : height_;
+  if (width == windowWidth_ && height == windowHeight_) return;
+  XResizeWindow(connection_.display(), xid_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  WindowConfigured(windowX_, windowY_, width, height);
+  connection_.Flush();
+}
+
+void CGsvXContentView::WindowConfigured(int x, int y, int width, int height) {
+  windowX_ = x;
+  windowY_ = y;
+  windowWidth_ = width;
+  windowHeight_ = height;
+  EnsurePixmap(width, height);
+  PaintMargin();
+}
+
+void CGsvXContentView::HandleParentEvent(XEvent& event) {
+  if (event.type != ConfigureNotify || event.xconfigure.window != parent_) return;
+  const XConfigureEvent& e = event.xconfigure;
+  if (e.width == parentWidth_ && e.height == parentHeight_) return;  // moved only
+  parentWidth_ = e.width;
+  parentHeight_ = e.height;
+  followParent_ = true;
+  FitToParent();
 }
 
 // --- drawing ---
@@ -176,28 +295,34 @@ void CGsvXContentView::DisplayNow() {
   }
   if (destroyed_) return;
   Push(pending);
+  PaintMargin();
   connection_.Flush();
   ++paints_;
 }
 
+// Into the pixmap, then the window shows those areas from it.
 void CGsvXContentView::Push(const std::vector<CGsvRect>& areas) {
   Display* display = connection_.display();
   if (image_) {
     for (const CGsvRect& r : areas)
-      XPutImage(display, xid_, gc_, image_, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.Width()),
+      XPutImage(display, pixmap_, gc_, image_, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.Width()),
                 static_cast<unsigned>(r.Height()));
+  } else if (front_) {
+    for (const CGsvRect& r : areas) {
+      cairo_t* cr = cairo_create(front_);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(cr, back_->GetSurface(), 0, 0);
+      cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+      cairo_fill(cr);
+      cairo_destroy(cr);
+    }
+    cairo_surface_flush(front_);
+  } else {
     return;
   }
-  if (!front_) return;
-  for (const CGsvRect& r : areas) {
-    cairo_t* cr = cairo_create(front_);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, back_->GetSurface(), 0, 0);
-    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-    cairo_fill(cr);
-    cairo_destroy(cr);
-  }
-  cairo_surface_flush(front_);
+  for (const CGsvRect& r : areas)
+    XClearArea(display, xid_, r.left, r.top, static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()),
+               False);
 }
 
 // --- the window ---
@@ -224,9 +349,10 @@ bool CGsvXContentView::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   pending_.clear();
-  XResizeWindow(connection_.display(), xid_, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (image_) MakeImage();
-  if (front_) cairo_xlib_surface_set_size(front_, width, height);
+  marginColour_ = 0;  // painted again around the new size
+  windowWidth_ = windowHeight_ = 0;
+  FitToParent();
   SetNeedsDisplay();
   return true;
 }
@@ -235,10 +361,19 @@ bool CGsvXContentView::Reparent(GsvNativeWindow parent) {
   if (!parent || destroyed_) return false;
   Display* display = connection_.display();
   x11::ErrorTrap trap(display);
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(display, parent, &a) || trap.failed()) return false;
   // A mapped window is unmapped and mapped again by the server.
   XReparentWindow(display, xid_, parent, 0, 0);
   if (trap.failed()) return false;
+  WatchParent(false);
   parent_ = parent;
+  WatchParent(true);
+  parentWidth_ = a.width;
+  parentHeight_ = a.height;
+  followParent_ = false;
+  windowX_ = windowY_ = 0;
+  FitToParent();
   return true;
 }
 
@@ -357,6 +492,10 @@ GsvPointerInput CGsvXContentView::PointerAt(int x, int y, int rootX, int rootY, 
 }
 
 void CGsvXContentView::HandleXEvent(XEvent& event, bool inputAllowed) {
+  if (event.xany.window != xid_) {
+    HandleParentEvent(event);
+    return;
+  }
   // The editor defers its close while toolkit input is handled, so the view outlives its input
   // calls even when a handler runs a nested loop in which the host closes the editor.
   switch (event.type) {
@@ -395,6 +534,10 @@ void CGsvXContentView::HandleXEvent(XEvent& event, bool inputAllowed) {
     case KeyPress:
     case KeyRelease:
       if (inputAllowed) HandleKey(event, event.type == KeyPress);
+      break;
+    case ConfigureNotify:
+      if (event.xconfigure.window == xid_)
+        WindowConfigured(event.xconfigure.x, event.xconfigure.y, event.xconfigure.width, event.xconfigure.height);
       break;
     case DestroyNotify:
       if (event.xdestroywindow.window == xid_) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,9 +24,18 @@ class CGsvBmp;
 // window of the connection is up (an alert, a progress window) pointer and key input is dropped;
 // a release still ends a press that came before.
 //
+// What the window shows is kept in a pixmap of the server's that is also the window's
+// background, so the server itself repaints every exposure, also while the main thread is busy
+// (a connect's pauses, a host call); the view still redraws what is exposed.
+//
+// The window is the view's size. Once the host resizes its window, ours covers it from its
+// place to its right and bottom edges, never less than the view; a host may also resize ours.
+// The area beyond the view shows the colour of the view's bottom right pixel (the panel's own
+// edge), never black.
+//
 // The host may destroy its window (and ours with it) before it closes the editor: the view then
 // counts as hidden and requests nothing more; the errors of requests already made are dropped by
-// the connection.
+// the connection, and those of the view's own teardown are caught there.
 //
 // Main thread (the connection's loop) only.
 class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Connection::EventReceiver {
@@ -59,8 +69,11 @@ class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Conn
   CGsvViewInput& Input() override { return input_; }
 
   // Draws what is pending now (it is otherwise drawn from the loop).
-  void DisplayNow();
+  void DisplayNow() override;
   plimb2::x11::XWindowId xid() const { return xid_; }
+  // The X window's size, which may exceed the view's.
+  int WindowWidth() const { return windowWidth_; }
+  int WindowHeight() const { return windowHeight_; }
   const CGsvBmp& BackBuffer() const { return *back_; }
   // Completed draws, and whether the keyboard is ours.
   int Paints() const { return paints_; }
@@ -71,6 +84,14 @@ class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Conn
   CGsvXContentView(plimb2::x11::Connection& connection, plimb2::x11::XWindowId xid, GsvNativeWindow parent, int width,
                    int height);
   void HandleXEvent(_XEvent& event, bool inputAllowed) override;
+  void HandleParentEvent(_XEvent& event);
+  void WatchParent(bool watch);
+  void FitToParent();
+  void WindowConfigured(int x, int y, int width, int height);
+  void EnsurePixmap(int width, int height);
+  void MakeFront();
+  void PaintMargin();
+  unsigned long PixelOf(uint32_t colour) const;
   void HandleKey(_XEvent& event, bool press);
   void Pending(const CGsvRect& rect);
   void SelectKeys(bool keys);
@@ -85,7 +106,18 @@ class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Conn
   int width_;
   int height_;
   std::unique_ptr<CGsvBmp> back_;
-  struct _cairo_surface* front_ = nullptr;  // for visuals XPutImage cannot take as they are
+  unsigned long pixmap_ = 0;  // what the window shows; its background
+  int pixmapWidth_ = 0;
+  int pixmapHeight_ = 0;
+  int windowX_ = 0;
+  int windowY_ = 0;
+  int windowWidth_;
+  int windowHeight_;
+  int parentWidth_ = 0;
+  int parentHeight_ = 0;
+  bool followParent_ = false;  // once the host has resized its window
+  uint32_t marginColour_ = 0;  // 0: the margin is not painted yet
+  struct _cairo_surface* front_ = nullptr;  // over the pixmap, for visuals XPutImage cannot take as they are
   struct _XImage* image_ = nullptr;         // over the back buffer's pixels
   struct _XGC* gc_ = nullptr;
   CGsvViewInput input_;

@@ -19,7 +19,7 @@
 #include "platform/mainloop/RunLoop.h"
 #include "platform/midi/LoopbackBackend.h"
 #include "platform/vst2/AudioEffectX.h"
-#include "plugin/progress/AsyncProgressUIDialog.h"
+#include "platform/progress/AsyncProgressUIDialog.h"
 #include "tools/plimb2-sim/SimDevices.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"

@@ -11,7 +11,7 @@
 #include "link/SysExMessages.h"
 #include "link/SysExRequest.h"
 #include "platform/midi/LoopbackBackend.h"
-#include "plugin/progress/AsyncProgressUIDialog.h"
+#include "platform/progress/AsyncProgressUIDialog.h"
 #include "tools/plimb2-sim/SimDevices.h"
 
 namespace {

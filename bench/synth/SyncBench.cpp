@@ -13,7 +13,7 @@
 #include "link/synth/RemoteSynthImpl.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/midi/LoopbackBackend.h"
-#include "plugin/progress/AsyncProgressUIDialog.h"
+#include "platform/progress/AsyncProgressUIDialog.h"
 #include "tools/plimb2-sim/SimDevices.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "editor/NamingHelpers.h"
-#include "editor/ProcessGlobals.h"
 #include "link/LinkPause.h"
 #include "link/synth/ImageTemplates.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/NamingHelpers.h"
+#include "model/ProcessGlobals.h"
 
 namespace Q52730 {
 namespace img = image;

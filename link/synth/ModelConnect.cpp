@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "editor/ProcessGlobals.h"
 #include "link/LinkPause.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/ProcessGlobals.h"
 #include "toolkit/GsvMessageBox.h"
 
 namespace Q52730 {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "editor/ProcessGlobals.h"
 #include "link/LinkPause.h"
 #include "link/synth/ImageTemplates.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/ProcessGlobals.h"
 
 namespace Q52730 {
 namespace img = image;

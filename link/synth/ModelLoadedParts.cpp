@@ -2,10 +2,10 @@
 // Main thread, inside a link operation of its own.
 #include <string>
 
-#include "editor/ProcessGlobals.h"
 #include "link/LinkPause.h"
 #include "link/synth/ImageTemplates.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/ProcessGlobals.h"
 
 namespace Q52730 {
 namespace img = image;

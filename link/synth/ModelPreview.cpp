@@ -2,9 +2,9 @@
 // undone) and the smaller model operations: category sounds, current numbers, songs. Main thread.
 #include <cstring>
 
-#include "editor/NamingHelpers.h"
 #include "link/LinkPause.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/NamingHelpers.h"
 
 namespace Q52730 {
 namespace img = image;

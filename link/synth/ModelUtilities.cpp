@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/NamingHelpers.h"
 #include "link/LinkPause.h"
 #include "link/synth/ImageTemplates.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/NamingHelpers.h"
 #include "model/RecordHelpers.h"
 
 namespace Q52730 {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/FavoriteHelpers.h"
-#include "editor/ProcessGlobals.h"
 #include "files/DataFileService.h"
 #include "link/LinkPause.h"
 #include "link/TimeStamp.h"
 #include "link/synth/ImageTemplates.h"
 #include "link/synth/ModelDataFiles.h"
 #include "model/BuiltInLists.h"
+#include "model/FavoriteHelpers.h"
+#include "model/ProcessGlobals.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "toolkit/GsvErrorLog.h"

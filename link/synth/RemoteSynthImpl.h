@@ -23,7 +23,7 @@
 #include "model/Sound.h"
 #include "model/SoundLibrary.h"
 #include "model/StringConverterEnumLists.h"
-#include "plugin/base/AsyncDispatch.h"
+#include "platform/base/AsyncDispatch.h"
 #include "toolkit/GsvLock.h"
 
 class AudioEffectX;

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/XThread.h"
 #include "platform/midi/MidiBackend.h"
-#include "plugin/base/XThread.h"
 
 struct _snd_seq;
 

@@ -5,9 +5,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/XEvent.h"
+#include "platform/base/XThread.h"
 #include "platform/midi/MidiBackend.h"
-#include "plugin/base/XEvent.h"
-#include "plugin/base/XThread.h"
 
 namespace plimb2::midi {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/XThread.h"
 #include "platform/midi/SocketWire.h"
-#include "plugin/base/XThread.h"
 
 namespace plimb2::midi {
 

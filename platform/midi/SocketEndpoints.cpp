@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/XThread.h"
 #include "platform/mainloop/Clock.h"
 #include "platform/midi/SocketWire.h"
-#include "plugin/base/XThread.h"
 
 namespace plimb2::midi {
 namespace {

@@ -62,8 +62,10 @@ Connection::Connection(Display* display, RunLoop& loop)
 
 Connection::~Connection() {
   loop_.Purge(target_);
-  ForgetConnection(display_);
+  // Closing syncs: errors of requests still under way (a window the host has destroyed
+  // meanwhile) arrive now and must still be dropped here.
   XCloseDisplay(display_);
+  ForgetConnection(display_);
 }
 
 XWindowId Connection::root() const { return RootWindow(display_, screen_); }

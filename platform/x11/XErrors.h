@@ -34,7 +34,8 @@ class ErrorTrap {
 
 // From the first call on, errors of display that no ErrorTrap catches are counted and dropped
 // instead of reaching the process's handler (whose default exits); errors of other connections
-// still go there. Stops with ForgetConnection (before the display is closed).
+// still go there. Stops with ForgetConnection, once the display is closed (closing syncs, so
+// the errors of the last requests arrive then).
 void SurviveErrorsOf(_XDisplay* display);
 void ForgetConnection(_XDisplay* display);
 // Errors of display dropped so far.

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "editor/BackgroundLayer.h"
-#include "editor/ProcessGlobals.h"
 #include "editor/Q52730VstEditor.h"
 #include "editor/XELayerBase.h"
+#include "model/ProcessGlobals.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "tests/editor/EditorFakes.h"
 #include "toolkit/BitmapRepository.h"

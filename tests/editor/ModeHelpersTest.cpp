@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "editor/ModeHelpers.h"
-#include "editor/NamingHelpers.h"
 #include "link/RemoteMIDIOffline.h"
 #include "model/ImageLayout.h"
+#include "model/NamingHelpers.h"
 #include "model/Sound.h"
 #include "model/StringConverterEnumLists.h"
 #include "model/ValueText.h"

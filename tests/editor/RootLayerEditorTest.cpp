@@ -14,7 +14,7 @@
 #include "editor/BackgroundLayer.h"
 #include "editor/Q52730VstEditor.h"
 #include "link/SysExMessages.h"
-#include "editor/NamingHelpers.h"
+#include "model/NamingHelpers.h"
 #include "model/CategoryList.h"
 #include "model/Section.h"
 #include "platform/vst2/AudioEffectX.h"

@@ -95,6 +95,8 @@ TEST_F(HostAppTest, OurBundleFromTheUsersVstFolderLoadsShowsItsEditorAndCloses) 
   EXPECT_EQ(report["plugin"], home_.path() + "/.vst/PLIMB2 Plug-In Editor.vst/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so");
   EXPECT_EQ(report["name"], "PLIMB2 Plug-In Editor");
   EXPECT_EQ(report["vendor"], "DAVU");
+  // As JUCE's hosting reads effGetVendorVersion: the top CMakeLists' version and a build number.
+  EXPECT_EQ(report["version"], PLIMB2_PROJECT_VERSION ".0");
   EXPECT_EQ(report["product"], "PLIMB2 Editor");  // the plug-in knows it runs in standalone mode
   EXPECT_EQ(report["instrument"], "1");
   EXPECT_EQ(report["inputs"], "0");
@@ -200,6 +202,18 @@ TEST_F(HostAppTest, ClosingTheWindowQuitsTheEditor) {
     r.err = editor.Output();
     ExpectCleanRun(r);
   }
+}
+
+// Window managers of today show _NET_WM_NAME (UTF-8) and fall back on WM_NAME only without it.
+TEST_F(HostAppTest, TheWindowCarriesItsNameInUtf8) {
+  ASSERT_TRUE(fs::exists(kThirdPartySynth)) << kThirdPartySynth << " missing: scripts/setup installs dpf-plugins-vst";
+  XWindowCloser closer;
+  ASSERT_TRUE(closer.Connect(x_.Display())) << x_.Log();
+  const auto env = Env();
+  BackgroundProcess editor;
+  ASSERT_TRUE(editor.Start({kEditor, "--plugin", kThirdPartySynth}, 2, kTimeoutSeconds, &env).has_value());
+  EXPECT_EQ(closer.Utf8NameWhenMapped("PLIMB2 Editor", kTimeoutSeconds), "PLIMB2 Editor") << editor.Output();
+  editor.Stop();
 }
 
 TEST_F(HostAppTest, WithoutAPluginTheStartFailsWithAMessage) {

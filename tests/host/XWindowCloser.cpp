@@ -73,9 +73,8 @@ bool XWindowCloser::Connect(const std::string& display) {
   return true;
 }
 
-bool XWindowCloser::CloseWhenMapped(const std::string& title, int timeoutSeconds) {
+std::vector<unsigned long> XWindowCloser::WaitForMapped(const std::string& title, int timeoutSeconds) {
   Display* d = display_;
-  if (d == nullptr) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   std::vector<Window> windows = Find(d, title);
   while (windows.empty()) {
@@ -93,6 +92,50 @@ bool XWindowCloser::CloseWhenMapped(const std::string& title, int timeoutSeconds
     }
     windows = Find(d, title);
   }
+  return {windows.begin(), windows.end()};
+}
+
+std::string XWindowCloser::Utf8NameWhenMapped(const std::string& title, int timeoutSeconds) {
+  Display* d = display_;
+  if (d == nullptr) return {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  const std::vector<unsigned long> windows = WaitForMapped(title, timeoutSeconds);
+  if (windows.empty()) return {};
+  const Window w = windows[0];
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
+  XSync(d, False);
+  // The name may follow the mapping: each change of the window's properties is looked at.
+  for (;;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && format == 8 && type == utf8)
+      name.assign(reinterpret_cast<char*>(data), count);
+    if (data != nullptr) XFree(data);
+    if (!name.empty()) return name;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return {};
+    if (XPending(d) == 0) {
+      pollfd pfd{ConnectionNumber(d), POLLIN, 0};
+      poll(&pfd, 1, static_cast<int>(left));
+    }
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+    }
+  }
+}
+
+bool XWindowCloser::CloseWhenMapped(const std::string& title, int timeoutSeconds) {
+  Display* d = display_;
+  if (d == nullptr) return false;
+  const std::vector<unsigned long> windows = WaitForMapped(title, timeoutSeconds);
   for (Window w : windows) {
     XEvent e;
     std::memset(&e, 0, sizeof e);

@@ -1,7 +1,8 @@
 #pragma once
-// Plays the part of a window manager's close button on an X display: finds a top-level window by
-// its title and sends it WM_PROTOCOLS / WM_DELETE_WINDOW.
+// Plays the part of a window manager on an X display: finds a top-level window by its title,
+// reads its UTF-8 name and sends it WM_PROTOCOLS / WM_DELETE_WINDOW.
 #include <string>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
@@ -18,8 +19,12 @@ class XWindowCloser {
   // Waits up to timeoutSeconds for a mapped window titled title and asks it to close. Returns
   // false when no such window appeared.
   bool CloseWhenMapped(const std::string& title, int timeoutSeconds);
+  // Waits as CloseWhenMapped does, then the first such window's _NET_WM_NAME if it is
+  // UTF8_STRING (empty when it lacks one or no window appeared).
+  std::string Utf8NameWhenMapped(const std::string& title, int timeoutSeconds);
 
  private:
+  std::vector<unsigned long> WaitForMapped(const std::string& title, int timeoutSeconds);
   Display* display_ = nullptr;
 };
 

@@ -18,8 +18,8 @@
 #include "link/RemoteMIDIImpl.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/midi/LoopbackBackend.h"
-#include "plugin/progress/AsyncProgressUIDialog.h"
-#include "plugin/progress/HeadlessProgressWindow.h"
+#include "platform/progress/AsyncProgressUIDialog.h"
+#include "platform/progress/HeadlessProgressWindow.h"
 #include "tools/plimb2-sim/SimDevices.h"
 #include "tools/plimb2-sim/SimInstrument.h"
 

@@ -1,7 +1,7 @@
 // The host table and the host flags.
 #include <gtest/gtest.h>
 
-#include "editor/ProcessGlobals.h"
+#include "model/ProcessGlobals.h"
 #include "plugin/HostDetection.h"
 #include "tests/plugin/PluginFixture.h"
 

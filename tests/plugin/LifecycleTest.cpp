@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/ProcessGlobals.h"
+#include "model/ProcessGlobals.h"
 #include "plugin/InstanceLock.h"
+#include "plugin/VendorVersion.h"
 #include "tests/plugin/PluginFixture.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
@@ -62,7 +63,7 @@ TEST_F(LifecycleTest, AConnectThatThrowsIsReported) {
   testing::internal::CaptureStdout();
   loop.RunUntilIdle();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Exception at Q52730Vst::OnAsyncEvent()\n");
-  EXPECT_EQ(host.Dispatch(effect, effGetVendorVersion), 0x1000000);  // still loaded
+  EXPECT_EQ(host.Dispatch(effect, effGetVendorVersion), kBuildVendorVersion);  // still loaded
 }
 
 TEST_F(LifecycleTest, TeardownRunsEveryStepWhenOneThrows) {

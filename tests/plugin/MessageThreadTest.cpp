@@ -15,9 +15,9 @@
 
 #include "platform/mainloop/MessageThread.h"
 #include "platform/mainloop/RunLoop.h"
+#include "platform/progress/AsyncProgressUIDialog.h"
+#include "platform/progress/HeadlessProgressWindow.h"
 #include "plugin/Q52730Vst.h"
-#include "plugin/progress/AsyncProgressUIDialog.h"
-#include "plugin/progress/HeadlessProgressWindow.h"
 #include "tests/plugin/FakeRemoteSynth.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/TempLockDir.h"

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <functional>
 
-#include "editor/ProcessGlobals.h"
 #include "editor/Q52730VstEditor.h"
+#include "model/ProcessGlobals.h"
 #include "plugin/InstanceLock.h"
 #include "tests/plugin/FakeRemoteSynth.h"
 #include "tests/support/FakeHost.h"

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/AsyncDispatch.h"
 #include "platform/mainloop/RunLoop.h"
+#include "platform/progress/AsyncProgressUIDialog.h"
+#include "platform/progress/HeadlessProgressWindow.h"
 #include "platform/x11/Connection.h"
-#include "plugin/base/AsyncDispatch.h"
-#include "plugin/progress/AsyncProgressUIDialog.h"
-#include "plugin/progress/HeadlessProgressWindow.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/progress/ProgressWindowPainter.h"
 #include "platform/x11/DialogStyle.h"
-#include "plugin/progress/ProgressWindowPainter.h"
 
 namespace {
 

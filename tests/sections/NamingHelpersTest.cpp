@@ -6,11 +6,12 @@
 #include "SectionFakes.h"
 #include "SoundFixture.h"
 #include "TestSection.h"
-#include "editor/FavoriteHelpers.h"
-#include "editor/NamingHelpers.h"
+#include "link/PortDisplayName.h"
 #include "model/BuiltInLists.h"
+#include "model/FavoriteHelpers.h"
 #include "model/FavoriteSection.h"
 #include "model/ImageLayout.h"
+#include "model/NamingHelpers.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "model/HostProxy.h"
 #include "model/Section.h"
 #include "model/StringConverterEnumLists.h"
+#include "platform/base/AsyncDispatch.h"
 #include "platform/mainloop/Clock.h"
 #include "platform/mainloop/RunLoop.h"
-#include "plugin/base/AsyncDispatch.h"
 
 // Records what the sections send.
 class FakeLink : public Q52730::CRemoteMIDIOffline {

@@ -1,4 +1,4 @@
-#include "plugin/base/AsyncDispatch.h"
+#include "platform/base/AsyncDispatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/base/MidiFifo.h"
+#include "platform/base/MidiFifo.h"
 
 #include <gtest/gtest.h>
 

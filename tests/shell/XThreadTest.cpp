@@ -4,10 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/base/XEvent.h"
+#include "platform/base/XMutex.h"
+#include "platform/base/XThread.h"
 #include "platform/mainloop/Clock.h"
-#include "plugin/base/XEvent.h"
-#include "plugin/base/XMutex.h"
-#include "plugin/base/XThread.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The editor's X11 content view on a private Xvfb server, with a "host" on a connection of its
 // own: one child window in the host's window, clicks synthesized with XTest reaching a control
 // through the real X path, the window's pixels against the headless render of the same state,
-// keys and the focus, modal windows, auto-repeat, the popup menu window, and a host that
-// destroys its window first. Skips where Xvfb is missing.
+// keys and the focus, modal windows, auto-repeat, the popup menu window, the first frame while
+// the loop is busy, a grown window, a host that destroys its window first and errors that
+// arrive as the connection closes. Skips where Xvfb is missing.
 #include <gtest/gtest.h>
 // gtest first: the X headers' macros (None) would break it.
 #include <X11/XKBlib.h>
@@ -181,15 +182,23 @@ class XContentViewTest : public ::testing::Test {
     if (children) XFree(children);
     return out;
   }
-  // What the screen shows of our window, as 0xRRGGBB.
-  std::vector<uint32_t> ScreenPixels(::Window w) {
-    XImage* image = XGetImage(host_, w, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+  // What the screen shows of an area of a window, as 0xRRGGBB, row by row.
+  std::vector<uint32_t> ScreenPixels(::Window w, int left = 0, int top = 0, int width = kWidth, int height = kHeight) {
+    XImage* image = XGetImage(host_, w, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
     std::vector<uint32_t> out;
     if (!image) return out;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
     XDestroyImage(image);
     return out;
+  }
+  // Waits for the server alone (our loop is not pumped): the window shows expected.
+  bool ShowsWithoutOurLoop(::Window w, const std::vector<uint32_t>& expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ScreenPixels(w) != expected)
+      if (std::chrono::steady_clock::now() > deadline) return false;
+    return true;
   }
   // The same window composed into a headless view.
   std::vector<uint32_t> HeadlessPixels() {
@@ -280,6 +289,70 @@ TEST_F(XContentViewTest, TheWindowShowsWhatTheHeadlessViewRenders) {
   // After an area is redrawn, the screen follows again.
   editor_->upper->MoveTo(90, 60, true);
   ASSERT_TRUE(PumpUntil([&] { return ScreenPixels(editor_->XView()->xid()) == HeadlessPixels(); }));
+}
+
+// The connect that may follow an open keeps the loop busy (its pauses, a progress window): the
+// first frame, and every exposure meanwhile, must not wait for the loop.
+TEST_F(XContentViewTest, TheFirstFrameShowsWhileTheLoopIsBusy) {
+  // As a JUCE host does: the editor opens before the host maps its window.
+  XUnmapWindow(host_, hostWindow_);
+  XSync(host_, False);
+  ASSERT_TRUE(editor_->open(reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow_))));
+  ASSERT_NE(editor_->XView(), nullptr);
+  const ::Window ours = editor_->XView()->xid();
+  XMapWindow(host_, hostWindow_);
+  XSync(host_, False);
+  const std::vector<uint32_t> expected = HeadlessPixels();
+  EXPECT_TRUE(ShowsWithoutOurLoop(ours, expected));
+
+  // A progress window over the editor comes and goes.
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = WhitePixel(host_, DefaultScreen(host_));
+  const ::Window progress = XCreateWindow(host_, DefaultRootWindow(host_), kHostX + 20, kHostY + 20, 150, 100, 0,
+                                          CopyFromParent, InputOutput, CopyFromParent,
+                                          CWOverrideRedirect | CWBackPixel, &a);
+  XMapRaised(host_, progress);
+  XSync(host_, False);
+  EXPECT_NE(ScreenPixels(ours), expected);  // covered
+  XDestroyWindow(host_, progress);
+  XSync(host_, False);
+  EXPECT_TRUE(ShowsWithoutOurLoop(ours, expected));
+}
+
+// Beyond the view, a grown window shows the colour of the view's bottom right pixel, whether the
+// host grows our window (as JUCE does) or its own.
+TEST_F(XContentViewTest, AHostThatGrowsTheWindowSeesTheMarginPainted) {
+  struct Case {
+    const char* name;
+    bool hostsOwnWindow;
+    int width, height;
+  };
+  for (const Case& c : {Case{"our window", false, 300, 220}, Case{"the host's window", true, 500, 400}}) {
+    SCOPED_TRACE(c.name);
+    OpenEditor();
+    const ::Window ours = editor_->XView()->xid();
+    const std::vector<uint32_t> view = HeadlessPixels();
+    const uint32_t corner = view.back();
+    ASSERT_NE(corner, 0u);
+    XResizeWindow(host_, c.hostsOwnWindow ? hostWindow_ : ours, static_cast<unsigned>(c.width),
+                  static_cast<unsigned>(c.height));
+    XSync(host_, False);
+    ASSERT_TRUE(PumpUntil([&] {
+      return editor_->XView()->WindowWidth() == c.width && editor_->XView()->WindowHeight() == c.height;
+    }));
+    const std::vector<uint32_t> right(static_cast<size_t>((c.width - kWidth) * c.height), corner);
+    const std::vector<uint32_t> below(static_cast<size_t>(kWidth * (c.height - kHeight)), corner);
+    EXPECT_TRUE(PumpUntil([&] {
+      return ScreenPixels(ours, kWidth, 0, c.width - kWidth, c.height) == right &&
+             ScreenPixels(ours, 0, kHeight, kWidth, c.height - kHeight) == below;
+    }));
+    EXPECT_EQ(ScreenPixels(ours), view);  // the view itself stays where it was
+    EXPECT_EQ(editor_->XView()->GetWidth(), kWidth);
+    editor_->close();
+    XResizeWindow(host_, hostWindow_, 400, 300);
+    XSync(host_, False);
+  }
 }
 
 TEST_F(XContentViewTest, SynthesizedClicksReachTheControl) {
@@ -495,6 +568,58 @@ TEST_F(XContentViewTest, AHostThatDestroysItsWindowFirstLeavesTheProcessAlive) {
   EXPECT_GT(x11::DroppedErrorsOf(ours), dropped);
   EXPECT_FALSE(editor_->isOpen());
   hostWindow_ = 0;
+}
+
+// An X error that reaches Xlib's default handler ends the process with status 1: in a host, the
+// host. Each case runs in a child process with connections of its own and must end with 0.
+TEST(XConnectionCloseTest, ErrorsThatArriveAsTheConnectionClosesLeaveTheProcessAlive) {
+  if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  const std::string name = server.displayName();
+  struct Case {
+    const char* name;
+    // Runs in the child on a connection of its own; returns the child's exit status.
+    std::function<int(x11::Connection& ours, Display* host)> run;
+  };
+  const std::vector<Case> cases = {
+      {"a failed request still under way when the connection closes",
+       [](x11::Connection& ours, Display*) {
+         XMapWindow(ours.display(), 0x7FFFFFu);  // no such window; nothing waits for the answer
+         XFlush(ours.display());
+         return 0;
+       }},
+      {"the host destroys its window, then the view goes",
+       [](x11::Connection& ours, Display* host) {
+         const ::Window parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 300, 200, 0, 0, 0);
+         XMapWindow(host, parent);
+         XSync(host, False);
+         auto view = CGsvXContentView::Create(ours, parent, kWidth, kHeight);
+         if (!view) return 2;
+         view->Show();
+         XSync(ours.display(), False);
+         const int dropped = x11::DroppedErrorsOf(ours.display());
+         XDestroyWindow(host, parent);  // ours goes with it; we have not heard of it
+         XSync(host, False);
+         view.reset();
+         // The view's own teardown caught the failures of its requests.
+         XSync(ours.display(), False);
+         return x11::DroppedErrorsOf(ours.display()) == dropped ? 0 : 3;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          RunLoop loop;
+          Display* host = XOpenDisplay(name.c_str());
+          std::unique_ptr<x11::Connection> ours = x11::Connection::Open(name.c_str(), loop);
+          const int status = host && ours ? c.run(*ours, host) : 4;
+          ours.reset();
+          std::_Exit(status);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "plugin/VendorVersion.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/TempLockDir.h"
 
@@ -73,7 +74,7 @@ TEST_F(BundleTest, Declaration) {
   EXPECT_EQ(effect->resvd2, 0);
   EXPECT_NE(effect->processReplacing, nullptr);
   EXPECT_EQ(host.Dispatch(effect, effGetPlugCategory), kPlugCategSynth);
-  EXPECT_EQ(host.Dispatch(effect, effGetVendorVersion), 0x1000000);
+  EXPECT_EQ(host.Dispatch(effect, effGetVendorVersion), kBuildVendorVersion);  // the top CMakeLists' version
   EXPECT_EQ(host.Dispatch(effect, effGetVstVersion), 2400);
   EXPECT_EQ(host.Dispatch(effect, effKeysRequired), 0);  // 0: the plug-in wants the keys
   EXPECT_EQ(host.Dispatch(effect, effSetBypass, 0, 1), 0);

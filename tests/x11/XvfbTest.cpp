@@ -14,12 +14,12 @@
 #include <string>
 
 #include "platform/mainloop/RunLoop.h"
+#include "platform/progress/AsyncProgressUIDialog.h"
+#include "platform/progress/HeadlessProgressWindow.h"
+#include "platform/progress/MyProgressWindow.h"
+#include "platform/progress/ProgressWindowPainter.h"
 #include "platform/x11/AlertWindow.h"
 #include "platform/x11/Connection.h"
-#include "plugin/progress/AsyncProgressUIDialog.h"
-#include "plugin/progress/HeadlessProgressWindow.h"
-#include "plugin/progress/MyProgressWindow.h"
-#include "plugin/progress/ProgressWindowPainter.h"
 #include "tests/x11/WindowManager.h"
 #include "tests/x11/XvfbServer.h"
 #include "toolkit/GsvMessageBox.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/base/XEvent.h"
-#include "plugin/base/XThread.h"
+#include "platform/base/XEvent.h"
+#include "platform/base/XThread.h"
 #include "tools/plimb2-sim/SimMemory.h"
 
 namespace plimb2sim {

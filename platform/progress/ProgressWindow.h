@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "plugin/progress/AsyncProgressUI.h"
+#include "platform/progress/AsyncProgressUI.h"
 
 // What a progress dialog draws on: the X11 window, or a headless stand-in. Main thread only.
 class IProgressWindow {

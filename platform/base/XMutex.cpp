@@ -1,4 +1,4 @@
-#include "plugin/base/XMutex.h"
+#include "platform/base/XMutex.h"
 
 #include <cerrno>
 

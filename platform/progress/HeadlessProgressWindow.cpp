@@ -1,4 +1,4 @@
-#include "plugin/progress/HeadlessProgressWindow.h"
+#include "platform/progress/HeadlessProgressWindow.h"
 
 bool ProgressWindowLog::PressCancel() {
   if (!open || !cancelEnabled || !onCancel) return false;

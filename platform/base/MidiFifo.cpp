@@ -1,4 +1,4 @@
-#include "plugin/base/MidiFifo.h"
+#include "platform/base/MidiFifo.h"
 
 namespace {
 
@@ -12,10 +12,12 @@ int32_t RoundUpToPowerOfTwo(int capacity) {
 
 CMidiFifo::CMidiFifo(int capacity)
     : buffer_(std::make_unique<CMidiEvent[]>(RoundUpToPowerOfTwo(capacity))),
-      capacity_(RoundUpToPowerOfTwo(capacity)) {}
+      capacity_(RoundUpToPowerOfTwo(capacity)) {
+  lock_.Init(CXMutex::kRecursive);
+}
 
 bool CMidiFifo::Push(uint8_t status, uint8_t data1, uint8_t data2, int32_t value) {
-  CGsvLockGuard guard(lock_);
+  CXMutexLock guard(lock_);
   if (count_ >= capacity_) return false;
   buffer_[write_] = CMidiEvent{status, data1, data2, value};
   write_ = (write_ + 1) & (capacity_ - 1);
@@ -24,7 +26,7 @@ bool CMidiFifo::Push(uint8_t status, uint8_t data1, uint8_t data2, int32_t value
 }
 
 bool CMidiFifo::Pop(CMidiEvent& out) {
-  CGsvLockGuard guard(lock_);
+  CXMutexLock guard(lock_);
   if (count_ <= 0) return false;
   out = buffer_[read_];
   read_ = (read_ + 1) & (capacity_ - 1);
@@ -33,6 +35,6 @@ bool CMidiFifo::Pop(CMidiEvent& out) {
 }
 
 int CMidiFifo::Count() {
-  CGsvLockGuard guard(lock_);
+  CXMutexLock guard(lock_);
   return count_;
 }

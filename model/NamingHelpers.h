@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "link/MidiPortRecord.h"
 #include "model/GmSoundTable.h"
 #include "model/SoundLibrary.h"
 
@@ -11,7 +10,7 @@ namespace Q52730 {
 class ISection;
 }
 
-// Small shared answers about sounds, banks, categories, drum kits, notes and ports. None reports
+// Small shared answers about sounds, banks, categories, drum kits and notes. None reports
 // an error: each gives its placeholder ("-", "---", "-----", four blanks, 24 dashes, empty text,
 // -1, 255 or {255, 255}) when the model, a list, a bank or a sound is missing.
 
@@ -93,10 +92,6 @@ const char* const* GetNoteNameTable();
 int32_t GetNoteNameCount();
 std::string GetNoteName(int32_t note);
 int32_t FindNoteName(const char* text);
-
-// Ports.
-std::string FormatMidiPortName(const std::vector<CMidiPortRecord>& list,
-                               const CMidiPortRecord& port);
 
 // Scale tables read by the model's command dispatcher.
 int32_t GetScaleValue1(int32_t note);

@@ -1,4 +1,4 @@
-#include "plugin/base/AsyncDispatch.h"
+#include "platform/base/AsyncDispatch.h"
 
 IAsyncDispatch* CreateAsyncDispatch() { return new AsyncDispatchMac::CAsyncDispatchMac(plimb2::RunLoop::Main()); }
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "toolkit/GsvLock.h"
+#include "platform/base/XMutex.h"
 
 // A short MIDI event; value is the host's sample offset inside the audio block for host events,
 // else 0.
@@ -38,5 +38,5 @@ class CMidiFifo {
   int32_t read_ = 0;
   int32_t write_ = 0;
   int32_t count_ = 0;
-  CGsvCriticalSection lock_;
+  CXMutex lock_;  // recursive, as the toolkit's critical section was
 };

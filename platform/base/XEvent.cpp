@@ -1,4 +1,4 @@
-#include "plugin/base/XEvent.h"
+#include "platform/base/XEvent.h"
 
 #include <time.h>
 #include <unistd.h>

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/base/XMutex.h"
 #include "platform/mainloop/RunLoop.h"
-#include "plugin/base/XMutex.h"
 
 // Receives the events and timer ticks of a dispatcher, on the dispatcher's owner thread.
 class IAsyncDispatchHandler {

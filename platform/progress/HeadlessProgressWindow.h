@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/progress/ProgressWindow.h"
+#include "platform/progress/ProgressWindow.h"
 
 // What a headless progress window was told; it outlives the window, so a test can read it
 // after the dialog closed. Main thread only.

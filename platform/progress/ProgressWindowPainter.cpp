@@ -1,4 +1,4 @@
-#include "plugin/progress/ProgressWindowPainter.h"
+#include "platform/progress/ProgressWindowPainter.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "plugin/progress/AsyncProgressUIDialog.h"
+#include "platform/progress/AsyncProgressUIDialog.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "plugin/base/XMutex.h"
+#include "platform/base/XMutex.h"
 
 int ProgressPercent(uint32_t total, uint32_t done) {
   if (total == 0) return 0;

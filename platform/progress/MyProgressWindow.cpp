@@ -1,9 +1,9 @@
-#include "plugin/progress/MyProgressWindow.h"
+#include "platform/progress/MyProgressWindow.h"
 
 #include <X11/keysym.h>
 
-#include "plugin/progress/HeadlessProgressWindow.h"
-#include "plugin/progress/ProgressWindowPainter.h"
+#include "platform/progress/HeadlessProgressWindow.h"
+#include "platform/progress/ProgressWindowPainter.h"
 
 MyProgressWindow::MyProgressWindow(plimb2::x11::Connection& connection, const ProgressWindowSetup& setup)
     : Window(connection, Options{progress_window::kWidth, progress_window::kHeight, setup.title, setup.owner}),

@@ -1,4 +1,4 @@
-#include "editor/FavoriteHelpers.h"
+#include "model/FavoriteHelpers.h"
 
 #include "model/Section.h"
 #include "model/Sound.h"

@@ -1,4 +1,4 @@
-#include "plugin/base/XThread.h"
+#include "platform/base/XThread.h"
 
 namespace {
 

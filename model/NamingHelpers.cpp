@@ -1,4 +1,4 @@
-#include "editor/NamingHelpers.h"
+#include "model/NamingHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "link/PortDisplayName.h"
 #include "model/BuiltInLists.h"
 #include "model/CategoryList.h"
 #include "model/DrumTrackKeys.h"
@@ -421,11 +420,6 @@ int32_t GetNoteNameCount() { return lists::kNoteCount; }
 std::string GetNoteName(int32_t note) { return lists::NoteName(note); }
 
 int32_t FindNoteName(const char* text) { return text ? lists::FindNoteName(text) : -1; }
-
-std::string FormatMidiPortName(const std::vector<CMidiPortRecord>& list,
-                               const CMidiPortRecord& port) {
-  return PortDisplayName(list, port);
-}
 
 int32_t GetScaleValue1(int32_t note) { return ScaleValue(kScale1, note); }
 int32_t GetScaleValue2(int32_t note) { return ScaleValue(kScale2, note); }

@@ -1,4 +1,4 @@
-#include "editor/ProcessGlobals.h"
+#include "model/ProcessGlobals.h"
 
 #include <atomic>
 #include <mutex>

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/mainloop/RunLoop.h"
-#include "plugin/progress/AsyncProgressUI.h"
-#include "plugin/progress/ProgressWindow.h"
+#include "platform/progress/AsyncProgressUI.h"
+#include "platform/progress/ProgressWindow.h"
 
 // The modal progress dialog. Progress and close requests from other threads are stored under
 // the lock and reach the window through the run loop; the window itself is touched only on the

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "platform/progress/ProgressWindow.h"
 #include "platform/x11/DialogButtons.h"
 #include "platform/x11/Window.h"
-#include "plugin/progress/ProgressWindow.h"
 
 // The progress dialog's X11 window: text, bar and Cancel (also Escape and the close box).
 class MyProgressWindow final : public plimb2::x11::Window, public IProgressWindow {
