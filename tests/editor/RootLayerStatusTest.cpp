@@ -179,7 +179,6 @@ class RootLayerPageMenu : public RootLayerStatus {
 
 TEST_F(RootLayerPageMenu, APageWithoutEntriesStillOffersAllSoundOffWithoutASeparator) {
   OpenWithPage({});
-  root->RefreshAll();
   gsv::PopupMenuScript script;
   EXPECT_TRUE(ClickControl(80167));
   ASSERT_EQ(script.calls().size(), 1u);

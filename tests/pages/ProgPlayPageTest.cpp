@@ -110,6 +110,7 @@ TEST_F(ProgPlayPage, AnAutomationKnobIsReportedToTheHostAndSentOnce) {
   automation->OnControlValueChanged(cutoff, 100);
   Tick();
   EXPECT_EQ(Model().GetRTCSection()->GetValue(0x8000), 100);
+  EXPECT_TRUE(synthtest::Eventually([this] { return !synthtest::FromEditor(sim).empty(); }));
   EXPECT_EQ(synthtest::FromEditor(sim).size(), 1u);
   ASSERT_EQ(sink.Of("automation").size(), 1u);
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "editor/NamingHelpers.h"
+#include "model/NamingHelpers.h"
 #include "tests/synth/SynthFixture.h"
 
 namespace synthtest {

@@ -1,6 +1,6 @@
-#include "editor/StoredSoundCategory.h"
+#include "model/StoredSoundCategory.h"
 
-#include "editor/NamingHelpers.h"
+#include "model/NamingHelpers.h"
 
 int32_t GetStoredSoundCategoryAt(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank, int32_t number,
                                  int32_t* subCategory) {
