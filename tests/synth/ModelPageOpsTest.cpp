@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/NamingHelpers.h"
+#include "model/StoredSoundCategory.h"
 #include "tests/synth/SynthFixture.h"
 
 namespace synthtest {
@@ -109,6 +110,23 @@ TEST_F(ModelPageOpsTest, SoundsSongsPortsAndNames) {
   EXPECT_TRUE(named(Pages().GetInputPortList(), kSimIn));
   EXPECT_TRUE(named(Pages().GetOutputPortList(), kSimOut));
   EXPECT_NE(Pages().GetDrumKitConverter(), nullptr);
+}
+
+// The category pictures' lookup by bank and number: bits 0-4 and 5-7 of the stored category
+// byte; -1 for no sound or a reference out of range.
+TEST_F(ModelPageOpsTest, StoredCategoriesByBankAndNumber) {
+  uint8_t* program = Model().GetProgramData(1, 9);
+  ASSERT_NE(program, nullptr);
+  program[1298] = static_cast<uint8_t>((5 << 5) | 7);
+  int32_t sub = -1;
+  EXPECT_EQ(GetStoredSoundCategoryAt(&Model(), 2, 1, 9, &sub), 7);
+  EXPECT_EQ(sub, 5);
+  EXPECT_EQ(GetStoredSoundSubCategoryAt(&Model(), 2, 1, 9), 5);
+  for (const auto& [bank, number] : std::vector<std::pair<int, int>>{{255, 9}, {1, 255}, {-1, 9}, {1, 300}, {300, 1}}) {
+    EXPECT_EQ(GetStoredSoundCategoryAt(&Model(), 2, bank, number, nullptr), -1) << bank << " " << number;
+    EXPECT_EQ(GetStoredSoundSubCategoryAt(&Model(), 2, bank, number), -1);
+  }
+  EXPECT_EQ(GetStoredSoundCategoryAt(nullptr, 2, 1, 9, nullptr), -1);
 }
 
 }  // namespace
