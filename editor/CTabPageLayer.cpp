@@ -17,6 +17,7 @@
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvControl.h"
+#include "toolkit/GsvErrorLog.h"
 #include "toolkit/LayoutItem.h"
 
 namespace {
@@ -255,8 +256,16 @@ bool EditTabPageLayerBase::CreateLowerTabStripPaged(const char* tabBitmapName, i
   params.paging = tabsPerGroup > 0;
   params.tabsPerGroup = tabsPerGroup;
   params.maxWidth = 0;
+  // Without its tab image the strip cannot be made, and the page builds no sub-pages.
+  if (!params.tabBitmap || !params.tabBitmap->HasPixels()) {
+    GsvErrorLog(("No tab image " + std::string(tabBitmapName ? tabBitmapName : "")).c_str());
+    return false;
+  }
   auto* strip = new CTabControl;
-  strip->Create(&params, static_cast<int>(kUnregisteredId), 0);
+  if (!strip->Create(&params, static_cast<int>(kUnregisteredId), 0)) {
+    delete strip;
+    return false;
+  }
   strip->Show(false);
   strip->SetListener(this);
   strip->Enable(false);

@@ -95,7 +95,7 @@ class EditTabPageLayerBase : public CTabPageLayer {
   // Received data re-reads the controls at once (and is still queued).
   void OnDataReceived(Q52730::IRemoteSynth* model, int32_t kind, const uint8_t* bankIndex) override;
   // The lower strip at (7, y): tabs tabWidth x 34, gap 5, first and last extra 2 and 4, over the
-  // page's background. true.
+  // page's background. false, with no strip, when the tab image is missing.
   virtual bool CreateLowerTabStrip(const char* tabBitmapName, int32_t y, int32_t tabWidth);
   // The same with paging, tabsPerGroup tabs at a time.
   virtual bool CreateLowerTabStripPaged(const char* tabBitmapName, int32_t y, int32_t tabWidth, int32_t tabsPerGroup);

@@ -49,6 +49,8 @@ class XELayerBase : public CGsvWindowLayer, public CGsvControlListener {
   // Visible only: background, overlay, every control (forced, not at once), the layer into the
   // window's dirty set.
   virtual void Draw();
+  // Shown with a fresh offscreen: the whole layer draws.
+  void OnOffscreenMade() override { Draw(); }
   // Clears the layer, then the background bitmap over it, or without one a translucent white.
   virtual void DrawBackground(CGsvOffscreenContext* offscreen);
   virtual void DrawOverlay(CGsvOffscreenContext* /*offscreen*/) {}

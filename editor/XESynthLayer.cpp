@@ -238,7 +238,7 @@ void XESynthLayer::OnControlValueChanged(CGsvControl* control, int value) {
     value = control->GetMax() - value;
   }
   const Binding binding = FindControlBinding(control);
-  if (binding.section) binding.section->SetValue(binding.id, value);
+  if (binding.section) WriteUserValue(binding, value);
 }
 
 namespace {
@@ -281,7 +281,7 @@ void XESynthLayer::OnControlTextEntered(CGsvControl* control, const void* data) 
         result = row.converter->TextToValue(text);
         decided = true;
       }
-      if (decided) binding.section->SetValue(binding.id, result);
+      if (decided) WriteUserValue(binding, result);
     }
   }
   const std::type_info& type = typeid(*control);

@@ -117,6 +117,9 @@ class XESynthLayer : public XELayerBase, public XERemoteSynthEventHandler {
   void OnSynthEvent14(Q52730::ISection* section, int32_t id) override;
   void OnSynthEvent15(Q52730::ISection* section, int32_t id) override;
 
+  // A value the user gave a bound parameter (a control's change or typed text). Pages whose edits
+  // the host must hear of write it with another source.
+  virtual void WriteUserValue(const Binding& binding, int32_t value) { binding.section->SetValue(binding.id, value); }
   // The text a control shows for value under row's converter (the sound selectors' names).
   std::string ValueText(CGsvControl* control, const CParamRow& row, int32_t value);
   void SizeKnobValueText(CGsvControl* knob, const CParamRow& row);

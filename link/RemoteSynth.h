@@ -4,10 +4,13 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "link/LinkStatus.h"
+#include "link/MidiPortRecord.h"
 
 class AudioEffectX;
+class CStringConverterEnumDKit;
 class CGsvWindow;
 class CExBankSampleNameLists;
 
@@ -227,6 +230,34 @@ class IRemoteSynth {
   virtual void SyncCurrentMulti() {}
   // Stores the path as the auto-load file setting.
   virtual bool SetAutoLoadFile(const std::string& /*path*/, int32_t /*index*/) { return false; }
+
+  // ---- what the pages, selectors and dialogs use (main thread) ----
+  // A preview of kind 1 or 2 (the current sound), 3 (the selected drum kit) or 4 (the selected
+  // arpeggio pattern); false, doing nothing, while one is active or when the mode refuses it.
+  virtual bool BeginPreview(int32_t /*kind*/) { return false; }
+  // Loads the auto-load file without sending it and makes its first sounds current.
+  virtual bool AutoLoad(const std::string& /*path*/) { return false; }
+  // Song 0-127: its name (cut to 24 characters, padded with blanks); its empty mark cleared.
+  virtual void SetSongName(int32_t /*song*/, const std::string& /*text*/) {}
+  virtual void MarkSongUsed(int32_t /*song*/) {}
+  // Asks the synthesizer for its system real-time-control values and waits for the dump, which
+  // the section takes; nothing while no synthesizer is connected.
+  virtual void RequestSystemRTC() {}
+  // The oscillator mode (0 single, 1 double, 2 drums) of a program: the edit buffer for the
+  // current one, else the stored program; 0 for a program that does not exist.
+  virtual int32_t GetProgramOscMode(int32_t /*bank*/, int32_t /*number*/) { return 0; }
+  // A mode change to the mode the link remembers, then to global.
+  virtual void ReenterGlobalMode() {}
+  // The drum kits' names; lives as long as the model (null without one).
+  virtual const CStringConverterEnumDKit* GetDrumKitConverter() { return nullptr; }
+  // The arpeggio pattern section's selected step, clamped to 0-63.
+  virtual void SetArpPatternStep(int32_t /*step*/) {}
+  // F0 42 3n 00 01 49 53 3C 00 7F 00 00 00 00 00 00 7F F7, n the global channel; false when it
+  // could not be sent.
+  virtual bool SendFixedDrumKitMessage() { return false; }
+  // The MIDI ports the link found at its last scan.
+  virtual std::vector<CMidiPortRecord> GetInputPortList() { return {}; }
+  virtual std::vector<CMidiPortRecord> GetOutputPortList() { return {}; }
 };
 
 }  // namespace Q52730

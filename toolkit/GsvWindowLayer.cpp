@@ -38,7 +38,6 @@ CGsvWindowLayer::~CGsvWindowLayer() {
 bool CGsvWindowLayer::Create(int x, int y, int width, int height, CGsvWindow* window) {
   CGsvUiLock lock;
   if (created_) return false;
-  offscreen_ = std::make_unique<CGsvOffscreenContext>(width, height);
   rect_.Set(x, y, x + width, y + height);
   window_ = window;
   created_ = true;
@@ -94,16 +93,19 @@ void CGsvWindowLayer::UnlinkWindow() {
 
 bool CGsvWindowLayer::Resize(int width, int height, bool redraw) {
   CGsvUiLock lock;
-  if (!offscreen_) return false;
+  if (!created_) return false;
   const int oldWidth = GetWidth(), oldHeight = GetHeight();
   OnResizing(&width, &height);
-  // The old bitmap stays until the new one exists.
-  auto fresh = std::make_unique<CGsvOffscreenContext>(width, height);
-  if (!fresh->IsCreated()) {
-    GsvErrorLog("Failed to resize.");
-    return false;
+  if (offscreen_) {
+    // The old bitmap stays until the new one exists.
+    auto fresh = std::make_unique<CGsvOffscreenContext>(width, height);
+    if (!fresh->IsCreated()) {
+      GsvErrorLog("Failed to resize.");
+      return false;
+    }
+    offscreen_ = std::move(fresh);
+    MarkControlsDirty();
   }
-  offscreen_ = std::move(fresh);
   rect_.right = rect_.left + width;
   rect_.bottom = rect_.top + height;
   OnResized(width, height);
@@ -129,22 +131,39 @@ void CGsvWindowLayer::MoveTo(int x, int y, bool now) {
   }
 }
 
-int CGsvWindowLayer::GetWidth() const {
-  return offscreen_ && offscreen_->GetBitmap() ? offscreen_->GetBitmap()->GetWidth() : 0;
-}
+int CGsvWindowLayer::GetWidth() const { return created_ ? rect_.Width() : 0; }
 
-int CGsvWindowLayer::GetHeight() const {
-  return offscreen_ && offscreen_->GetBitmap() ? offscreen_->GetBitmap()->GetHeight() : 0;
-}
+int CGsvWindowLayer::GetHeight() const { return created_ ? rect_.Height() : 0; }
 
 // --- visibility and redisplay ---
 
 bool CGsvWindowLayer::SetVisible(bool visible, bool now) {
   CGsvUiLock lock;
   if (!created_) return false;
+  if (visible && !offscreen_) {
+    auto fresh = std::make_unique<CGsvOffscreenContext>(GetWidth(), GetHeight());
+    if (!fresh->IsCreated()) {
+      GsvErrorLog("Failed to show a layer: no memory for its offscreen.");
+      return false;
+    }
+    offscreen_ = std::move(fresh);
+    visible_ = true;
+    MarkControlsDirty();
+    OnOffscreenMade();
+  }
   visible_ = visible;
+  // A hidden layer keeps no pixels; it draws anew when it is shown.
+  if (!visible) offscreen_.reset();
   if (window_) window_->InvalidateRect(&rect_, now);
   return true;
+}
+
+void CGsvWindowLayer::MarkControlsDirty() {
+  for (CGsvControl* control : controls_) control->SetDirty(true);
+}
+
+void CGsvWindowLayer::OnOffscreenMade() {
+  for (CGsvControl* control : controls_) control->Update(true, false);
 }
 
 bool CGsvWindowLayer::Show(bool now) { return SetVisible(true, now); }

@@ -20,7 +20,11 @@ class CGsvWindow;
 // Rectangles given to a layer are in layer coordinates (0, 0 at its top left); the layer's own
 // rectangle is in the window's view coordinates.
 //
-// Life: constructed -> Create (offscreen, in the window, hidden; Attach runs) -> Show / Hide ->
+// A layer holds pixels only while it can be seen: Show makes its offscreen (cleared) and has it
+// drawn (OnOffscreenMade), Hide frees it. A hidden layer answers GetOffscreen with null, and its
+// controls wait, dirty, for the next Show.
+//
+// Life: constructed -> Create (in the window, hidden; Attach runs) -> Show / Hide ->
 // the owner's CGsvWindow::RemoveLayer -> Destroy (Detach may veto) -> Create again or delete.
 // A Create whose Attach fails leaves the layer out of the window and not created. Deleting a
 // layer always removes it from its window and tears it down, whatever Detach says; since hooks
@@ -49,7 +53,7 @@ class CGsvWindowLayer : public CGsvMouseListener, public CGsvDragListener, publi
   bool OnWindowMouseDrag(CGsvMouse* mouse, int x, int y, uint32_t modifiers) override;
   bool OnWindowMouseWheel(CGsvMouse* mouse, int x, int y, int axis, int delta, uint32_t modifiers) override;
 
-  // A width x height offscreen at (x, y) of window (which may be null), hidden; the answer is
+  // A width x height layer at (x, y) of window (which may be null), hidden; the answer is
   // Attach's. When Attach fails the layer is taken out of the window again, Detach runs (its
   // answer does not count) and the layer is torn down: not created, false. False also, with
   // nothing changed, for a layer that is created already, and when the window does not take the
@@ -60,14 +64,17 @@ class CGsvWindowLayer : public CGsvMouseListener, public CGsvDragListener, publi
   // the layer is hidden, its controls removed, its offscreen deleted; not created. The layer
   // stays in its window's stack: owners call CGsvWindow::RemoveLayer first.
   virtual bool Destroy();
-  // A new offscreen (its pixels cleared); OnResizing may change the size. false, with nothing
-  // changed, without an offscreen or when the new one cannot be made. With redraw the area of
-  // the larger of the two sizes is invalidated now.
+  // The new size (OnResizing may change it); a shown layer gets a new offscreen, its pixels
+  // cleared and its controls dirty. false, with nothing changed, when not created or when the
+  // new offscreen cannot be made. With redraw the area of the larger of the two sizes is
+  // invalidated now.
   virtual bool Resize(int width, int height, bool redraw);
   // Only when created; OnMoving may change the position. A visible layer in a window
   // invalidates the area holding the old and the new rectangle.
   virtual void MoveTo(int x, int y, bool now);
   // false when not created; else visible (hidden) and, in a window, the layer is invalidated.
+  // Show makes the offscreen when there is none and calls OnOffscreenMade (false, still hidden,
+  // when it cannot be made); Hide frees it.
   virtual bool Show(bool now);
   virtual bool Hide(bool now);
   // false for null, for a control already listed and for one that belongs to another layer;
@@ -93,6 +100,9 @@ class CGsvWindowLayer : public CGsvMouseListener, public CGsvDragListener, publi
   virtual void OnResized(int /*width*/, int /*height*/) {}
   virtual void OnMoving(int* /*x*/, int* /*y*/) {}
   virtual void OnMoved(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+  // The layer's fresh offscreen, cleared, as it is shown: draws every control. Layers with a
+  // background of their own override it to draw themselves whole.
+  virtual void OnOffscreenMade();
 
   // Routing of a mouse event (layer point): the controls under it, then the own handler; a layer
   // holding the capture goes to its own handler at once. Pages call RouteLButtonDown directly to
@@ -140,13 +150,14 @@ class CGsvWindowLayer : public CGsvMouseListener, public CGsvDragListener, publi
   bool ScreenToClient(CGsvPoint& point) const;
   bool ClientToScreen(CGsvPoint& point) const;
 
-  // The offscreen's size; 0 without one.
+  // The layer's size; 0 when not created.
   int GetWidth() const;
   int GetHeight() const;
   bool IsCreated() const { return created_; }
   bool IsVisible() const { return visible_; }
   const CGsvRect& GetRect() const { return rect_; }
   CGsvWindow* GetWindow() const { return window_; }
+  // Null while the layer is hidden.
   CGsvOffscreenContext* GetOffscreen() const { return offscreen_.get(); }
   int GetControlCount() const { return static_cast<int>(controls_.size()); }
   CGsvControl* GetControl(int index) const;
@@ -160,6 +171,7 @@ class CGsvWindowLayer : public CGsvMouseListener, public CGsvDragListener, publi
   void ReleaseHolds();
   void TearDown();
   void DetachControl(CGsvControl* control);
+  void MarkControlsDirty();
 
   bool created_ = false;
   CGsvRect rect_;

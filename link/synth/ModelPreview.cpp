@@ -264,6 +264,8 @@ bool CRemoteSynthImpl::SetAutoLoadFile(const std::string& path) {
 }
 
 void CRemoteSynthImpl::RequestSystemRTC() {
+  // Off-line the request would only wait for the link's time-out.
+  if (!IsConnected()) return;
   link_->RequestSystemRTC();
   linkpause::Sleep(10);
   ApplyReceived();

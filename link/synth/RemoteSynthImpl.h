@@ -176,11 +176,11 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool IsValidIndex(int32_t mode, int32_t index);
   // Marks songs empty with a blank name (-1: all).
   void ClearSongs(int32_t index);
-  void MarkSongUsed(int32_t index);
+  void MarkSongUsed(int32_t index) override;
   bool IsPreviewActive() const { return previewKind_.load(std::memory_order_acquire) != 0; }
   // Previews: 1 and 2 the current sound, 3 the selected drum kit, 4 the selected arpeggio pattern
   // (3 and 4 in global mode only). EndPreview keeps what was tried or sends the saved data back.
-  bool BeginPreview(int32_t kind);
+  bool BeginPreview(int32_t kind) override;
   bool EndPreview(bool keep);
   // The first-sound records (kind 2 programs, 0 combinations).
   bool SetCategorySound(int32_t kind, SoundRef sound);
@@ -191,18 +191,18 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool GetCurrentNumber(int32_t mode, int32_t& out);
   bool SetCurrentNumber(int32_t mode, int32_t value);
   bool IsValidSound(int32_t mode, int32_t bank, int32_t index) override { return IsValidBank(mode, bank) && IsValidIndex(mode, index); }
-  void SetSongName(int32_t index, const std::string& text);
+  void SetSongName(int32_t index, const std::string& text) override;
   int32_t StoreCurrentTrack();
   void SetSongTrack(int32_t value);
   void SetSongTempo(int32_t value);
   int32_t GetSongTempo();
-  int32_t GetProgramOscMode(int32_t bank, int32_t number);
+  int32_t GetProgramOscMode(int32_t bank, int32_t number) override;
   void EnterGlobalMode();
   // The setup's auto-load file name (its text, flags FFh).
   bool SetAutoLoadFile(const std::string& path);
   void PostNotifyType13() { Post(kNotifyType13, 0); }
   void PostNotifyType14(bool flag) { Post(kNotifyType14, flag ? 1 : 0); }
-  void RequestSystemRTC();
+  void RequestSystemRTC() override;
   void AddBusy(bool up) { busy_.fetch_add(up ? 1 : -1, std::memory_order_acq_rel); }
   bool IsWarmingUp() const { return warmUp_.load(std::memory_order_acquire); }
   void SetWarmingUp(bool on) { warmUp_.store(on, std::memory_order_release); }
@@ -240,7 +240,17 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool SetAutoLoadFile(const std::string& path, int32_t /*index*/) override { return SetAutoLoadFile(path); }
 
   // Loads the auto-load file (no transmission) and makes its first sounds current.
-  bool AutoLoad(const std::string& path);
+  bool AutoLoad(const std::string& path) override;
+
+  // ---- the pages' operations (ModelPageOps.cpp) ----
+  bool IsPreviewActive() override { return previewKind_.load(std::memory_order_acquire) != 0; }
+  bool EndPreview(int32_t keep) override { return EndPreview(keep != 0); }
+  void ReenterGlobalMode() override { EnterGlobalMode(); }
+  const CStringConverterEnumDKit* GetDrumKitConverter() override { return &drumKitNames_; }
+  void SetArpPatternStep(int32_t step) override;
+  bool SendFixedDrumKitMessage() override;
+  std::vector<CMidiPortRecord> GetInputPortList() override;
+  std::vector<CMidiPortRecord> GetOutputPortList() override;
 
   // Stage lists.
   // only: the slices to receive (null: all that the settings select).

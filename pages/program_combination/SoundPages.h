@@ -1,10 +1,14 @@
 #pragma once
-// The program, combination and sequencer pages of the main tab strips, in tab order. For now
-// each is an empty edit page of its mode's section type (program 2, combination 0, sequencer 4).
+// The program, combination and sequencer pages of the main tab strips, in tab order. The play
+// page is built; the others are, for now, empty edit pages of their section type (program
+// edit 3, program play 2, combination 0, sequencer 4) with their page menus.
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
 #include "pages/program_combination/CombiMultiLayerBase.h"
+#include "pages/program_combination/ProgEditLayer.h"
+#include "pages/program_combination/ProgPageMenu.h"
+#include "pages/program_combination/ProgPlayLayer.h"
 
 namespace soundpages {
 inline constexpr int32_t kProgramSectionType = 2;
@@ -12,39 +16,49 @@ inline constexpr int32_t kCombinationSectionType = 0;
 inline constexpr int32_t kMultiSectionType = 4;
 }  // namespace soundpages
 
-class ProgPlayLayer : public EditTabPageLayerBase {
+class ProgBasicLayer : public ProgEditLayer {
  public:
-  explicit ProgPlayLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
+  using ProgEditLayer::ProgEditLayer;
+
+ protected:
+  std::vector<int32_t> UtilityMenuEntries() override;
 };
 
-class ProgBasicLayer : public EditTabPageLayerBase {
+class ProgPitchLayer : public ProgEditLayer {
  public:
-  explicit ProgBasicLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
+  using ProgEditLayer::ProgEditLayer;
+
+ protected:
+  std::vector<int32_t> UtilityMenuEntries() override { return {1002, 1003, 1004}; }
 };
 
-class ProgPitchLayer : public EditTabPageLayerBase {
+class ProgFilterLayer : public ProgEditLayer {
  public:
-  explicit ProgPitchLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
+  using ProgEditLayer::ProgEditLayer;
+
+ protected:
+  std::vector<int32_t> UtilityMenuEntries() override { return {1002, 1003, 1004}; }
 };
 
-class ProgFilterLayer : public EditTabPageLayerBase {
+class ProgAmpLayer : public ProgEditLayer {
  public:
-  explicit ProgFilterLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
+  using ProgEditLayer::ProgEditLayer;
+
+ protected:
+  std::vector<int32_t> UtilityMenuEntries() override { return {1002, 1003, 1004}; }
 };
 
-class ProgAmpLayer : public EditTabPageLayerBase {
+class ProgLFOsLayer : public ProgEditLayer {
  public:
-  explicit ProgAmpLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
+  using ProgEditLayer::ProgEditLayer;
+
+ protected:
+  std::vector<int32_t> UtilityMenuEntries() override { return {1005, 1006, 1007}; }
 };
 
-class ProgLFOsLayer : public EditTabPageLayerBase {
+class ProgAMSMixKTrkLayer : public ProgEditLayer {
  public:
-  explicit ProgLFOsLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
-};
-
-class ProgAMSMixKTrkLayer : public EditTabPageLayerBase {
- public:
-  explicit ProgAMSMixKTrkLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
+  using ProgEditLayer::ProgEditLayer;
 };
 
 class ProgStepSeqLayer : public EditTabPageLayerBase {
@@ -55,11 +69,17 @@ class ProgStepSeqLayer : public EditTabPageLayerBase {
 class ProgInsertFXLayer : public EditTabPageLayerBase {
  public:
   explicit ProgInsertFXLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
+  void GetPageMenuEntries(std::vector<const CPageMenuCommand*>* out) override {
+    progmenu::Fill(out, GetModel(), {1033, 1034});
+  }
 };
 
 class ProgMasterFXLayer : public EditTabPageLayerBase {
  public:
   explicit ProgMasterFXLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
+  void GetPageMenuEntries(std::vector<const CPageMenuCommand*>* out) override {
+    progmenu::Fill(out, GetModel(), {1035, 1036});
+  }
 };
 
 class CombiPlayLayer : public CombiMultiLayerBase {

@@ -124,6 +124,8 @@ TEST_F(TabControlTest, PagesSwitchOnTheNextRefresh) {
   strip.OnIdle();
   EXPECT_EQ(Shown(), (std::vector<int>{2}));
   EXPECT_EQ(journal, (Journal{"p0.Deselected", "p2.Selected"}));
+  // Only the shown page holds pixels.
+  for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i]->GetOffscreen() != nullptr, i == 2) << i;
   strip.SelectTab(7);
   strip.SelectTab(-1);
   EXPECT_EQ(strip.GetPreviousIndex(), -1);

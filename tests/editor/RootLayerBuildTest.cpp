@@ -87,7 +87,9 @@ TEST_F(RootLayerBuild, TheFiveMainStripsHoldEveryModesPagesInTabOrder) {
     for (int i = 0; i < s.pages; ++i) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(strip->GetPage(i));
       ASSERT_NE(page, nullptr);
-      EXPECT_EQ(page->GetSectionType(), s.sectionType);
+      // The program edit pages (Basic to AMS) edit the program edit section.
+      const bool programEdit = s.button == 2 && i >= 1 && i <= 6;
+      EXPECT_EQ(page->GetSectionType(), programEdit ? 3 : s.sectionType);
       EXPECT_EQ(page->GetWidth(), 814);
       EXPECT_EQ(page->GetHeight(), 400);
     }

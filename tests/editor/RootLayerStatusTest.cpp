@@ -178,8 +178,7 @@ class RootLayerPageMenu : public RootLayerStatus {
 };
 
 TEST_F(RootLayerPageMenu, APageWithoutEntriesStillOffersAllSoundOffWithoutASeparator) {
-  Open();
-  root->RefreshAll();
+  OpenWithPage({});
   gsv::PopupMenuScript script;
   EXPECT_TRUE(ClickControl(80167));
   ASSERT_EQ(script.calls().size(), 1u);

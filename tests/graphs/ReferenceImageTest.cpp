@@ -212,6 +212,7 @@ TEST_P(ReferenceImage, MatchesItsPicture) {
   auto page = MakeBitmap(scene.width, scene.height, kPage);
   CGsvWindowLayer layer;
   ASSERT_TRUE(layer.Create(0, 0, scene.width, scene.height, nullptr));
+  ASSERT_TRUE(layer.Show(false));  // a shown layer holds the pixels drawn into
   CGsvControl* control = scene.build(page.get());
   ASSERT_TRUE(control->IsCreated());
   ASSERT_TRUE(layer.AddControl(control, false));

@@ -238,6 +238,42 @@ TEST_F(LayerTest, CreateLeavesTheLayerHiddenInItsWindow) {
   EXPECT_TRUE(layer.Create(0, 0, 10, 10, &window));
 }
 
+// A hidden layer holds no pixels: its offscreen exists only while it is shown, and its controls
+// draw when it is shown again.
+TEST_F(LayerTest, OnlyAShownLayerHasAnOffscreen) {
+  RecordingLayer layer("L", journal);
+  ASSERT_TRUE(layer.Create(0, 0, 120, 90, &window));
+  EXPECT_EQ(layer.GetOffscreen(), nullptr);
+  EXPECT_EQ(layer.GetWidth(), 120);
+  EXPECT_EQ(layer.GetHeight(), 90);
+  auto c = MakeControl("C", layer, 10, 10, 20, 20);
+  c->Update(true, true);  // nothing to draw into yet
+  TakeJournal();
+
+  ASSERT_TRUE(layer.Show(false));
+  ASSERT_NE(layer.GetOffscreen(), nullptr);
+  EXPECT_EQ(layer.GetOffscreen()->GetBitmap()->GetWidth(), 120);
+  EXPECT_EQ(layer.GetOffscreen()->GetBitmap()->GetHeight(), 90);
+  EXPECT_EQ(TakeJournal(), (Journal{"C.Draw"}));
+  ASSERT_TRUE(layer.Show(false));  // shown already: the pixels stay, nothing redraws
+  EXPECT_TRUE(TakeJournal().empty());
+
+  ASSERT_TRUE(layer.Hide(false));
+  EXPECT_EQ(layer.GetOffscreen(), nullptr);
+  c->Update(true, true);
+  EXPECT_TRUE(TakeJournal().empty());
+  // Resized while hidden: the next Show makes the offscreen of the new size.
+  ASSERT_TRUE(layer.Resize(60, 40, false));
+  EXPECT_EQ(layer.GetOffscreen(), nullptr);
+  ASSERT_TRUE(layer.Show(false));
+  EXPECT_EQ(layer.GetOffscreen()->GetBitmap()->GetWidth(), 60);
+  EXPECT_EQ(TakeJournal(), (Journal{"C.Draw"}));
+  // Shown and resized: a new offscreen, and the controls draw into it.
+  ASSERT_TRUE(layer.Resize(80, 50, false));
+  EXPECT_EQ(layer.GetOffscreen()->GetBitmap()->GetHeight(), 50);
+  c.reset();
+}
+
 // The mend: an owner deletes a layer whose Create failed; nothing may point at it afterwards.
 TEST_F(LayerTest, AFailedAttachLeavesNothingBehind) {
   auto layer = std::make_unique<RecordingLayer>("L", journal);

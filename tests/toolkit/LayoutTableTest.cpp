@@ -1,7 +1,9 @@
 // The page-layout table: lookups and a check of every page that has its children.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <tuple>
 #include <map>
 #include <set>
 #include <string>
@@ -116,6 +118,12 @@ const std::map<int, std::set<std::string>> kImagesOfClass = {
             "Container_Horizontal_Sub4"}},
     {1032, {"Container_Horizontal_Sub1", "Container_Horizontal_Sub2", "Container_Horizontal_Sub4"}},
 };
+// The sub-pages' background, "Background_SubTab".
+constexpr int kSubPageWidth = 800;
+constexpr int kSubPageHeight = 230;
+// Controls placed below the visible area on purpose, as (layout, id).
+// (the AMS mixers' type dropdowns: the type is chosen on the page above).
+const std::set<std::pair<int, int>> kBelowThePage = {{1062, 0x1000}, {1062, 0x1100}, {1063, 0x2000}, {1063, 0x2100}};
 const std::set<std::string> kLabelFonts = {"FontArialB12", "FontGeneva10", "FontHelvB11", "FontGeneva9"};
 
 TEST(LayoutTable, FindLayer) {
@@ -215,10 +223,12 @@ TEST(LayoutTable, EveryPageAndChildIsWellFormed) {
       EXPECT_EQ(c.children, nullptr);
       ASSERT_TRUE(kKindsOfClass.count(c.code)) << c.code;
       EXPECT_TRUE(kKindsOfClass.at(c.code).count(c.kind)) << c.kind << " in class " << c.code;
+      // Within the sub-page's background (the 559 x 230 of the page record is nominal).
       EXPECT_GE(c.x, 0);
       EXPECT_GE(c.y, 0);
-      EXPECT_LE(c.x + c.width, 559);
-      EXPECT_LE(c.y + c.height, 230);
+      // A text's box may run past the page's edge; its characters do not.
+      EXPECT_LE(std::string(c.kind) == "text" ? c.x : c.x + c.width, kSubPageWidth);
+      if (!kBelowThePage.count({e.code, c.id})) EXPECT_LE(c.y + c.height, kSubPageHeight);
       const std::string kind = c.kind;
       if (kind == "text") {
         EXPECT_TRUE(kLabelFonts.count(c.resource)) << c.resource;
@@ -244,6 +254,227 @@ TEST(LayoutTable, EveryPageAndChildIsWellFormed) {
     EXPECT_LE(n, kKindTotals.at(kind)) << kind;
   }
   EXPECT_LE(labelIds, 115);
+}
+
+
+const CLayoutItem* Layout(int code) {
+  for (const CLayoutItem& page : CLayoutTable::Pages())
+    if (page.code == code) return &page;
+  return nullptr;
+}
+
+struct Row {
+  int index;
+  const char* kind;
+  const char* text;
+  const char* resource;
+  int itemClass, id, x, y, w, h;
+};
+
+void ExpectRow(const CLayoutItem& page, const Row& r) {
+  SCOPED_TRACE("layout " + std::to_string(page.code) + " item " + std::to_string(r.index));
+  ASSERT_LT(r.index, page.childCount);
+  const CLayoutItem& c = page.children[r.index];
+  EXPECT_STREQ(c.kind, r.kind);
+  EXPECT_STREQ(c.text, r.text);
+  EXPECT_STREQ(c.resource, r.resource);
+  EXPECT_EQ(c.code, r.itemClass);
+  EXPECT_EQ(c.id, r.id);
+  EXPECT_EQ(c.x, r.x);
+  EXPECT_EQ(c.y, r.y);
+  EXPECT_EQ(c.width, r.w);
+  EXPECT_EQ(c.height, r.h);
+}
+
+// The bound items of a layout, as (index, kind, id), in order.
+using Bound = std::vector<std::tuple<int, std::string, int>>;
+
+Bound BoundItems(const CLayoutItem& page) {
+  Bound out;
+  for (int i = 0; i < page.childCount; ++i)
+    if (page.children[i].id != -1) out.emplace_back(i, page.children[i].kind, page.children[i].id);
+  return out;
+}
+
+// The layouts declared so far (every program layout among them); each must have all its
+// children.
+std::set<int> Declared() {
+  std::set<int> codes = {1073, 1091, 1117};
+  for (int code = 1034; code <= 1070; ++code)
+    if (code != 1035 && code != 1041 && code != 1069) codes.insert(code);
+  return codes;
+}
+
+TEST(LayoutTable, DeclaredLayoutsAreComplete) {
+  for (int code : Declared()) {
+    const CLayoutItem* page = Layout(code);
+    ASSERT_NE(page, nullptr) << code;
+    EXPECT_GT(page->childCount, 0) << code;  // the counts themselves: EveryPageAndChildIsWellFormed
+  }
+}
+
+TEST(LayoutTable, PlaySubPagesItemByItem) {
+  const CLayoutItem* mixer = Layout(1036);
+  const CLayoutItem* automation = Layout(1037);
+  const CLayoutItem* rtc = Layout(1034);
+  ASSERT_TRUE(mixer && automation && rtc);
+  const Row rows[] = {
+      {0, "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 10, 4, 181, 0},
+      {2, "bmp", "", "Container_SubTab_Base", 1031, -1, 10, 24, 181, 85},
+      {9, "bmp", "", "Container_Horizontal_Sub2", 1031, -1, 194, 4, 205, 0},
+      {10, "text", "MIXER", "FontArialB12", 1024, -1, 199, 8, 180, 13},
+      {14, "text", "Drum Track", "FontGeneva10", 1025, -1, 294, 28, 54, 13},
+      {18, "push", "", "Switch_Mute", 1027, 0x0802, 304, 46, 13, 13},
+      {23, "knob", "", "", 1030, 0x0901, 352, 64, 40, 13},
+      {24, "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 10, 112, 0, 0},
+      {30, "text", "Vel Int.", "FontGeneva10", 1025, -1, 20, 190, 70, 13},
+      {41, "text", "Release Time", "FontGeneva10", 1025, -1, 216, 190, 100, 13},
+      {46, "bmp", "", "Container_Horizontal_Sub2", 1031, -1, 402, 4, 0, 0},
+      {48, "bmp", "", "Container_SubTab_Base", 1031, -1, 402, 24, 389, 200},
+      {55, "text", "Keyboard", "FontGeneva10", 1025, -1, 713, 100, 50, 13},
+      {56, "paramselLLL", "", "", 1026, 0x0700, 412, 42, 115, 13},
+      {63, "text", "----------- MOD -----------", "FontHelvB11", 1025, -1, 631, 28, 140, 13},
+      {69, "knob", "", "", 1030, 0x0604, 733, 59, 40, 13},
+      {70, "arpptsw", "", "", 1027, 0x12400, 405, 132, 0, 0},
+  };
+  for (const Row& r : rows) ExpectRow(*mixer, r);
+  EXPECT_EQ(BoundItems(*mixer),
+            (Bound{{5, "checkbox", 0x0108},  {6, "paramselML", 0x0106}, {7, "checkbox", 0x0109},  {8, "paramselML", 0x0107},
+                   {16, "push", 0x010E},     {17, "push", 0x010F},      {18, "push", 0x0802},      {19, "push", 0x0902},
+                   {20, "knob", 0x010C},     {21, "knob", 0x010D},      {22, "knob", 0x0801},      {23, "knob", 0x0901},
+                   {31, "valuebar", 0x1502}, {32, "valuebar", 0x1503}, {33, "valuebar", 0x1504}, {34, "valuebar", 0x1505},
+                   {42, "valuebar", 0x1506}, {43, "valuebar", 0x1507}, {44, "valuebar", 0x1508}, {45, "valuebar", 0x1509},
+                   {56, "paramselLLL", 0x0700}, {57, "paramsel", 0x0701}, {58, "popupmenu", 0x0702},
+                   {59, "checkbox", 0x0706}, {60, "checkbox", 0x0707}, {61, "checkbox", 0x0708}, {62, "checkbox", 0x0709},
+                   {67, "knob", 0x0602},     {68, "knob", 0x0603},      {69, "knob", 0x0604},      {70, "arpptsw", 0x12400}}));
+
+  const Row automationRows[] = {
+      {1, "text", "AUDIO IN", "FontArialB12", 1024, -1, 15, 8, 180, 13},
+      {3, "text", "Use Global Audio In Setting", "FontGeneva10", 1025, -1, 40, 28, 130, 13},
+      {7, "text", "LINE", "FontHelvB11", 1025, -1, 20, 64, 140, 13},
+      {8, "push", "", "Switch_Mute", 1027, 0x1305, 90, 64, 13, 13},
+      {13, "text", "Send 2", "FontGeneva10", 1025, -1, 20, 172, 100, 13},
+      {22, "text", "Pan", "FontGeneva10", 1025, -1, 216, 100, 100, 13},
+      {30, "popupmenu", "", "", 1026, 0x1404, 286, 136, 40, 13},
+      {35, "bmp", "", "Container_SubTab_Base", 1031, -1, 402, 24, 193, 200},
+      {39, "text", "SW2", "FontHelvB11", 1025, -1, 432, 100, 70, 13},
+      {50, "popupmenu", "", "", 1026, 0x0114, 467, 190, 96, 13},
+      {51, "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 598, 4, 193, 0},
+      {53, "bmp", "", "Container_SubTab_Base", 1031, -1, 598, 24, 193, 99},
+      {54, "bmp", "", "Container_SubTab_Base", 1031, -1, 598, 124, 193, 100},
+      {62, "text", "Pan", "FontGeneva10", 1025, -1, 753, 143, 30, 13},
+      {66, "knob", "", "", 1030, 0x8003, 743, 64, 40, 13},
+      {67, "knob", "", "", 1030, 0x8004, 608, 169, 40, 13},
+  };
+  for (const Row& r : automationRows) ExpectRow(*automation, r);
+  EXPECT_EQ(BoundItems(*automation),
+            (Bound{{4, "checkbox", 0x0110},    {6, "popupmenu", 0x0111},  {8, "push", 0x1305},       {14, "valuebar", 0x1300},
+                   {15, "popupmenu", 0x1303},  {16, "popupmenu", 0x1304}, {17, "valuebar", 0x1301},  {18, "valuebar", 0x1302},
+                   {20, "push", 0x1405},       {27, "valuebar", 0x1400},  {28, "valuebar", 0x1406},  {29, "popupmenu", 0x1403},
+                   {30, "popupmenu", 0x1404},  {31, "valuebar", 0x1401},  {32, "valuebar", 0x1402},  {42, "checkbox", 0x0108},
+                   {43, "paramselML", 0x0106}, {44, "popupmenu", 0x010A}, {45, "checkbox", 0x0109},  {46, "paramselML", 0x0107},
+                   {47, "popupmenu", 0x010B},  {50, "popupmenu", 0x0114}, {63, "knob", 0x8000},      {64, "knob", 0x8001},
+                   {65, "knob", 0x8002},       {66, "knob", 0x8003},      {67, "knob", 0x8004},      {68, "knob", 0x8005},
+                   {69, "knob", 0x8006},       {70, "knob", 0x8007}}));
+
+  const Row rtcRows[] = {
+      {1, "text", "REALTIME CONTROLS", "FontArialB12", 1024, -1, 15, 8, 200, 13},
+      {3, "bmp", "", "Container_SubTab_Base", 1031, -1, 10, 121, 389, 50},
+      {4, "bmp", "", "Container_SubTab_Base", 1031, -1, 10, 172, 389, 52},
+      {12, "text", "Attack", "FontGeneva9", 1025, -1, 225, 74, 28, 13},
+      {20, "text", "MFX2/Reverb", "FontGeneva9", 1025, -1, 298, 125, 61, 13},
+      {24, "text", "Gain", "FontGeneva9", 1025, -1, 230, 176, 18, 13},
+      {28, "checkbox", "", "", 1027, static_cast<int>(0xB0000008u), 90, 200, 13, 13},
+  };
+  for (const Row& r : rtcRows) ExpectRow(*rtc, r);
+  auto system = [](uint32_t id) { return static_cast<int>(id); };
+  EXPECT_EQ(BoundItems(*rtc), (Bound{{6, "checkbox", system(0xB0000000)}, {8, "knob", 0x8000},
+                                     {10, "knob", 0x8001}, {11, "checkbox", system(0xB0000001)},
+                                     {13, "knob", 0x8004}, {15, "knob", 0x8003},
+                                     {17, "checkbox", system(0xB0000002)}, {19, "knob", system(0xB0000003)},
+                                     {21, "knob", system(0xB0000004)}, {23, "checkbox", system(0xB0000005)},
+                                     {25, "knob", system(0xB0000006)}, {27, "knob", system(0xB0000007)},
+                                     {28, "checkbox", system(0xB0000008)}}));
+}
+
+// The combination and multi automation pages are the program's with other ids and, for the
+// two switch functions, "paramsel" selectors.
+TEST(LayoutTable, AutomationPagesOfCombinationAndMulti) {
+  const CLayoutItem* program = Layout(1037);
+  ASSERT_NE(program, nullptr);
+  // item: program, combination, multi
+  const std::map<int, std::array<int, 3>> kIds = {
+      {4, {0x0110, 0x010C, 0x0009}},  {6, {0x0111, 0x010D, 0x000A}},  {8, {0x1305, 0x2205, 0x2105}},
+      {14, {0x1300, 0x2200, 0x2100}}, {15, {0x1303, 0x2203, 0x2103}}, {16, {0x1304, 0x2204, 0x2104}},
+      {17, {0x1301, 0x2201, 0x2101}}, {18, {0x1302, 0x2202, 0x2102}}, {20, {0x1405, 0x2305, 0x2205}},
+      {27, {0x1400, 0x2300, 0x2200}}, {28, {0x1406, 0x2306, 0x2206}}, {29, {0x1403, 0x2303, 0x2203}},
+      {30, {0x1404, 0x2304, 0x2204}}, {31, {0x1401, 0x2301, 0x2201}}, {32, {0x1402, 0x2302, 0x2202}},
+      {42, {0x0108, 0x0108, 0x0005}}, {43, {0x0106, 0x0106, 0x0003}}, {44, {0x010A, 0x010A, 0x0007}},
+      {45, {0x0109, 0x0109, 0x0006}}, {46, {0x0107, 0x0107, 0x0004}}, {47, {0x010B, 0x010B, 0x0008}},
+      {50, {0x0114, 0x0110, 0x000D}},
+  };
+  const int codes[] = {1037, 1073, 1091};
+  for (int v = 0; v < 3; ++v) {
+    const CLayoutItem* page = Layout(codes[v]);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->childCount, 71);
+    SCOPED_TRACE("layout " + std::to_string(codes[v]));
+    for (int i = 0; i < 71; ++i) {
+      const CLayoutItem& a = program->children[i];
+      const CLayoutItem& b = page->children[i];
+      const bool assign = i == 43 || i == 46;
+      EXPECT_STREQ(b.kind, assign ? (v == 0 ? "paramselML" : "paramsel") : a.kind) << i;
+      EXPECT_STREQ(b.text, a.text) << i;
+      EXPECT_STREQ(b.resource, a.resource) << i;
+      EXPECT_EQ(b.code, a.code) << i;
+      EXPECT_EQ(std::make_tuple(b.x, b.y, b.width, b.height), std::make_tuple(a.x, a.y, a.width, a.height)) << i;
+      EXPECT_EQ(b.id, kIds.count(i) ? kIds.at(i)[v] : a.id) << i;
+    }
+  }
+}
+
+// The second oscillator's pages: every parameter id plus 0x1000, the graphs their own ids.
+TEST(LayoutTable, OscillatorTwoPagesFollowTheFirst) {
+  struct Pair {
+    int osc1, osc2;
+    std::map<int, int> views;  // view or graph id of OSC1 -> of OSC2
+  };
+  const Pair pairs[] = {{1044, 1045, {{0x12600, 0x12601}}}, {1046, 1047, {}}};
+  for (const Pair& p : pairs) {
+    const CLayoutItem* a = Layout(p.osc1);
+    const CLayoutItem* b = Layout(p.osc2);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->childCount, b->childCount);
+    for (int i = 0; i < a->childCount; ++i) {
+      const CLayoutItem& x = a->children[i];
+      const CLayoutItem& y = b->children[i];
+      SCOPED_TRACE(std::to_string(p.osc2) + " item " + std::to_string(i));
+      EXPECT_STREQ(x.kind, y.kind);
+      EXPECT_STREQ(x.text, y.text);
+      EXPECT_EQ(std::make_tuple(x.x, x.y, x.width, x.height), std::make_tuple(y.x, y.y, y.width, y.height));
+      if (x.id == -1)
+        EXPECT_EQ(y.id, -1);
+      else if (p.views.count(x.id))
+        EXPECT_EQ(y.id, p.views.at(x.id));
+      else
+        EXPECT_EQ(y.id, x.id + 0x1000);
+    }
+  }
+}
+
+// A label with an id names a control of its layout: its id is the control's plus 0x14400.
+TEST(LayoutTable, LabelIdsNameAControlOfTheirLayout) {
+  for (const CLayoutItem& page : CLayoutTable::Pages()) {
+    std::set<int> controls;
+    for (int i = 0; i < page.childCount; ++i)
+      if (std::strcmp(page.children[i].kind, "text") != 0) controls.insert(page.children[i].id);
+    for (int i = 0; i < page.childCount; ++i) {
+      const CLayoutItem& c = page.children[i];
+      if (std::strcmp(c.kind, "text") != 0 || c.id == -1) continue;
+      const int param = (c.id & 0xFFFFFF) - 0x14400;
+      EXPECT_TRUE(controls.count(param)) << page.code << " label " << std::hex << c.id;
+    }
+  }
 }
 
 }  // namespace

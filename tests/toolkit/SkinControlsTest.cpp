@@ -27,6 +27,7 @@ class SkinKeyboard : public ::testing::Test {
     ASSERT_EQ(keys->GetWidth(), kb::kWidth);
     ASSERT_EQ(keys->GetHeight(), kb::kHeight * CGsvCtrlKeyboard::kPictures);
     ASSERT_TRUE(layer.Create(0, 0, kb::kWidth, kb::kHeight, nullptr));
+    ASSERT_TRUE(layer.Show(false));  // a shown layer holds the pixels drawn into
     const CGsvKeyboardParams p = data.Params(0, 0, keys);
     ASSERT_TRUE(keyboard.Create(&p, 80177, 0));
     ASSERT_TRUE(layer.AddControl(&keyboard, false));

@@ -1,0 +1,216 @@
+// The program play page in the opened editor over the model synchronised from the simulated
+// instrument: its sub-pages built from their layouts and bound, automation reaching the host,
+// the system real-time controls, the page menu, and pixels held by shown layers only.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/CTabControl.h"
+#include "editor/PageMenuCommands.h"
+#include "pages/program_combination/LayoutSubPages.h"
+#include "pages/program_combination/PlaySubPages.h"
+#include "pages/program_combination/ProgPlayLayer.h"
+#include "tests/editor/EditorOnSimFixture.h"
+#include "toolkit/GsvWindow.h"
+#include "toolkit/LayoutTable.h"
+
+namespace {
+
+constexpr int kProgramTab = 2;
+// Layout ids that name no parameter of the page's section: the arpeggio steps view, driven by
+// its graph binder.
+const std::set<int32_t> kNotParameters = {0x12400};
+
+class ProgPlayPage : public editortest::EditorOnSimulator {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CLayoutTable::Acquire());
+    AcquireSkin();
+    ASSERT_TRUE(Model().Connect(false, true));
+    ASSERT_EQ(Model().GetMode(), 2);
+    MakeEditor();
+    root = AttachView();
+    ASSERT_NE(root, nullptr);
+    Tick();
+    CTabControl* strip = root->GetMainTab(kProgramTab);
+    ASSERT_NE(strip, nullptr);
+    play = dynamic_cast<ProgPlayLayer*>(strip->GetPage(0)->GetPageLayer());
+    ASSERT_NE(play, nullptr);
+    lower = play->GetLowerTabStrip();
+    ASSERT_NE(lower, nullptr);
+    sim.ClearTranscript();
+  }
+  void TearDown() override {
+    EditorOnSimulator::TearDown();
+    CLayoutTable::Release();
+  }
+  void Tick() {
+    loop.RunUntilIdle();
+    editor->OnTimer();
+  }
+  CTabPageLayer* Sub(int tab) {
+    XETabPage* page = lower->GetPage(tab);
+    return page ? dynamic_cast<CTabPageLayer*>(page->GetPageLayer()) : nullptr;
+  }
+  void ShowTab(int tab) {
+    lower->SelectTab(tab, false);
+    lower->OnIdle();
+    Tick();
+  }
+  std::vector<synthtest::Bytes> SysExSent() {
+    std::vector<synthtest::Bytes> out;
+    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
+      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
+    return out;
+  }
+
+  BackgroundLayer* root = nullptr;
+  ProgPlayLayer* play = nullptr;
+  CTabControl* lower = nullptr;
+};
+
+TEST_F(ProgPlayPage, TheSubPagesAreBuiltFromTheirLayoutsWithEveryIdBound) {
+  const struct {
+    int code;
+    int32_t sectionType;
+  } tabs[] = {{1036, 2}, {1037, 2}, {1034, 11}};
+  ASSERT_EQ(lower->GetPageCount(), 3);
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(tabs[t].code);
+    CTabPageLayer* page = Sub(t);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetSectionType(), tabs[t].sectionType);
+    const CLayoutItem* layout = CLayoutTable::GetInstance()->FindLayer(tabs[t].code);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_GE(page->GetControlCount(), layout->childCount);
+    for (int i = 0; i < layout->childCount; ++i) {
+      const CLayoutItem& item = layout->children[i];
+      if (item.id == -1 || std::string(item.kind) == "text" || kNotParameters.count(item.id)) continue;
+      CGsvControl* control = page->FindControl(item.id, 0);
+      ASSERT_NE(control, nullptr) << std::hex << item.id;
+      EXPECT_NE(page->FindControlBinding(control).section, nullptr) << item.kind << " " << std::hex << item.id;
+    }
+  }
+  EXPECT_TRUE(dynamic_cast<CProgPlayMixerTabPageLayer*>(Sub(0)));
+  EXPECT_TRUE(dynamic_cast<CAutomationTabPageLayer*>(Sub(1)));
+  EXPECT_TRUE(dynamic_cast<CSystemRTCTabPageLayer*>(Sub(2)));
+}
+
+// An automation knob writes with the source the host hears of: one message to the instrument
+// and one automation report; the mixer's level knob is an ordinary edit.
+TEST_F(ProgPlayPage, AnAutomationKnobIsReportedToTheHostAndSentOnce) {
+  synthtest::RecordingSink sink;
+  ASSERT_TRUE(Model().AddSink(&sink));
+  ShowTab(1);
+  CTabPageLayer* automation = Sub(1);
+  CGsvControl* cutoff = automation->FindControl(0x8000, 0);
+  ASSERT_NE(cutoff, nullptr);
+  automation->OnControlValueChanged(cutoff, 100);
+  Tick();
+  EXPECT_EQ(Model().GetRTCSection()->GetValue(0x8000), 100);
+  EXPECT_TRUE(synthtest::Eventually([this] { return !synthtest::FromEditor(sim).empty(); }));
+  EXPECT_EQ(synthtest::FromEditor(sim).size(), 1u);
+  ASSERT_EQ(sink.Of("automation").size(), 1u);
+
+  sim.ClearTranscript();
+  sink.calls.clear();
+  ShowTab(0);
+  CTabPageLayer* mixer = Sub(0);
+  CGsvControl* level = mixer->FindControl(0x010C, 0);
+  ASSERT_NE(level, nullptr);
+  mixer->OnControlValueChanged(level, 90);
+  Tick();
+  EXPECT_EQ(Model().GetSoundSection(2)->GetValue(0x010C), 90);
+  EXPECT_EQ(synthtest::FromEditor(sim).size(), 1u);
+  EXPECT_TRUE(sink.Of("automation").empty());
+  Model().RemoveSink(&sink);
+}
+
+// The first showing makes the five selectors; later ones ask the instrument, and only while one
+// is connected.
+TEST_F(ProgPlayPage, TheSystemTabMakesItsSelectorsThenAsksWhileConnected) {
+  CTabPageLayer* rtc = Sub(2);
+  ShowTab(2);
+  for (uint32_t id = 0xB0000009u; id <= 0xB000000Du; ++id) {
+    CGsvControl* selector = rtc->FindControl(static_cast<int32_t>(id), 0);
+    ASSERT_NE(selector, nullptr) << std::hex << id;
+    EXPECT_NE(rtc->FindControlBinding(selector).section, nullptr);
+    EXPECT_EQ(selector->GetRect().Width(), 86);
+  }
+  EXPECT_TRUE(SysExSent().empty());
+  Tick();  // the root's refresh shows the shown page again: no request
+  EXPECT_TRUE(SysExSent().empty());
+  ShowTab(0);
+  ShowTab(2);
+  const std::vector<synthtest::Bytes> sent = SysExSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][6], 0x72);
+  EXPECT_EQ(sent[0][7], 0x1C);
+
+  Model().Disconnect();
+  Tick();
+  sim.ClearTranscript();
+  ShowTab(0);
+  ShowTab(2);
+  EXPECT_TRUE(synthtest::FromEditor(sim).empty());
+}
+
+TEST_F(ProgPlayPage, ThePageMenuOffersTheWriteCopyFileAndTransferEntries) {
+  const auto labels = [this] {
+    std::vector<const CPageMenuCommand*> entries;
+    play->GetPageMenuEntries(&entries);
+    std::vector<std::string> out;
+    for (const CPageMenuCommand* e : entries) out.push_back(e ? e->label : "(null)");
+    return out;
+  };
+  const std::vector<std::string> tail = {"Separator",          "Load...",
+                                         "Save...",            "Separator",
+                                         "Import...",          "Export...",
+                                         "Separator",          "Receive All...",
+                                         "Transmit All...",    "Receive All Prog...",
+                                         "Transmit All Prog...", "Receive Current Prog Bank...",
+                                         "Transmit Current Prog Bank...", "Receive Current Prog...",
+                                         "Transmit Current Prog..."};
+  std::vector<std::string> expected = {"Write Program...", "Copy Oscillator...", "Swap Oscillator...",
+                                       "Copy Arpeggiator..."};
+  expected.insert(expected.end(), tail.begin(), tail.end());
+  EXPECT_EQ(labels(), expected);
+  // Without the mixer's arpeggiator on screen, no arpeggiator copy.
+  ShowTab(1);
+  expected.erase(expected.begin() + 3);
+  EXPECT_EQ(labels(), expected);
+}
+
+// Only a layer that can be seen holds an offscreen: of the program pages, the play page and its
+// current sub-page.
+TEST_F(ProgPlayPage, OnlyShownLayersHoldPixels) {
+  CGsvWindow* window = root->GetWindow();
+  ASSERT_NE(window, nullptr);
+  int shown = 0;
+  for (int i = 0; i < window->GetLayerCount(); ++i) {
+    CGsvWindowLayer* layer = window->GetLayer(i);
+    EXPECT_EQ(layer->GetOffscreen() != nullptr, layer->IsVisible()) << i;
+    shown += layer->IsVisible() ? 1 : 0;
+  }
+  EXPECT_GE(window->GetLayerCount(), 30);
+  EXPECT_LE(shown, 3);  // the root, the play page, its mixer
+  EXPECT_TRUE(play->IsVisible());
+  EXPECT_TRUE(Sub(0)->IsVisible());
+  EXPECT_EQ(Sub(1)->GetOffscreen(), nullptr);
+  ShowTab(1);
+  EXPECT_EQ(Sub(0)->GetOffscreen(), nullptr);
+  EXPECT_NE(Sub(1)->GetOffscreen(), nullptr);
+}
+
+// The mend: without its tab image an edit page makes no strip and no sub-pages, and says so.
+TEST_F(ProgPlayPage, AMissingTabImageBuildsNoSubPages) {
+  EditTabPageLayerBase page(&Model(), 2);
+  ASSERT_TRUE(page.Create(0, 0, 100, 100, nullptr));
+  EXPECT_FALSE(BuildLayoutSubPages(page, "No_Such_Tab_Image", {{1036, 2, MakePlainSubPage}}));
+  EXPECT_EQ(page.GetLowerTabStrip(), nullptr);
+  EXPECT_EQ(page.GetControlCount(), 0);
+}
+
+}  // namespace
