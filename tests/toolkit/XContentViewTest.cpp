@@ -56,8 +56,8 @@ class PaintedLayer : public RecordingLayer {
  public:
   PaintedLayer(std::string name, Journal& journal, bool upper)
       : RecordingLayer(std::move(name), journal), upper_(upper) {}
-  bool Attach() override {
-    RecordingLayer::Attach();
+  // The offscreen exists while the layer is shown; it is painted as it is made.
+  void OnOffscreenMade() override {
     CGsvOffscreenContext* o = GetOffscreen();
     if (!upper_) {
       for (int band = 0; band < 5; ++band) {
@@ -76,7 +76,6 @@ class PaintedLayer : public RecordingLayer {
       o->SetStrokeColor(0xFF00FF00u);
       o->FrameRect(0, 0, GetWidth(), GetHeight());
     }
-    return true;
   }
 
  private:
