@@ -30,17 +30,7 @@ class PluginChunkFixture : public SynthFixture {
   }
 
   // The model of the next instance, on the link to the simulated instrument.
-  static Q52730::IRemoteSynth* MakeModel(AudioEffectX* effect) {
-    PluginChunkFixture& t = *current_;
-    Q52730::CRemoteMIDIImpl::Setup setup;
-    setup.backend = &t.backend;
-    setup.loop = &t.loop;
-    setup.progressUI = t.progress.MakeDialog(t.loop);
-    CRemoteSynthImpl::Setup options;
-    options.effect = effect;
-    options.link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
-    return new CRemoteSynthImpl(std::move(options));
-  }
+  static Q52730::IRemoteSynth* MakeModel(AudioEffectX* effect) { return current_->NewModel(effect).release(); }
 
   // A new instance and its model; it connects once used (Use), when the loop is pumped.
   CRemoteSynthImpl& Open() {

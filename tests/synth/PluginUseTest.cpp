@@ -39,17 +39,7 @@ class PluginUseTest : public SynthFixture {
     Q52730Vst::SetModelFactoryForTesting(nullptr);
     current_ = nullptr;
   }
-  static Q52730::IRemoteSynth* MakeModel(AudioEffectX* effect) {
-    PluginUseTest& t = *current_;
-    Q52730::CRemoteMIDIImpl::Setup setup;
-    setup.backend = &t.backend;
-    setup.loop = &t.loop;
-    setup.progressUI = t.progress.MakeDialog(t.loop);
-    CRemoteSynthImpl::Setup options;
-    options.effect = effect;
-    options.link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
-    return new CRemoteSynthImpl(std::move(options));
-  }
+  static Q52730::IRemoteSynth* MakeModel(AudioEffectX* effect) { return current_->NewModel(effect).release(); }
   Q52730Vst* Plugin() { return static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect)); }
   void PumpAWhile() {
     for (int i = 0; i < 50; ++i) loop.Pump(5);

@@ -94,17 +94,20 @@ class SynthFixture : public ::testing::Test {
     linkpause::SetScale(1);
   }
 
+  // A new model on a link to the simulated instrument, for a plug-in object when one is given.
+  std::unique_ptr<Q52730::CRemoteSynthImpl> NewModel(AudioEffectX* effect = nullptr) {
+    Q52730::CRemoteMIDIImpl::Setup setup;
+    setup.backend = &backend;
+    setup.loop = &loop;
+    setup.progressUI = progress.MakeDialog(loop);
+    Q52730::CRemoteSynthImpl::Setup options;
+    options.effect = effect;
+    options.link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
+    return std::make_unique<Q52730::CRemoteSynthImpl>(std::move(options));
+  }
   // The model, made on demand so that a test can prepare the preferences first.
   Q52730::CRemoteSynthImpl& Model() {
-    if (!model) {
-      Q52730::CRemoteMIDIImpl::Setup setup;
-      setup.backend = &backend;
-      setup.loop = &loop;
-      setup.progressUI = progress.MakeDialog(loop);
-      Q52730::CRemoteSynthImpl::Setup options;
-      options.link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
-      model = std::make_unique<Q52730::CRemoteSynthImpl>(std::move(options));
-    }
+    if (!model) model = NewModel();
     return *model;
   }
   Q52730::CRemoteMIDIImpl& Link() { return *static_cast<Q52730::CRemoteMIDIImpl*>(Model().Link()); }
