@@ -146,6 +146,16 @@ std::string ReadText(const std::string& path) {
   return s.str();
 }
 
+// Waits up to 10 s for the simulator program to publish its socket ports in the folder.
+bool WaitForPublishedPorts(const fs::path& midiDir) {
+  for (int i = 0; i < 1000; ++i) {
+    for (const auto& entry : fs::directory_iterator(midiDir))
+      if (entry.path().extension() == ".sock") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 // An image whose program bank A has names of its own.
 Bytes GivenImage() {
   plimb2sim::SimMemory memory;
@@ -181,13 +191,7 @@ TEST(PluginEndToEnd, ConnectsAndSyncsWithoutIdleCallsAndNamesTheImagesSounds) {
              dir / "transcript"},
             {{"PLIMB2_MIDI_DIR", ""}}, dir / "sim-errors", false);
   ASSERT_TRUE(sim.Started());
-  bool published = false;
-  for (int i = 0; i < 1000 && !published; ++i) {
-    for (const auto& entry : fs::directory_iterator(dir / "midi"))
-      published = published || entry.path().extension() == ".sock";
-    if (!published) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(published) << ReadText(dir / "sim-errors");
+  ASSERT_TRUE(WaitForPublishedPorts(dir / "midi")) << ReadText(dir / "sim-errors");
 
   Child plugin({PLIMB2_PLUGIN_PROBE, PLIMB2_BUNDLE_SO},
                {{"PLIMB2_MIDI_DIR", dir / "midi"},
@@ -266,13 +270,7 @@ TEST(PluginEndToEnd, AProjectSavedBeforeTheFirstSyncLeavesTheInstrumentUnchanged
              dir / "after.img", "--transcript", dir / "transcript"},
             {{"PLIMB2_MIDI_DIR", ""}}, dir / "sim-errors", false);
   ASSERT_TRUE(sim.Started());
-  bool published = false;
-  for (int i = 0; i < 1000 && !published; ++i) {
-    for (const auto& entry : fs::directory_iterator(dir / "midi"))
-      published = published || entry.path().extension() == ".sock";
-    if (!published) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(published) << ReadText(dir / "sim-errors");
+  ASSERT_TRUE(WaitForPublishedPorts(dir / "midi")) << ReadText(dir / "sim-errors");
 
   // The host reopens the project beside the instrument and hands the chunk back at once.
   auto connected = env;
