@@ -29,6 +29,7 @@ struct Table {
     gsvlayout::DeclareProgramAmsLayouts(set);
     gsvlayout::DeclareProgramEffectLayouts(set);
     gsvlayout::DeclareDrumKitLayouts(set);
+    gsvlayout::DeclareCombiPlayLayouts(set);
     pages = set.Pages(kTableOrder);
   }
 };

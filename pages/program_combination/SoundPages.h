@@ -6,6 +6,7 @@
 // Main thread only.
 #include "editor/CTabPageLayer.h"
 #include "pages/program_combination/CombiMultiLayerBase.h"
+#include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/ProgEditLayer.h"
 #include "pages/program_combination/ProgPageMenu.h"
 #include "pages/program_combination/ProgPlayLayer.h"
@@ -82,11 +83,6 @@ class ProgMasterFXLayer : public EditTabPageLayerBase {
   }
 };
 
-class CombiPlayLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiPlayLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
 class CombiTimbreParamLayer : public CombiMultiLayerBase {
  public:
   explicit CombiTimbreParamLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
@@ -120,11 +116,6 @@ class CombiInsertFXLayer : public CombiMultiLayerBase {
 class CombiMasterFXLayer : public CombiMultiLayerBase {
  public:
   explicit CombiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class MultiPlayLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiPlayLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
 };
 
 class MultiTimbreParamLayer : public CombiMultiLayerBase {
