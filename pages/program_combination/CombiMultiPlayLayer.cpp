@@ -161,7 +161,7 @@ bool CombiMultiPlayLayer::OnLButtonDown(CGsvMouse*, int x, int y, uint32_t) {
 
 void CombiMultiPlayLayer::OnSynthEvent15(Q52730::ISection* section, int32_t id) {
   const int32_t type = GetSectionType();
-  if (combiplay::TimbreOfId(variant_, id) >= 0 && (id & 0xFF) == 0) {
+  if ((id & 0xFF) == 0) {
     const std::optional<int32_t> clamped =
         combiplay::ClampProgram(variant_, id, GetParamValue(type, id), GetParamValue(type, (id & ~0xFF) + 3),
                                 GetParamValue(type, variant_.stepSeqSwitch));
