@@ -353,6 +353,37 @@ TEST_P(CombiMultiPlayPage, ThePageMenuOffersTheWriteCopyFileAndTransferEntries) 
   EXPECT_EQ(labels(), expected);
 }
 
+
+}  // namespace
+
+namespace {
+
+// The multi page's track containers belong to the groups of their columns; showing a group
+// shows its containers and their indicators and hides the other group's.
+TEST_P(CombiMultiPlayPage, AGroupShowsItsContainersAndHidesTheOthers) {
+  const std::vector<XEControlContainer*>& boxes = play->GetContainers();
+  const std::vector<CMMPCtrlFlash*>& indicators = play->GetIndicators();
+  ASSERT_EQ(indicators.size(), 16u);
+  const bool multi = GetParam().mode == 4;
+  EXPECT_EQ(play->HasTwoGroups(), multi);
+  for (int group : {1, 0}) {
+    play->ShowTimbreGroup(group);
+    EXPECT_EQ(play->GetTimbreGroup(), group);
+    for (int n = 0; n < 16; ++n) {
+      // The combination page fills no group: its timbres stay as they are.
+      const bool shown = !multi || n / 8 == group;
+      EXPECT_EQ(boxes[static_cast<size_t>(n)]->visible, shown) << group << " " << n;
+      EXPECT_EQ(indicators[static_cast<size_t>(n)]->IsVisible(), shown) << group << " " << n;
+    }
+  }
+  // The effect box is in no group.
+  EXPECT_TRUE(boxes[18]->visible);
+}
+
+}  // namespace
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(Sections, CombiMultiPlayPage, ::testing::Values(kCombinationCase, kMultiCase),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return info.param.mode == 4 ? "Multi" : "Combination";
