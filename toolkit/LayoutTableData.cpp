@@ -30,6 +30,7 @@ struct Table {
     gsvlayout::DeclareProgramEffectLayouts(set);
     gsvlayout::DeclareDrumKitLayouts(set);
     gsvlayout::DeclareCombiPlayLayouts(set);
+    gsvlayout::DeclareCombiTimbreLayouts(set);
     pages = set.Pages(kTableOrder);
   }
 };
