@@ -8,8 +8,8 @@
 #include "controls/graphs/CXBCtrlHorizontalValueBar.h"
 #include "controls/factory/XEControlCreater.h"
 #include "editor/BackgroundLayer.h"
-#include "editor/PageMenuCommands.h"
 #include "editor/XEControlContainer.h"
+#include "pages/program_combination/CombiPageMenu.h"
 #include "pages/program_combination/LayoutSubPages.h"
 #include "pages/program_combination/MultiTrackParamTabPage.h"
 #include "pages/program_combination/PlaySubPages.h"
@@ -171,23 +171,13 @@ void CombiMultiPlayLayer::OnSynthEvent15(Q52730::ISection* section, int32_t id) 
 }
 
 void CombiMultiPlayLayer::GetPageMenuEntries(std::vector<const CPageMenuCommand*>* out) {
-  if (!out) return;
   const bool multi = GetSectionType() == kMultiSection;
-  std::vector<int32_t> ids;
-  if (multi) {
-    ids = {1038, kPageMenuSeparatorId, 1078, 1075, 1020, 1080, 1079};
-  } else {
-    Q52730::IRemoteSynth* model = GetModel();
-    const int32_t bank = model ? model->GetCurrentBankIndex().bank : -1;
-    ids = {bank >= 3 && bank <= 6 ? 1032 : 1031, kPageMenuSeparatorId, 1080};
-  }
-  if (CTabControl* lower = GetLowerTabStrip(); lower && lower->GetCurrentIndex() == kArpSubTab) ids.push_back(1039);
-  for (int32_t id : {kPageMenuSeparatorId, 1008, 1009, kPageMenuSeparatorId, 1010, 1011, kPageMenuSeparatorId, 1012,
-                     1013})
-    ids.push_back(id);
+  std::vector<int32_t> entries = {kPageMenuSeparatorId};
   if (multi)
-    ids.insert(ids.end(), {1027, 1028, 1029, 1030});
+    entries.insert(entries.end(), {1078, 1075, 1020, 1080, 1079});
   else
-    ids.insert(ids.end(), {1021, 1022, 1025, 1026, 1023, 1024});
-  for (int32_t id : ids) out->push_back(FindPageMenuCommand(id));
+    entries.push_back(1080);
+  // "Copy Arpeggiator..." while the arpeggiator sub-page is shown.
+  if (CTabControl* lower = GetLowerTabStrip(); lower && lower->GetCurrentIndex() == kArpSubTab) entries.push_back(1039);
+  combimenu::Fill(out, GetModel(), multi, entries);
 }

@@ -7,6 +7,7 @@
 #include "editor/CTabPageLayer.h"
 #include "pages/program_combination/CombiMultiLayerBase.h"
 #include "pages/program_combination/CombiMultiPlayLayer.h"
+#include "pages/program_combination/CombiMultiTrackParamLayer.h"
 #include "pages/program_combination/ProgEditLayer.h"
 #include "pages/program_combination/ProgPageMenu.h"
 #include "pages/program_combination/ProgPlayLayer.h"
@@ -83,11 +84,6 @@ class ProgMasterFXLayer : public EditTabPageLayerBase {
   }
 };
 
-class CombiTimbreParamLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiTimbreParamLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
 class CombiKeyVelZoneLayer : public CombiMultiLayerBase {
  public:
   explicit CombiKeyVelZoneLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
@@ -116,11 +112,6 @@ class CombiInsertFXLayer : public CombiMultiLayerBase {
 class CombiMasterFXLayer : public CombiMultiLayerBase {
  public:
   explicit CombiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class MultiTimbreParamLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiTimbreParamLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
 };
 
 class MultiKeyVelZoneLayer : public CombiMultiLayerBase {
