@@ -31,6 +31,7 @@ struct Table {
     gsvlayout::DeclareDrumKitLayouts(set);
     gsvlayout::DeclareCombiPlayLayouts(set);
     gsvlayout::DeclareCombiTimbreLayouts(set);
+    gsvlayout::DeclareCombiCommonLayouts(set);
     pages = set.Pages(kTableOrder);
   }
 };
