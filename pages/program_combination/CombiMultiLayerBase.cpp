@@ -74,7 +74,8 @@ void CombiMultiLayerBase::ShowTimbreGroup(int group) {
 }
 
 void CombiMultiLayerBase::UpdateTrackSelection() {
-  if (GetSectionType() == kMultiSection) HighlightContainer(GetParamValue(kMultiSection, kCurrentTrackId));
+  if (GetSectionType() == kMultiSection && followsCurrentTrack_)
+    HighlightContainer(GetParamValue(kMultiSection, kCurrentTrackId));
 }
 
 // --- the indicators ---

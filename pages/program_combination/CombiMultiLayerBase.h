@@ -52,8 +52,10 @@ class CombiMultiLayerBase : public EditTabPageLayerBase, public IMIDIReceiver {
   int GetGroupCount() const { return groupCount_; }
   void SetGroupCount(int count) { groupCount_ = count == 2 ? 2 : 1; }
 
-  // In the multi section the container of the synthesizer's current track is highlighted.
+  // In the multi section the container of the synthesizer's current track is highlighted,
+  // unless the page does not follow the current track.
   void UpdateTrackSelection();
+  void SetFollowsCurrentTrack(bool follows) { followsCurrentTrack_ = follows; }
   // After every change that may alter which controls the page shows or enables; empty here.
   virtual void UpdateControlStates() {}
 
@@ -86,6 +88,7 @@ class CombiMultiLayerBase : public EditTabPageLayerBase, public IMIDIReceiver {
   std::array<std::vector<XEControlContainer*>, 2> groupContainers_;
   std::array<std::vector<CGsvControl*>, 2> groupControls_;
   bool twoGroups_;
+  bool followsCurrentTrack_ = true;
   int groupCount_ = 1;
   int group_ = 0;
   Q52730::ISection* multiSink_ = nullptr;

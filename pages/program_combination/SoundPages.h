@@ -5,6 +5,7 @@
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
+#include "pages/program_combination/CombiMultiCommonLayer.h"
 #include "pages/program_combination/CombiMultiLayerBase.h"
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/CombiMultiTrackParamLayer.h"
@@ -89,11 +90,6 @@ class CombiKeyVelZoneLayer : public CombiMultiLayerBase {
   explicit CombiKeyVelZoneLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
 };
 
-class CombiCommonLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiCommonLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
 class CombiDrTrackLayer : public CombiMultiLayerBase {
  public:
   explicit CombiDrTrackLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
@@ -117,11 +113,6 @@ class CombiMasterFXLayer : public CombiMultiLayerBase {
 class MultiKeyVelZoneLayer : public CombiMultiLayerBase {
  public:
   explicit MultiKeyVelZoneLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-};
-
-class MultiCommonLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiCommonLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
 };
 
 class MultiDrTrackLayer : public CombiMultiLayerBase {
