@@ -6,6 +6,7 @@
 // Main thread only.
 #include "editor/CTabPageLayer.h"
 #include "pages/program_combination/CombiMultiCommonLayer.h"
+#include "pages/program_combination/CombiMultiKeyVelZoneLayer.h"
 #include "pages/program_combination/CombiMultiLayerBase.h"
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/CombiMultiTrackParamLayer.h"
@@ -85,11 +86,6 @@ class ProgMasterFXLayer : public EditTabPageLayerBase {
   }
 };
 
-class CombiKeyVelZoneLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiKeyVelZoneLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
 class CombiDrTrackLayer : public CombiMultiLayerBase {
  public:
   explicit CombiDrTrackLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
@@ -108,11 +104,6 @@ class CombiInsertFXLayer : public CombiMultiLayerBase {
 class CombiMasterFXLayer : public CombiMultiLayerBase {
  public:
   explicit CombiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class MultiKeyVelZoneLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiKeyVelZoneLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
 };
 
 class MultiDrTrackLayer : public CombiMultiLayerBase {
