@@ -220,12 +220,7 @@ void CombiMultiCommonLayer::OnControlTextEntered(CGsvControl* control, const voi
   const char* text = static_cast<const char*>(data);
   // A number as it is, held to the parameter's range (key 0 is C-1), else the value whose text
   // it is (a note name); other text writes nothing.
-  std::optional<int32_t> n = combicommon::StrictNumber(text, row.minimum, row.maximum);
-  if (!n && row.converter) {
-    const IStringConverter* converter = row.converter;
-    n = combicommon::ValueOfText(text, row.minimum, row.maximum,
-                                 [converter](int32_t v) { return converter->ValueToText(v); });
-  }
+  const std::optional<int32_t> n = combicommon::TypedValue(text, row.minimum, row.maximum, row.converter);
   if (n) SetScanZoneValue(binding.id, *n);
   RefreshControl(control, true);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/StringConverter.h"
+
 namespace combicommon {
 
 int ZoneIndex(const std::array<int32_t, kZoneItems>& ids, int32_t id) {
@@ -51,6 +53,20 @@ std::optional<int32_t> ValueOfText(const char* text, int32_t minimum, int32_t ma
     if (SameText(longForm, text) || (!shortForm.empty() && SameText(shortForm, text))) return static_cast<int32_t>(v);
   }
   return std::nullopt;
+}
+
+std::optional<int32_t> TypedValue(const char* text, int32_t minimum, int32_t maximum, const IStringConverter* converter) {
+  if (std::optional<int32_t> n = StrictNumber(text, minimum, maximum)) return n;
+  if (!converter || minimum > maximum) return std::nullopt;
+  // Names are looked up over every value the converter knows (a range that shrinks with the
+  // other end of a zone still takes a name beyond it), then held to the range.
+  constexpr int32_t kLongestSearch = 4096;
+  const CValueRange known = converter->GetRange();
+  int32_t from = std::min(known.minimum, minimum), to = std::max(known.maximum, maximum);
+  if (int64_t{to} - from > kLongestSearch) from = minimum, to = maximum;
+  std::optional<int32_t> v = ValueOfText(text, from, to, [converter](int32_t x) { return converter->ValueToText(x); });
+  if (v) v = std::clamp(*v, minimum, maximum);
+  return v;
 }
 
 }  // namespace combicommon

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+class IStringConverter;
+
 namespace combicommon {
 
 // The scan-zone items of the page (GetParamId): bar k has its top at item 31 + 2 k and its
@@ -29,5 +31,9 @@ std::optional<int32_t> StrictNumber(const char* text, int32_t minimum, int32_t m
 // [minimum, maximum] has it.
 std::optional<int32_t> ValueOfText(const char* text, int32_t minimum, int32_t maximum,
                                    const std::function<std::string(int32_t)>& valueToText);
+
+// A typed value of a parameter of [minimum, maximum]: a whole number, or the name of a value
+// the converter knows (a note name), held to the range; none for any other text.
+std::optional<int32_t> TypedValue(const char* text, int32_t minimum, int32_t maximum, const IStringConverter* converter);
 
 }  // namespace combicommon

@@ -242,11 +242,7 @@ void CombiMultiKeyVelZoneLayer::OnControlTextEntered(CGsvControl* control, const
   const char* text = static_cast<const char*>(data);
   // A whole number held to the range (key 0 is "0"), else the value whose text it is (a note
   // name); any other text writes nothing.
-  std::optional<int32_t> n = combicommon::StrictNumber(text, row.minimum, row.maximum);
-  if (!n && row.converter) {
-    const IStringConverter* converter = row.converter;
-    n = combicommon::ValueOfText(text, row.minimum, row.maximum, [converter](int32_t v) { return converter->ValueToText(v); });
-  }
+  const std::optional<int32_t> n = combicommon::TypedValue(text, row.minimum, row.maximum, row.converter);
   if (n) SetZoneValue(binding.id, *n, true);
   RefreshControl(control, true);
 }

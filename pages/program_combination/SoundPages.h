@@ -6,6 +6,7 @@
 // Main thread only.
 #include "editor/CTabPageLayer.h"
 #include "pages/program_combination/CombiMultiCommonLayer.h"
+#include "pages/program_combination/CombiMultiDrTrackLayer.h"
 #include "pages/program_combination/CombiMultiKeyVelZoneLayer.h"
 #include "pages/program_combination/CombiMultiLayerBase.h"
 #include "pages/program_combination/CombiMultiPlayLayer.h"
@@ -86,11 +87,6 @@ class ProgMasterFXLayer : public EditTabPageLayerBase {
   }
 };
 
-class CombiDrTrackLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiDrTrackLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
 class CombiStepSeqLayer : public CombiMultiLayerBase {
  public:
   explicit CombiStepSeqLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
@@ -104,11 +100,6 @@ class CombiInsertFXLayer : public CombiMultiLayerBase {
 class CombiMasterFXLayer : public CombiMultiLayerBase {
  public:
   explicit CombiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class MultiDrTrackLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiDrTrackLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
 };
 
 class MultiStepSeqLayer : public CombiMultiLayerBase {
