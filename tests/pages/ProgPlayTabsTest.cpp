@@ -7,6 +7,7 @@
 
 #include "tests/pages/PageShot.h"
 #include "tests/pages/ProgPlayFixture.h"
+#include "tests/pages/ProgramTabPoints.h"
 
 namespace {
 
@@ -14,31 +15,16 @@ using pagetest::ProgPlayPage;
 
 class ProgPlayTabs : public ProgPlayPage {
  protected:
-  // A view point that selects tab index of strip: on the tab, or on the arrow that pages to it.
-  bool PointOf(CTabControl* strip, int index, CGsvPoint* out) {
-    const CGsvRect& r = strip->GetRect();
-    for (int y = 2; y < r.Height(); y += 3)
-      for (int x = 0; x < r.Width(); ++x) {
-        int group = 0;
-        if (strip->TabAt(x, y, &group) != index) continue;
-        CGsvPoint p{r.left + x + 2, r.top + y};
-        int check = 0;
-        if (strip->TabAt(x + 2, y, &check) != index) continue;  // not on an edge
-        CGsvWindowLayer* layer = strip->GetLayer();
-        if (!layer || !layer->ClientToScreen(p) || !view.ScreenToView(p)) return false;
-        *out = p;
-        return true;
-      }
-    return false;
+  void Click(pagetest::TabPoint p) {
+    view.Press(CGsvHeadlessView::kLeftButton, p.x, p.y);
+    view.Release(CGsvHeadlessView::kLeftButton, p.x, p.y);
+    Tick();
   }
-  void ClickEachTab(CTabControl* strip, const std::string& prefix) {
-    for (int i = 0; i < strip->GetPageCount(); ++i) {
+  void ClickEachTab(CTabControl* strip, int count, pagetest::TabPoint (*point)(int), const std::string& prefix) {
+    ASSERT_EQ(strip->GetPageCount(), count);
+    for (int i = count - 1; i >= 0; --i) {  // from the last: each click changes the page
       SCOPED_TRACE(prefix + std::to_string(i));
-      CGsvPoint p;
-      ASSERT_TRUE(PointOf(strip, i, &p));
-      view.Press(CGsvHeadlessView::kLeftButton, p.x, p.y);
-      view.Release(CGsvHeadlessView::kLeftButton, p.x, p.y);
-      Tick();
+      Click(point(i));
       strip->OnIdle();
       Tick();
       EXPECT_EQ(strip->GetCurrentIndex(), i);
@@ -57,17 +43,11 @@ class ProgPlayTabs : public ProgPlayPage {
 TEST_F(ProgPlayTabs, EachTabOfTheProgramStripAndOfThePlayPageShowsItsPage) {
   CTabControl* main = root->GetMainTab(pagetest::kProgramTab);
   ASSERT_NE(main, nullptr);
-  ASSERT_GE(main->GetPageCount(), 2);
-  ClickEachTab(main, "prog-tab-");
-  // Back to the play page, then its sub-pages.
-  CGsvPoint p;
-  ASSERT_TRUE(PointOf(main, 0, &p));
-  view.Press(CGsvHeadlessView::kLeftButton, p.x, p.y);
-  view.Release(CGsvHeadlessView::kLeftButton, p.x, p.y);
-  Tick();
+  ClickEachTab(main, pagetest::kProgramTabCount, pagetest::ProgramTabPoint, "prog-tab-");
+  // The play page (the last clicked), then its sub-pages.
   ASSERT_EQ(main->GetCurrentIndex(), 0);
   ASSERT_TRUE(play->IsVisible());
-  ClickEachTab(lower, "prog-play-tab-");
+  ClickEachTab(lower, pagetest::kPlayTabCount, pagetest::PlayTabPoint, "prog-play-tab-");
 }
 
 }  // namespace
