@@ -79,6 +79,45 @@ TEST_F(ProgPlayPage, AnAutomationKnobIsReportedToTheHostAndSentOnce) {
   Model().RemoveSink(&sink);
 }
 
+// The eight automation ids 0x8000 to 0x8007 reach the real-time-control values from the program
+// play section and from the system real-time-control section alike, so a knob turned on the
+// automation page shows on the system page's knob of the same id, and each turn is reported to
+// the host.
+TEST_F(ProgPlayPage, TheAutomationIdsReachTheRealTimeControlsFromEverySection) {
+  Q52730::ISection* rtc = Model().GetRTCSection();
+  ASSERT_NE(rtc, nullptr);
+  for (int32_t id = 0x8000; id <= 0x8007; ++id) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Sub(1)->GetSection(2, id), rtc);
+    // The system section answers them from the same values.
+    Q52730::ISection* viaSystem = Sub(2)->GetSection(11, id);
+    ASSERT_NE(viaSystem, nullptr);
+    CParamRow row;
+    EXPECT_TRUE(viaSystem->GetParamInfo(id, row));
+    EXPECT_EQ(viaSystem->GetValue(id), rtc->GetValue(id));
+  }
+  synthtest::RecordingSink sink;
+  ASSERT_TRUE(Model().AddSink(&sink));
+  ShowTab(1);
+  // Resonance and Release are on both pages.
+  for (int32_t id : {0x8001, 0x8003}) {
+    SCOPED_TRACE(id);
+    CGsvControl* knob = Sub(1)->FindControl(id, 0);
+    ASSERT_NE(knob, nullptr);
+    const int32_t value = rtc->GetValue(id) == 90 ? 91 : 90;
+    Sub(1)->OnControlValueChanged(knob, value);
+    Tick();
+    EXPECT_EQ(rtc->GetValue(id), value);
+    CGsvControl* other = Sub(2)->FindControl(id, 0);
+    ASSERT_NE(other, nullptr);
+    ShowTab(2);
+    EXPECT_EQ(other->GetValue(), value);
+    ShowTab(1);
+  }
+  EXPECT_EQ(sink.Of("automation").size(), 2u);
+  Model().RemoveSink(&sink);
+}
+
 // The first showing makes the five selectors; later ones ask the instrument, and only while one
 // is connected.
 TEST_F(ProgPlayPage, TheSystemTabMakesItsSelectorsThenAsksWhileConnected) {
