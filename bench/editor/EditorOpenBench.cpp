@@ -4,8 +4,9 @@
 // memory) and a re-open after a close (goal: within 30 ms). The plug-in is the testing bundle,
 // on a MIDI folder without an instrument, its lock in a private folder.
 //
-// Run the first-open benchmark alone for a fresh process:
-//   bench_editor_open --benchmark_filter=FirstOpen
+// Run each first-open benchmark alone, for a fresh process:
+//   bench_editor_open --benchmark_filter=FirstOpen/
+//   bench_editor_open --benchmark_filter=FirstOpenAfterMainsOn
 #include <benchmark/benchmark.h>
 // benchmark first: the X headers' macros would break it.
 #include <X11/Xlib.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "tests/support/FakeHost.h"
 #include "tests/support/TempLockDir.h"
@@ -45,6 +47,8 @@ class Host {
   const std::string& Error() const { return error_; }
   bool Open() { return host_.Dispatch(effect_, effEditOpen, 0, 0, Parent()) == 1; }
   void Close() { host_.Dispatch(effect_, effEditClose); }
+  // The host turns the plug-in on, as hosts do before they open its editor.
+  void MainsOn() { host_.Dispatch(effect_, effMainsChanged, 0, 1); }
 
  private:
   Host() {
@@ -114,6 +118,25 @@ void BM_FirstOpen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first open after the host turned the plug-in on (the model made and in use already).
+void BM_FirstOpenAfterMainsOn(benchmark::State& state) {
+  Host& host = Host::Get();
+  if (!host.Ready()) return state.SkipWithError(host.Error().c_str());
+  host.MainsOn();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its connect attempt runs on its own thread
+  for (auto _ : state) {
+    const double before = ResidentKb();
+    const auto start = std::chrono::steady_clock::now();
+    if (!host.Open()) return state.SkipWithError("effEditOpen failed");
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(Milliseconds(end - start) / 1000.0);
+    state.counters["added MB"] = (ResidentKb() - before) / 1024.0;
+    state.counters["first frame ms"] = Milliseconds(end - start);
+    host.Close();
+  }
+}
+BENCHMARK(BM_FirstOpenAfterMainsOn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A re-open after a close.
 void BM_Reopen(benchmark::State& state) {
