@@ -8,6 +8,8 @@
 
 #include "controls/graphs/CXBCtrlEnvelopeGraph.h"
 #include "controls/graphs/CXBCtrlFilterGraph.h"
+#include "link/SysExMessages.h"
+#include "model/ImageLayout.h"
 #include "tests/pages/ProgPlayFixture.h"
 
 namespace {
@@ -121,6 +123,38 @@ TEST_F(ProgPlayPage, TheOverviewShowsTheProgramOfEachOscillatorMode) {
       EXPECT_EQ(control->IsEnabled(), c.osc2Graphs) << control->GetId();
     }
     EXPECT_GT(osc2, 0);
+  }
+}
+
+// A program the instrument sends (its edit buffer, as after a program change on its panel)
+// shows in the overview after the next tick.
+TEST_F(ProgPlayPage, TheOverviewFollowsAProgramTheInstrumentSends) {
+  namespace img = Q52730::image;
+  constexpr int kOscModeByte = 1288;
+  const uint8_t* image = Model().GetImage();
+  synthtest::Bytes program(image + img::kCurrentProgramOffset, image + img::kCurrentProgramOffset + img::kProgramSize);
+  Q52730::ISection* edit = play->GetSection(ProgPlayLayer::kEditSection, 0x0000);
+  ASSERT_NE(edit, nullptr);
+  const int32_t before = edit->GetValue(0x0000);
+  const int32_t mode = before == 1 ? 2 : 1;
+  program[kOscModeByte] = static_cast<uint8_t>((program[kOscModeByte] & ~0x07) | mode);
+  CGsvControl* shown = play->FindControl(ProgPlayLayer::kOscModeSwitchId, 0);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->GetValue(), before);
+
+  sim.SendMessage(sysex::BuildCurrentBufferDump(0, sysex::kCurrentProgram, program));
+  EXPECT_TRUE(synthtest::Eventually([&] {
+    loop.RunUntilIdle();
+    return edit->GetValue(0x0000) == mode;
+  }));
+  Tick();
+  EXPECT_EQ(shown->GetValue(), mode);
+  // The second oscillator's graphs follow the mode (its filter B graph also follows its routing).
+  for (int i = 0; i < play->GetControlCount(); ++i) {
+    CGsvControl* control = play->GetControl(i);
+    const int id = control->GetId();
+    if (id >= ProgPlayLayer::kFirstOsc2GraphId && id <= ProgPlayLayer::kLastOsc2GraphId && id != kFilterGraph + 16)
+      EXPECT_EQ(control->IsEnabled(), mode == 1) << id;
   }
 }
 
