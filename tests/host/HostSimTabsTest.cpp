@@ -153,7 +153,9 @@ TEST(HostSimTabs, EachProgramTabAndPlaySubTabShowsItsPage) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the page's own drawing
       shot = Shot(display, view);
       EXPECT_GT(ChangedPixels(before, shot, p.y - 8, p.y + 8), 50);
-      if (pages) EXPECT_GT(ChangedPixels(before, shot, p.y + 12, kEditorHeight - 80), 1000);
+      if (pages) {
+        EXPECT_GT(ChangedPixels(before, shot, p.y + 12, kEditorHeight - 80), 1000);
+      }
       std::string error;
       EXPECT_TRUE(skin::WritePng(shots + "/" + prefix + std::to_string(i) + ".png", shot, &error)) << error;
       before = std::move(shot);

@@ -62,7 +62,9 @@ TEST_F(LayoutBinding, EveryControlOfEveryDeclaredLayoutNamesAParameterOfItsSecti
       EXPECT_NE(section, nullptr) << item.kind << " 0x" << std::hex << item.id << " in section type " << std::dec
                                   << sectionType;
       CParamRow row;
-      if (section) EXPECT_TRUE(section->GetParamInfo(item.id, row)) << item.kind << " 0x" << std::hex << item.id;
+      if (section) {
+        EXPECT_TRUE(section->GetParamInfo(item.id, row)) << item.kind << " 0x" << std::hex << item.id;
+      }
     }
   }
   // Every exception is still needed.

@@ -203,14 +203,16 @@ TEST_F(ProgPlayEdits, EachKindOfControlSendsOneMessageAndShowsWhatTheInstrumentR
     // Only the parameter's own bytes changed.
     const std::vector<uint8_t> blockAfter = Block(section);
     ASSERT_EQ(blockAfter.size(), blockBefore.size());
-    for (size_t i = 0; i < blockAfter.size(); ++i)
-      if (blockAfter[i] != blockBefore[i])
-        EXPECT_TRUE(static_cast<int32_t>(i) >= row.offset && static_cast<int32_t>(i) <= row.offset + row.lastBit / 8)
-            << "byte " << i << " of the field at " << row.offset;
-    if (c.gesture == Gesture::kChooseNext)
+    for (size_t i = 0; i < blockAfter.size(); ++i) {
+      if (blockAfter[i] == blockBefore[i]) continue;
+      EXPECT_TRUE(static_cast<int32_t>(i) >= row.offset && static_cast<int32_t>(i) <= row.offset + row.lastBit / 8)
+          << "byte " << i << " of the field at " << row.offset;
+    }
+    if (c.gesture == Gesture::kChooseNext) {
       EXPECT_EQ(DropdownText(control), Shown(section, c.id));
-    else
+    } else {
       EXPECT_EQ(control->GetValue(), wanted);
+    }
 
     // The instrument's own change shows after the next tick.
     sim.SendMessage(Expected(c, c.reported));
@@ -219,10 +221,11 @@ TEST_F(ProgPlayEdits, EachKindOfControlSendsOneMessageAndShowsWhatTheInstrumentR
       return section->GetValue(c.id) == c.reported;
     }));
     Tick();
-    if (c.gesture == Gesture::kChooseNext)
+    if (c.gesture == Gesture::kChooseNext) {
       EXPECT_EQ(DropdownText(control), Shown(section, c.id));
-    else
+    } else {
       EXPECT_EQ(control->GetValue(), c.reported);
+    }
   }
 }
 

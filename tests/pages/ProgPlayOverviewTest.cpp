@@ -106,7 +106,9 @@ TEST_F(ProgPlayPage, TheOverviewShowsTheProgramOfEachOscillatorMode) {
       auto* graph = dynamic_cast<CXBCtrlFilterGraph*>(play->FindControl(f.id, 0));
       ASSERT_NE(graph, nullptr);
       EXPECT_EQ(graph->IsEnabled(), f.enabled);
-      if (f.type >= 0) EXPECT_EQ(graph->GetFilterType(), f.type);
+      if (f.type >= 0) {
+        EXPECT_EQ(graph->GetFilterType(), f.type);
+      }
       CGraphPoint cutoff;
       ASSERT_TRUE(graph->GetPoint(&cutoff, 0));
       if (f.cutoff.level >= 0) {
@@ -153,8 +155,9 @@ TEST_F(ProgPlayPage, TheOverviewFollowsAProgramTheInstrumentSends) {
   for (int i = 0; i < play->GetControlCount(); ++i) {
     CGsvControl* control = play->GetControl(i);
     const int id = control->GetId();
-    if (id >= ProgPlayLayer::kFirstOsc2GraphId && id <= ProgPlayLayer::kLastOsc2GraphId && id != kFilterGraph + 16)
+    if (id >= ProgPlayLayer::kFirstOsc2GraphId && id <= ProgPlayLayer::kLastOsc2GraphId && id != kFilterGraph + 16) {
       EXPECT_EQ(control->IsEnabled(), mode == 1) << id;
+    }
   }
 }
 
