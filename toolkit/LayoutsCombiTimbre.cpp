@@ -25,25 +25,25 @@ constexpr int kLabelColumnX = 10;
 constexpr int kLabelColumnWidth = 88;
 constexpr int kPageRight = 791;
 
-struct RowSpec {
+struct RowDecl {
   const char* label;
   const char* kind;
   int y;
   int32_t param;  // in the timbre's block
 };
 
-struct BlockSpec {
+struct BlockDecl {
   const char* heading;  // null: none
   bool headingBar;      // the heading stands on a bar across the page above the block
   int headingY;
   int top, bottom;      // the block's frames
   int labelDy;          // the row labels below their rows' y
-  std::vector<RowSpec> rows;
+  std::vector<RowDecl> rows;
 };
 
-struct PageSpec {
+struct PageDecl {
   int32_t combinationCode, multiCode;
-  std::vector<BlockSpec> blocks;
+  std::vector<BlockDecl> blocks;
 };
 
 // Where a control of kind stands in its column, and its size.
@@ -63,8 +63,8 @@ void PlaceInColumn(const char* kind, int column, int* x, int* w, int* h, const c
   }
 }
 
-const std::vector<PageSpec>& Pages() {
-  static const std::vector<PageSpec> pages = {
+const std::vector<PageDecl>& Pages() {
+  static const std::vector<PageDecl> pages = {
       {1083, 1101,
        {{"Tone Adjust", false, 27, 25, 155, 14,
          {{"Cutoff", "knob", 29, 0x34}, {"Resonance", "knob", 60, 0x35}, {"EG Intensity", "knob", 91, 0x36},
@@ -100,11 +100,11 @@ const std::vector<PageSpec>& Pages() {
   return pages;
 }
 
-void DeclarePage(LayoutSet& set, int32_t code, const char* title, int32_t firstBlock, const PageSpec& page) {
+void DeclarePage(LayoutSet& set, int32_t code, const char* title, int32_t firstBlock, const PageDecl& page) {
   Layout& l = set.New(code);
   l.Image(kSub1, kHeaderContainer, 10, 4).Text(title, 16, 8, 60, kTitleFont);
   for (int n = 0; n < 16; ++n) l.OwnText(std::to_string(n + 1), kFirstColumn + kColumnStep * n + 14, 8, 20, kTitleFont);
-  for (const BlockSpec& block : page.blocks) {
+  for (const BlockDecl& block : page.blocks) {
     if (block.heading) {
       if (block.headingBar) l.Image(kHeadingBar, kContainer, kLabelColumnX, block.headingY - 4, kPageRight - kLabelColumnX, 20);
       l.Heading(block.heading, 16, block.headingY, 120);
@@ -113,7 +113,7 @@ void DeclarePage(LayoutSet& set, int32_t code, const char* title, int32_t firstB
     l.Image(kBody, kContainer, kLabelColumnX, block.top, kLabelColumnWidth, height);
     for (int n = 0; n < 16; ++n)
       l.Image(kBody, kContainer, kFirstColumn - kFrameInset + kColumnStep * n, block.top, kColumnStep, height);
-    for (const RowSpec& row : block.rows) {
+    for (const RowDecl& row : block.rows) {
       l.Text(row.label, 20, row.y + block.labelDy, 78);
       for (int n = 0; n < 16; ++n) {
         int x = 0, w = 0, h = 0;
@@ -128,7 +128,7 @@ void DeclarePage(LayoutSet& set, int32_t code, const char* title, int32_t firstB
 }  // namespace
 
 void DeclareCombiTimbreLayouts(LayoutSet& set) {
-  for (const PageSpec& page : Pages()) {
+  for (const PageDecl& page : Pages()) {
     DeclarePage(set, page.combinationCode, "Timbre", 0x0900, page);
     DeclarePage(set, page.multiCode, "Track", 0x0800, page);
   }
