@@ -6,102 +6,75 @@
 // Main thread only.
 #include <string>
 
-#include "editor/CTabPageLayer.h"
+#include "dialogs/CopyArpDialog.h"
+#include "dialogs/CopyBlockDialogs.h"
+#include "dialogs/DrumTrackStepSeqDialogs.h"
+#include "dialogs/EffectDialogs.h"
+#include "dialogs/UtilityDialogBase.h"
 
-class UtilityDialogPage : public CTabPageLayer {
+class PlaceholderDialog : public UtilityDialogPage {
  public:
-  UtilityDialogPage(Q52730::IRemoteSynth* model, const std::string& title) : CTabPageLayer(model, title) {}
+  using UtilityDialogPage::UtilityDialogPage;
+
+ protected:
+  void BuildControls(const XEControlCreater&) override {}
+  const char* FailureText() const override { return ""; }
+  bool Execute(std::string*) override { return false; }
 };
 
-class CopyOSCBrowser : public UtilityDialogPage {
+class CopyArpPatternBrowserLayer : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class CopyLFOBrowser : public UtilityDialogPage {
+class InitUserArpPatternBrowserLayer : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class CopyEGBrowser : public UtilityDialogPage {
+class CopyDKITBrowserLayer : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class CopyIFXBrowserLayer : public UtilityDialogPage {
+class InitUserDKITBrowserLayer : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class SwapIFXBrowserLayer : public UtilityDialogPage {
+class CopyScaleBrowser : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class CopyMFXBrowserLayer : public UtilityDialogPage {
+class ResetCCAsgnBrowser : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class CopyARPBrowserLayer : public UtilityDialogPage {
+class CopyFromSongBrowser : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class CopyDrumTrkBrowserLayer : public UtilityDialogPage {
+class CopyFromCombiBrowser : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class CopyArpPatternBrowserLayer : public UtilityDialogPage {
+class CopyFromProgramBrowser : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class InitUserArpPatternBrowserLayer : public UtilityDialogPage {
+class InitializeStepsBrowser : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class CopyDKITBrowserLayer : public UtilityDialogPage {
+class ARPCopyStepsBrowser : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class InitUserDKITBrowserLayer : public UtilityDialogPage {
+class ARPRotateStepsBrowser : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class CopyScaleBrowser : public UtilityDialogPage {
+class CopyKeySetupBrowser : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
-class ResetCCAsgnBrowser : public UtilityDialogPage {
+class SwapKeySetupBrowser : public PlaceholderDialog {
  public:
-  using UtilityDialogPage::UtilityDialogPage;
-};
-class CopyFromSongBrowser : public UtilityDialogPage {
- public:
-  using UtilityDialogPage::UtilityDialogPage;
-};
-class CopyFromCombiBrowser : public UtilityDialogPage {
- public:
-  using UtilityDialogPage::UtilityDialogPage;
-};
-class CopyFromProgramBrowser : public UtilityDialogPage {
- public:
-  using UtilityDialogPage::UtilityDialogPage;
-};
-class InitializeStepsBrowser : public UtilityDialogPage {
- public:
-  using UtilityDialogPage::UtilityDialogPage;
-};
-class ARPCopyStepsBrowser : public UtilityDialogPage {
- public:
-  using UtilityDialogPage::UtilityDialogPage;
-};
-class ARPRotateStepsBrowser : public UtilityDialogPage {
- public:
-  using UtilityDialogPage::UtilityDialogPage;
-};
-class CopyKeySetupBrowser : public UtilityDialogPage {
- public:
-  using UtilityDialogPage::UtilityDialogPage;
-};
-class SwapKeySetupBrowser : public UtilityDialogPage {
- public:
-  using UtilityDialogPage::UtilityDialogPage;
-};
-class CopyStepSeqBrowser : public UtilityDialogPage {
- public:
-  using UtilityDialogPage::UtilityDialogPage;
+  using PlaceholderDialog::PlaceholderDialog;
 };
