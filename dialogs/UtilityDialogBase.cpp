@@ -7,6 +7,7 @@
 #include "controls/XEStaticControls.h"
 #include "controls/factory/XEControlCreater.h"
 #include "editor/BackgroundLayer.h"
+#include "editor/ModalLayer.h"
 #include "model/Section.h"
 #include "model/SoundLibrary.h"
 #include "toolkit/GsvCharEditText.h"
@@ -118,6 +119,8 @@ void UtilityDialogPage::OnControlTextEntered(CGsvControl* control, const void* d
 void UtilityDialogPage::RunCommand() {
   if (running_) return;
   running_ = true;
+  // The command's progress and the alert run nested loops: the frame keeps the dialog until they end.
+  const ModalBusyScope busy(this);
   Deafen(ok_);
   Deafen(cancel_);
   DeafenOthers();
