@@ -17,10 +17,9 @@
 
 namespace utility {
 
-int32_t ProtectSettingId(Protect protect, int32_t mode) {
-  constexpr int32_t kProgram = static_cast<int32_t>(0x80000205u), kCombination = static_cast<int32_t>(0x80000206u),
-                    kDrumKit = static_cast<int32_t>(0x80000207u), kArpPattern = static_cast<int32_t>(0x80000208u),
-                    kSong = static_cast<int32_t>(0x80000209u);
+uint32_t ProtectSettingId(Protect protect, int32_t mode) {
+  constexpr uint32_t kProgram = 0x80000205u, kCombination = 0x80000206u, kDrumKit = 0x80000207u,
+                     kArpPattern = 0x80000208u, kSong = 0x80000209u;
   switch (protect) {
     case Protect::kNone: return 0;
     case Protect::kSong: return kSong;
@@ -30,9 +29,9 @@ int32_t ProtectSettingId(Protect protect, int32_t mode) {
       if (mode == 4) return kSong;
       if (mode == 0 || mode == 1) return kCombination;
       if (mode == 2 || mode == 3) return kProgram;
-      return -1;
+      return kRefusedInMode;
   }
-  return -1;
+  return kRefusedInMode;
 }
 
 int32_t ReadTypedNumber(const char* text, int32_t first, int32_t last) {
@@ -125,10 +124,10 @@ void UtilityDialogPage::RunCommand() {
   Deafen(cancel_);
   DeafenOthers();
   std::string text;
-  const int32_t setting = ProtectSettingId(GetProtect(), Mode());
+  const uint32_t setting = ProtectSettingId(GetProtect(), Mode());
   Q52730::IRemoteSynth* model = GetModel();
-  Q52730::ISection* global = model && setting > 0 ? model->GetGlobalSection() : nullptr;
-  if (setting < 0 || (global && global->GetValue(setting) != 0)) {
+  Q52730::ISection* global = model && setting != 0 ? model->GetGlobalSection() : nullptr;
+  if (setting == kRefusedInMode || (global && global->GetValue(static_cast<int32_t>(setting)) != 0)) {
     text = ProtectedText() ? ProtectedText() : FailureText();
   } else if (std::string note; !Execute(&note)) {
     text = FailureText();

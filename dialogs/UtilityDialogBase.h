@@ -37,9 +37,10 @@ inline constexpr int kSwitchStyle = 12;  // "DropdownSwitch_BlueBrowser"
 // Which memory-protect setting of the global section a dialog tests.
 enum class Protect { kNone, kByMode, kSong, kDrumKit, kArpPattern };
 
-// The global setting Protect names in mode; 0 for kNone, -1 when the mode has none (by mode:
-// only modes 0 to 4 have one).
-int32_t ProtectSettingId(Protect protect, int32_t mode);
+// The global setting Protect names in mode; 0 for kNone, kRefusedInMode when the mode has none
+// (by mode: only modes 0 to 4 have one).
+inline constexpr uint32_t kRefusedInMode = 0xFFFFFFFFu;
+uint32_t ProtectSettingId(Protect protect, int32_t mode);
 
 // A typed number: blanks, an optional sign, then its leading decimal digits (anything else
 // reads as 0), limited to first..last. Independent of the locale; a huge number gives last.
