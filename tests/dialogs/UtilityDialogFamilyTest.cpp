@@ -3,7 +3,11 @@
 // menu.
 #include "tests/dialogs/DialogsOnSimFixture.h"
 
+#include <algorithm>
+
 #include <typeinfo>
+
+#include "tests/pages/PageShot.h"
 
 namespace dialogtest {
 namespace {
@@ -33,6 +37,9 @@ TEST_F(Family, EveryDialogShowsOkAndCancelAndCancelNeverCallsTheModel) {
     EXPECT_EQ(cancel->GetValue(), 1);
     // No control of a dialog is bound to a parameter.
     EXPECT_EQ(dialog->GetBindingCount(), 0u);
+    std::string name = "dialog-" + std::to_string(command) + "-" + dialog->GetPageName(), error;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    EXPECT_TRUE(pagetest::WritePageShot(view, *dialog, name, &error)) << error;
     gsv::MessageBoxScript script;
     ClickOn(cancel);
     ASSERT_NE(root->GetModalLayer(), nullptr);
@@ -83,6 +90,19 @@ TEST_F(Family, AFailureShowsItsTextOnceUnderTheEditorsCaptionAndCloses) {
   EXPECT_EQ(script.calls()[0].caption, "PLIMB2 Plug-In Editor");
   EXPECT_EQ(script.calls()[0].type, 0);
   EXPECT_EQ(recorder->calls, (std::vector<Call>{{17, 0, 0, 0, 0, false}}));
+}
+
+// A mode change or the editor's close while a dialog is open leaves nothing behind.
+TEST_F(Family, AModeChangeOrTheEditorsCloseWithADialogOpenLeavesNothingBehind) {
+  ASSERT_NE(Open(1039), nullptr);
+  SetMode(0);  // the frame closes the stack
+  Tick();
+  EXPECT_EQ(root->GetModalTab(), nullptr);
+  EXPECT_EQ(root->GetModalLayer(), nullptr);
+  ASSERT_NE(Open(1080), nullptr);
+  Choose(0, 1);
+  CloseEditor();
+  EXPECT_TRUE(recorder->calls.empty());
 }
 
 TEST_F(Family, ThePlayPagesMenuOpensItsCopyDialogs) {
