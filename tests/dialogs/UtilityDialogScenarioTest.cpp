@@ -353,5 +353,73 @@ TEST_F(Scenario, ResetControllerAssignSetsTheDefaults) {
   EXPECT_EQ(Model().GetGlobalSection()->GetValue(static_cast<int32_t>(0x8000051Du)), 14);
 }
 
+// ---- in the other modes ----
+
+TEST_F(Scenario, CopyFromProgramPutsTheProgramIntoTheChosenTimbre) {
+  SetMode(0);
+  ASSERT_NE(Open<CopyFromProgramBrowser>(1080), nullptr);
+  EXPECT_EQ(Value(0), 0);  // outside program mode: PIANO
+  std::string shown;
+  List(7)->GetItemText(&shown, 2);
+  EXPECT_EQ(shown, "Timbre 3");
+  Choose(7, 2);
+  Type(1, "6");
+  const auto source = SoundAt(2, 0, 6);
+  EXPECT_EQ(Ok(), Texts{});
+  EXPECT_EQ(recorder->calls, (Calls{{24, source.first << 8 | source.second, 0, 9 << 8 | 2, 0, false}}));
+  const synthtest::Bytes timbre = Image(img::kCurrentCombinationOffset + rec::kTimbreOffset + 2 * rec::kTimbreSize, 2);
+  EXPECT_EQ(timbre, (synthtest::Bytes{static_cast<uint8_t>(source.second), static_cast<uint8_t>(source.first)}));
+}
+
+TEST_F(Scenario, CopyFromCombinationFillsTheCurrentMulti) {
+  SetMode(4);
+  ASSERT_NE(Open<CopyFromCombiBrowser>(1020), nullptr);
+  Choose(1, 1);
+  Type(2, "3");
+  const auto source = SoundAt(0, 1, 3);
+  const uint8_t* combination = Model().GetImage() + img::CombinationOffset(source.first, source.second);
+  const synthtest::Bytes timbres(combination + rec::kTimbreOffset,
+                                 combination + rec::kTimbreOffset + rec::kTimbreSize);
+  EXPECT_EQ(Ok(), Texts{});
+  EXPECT_EQ(recorder->calls, (Calls{{20, source.first, source.second, 0, 0, false}}));
+  EXPECT_EQ(Image(img::kCurrentMultiOffset + rec::kTimbreOffset, 2), synthtest::Bytes(timbres.begin(), timbres.begin() + 2));
+}
+
+// In multi mode the effect copies start from the songs: no categories, 128 songs.
+TEST_F(Scenario, CopyInsertEffectInMultiModeStartsFromTheSongs) {
+  SetMode(4);
+  ASSERT_NE(Open<CopyIFXBrowserLayer>(1033), nullptr);
+  EXPECT_EQ(Value(1012), 2);
+  EXPECT_FALSE(Enabled(1013));
+  EXPECT_EQ(List(1013)->GetItemCount(), 0);
+  EXPECT_EQ(Control(1014)->GetMax(), 127);
+  EXPECT_EQ(Text(1014), "000 " + FormatSoundName(&Model(), 4, 0, 0, false, false));
+  EXPECT_EQ(Ok(), Texts{});
+  EXPECT_EQ(recorder->calls, (Calls{{16, 2, 0, 0, 0, false}}));
+}
+
+TEST_F(Scenario, CopyStepSeqOutsideProgramModeHasNoSettingsBox) {
+  SetMode(0);
+  ASSERT_NE(Open<CopyStepSeqBrowser>(1041), nullptr);
+  EXPECT_EQ(Control(3), nullptr);
+  EXPECT_EQ(Value(0), 1);
+  const auto source = SoundAt(0, Value(1), 0);
+  EXPECT_EQ(Ok(), Texts{});
+  EXPECT_EQ(recorder->calls, (Calls{{22, 1, source.first, source.second, 0, true}}));
+}
+
+TEST_F(Scenario, InitializeDrumKitForAllUsersResetsEveryUserKit) {
+  SelectKit(3);
+  ASSERT_NE(Open<InitUserDKITBrowserLayer>(1070), nullptr);
+  Toggle(1012);
+  const synthtest::Bytes internal = Image(img::UserDrumKitOffset(41), img::kDrumKitSize);
+  EXPECT_EQ(Ok(), Texts{});
+  EXPECT_EQ(recorder->calls, (Calls{{38, -1, 0, 0, 0, true}}));
+  const synthtest::Bytes first = Image(img::UserDrumKitOffset(42), img::kDrumKitSize);
+  EXPECT_NE(first, Image(img::UserDrumKitOffset(41), img::kDrumKitSize));
+  for (int kit = 43; kit <= 57; ++kit) EXPECT_EQ(Image(img::UserDrumKitOffset(kit), img::kDrumKitSize), first) << kit;
+  EXPECT_EQ(Image(img::UserDrumKitOffset(41), img::kDrumKitSize), internal);
+}
+
 }  // namespace
 }  // namespace dialogtest
