@@ -9,6 +9,7 @@
 #include "editor/BackgroundLayer.h"
 #include "editor/ModalLayer.h"
 #include "model/Section.h"
+#include "platform/mainloop/RunLoop.h"
 #include "model/SoundLibrary.h"
 #include "toolkit/GsvCharEditText.h"
 #include "toolkit/GsvMessageBox.h"
@@ -68,6 +69,14 @@ int32_t ListValue(const XEDropdownList* list, int32_t fallback) {
 
 using namespace utility;
 
+UtilityDialogPage::UtilityDialogPage(Q52730::IRemoteSynth* model, const std::string& title)
+    : CTabPageLayer(model, title), loopTarget_(plimb2::RunLoop::Main().NewTarget()) {}
+
+UtilityDialogPage::~UtilityDialogPage() {
+  *alive_ = false;
+  plimb2::RunLoop::Main().Purge(loopTarget_);
+}
+
 bool UtilityDialogPage::Attach() {
   CTabPageLayer::Attach();
   const XEControlCreater factory(GetBackgroundBitmap(), 0, 0);
@@ -118,11 +127,17 @@ void UtilityDialogPage::OnControlTextEntered(CGsvControl* control, const void* d
 void UtilityDialogPage::RunCommand() {
   if (running_) return;
   running_ = true;
-  // The command's progress and the alert run nested loops: the frame keeps the dialog until they end.
-  const ModalBusyScope busy(this);
   Deafen(ok_);
   Deafen(cancel_);
   DeafenOthers();
+  plimb2::RunLoop::Main().Post(loopTarget_, [this] { FinishCommand(); });
+}
+
+void UtilityDialogPage::FinishCommand() {
+  // The command's progress and the alert run nested loops: the frame keeps the dialog until they
+  // end, unless the editor itself closes meanwhile.
+  const ModalBusyScope busy(this);
+  const std::shared_ptr<bool> alive = alive_;
   std::string text;
   const uint32_t setting = ProtectSettingId(GetProtect(), Mode());
   Q52730::IRemoteSynth* model = GetModel();
@@ -130,12 +145,14 @@ void UtilityDialogPage::RunCommand() {
   if (setting == kRefusedInMode || (global && global->GetValue(static_cast<int32_t>(setting)) != 0)) {
     text = ProtectedText() ? ProtectedText() : FailureText();
   } else if (std::string note; !Execute(&note)) {
+    if (!*alive) return;
     text = FailureText();
   } else {
+    if (!*alive) return;
     text = note;
   }
   if (!text.empty()) ShowAlert(text);
-  Close();
+  if (*alive) Close();
 }
 
 bool UtilityDialogPage::Command(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status) {

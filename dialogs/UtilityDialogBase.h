@@ -10,6 +10,7 @@
 // Main thread only.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "editor/CTabPageLayer.h"
@@ -58,7 +59,9 @@ int32_t ListValue(const XEDropdownList* list, int32_t fallback = 0);
 
 class UtilityDialogPage : public CTabPageLayer {
  public:
-  UtilityDialogPage(Q52730::IRemoteSynth* model, const std::string& title) : CTabPageLayer(model, title) {}
+  UtilityDialogPage(Q52730::IRemoteSynth* model, const std::string& title);
+  // Withdraws the posted OK sequence.
+  ~UtilityDialogPage() override;
 
   // The member's controls, then OK and Cancel, then the member's state updates; true.
   bool Attach() override;
@@ -69,7 +72,8 @@ class UtilityDialogPage : public CTabPageLayer {
   void OnControlValueChanged(CGsvControl* control, int value) override;
   void OnControlTextEntered(CGsvControl* control, const void* data) override;
 
-  // The OK sequence; only the first call does anything.
+  // The OK sequence; only the first call does anything: the controls go deaf now, the rest runs
+  // from the main run loop.
   void RunCommand();
   bool IsRunning() const { return running_; }
   CGsvCtrlSwitch* GetOkButton() const { return ok_; }
@@ -118,8 +122,12 @@ class UtilityDialogPage : public CTabPageLayer {
  private:
   friend class SourceChooser;
   bool Place(CGsvControl* control);
+  // Protect test, command, alert, close.
+  void FinishCommand();
 
   CGsvCtrlSwitch* ok_ = nullptr;
   CGsvCtrlSwitch* cancel_ = nullptr;
   bool running_ = false;
+  uint64_t loopTarget_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

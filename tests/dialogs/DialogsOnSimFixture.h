@@ -158,6 +158,8 @@ class DialogsOnSimulator : public editortest::EditorOnSimulator {
   // OK, with the alerts answered by the script; the dialog is removed on the next tick.
   void PressOk() {
     ClickOn(dialog->GetOkButton());
+    EXPECT_TRUE(recorder->calls.empty());  // the sequence runs from the loop, after the press
+    loop.RunUntilIdle();
     EXPECT_TRUE(root->GetModalLayer() && root->GetModalLayer()->IsFinished());
     Tick();
     EXPECT_EQ(root->GetModalLayer(), nullptr);

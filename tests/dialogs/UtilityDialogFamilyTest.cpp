@@ -80,6 +80,19 @@ TEST_F(Family, OkRunsTheCommandOnceAndTheDialogOutlivesItsCommand) {
   EXPECT_TRUE(script.calls().empty());
 }
 
+// A host may close the editor from within the command's loops: the dialog goes with it, and the
+// rest of the sequence (the alert, the close) is skipped.
+TEST_F(Family, TheEditorClosingWhileTheCommandRunsEndsTheSequence) {
+  ASSERT_NE(Open(1034), nullptr);  // a refused swap would show an alert
+  recorder->during = [&] { CloseEditor(); };
+  gsv::MessageBoxScript script;
+  ClickOn(dialog->GetOkButton());
+  loop.RunUntilIdle();
+  EXPECT_EQ(recorder->calls.size(), 1u);
+  EXPECT_TRUE(script.calls().empty());
+  root = nullptr;  // gone with the editor
+}
+
 TEST_F(Family, AFailureShowsItsTextOnceUnderTheEditorsCaptionAndCloses) {
   ASSERT_NE(Open(1034), nullptr);  // IFX1 with itself: refused by the model
   gsv::MessageBoxScript script;
