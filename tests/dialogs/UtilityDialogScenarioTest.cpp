@@ -421,5 +421,27 @@ TEST_F(Scenario, InitializeDrumKitForAllUsersResetsEveryUserKit) {
   EXPECT_EQ(Image(img::UserDrumKitOffset(41), img::kDrumKitSize), internal);
 }
 
+// Opened without category lists (multi mode), the block copies list nothing and name no program:
+// the envelope copy passes song position 000 as the program (the model refuses it outside program
+// mode), the others refuse before calling the model.
+TEST_F(Scenario, BlockCopiesInMultiModeNameNoProgram) {
+  SetMode(4);
+  const struct {
+    int command;
+    Calls calls;
+    const char* text;
+  } cases[] = {{1004, {{9, 0, 0, 0, 0, false}}, "Copy EG Error!"},
+               {1002, {}, "Copy OSC Error!"},
+               {1005, {}, "Copy OSC Error!"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_NE(Open(c.command), nullptr);
+    EXPECT_EQ(List(0)->GetItemCount(), 0);
+    EXPECT_EQ(Control(1)->GetMax(), 0);
+    EXPECT_EQ(Ok(), Texts{c.text});
+    EXPECT_EQ(recorder->calls, c.calls);
+  }
+}
+
 }  // namespace
 }  // namespace dialogtest
