@@ -1,19 +1,11 @@
 #pragma once
-// The pages of the global strip, in tab order (page 4 arpeggio patterns, page 5 drum kits). For
-// now each is an empty edit page of the global section type (6).
+// The pages of the global strip, in tab order (page 4 arpeggio patterns, page 5 drum kits).
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
-
-class GlobalSoftwareSetupLayer : public EditTabPageLayerBase {
- public:
-  explicit GlobalSoftwareSetupLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, 6) {}
-};
-
-class GlobalSystemLayer : public EditTabPageLayerBase {
- public:
-  explicit GlobalSystemLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, 6) {}
-};
+#include "pages/global_browsers/GlobalPageLayerBase.h"
+#include "pages/global_browsers/GlobalSoftwareSetupLayer.h"
+#include "pages/global_browsers/GlobalSystemLayer.h"
 
 class GlobalUserScaleLayer : public EditTabPageLayerBase {
  public:

@@ -1,0 +1,84 @@
+// The global pages' rules as tables: the MIDI port lists of the software setup page, the stored
+// form of a port name, and the master tuning's frequency text.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/StoredPortName.h"
+#include "pages/global_browsers/GlobalPortLists.h"
+#include "pages/global_browsers/GlobalSystemLayer.h"
+#include "tests/model/CommaLocale.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(GlobalPortLists, FillFollowsTheConnectionAndTheStoredName) {
+  const Names ports = {"P1", "P2"};
+  const std::string longPort = "Some USB Interface With A Long Name:Port 1";  // 42 characters
+  const struct {
+    const char* what;
+    Names ports;
+    std::string connected, stored;
+    portlist::Fill expected;
+  } cases[] = {
+      {"nothing stored", ports, "", "", {{"(none)", "P1", "P2"}, 0}},
+      {"stored among the ports", ports, "", "P2", {{"P1", "P2 (not connected)"}, 1}},
+      {"stored elsewhere", ports, "", "P9", {{"P9 (not connected)", "P1", "P2"}, 0}},
+      {"connected", ports, "P1", "P2", {{"P1", "P2"}, 0}},
+      {"connected on the second", ports, "P2", "", {{"P1", "P2"}, 1}},
+      {"connected, not listed", ports, "P7", "", {{"P1", "P2"}, 0}},
+      {"no ports, nothing stored", {}, "", "", {{"(none)"}, 0}},
+      {"no ports, stored", {}, "", "P1", {{"P1 (not connected)"}, 0}},
+      {"connected, no ports", {}, "P1", "", {{}, 0}},
+      // A name longer than the setup value holds is found by its stored form.
+      {"long name stored cut", {"P1", longPort}, "", StoredPortName(longPort), {{"P1", longPort + " (not connected)"}, 1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(portlist::FillList(c.ports, c.connected, c.stored), c.expected) << c.what;
+}
+
+TEST(GlobalPortLists, OnlyAPlainPortNameIsStored) {
+  const Names items = {"(none)", "P1", "P2 (not connected)", "", "My (none) port",
+                       "Some USB Interface With A Long Name:Port 1"};
+  const struct {
+    int index;
+    std::optional<std::string> stored;
+  } cases[] = {{0, std::nullopt}, {1, "P1"}, {2, std::nullopt}, {3, std::nullopt}, {4, std::nullopt},
+               {5, "Some USB Interface With A Long N"}, {-1, std::nullopt}, {6, std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(portlist::NameToStore(items, c.index), c.stored) << c.index;
+}
+
+TEST(StoredPortName, CutsTo32BytesOutsideACharacter) {
+  EXPECT_EQ(StoredPortName("Short:Port"), "Short:Port");
+  EXPECT_EQ(StoredPortName(std::string(32, 'a')), std::string(32, 'a'));
+  EXPECT_EQ(StoredPortName(std::string(40, 'a')), std::string(32, 'a'));
+  // "é" is two bytes; one starting at byte 31 would be split by a plain cut.
+  const std::string accented = std::string(31, 'a') + "\xC3\xA9" + "tail";
+  EXPECT_EQ(StoredPortName(accented), std::string(31, 'a'));
+  EXPECT_TRUE(PortMatchesStoredName(std::string(40, 'b'), std::string(32, 'b')));
+  EXPECT_FALSE(PortMatchesStoredName("", ""));
+  EXPECT_FALSE(PortMatchesStoredName("P1", ""));
+  EXPECT_FALSE(PortMatchesStoredName("P1", "P2"));
+}
+
+const struct {
+  int cents;
+  const char* text;
+} kMasterTuneTexts[] = {{-50, "Master Tune [427.47Hz]"}, {0, "Master Tune [440.00Hz]"}, {50, "Master Tune [452.89Hz]"},
+                        {1, "Master Tune [440.25Hz]"},   {-1, "Master Tune [439.75Hz]"}, {-99, "Master Tune [427.47Hz]"},
+                        {300, "Master Tune [452.89Hz]"}};
+
+TEST(GlobalSystemPage, MasterTuneTextIsTheFrequency) {
+  for (const auto& c : kMasterTuneTexts) EXPECT_EQ(globalsystem::MasterTuneLabel(c.cents), c.text) << c.cents;
+}
+
+// The plug-in lives in its host's process, whose locale may write a decimal comma.
+class MasterTuneUnderACommaLocale : public CommaLocaleTest {};
+
+TEST_F(MasterTuneUnderACommaLocale, KeepsThePoint) {
+  for (const auto& c : kMasterTuneTexts) EXPECT_EQ(globalsystem::MasterTuneLabel(c.cents), c.text) << c.cents;
+}
+
+}  // namespace
