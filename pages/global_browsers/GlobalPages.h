@@ -3,6 +3,7 @@
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
+#include "pages/global_browsers/GlobalDrumKitLayer.h"
 #include "pages/global_browsers/GlobalPageLayerBase.h"
 #include "pages/global_browsers/GlobalSoftwareSetupLayer.h"
 #include "pages/global_browsers/GlobalSystemLayer.h"
@@ -22,7 +23,3 @@ class GlobalArpeggioPatternLayer : public EditTabPageLayerBase {
   explicit GlobalArpeggioPatternLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, 6) {}
 };
 
-class GlobalDrumKitLayer : public EditTabPageLayerBase {
- public:
-  explicit GlobalDrumKitLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, 6) {}
-};

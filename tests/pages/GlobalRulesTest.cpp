@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/StoredPortName.h"
+#include "pages/global_browsers/GlobalDrumKitLayer.h"
 #include "pages/global_browsers/GlobalPortLists.h"
 #include "pages/global_browsers/GlobalSystemLayer.h"
 #include "tests/model/CommaLocale.h"
@@ -79,6 +80,41 @@ class MasterTuneUnderACommaLocale : public CommaLocaleTest {};
 
 TEST_F(MasterTuneUnderACommaLocale, KeepsThePoint) {
   for (const auto& c : kMasterTuneTexts) EXPECT_EQ(globalsystem::MasterTuneLabel(c.cents), c.text) << c.cents;
+}
+
+// The kit the drum kit page takes from the current program when it is shown. A GM kit (58 ..
+// 66) is no user kit: the page keeps its kit rather than editing kit 57; the g(d) bank is the
+// bank id 21.
+TEST(DrumKitRules, FollowsOnlyAUserKitOfADrumProgram) {
+  const struct {
+    const char* what;
+    int32_t linkMode, oscMode, bankId, programKit, followed;
+    std::optional<int32_t> kit;
+  } cases[] = {
+      {"drum program, bank A", 2, 2, 0, 12, -1, 12},
+      {"drum program, kit 57", 2, 2, 6, 57, 3, 57},
+      {"negative kit", 2, 2, 0, -4, 3, 0},
+      {"GM kit, first showing", 2, 2, 0, 60, -1, 0},
+      {"GM kit after a kit", 2, 2, 0, 60, 12, std::nullopt},
+      {"GM kit 66", 2, 2, 11, 66, 5, std::nullopt},
+      {"g(d) bank", 2, 2, 21, 12, 5, std::nullopt},
+      {"bank id 20, g(9)", 2, 2, 20, 12, 5, 12},
+      {"single program, first showing", 2, 0, 0, 12, -1, 0},
+      {"single program after a kit", 2, 0, 0, 12, 7, std::nullopt},
+      {"combination mode", 0, 2, 0, 12, -1, std::nullopt},
+      {"global mode", 6, 2, 0, 12, 4, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(drumkitpage::KitToFollow(c.linkMode, c.oscMode, c.bankId, c.programKit, c.followed), c.kit) << c.what;
+}
+
+TEST(DrumKitRules, TypedKeysAreNumbersOrNoteNames) {
+  const struct {
+    const char* text;
+    int32_t key;
+  } cases[] = {{"60", 60}, {"C4", 60}, {"0", 0}, {"", 0},     {"banana", 0}, {"300", 127},
+               {"-5", 0},  {"C-1", 0}, {"G9", 127}, {"C#2", 37}, {"127", 127}};
+  for (const auto& c : cases) EXPECT_EQ(drumkitpage::KeyOfText(c.text), c.key) << c.text;
 }
 
 }  // namespace
