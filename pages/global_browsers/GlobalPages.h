@@ -3,6 +3,7 @@
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
+#include "pages/global_browsers/GlobalCategoryNameLayer.h"
 #include "pages/global_browsers/GlobalDrumKitLayer.h"
 #include "pages/global_browsers/GlobalPageLayerBase.h"
 #include "pages/global_browsers/GlobalSoftwareSetupLayer.h"
@@ -13,10 +14,6 @@ class GlobalUserScaleLayer : public EditTabPageLayerBase {
   explicit GlobalUserScaleLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, 6) {}
 };
 
-class GlobalCategoryNameLayer : public EditTabPageLayerBase {
- public:
-  explicit GlobalCategoryNameLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, 6) {}
-};
 
 class GlobalArpeggioPatternLayer : public EditTabPageLayerBase {
  public:
