@@ -8,11 +8,8 @@
 #include "pages/global_browsers/GlobalPageLayerBase.h"
 #include "pages/global_browsers/GlobalSoftwareSetupLayer.h"
 #include "pages/global_browsers/GlobalSystemLayer.h"
+#include "pages/global_browsers/GlobalUserScaleLayer.h"
 
-class GlobalUserScaleLayer : public EditTabPageLayerBase {
- public:
-  explicit GlobalUserScaleLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, 6) {}
-};
 
 
 class GlobalArpeggioPatternLayer : public EditTabPageLayerBase {
