@@ -3,6 +3,7 @@
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
+#include "pages/global_browsers/GlobalArpeggioPatternLayer.h"
 #include "pages/global_browsers/GlobalCategoryNameLayer.h"
 #include "pages/global_browsers/GlobalDrumKitLayer.h"
 #include "pages/global_browsers/GlobalPageLayerBase.h"
@@ -12,8 +13,4 @@
 
 
 
-class GlobalArpeggioPatternLayer : public EditTabPageLayerBase {
- public:
-  explicit GlobalArpeggioPatternLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, 6) {}
-};
 
