@@ -5,7 +5,6 @@
 #include "link/PortDisplayName.h"
 #include "link/RemoteMIDIImpl.h"
 #include "link/RequestTemplates.h"
-#include "link/StoredPortName.h"
 #include "link/UniversalMessages.h"
 
 // Finding the instrument on a pair of ports, pairing a remembered pair, and disconnecting.
@@ -200,17 +199,21 @@ bool CRemoteMIDIImpl::TryPortPair(IRemoteMIDICallback* callback, bool standalone
   if (!inputName || !*inputName || !outputName || !*outputName) return false;
   Prepare(callback, standalone);
   const std::vector<CMidiPortRecord> ins = GetInputPorts(), outs = GetOutputPorts();
-  // The port of that name, else the first whose stored form is the name (names cut to 32).
-  const auto find = [](const std::vector<CMidiPortRecord>& list, const char* name) -> const CMidiPortRecord* {
-    for (const CMidiPortRecord& r : list)
-      if (r.name == name) return &r;
-    for (const CMidiPortRecord& r : list)
-      if (PortMatchesStoredName(r.name, name)) return &r;
-    return nullptr;
-  };
-  const CMidiPortRecord* inRecord = find(ins, inputName);
+  const CMidiPortRecord* inRecord = nullptr;
+  for (const CMidiPortRecord& r : ins) {
+    if (r.name == inputName) {
+      inRecord = &r;
+      break;
+    }
+  }
   std::unique_ptr<CCoreMIDIIn> input = inRecord ? OpenInput(*inRecord) : nullptr;
-  const CMidiPortRecord* outRecord = find(outs, outputName);
+  const CMidiPortRecord* outRecord = nullptr;
+  for (const CMidiPortRecord& r : outs) {
+    if (r.name == outputName) {
+      outRecord = &r;
+      break;
+    }
+  }
   const auto fail = [&] {
     if (input) input->Close();
     CloseWindowIfPrepared();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "link/LinkPause.h"
-#include "link/StoredPortName.h"
 #include "link/synth/RemoteSynthImpl.h"
 #include "model/ProcessGlobals.h"
 #include "toolkit/GsvMessageBox.h"
@@ -37,8 +36,7 @@ int32_t CRemoteSynthImpl::ApplicationBox(const char* text, int type) {
   return GsvMessageBox(text, GetApplicationTitle(standalone_).c_str(), window_.window, type, 0);
 }
 
-void CRemoteSynthImpl::StorePortName(int32_t id, const std::string& port) {
-  const std::string name = StoredPortName(port);
+void CRemoteSynthImpl::StorePortName(int32_t id, const std::string& name) {
   const std::string stored(ValueTextLong(SetupSection().GetValueText(id)));
   if (name.empty() || name == stored) return;
   SetupSection().SetValueTextEx(id, name.c_str(), kSetEdit, 0);

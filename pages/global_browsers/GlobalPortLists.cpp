@@ -1,7 +1,5 @@
 #include "pages/global_browsers/GlobalPortLists.h"
 
-#include "link/StoredPortName.h"
-
 namespace portlist {
 
 Fill FillList(const std::vector<std::string>& ports, const std::string& connected, const std::string& stored) {
@@ -21,7 +19,7 @@ Fill FillList(const std::vector<std::string>& ports, const std::string& connecte
     return out;
   }
   for (size_t n = 0; n < ports.size(); ++n)
-    if (PortMatchesStoredName(ports[n], stored)) {
+    if (ports[n] == stored) {
       out.items = ports;
       out.items[n] += kNotConnected;
       out.selection = static_cast<int>(n);
@@ -37,7 +35,7 @@ std::optional<std::string> NameToStore(const std::vector<std::string>& items, in
   const std::string& text = items[static_cast<size_t>(index)];
   if (text.empty() || text.find(kNone) != std::string::npos || text.find(kNotConnected) != std::string::npos)
     return std::nullopt;
-  return StoredPortName(text);
+  return text;
 }
 
 }  // namespace portlist

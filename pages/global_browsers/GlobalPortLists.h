@@ -17,9 +17,9 @@ struct Fill {
   friend bool operator==(const Fill&, const Fill&) = default;
 };
 
-// ports: the names in list order; connected: the connected port's name ("" while not
-// connected); stored: the stored name of that side. A stored name matches a port whose name,
-// cut as names are stored, equals it.
+// ports: the names in list order (the link's names, at most 32 characters, as the setup values
+// store them); connected: the connected port's name ("" while not connected); stored: the
+// stored name of that side.
 Fill FillList(const std::vector<std::string>& ports, const std::string& connected, const std::string& stored);
 
 // The name to store for the chosen item; none for an empty or marked item or an index outside

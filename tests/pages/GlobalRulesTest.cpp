@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "link/StoredPortName.h"
 #include "pages/global_browsers/GlobalDrumKitLayer.h"
 #include "pages/global_browsers/GlobalPortLists.h"
 #include "pages/global_browsers/GlobalSystemLayer.h"
@@ -18,7 +17,6 @@ using Names = std::vector<std::string>;
 
 TEST(GlobalPortLists, FillFollowsTheConnectionAndTheStoredName) {
   const Names ports = {"P1", "P2"};
-  const std::string longPort = "Some USB Interface With A Long Name:Port 1";  // 42 characters
   const struct {
     const char* what;
     Names ports;
@@ -34,34 +32,18 @@ TEST(GlobalPortLists, FillFollowsTheConnectionAndTheStoredName) {
       {"no ports, nothing stored", {}, "", "", {{"(none)"}, 0}},
       {"no ports, stored", {}, "", "P1", {{"P1 (not connected)"}, 0}},
       {"connected, no ports", {}, "P1", "", {{}, 0}},
-      // A name longer than the setup value holds is found by its stored form.
-      {"long name stored cut", {"P1", longPort}, "", StoredPortName(longPort), {{"P1", longPort + " (not connected)"}, 1}},
   };
   for (const auto& c : cases) EXPECT_EQ(portlist::FillList(c.ports, c.connected, c.stored), c.expected) << c.what;
 }
 
 TEST(GlobalPortLists, OnlyAPlainPortNameIsStored) {
-  const Names items = {"(none)", "P1", "P2 (not connected)", "", "My (none) port",
-                       "Some USB Interface With A Long Name:Port 1"};
+  const Names items = {"(none)", "P1", "P2 (not connected)", "", "My (none) port", "Device:Port 2"};
   const struct {
     int index;
     std::optional<std::string> stored;
   } cases[] = {{0, std::nullopt}, {1, "P1"}, {2, std::nullopt}, {3, std::nullopt}, {4, std::nullopt},
-               {5, "Some USB Interface With A Long N"}, {-1, std::nullopt}, {6, std::nullopt}};
+               {5, "Device:Port 2"}, {-1, std::nullopt}, {6, std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(portlist::NameToStore(items, c.index), c.stored) << c.index;
-}
-
-TEST(StoredPortName, CutsTo32BytesOutsideACharacter) {
-  EXPECT_EQ(StoredPortName("Short:Port"), "Short:Port");
-  EXPECT_EQ(StoredPortName(std::string(32, 'a')), std::string(32, 'a'));
-  EXPECT_EQ(StoredPortName(std::string(40, 'a')), std::string(32, 'a'));
-  // "é" is two bytes; one starting at byte 31 would be split by a plain cut.
-  const std::string accented = std::string(31, 'a') + "\xC3\xA9" + "tail";
-  EXPECT_EQ(StoredPortName(accented), std::string(31, 'a'));
-  EXPECT_TRUE(PortMatchesStoredName(std::string(40, 'b'), std::string(32, 'b')));
-  EXPECT_FALSE(PortMatchesStoredName("", ""));
-  EXPECT_FALSE(PortMatchesStoredName("P1", ""));
-  EXPECT_FALSE(PortMatchesStoredName("P1", "P2"));
 }
 
 const struct {
