@@ -15,6 +15,7 @@
 #include "model/ValueText.h"
 #include "pages/global_browsers/GlobalPages.h"
 #include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/PageShot.h"
 #include "toolkit/GsvMessageBox.h"
 #include "toolkit/GsvSwitches.h"
 #include "toolkit/LayoutTable.h"
@@ -316,6 +317,29 @@ TEST_F(GlobalPages, TheMasterTuneLabelFollowsTheValue) {
   Tick();
   EXPECT_STREQ(label->GetData(), "Master Tune [452.89Hz]");
   EXPECT_EQ(MenuLabels(page).front(), "Write Global Setting...");
+}
+
+// A shot of every page of the Global tab and of each sub-page, for the contact sheet.
+TEST_F(GlobalPages, EachPageAndSubPageLeavesAShot) {
+  const struct {
+    int page, lowerTab;
+    const char* name;
+  } shots[] = {{0, 0, "global-software-setup"},   {1, 0, "global-system-midi"},
+               {1, 1, "global-system-audio-in"},  {2, 0, "global-user-scale"},
+               {3, 0, "global-category-names"},   {4, 0, "global-arpeggio-pattern"},
+               {5, 0, "global-drumkit-samples"},  {5, 1, "global-drumkit-parameters"},
+               {5, 2, "global-drumkit-voice"}};
+  std::string error;
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    root->ShowPage(6, shot.page, shot.lowerTab);
+    Tick();
+    Tick();
+    auto* page = PageAt<CTabPageLayer>(shot.page);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsVisible());
+    EXPECT_TRUE(pagetest::WritePageShot(view, *page, shot.name, &error)) << error;
+  }
 }
 
 }  // namespace
