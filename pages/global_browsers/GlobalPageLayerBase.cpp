@@ -61,6 +61,10 @@ std::string GlobalPageLayerBase::DialogCaption() {
   return root ? root->GetProductName() : std::string("PLIMB2 Plug-In Editor");
 }
 
+void GlobalPageLayerBase::DrawOverlay(CGsvOffscreenContext*) {
+  for (XEControlContainer* box : GetContainers()) box->Draw();
+}
+
 void GlobalPageLayerBase::OnControlValueChanged(CGsvControl* control, int value) {
   if (hasDumpSwitch_ && control && control->GetId() == dumpSwitchId_) {
     if ((static_cast<uint32_t>(value) & kGsvPressMark) == 0) return;

@@ -25,6 +25,8 @@ class GlobalPageLayerBase : public EditTabPageLayerBase {
   // has one), then the tab page's attach.
   bool Attach() override;
   void OnControlValueChanged(CGsvControl* control, int value) override;
+  // The page's group boxes over its background, under its controls.
+  void DrawOverlay(CGsvOffscreenContext* offscreen) override;
 
   // The width and height of a skin image; 0 without it.
   static int ImageWidth(const char* name);
