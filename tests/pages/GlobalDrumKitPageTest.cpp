@@ -179,6 +179,20 @@ TEST_F(DrumKitPage, ShowingFollowsTheDrumProgramsUserKit) {
   }
 }
 
+// A kit number that arrives for any key selects that kit at the next tick and keeps the key.
+TEST_F(DrumKitPage, AKitNumberReceivedSelectsTheKitKeepingTheKey) {
+  Open();
+  page->OnControlTextEntered(page->FindControl(GlobalDrumKitLayer::kKeyNumberId, 0), "40");
+  Tick();
+  ASSERT_EQ(Key(), 40);
+  kits->SetValueEx((12 << 8) + 0x00, 7, kSetNotify, 2);
+  Tick();
+  Tick();
+  EXPECT_EQ(Kit(), 7);
+  EXPECT_EQ(Key(), 40);
+  EXPECT_EQ(page->GetCurrentKey(), 40);
+}
+
 // Leaving the page in global mode sends the fixed drum kit message and enters global mode anew.
 TEST_F(DrumKitPage, LeavingItInGlobalModeSendsTheFixedMessage) {
   Open();
