@@ -24,9 +24,9 @@ bool SampleSelectorBase::Attach() {
     filter_ = AddFilterDropdown(kFilterX, FilterStyle(), kFilterId, table_.names, table_.count);
     if (filter_) {
       // "ALL" and the categories that hold values in this bank.
-      std::string enables(static_cast<size_t>(table_.count) + 1, '\1');
-      for (int c = 0; c < table_.count; ++c) enables[c + 1] = table_.perBank[bank_][c] > 0 || bank_ == 0 ? 1 : 0;
-      filter_->SetItemEnables(enables.data(), static_cast<int>(enables.size()));
+      enables_.assign(static_cast<size_t>(table_.count) + 1, '\1');
+      for (int c = 0; c < table_.count; ++c) enables_[c + 1] = table_.perBank[bank_][c] > 0 || bank_ == 0 ? 1 : 0;
+      filter_->SetItemEnables(enables_.data(), static_cast<int>(enables_.size()));
     }
   }
   return RedBrowserBase::Attach();

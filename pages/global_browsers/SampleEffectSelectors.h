@@ -27,6 +27,7 @@ class SampleSelectorBase : public RedBrowserBase {
   int32_t bank_;
   bool withFilter_;
   XEDropdownList* filter_ = nullptr;
+  std::string enables_;  // the filter reads them at every popup
 };
 
 class DrumSampleBrowser : public SampleSelectorBase {
