@@ -64,7 +64,8 @@ LoadProgramBrowser::LoadProgramBrowser(Q52730::IRemoteSynth* model, int section,
     int32_t sub = 0;
     category_ = GetStoredSoundCategory(dynamic_cast<Q52730::ISoundLibrary*>(model), kind_, ref, &sub);
   }
-  if (category_ < -1 || category_ >= kCategoryCount) category_ = -1;
+  if (category_ > 10) category_ = kUserCategory;  // stored values above 10 count as USER
+  if (category_ < -1) category_ = -1;
   startCategory_ = category_;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The sound selectors the root layer opens on its modal stack: the big blue selector and the
-// selectors of one selector parameter. Those not built yet are empty pages that keep what they
-// were opened with; a click beside one (or Close) finishes its modal layer.
+// selectors of one selector parameter, each in a header of its own.
 //
 // Main thread only.
 #include <cstdint>
 #include <string>
 
 #include "editor/CTabPageLayer.h"
+#include "pages/global_browsers/DrumInstSampleBrowser.h"
 #include "pages/global_browsers/ProgramSelectors.h"
 #include "pages/global_browsers/SampleEffectSelectors.h"
 #include "pages/global_browsers/SelectorPage.h"
@@ -32,9 +32,4 @@ class BigBlueBrowserLayer : public CTabPageLayer {
   BlueBrowserData* data_;
   ModalLayer* modal_ = nullptr;
   bool busy_ = false;
-};
-
-class DrumInstSampleBrowser : public SelectorPage {
- public:
-  using SelectorPage::SelectorPage;
 };

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "controls/XEDropdownList.h"
+#include "editor/ModeHelpers.h"
 #include "model/GmSoundTable.h"
+#include "model/NamingHelpers.h"
 #include "model/Sound.h"
 #include "pages/global_browsers/SoundBrowsers.h"
 #include "tests/pages/SelectorFixture.h"
@@ -105,6 +107,59 @@ TEST_F(ProgramSelectors, TheDrumProgramSelectorStartsOnDrumSfxAndGreysIt) {
   EXPECT_FALSE(page->GetCategoryList()->IsEnabled());
   EXPECT_EQ(page->GetSubCategoryList(), nullptr);
   for (int32_t v : Values(page->GetList())) EXPECT_EQ(std::min(StoredByte(v, 1298) & 0x1F, 11), 10) << v;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace selectortest;
+
+constexpr int32_t kSnareRowKey = 0x504;  // the program's drum-track row 1
+
+class DrumInstrumentSelector : public SelectorOnSimulator {};
+
+TEST_F(DrumInstrumentSelector, ListsTheKitsKeysAndTheRowsGroupWhenFilteredAndCancelPutsTheFilterBack) {
+  const int32_t openingFilter = root->GetParamValue(2, kSnareRowKey + 1);
+  ASSERT_EQ(openingFilter, 0);
+  auto* page = OpenSound<DrumInstSampleBrowser>(11, 2, kSnareRowKey);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetRow(), 1);
+  ASSERT_NE(page->GetFilter(), nullptr);
+  EXPECT_EQ(page->GetFilter()->GetId(), kSnareRowKey + 1);
+  std::vector<Item> items = Items(page->GetList());
+  ASSERT_EQ(items.size(), 128u);
+  for (int32_t key : {0, 5, 127}) {
+    const std::string sample = GetDrumKitKeySampleName(&Model(), key, nullptr, nullptr);
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", key);
+    EXPECT_EQ(items[key].text, std::string(number) + " (" + GetNoteName(key) + ") " + sample);
+    EXPECT_EQ(items[key].value, key);
+  }
+
+  sim.ClearTranscript();
+  page->OnControlValueChanged(page->GetFilter(), 1);
+  EXPECT_EQ(root->GetParamValue(2, kSnareRowKey + 1), 1);
+  EXPECT_TRUE(synthtest::Eventually([&] { return !SysExSent().empty(); }));
+  std::vector<int32_t> expected;
+  for (int32_t key = 0; key < 128; ++key) {
+    int32_t group = -1, on = 0;
+    GetDrumKitKeySampleName(&Model(), key, &group, &on);
+    if (group == page->GetGroup() && on) expected.push_back(key);
+  }
+  EXPECT_EQ(Values(page->GetList()), expected);
+  page->OnControlClicked(page->GetCancelSwitch(), 1, 1, 0);
+  EXPECT_EQ(root->GetParamValue(2, kSnareRowKey + 1), openingFilter);
+  Tick();
+  EXPECT_EQ(root->GetModalLayer(), nullptr);
+
+  // OK keeps the new filter.
+  page = OpenSound<DrumInstSampleBrowser>(11, 2, kSnareRowKey);
+  ASSERT_NE(page, nullptr);
+  page->OnControlValueChanged(page->GetFilter(), 1);
+  page->OnControlClicked(page->GetOkSwitch(), 1, 1, 0);
+  Tick();
+  EXPECT_EQ(root->GetParamValue(2, kSnareRowKey + 1), 1);
 }
 
 }  // namespace
