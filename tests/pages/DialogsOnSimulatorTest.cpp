@@ -85,14 +85,19 @@ TEST_F(DialogsOnSimulator, EverySelectorAndDialogIsDrawnAsItOpens) {
       {"selector-effect", 0, 3, 2, 0xA00},
       {"selector-program", 0, 0, 5, 0x7FFF0},
       {"selector-drum-kit-program", 0, 10, 2, 0x7FFF0},
+      {"selector-drum-program", 0, 8, 5, 0x7FFF0},
       {"selector-drum-instrument", 0, 11, 2, 0x504},
-      {"selector-ams-source", 1, 13, 3, 0x109},
+      {"selector-ams-source", 1, 13, 3, -1},  // the first AMS destination the model holds
       {"dialog-write-program", 2, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.how == 0) root->OpenSoundBrowser(c.kind, c.section, c.id);
-    if (c.how == 1) root->OpenParamBrowser(c.kind, c.section, c.id);
+    if (c.how == 1) {
+      const std::vector<int32_t> ams = AmsDestinations(root);
+      ASSERT_FALSE(ams.empty());
+      root->OpenParamBrowser(c.kind, c.section, ams.front());
+    }
     if (c.how == 2) root->OpenWriteDialog();
     CTabPageLayer* page = ModalPage();
     ASSERT_NE(page, nullptr);

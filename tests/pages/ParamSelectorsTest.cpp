@@ -45,17 +45,6 @@ TEST_F(ParamSelectors, TheAmsSourceTableGroupsTheDestinationsAsTheInstrumentAcce
   EXPECT_EQ(FindAmsSourceMask(3, 0x209 + 0x1000), nullptr);
 }
 
-// The AMS destinations of the table that the model's program section holds as source lists.
-std::vector<int32_t> AmsDestinations(BackgroundLayer* root) {
-  std::vector<int32_t> out;
-  for (int i = 0; i < AmsSourceRowCount(); ++i) {
-    CParamRow row;
-    const int32_t id = AmsSourceRowAt(i)->paramId;
-    if (root->GetParamInfo(row, 3, id) && row.minimum == 0 && row.maximum == kAmsSourceCount - 1) out.push_back(id);
-  }
-  return out;
-}
-
 TEST_F(ParamSelectors, TheAmsSourceListGreysTheSourcesTheDestinationRefuses) {
   const std::vector<int32_t> ids = AmsDestinations(root);
   ASSERT_FALSE(ids.empty());
