@@ -178,7 +178,7 @@ bool ValueListSelector::Detach() {
 }
 
 bool ValueListSelector::RouteLButtonDown(CGsvMouse* mouse, int x, int y, uint32_t modifiers) {
-  // A press reaches the controls without ending the preview first, as on other pages.
+  // A press goes straight to the controls: unlike other pages, it does not end the preview.
   return XESynthLayer::RouteLButtonDown(mouse, x, y, modifiers);
 }
 
