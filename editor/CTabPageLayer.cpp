@@ -209,12 +209,21 @@ void CTabPageLayer::BuildLayoutBinder(const CLayoutItem& item, CGsvControl* cont
     for (int32_t k = 0; k < 16; ++k) ids.push_back(((id == 76032 ? 0x09 : 0x08) + k) * 256 + 9);
     AddGraphBinder(kArpAssignBinders, new CArpAssignBinder(this, static_cast<CXBCtrlArpAssign*>(control), ids));
   } else if (Is(item.kind, "catimage")) {
-    if (id >= 75520 && id <= 75535)
-      AddGraphBinder(kCategoryImageBinders, new CCatImageBinder(this, control, (id - 75510) * 256,
-                                                                id == 75535 ? 270 : id == 75534 ? 271 : -1));
-    else if (id >= 75536 && id <= 75551)
-      AddGraphBinder(kCategoryImageBinders, new CCatImageBinder(this, control, (id - 75527) * 256,
-                                                                id == 75551 ? 11 : id == 75550 ? 12 : -1));
+    // Icon n of a combination (0x12700 + n) or a multi (0x12710 + n) shows timbre or track n,
+    // whose block starts at 0x0900 or 0x0800 + 0x100 n; the last two also show the step
+    // sequencer's and the pad sampler's switches of the mixer.
+    struct Icons {
+      int32_t first, block, stepSeq, padSampler;
+    };
+    static constexpr Icons kIcons[] = {{0x12700, 0x0900, 0x010E, 0x010F}, {0x12710, 0x0800, 0x000B, 0x000C}};
+    for (const Icons& icons : kIcons) {
+      const int32_t n = id - icons.first;
+      if (n < 0 || n > 15) continue;
+      AddGraphBinder(kCategoryImageBinders,
+                     new CCatImageBinder(this, control, GetModel(), icons.block + 0x100 * n,
+                                         n == 15 ? icons.stepSeq : -1, n == 14 ? icons.padSampler : -1));
+      break;
+    }
   } else if (id != -1) {
     const int32_t sectionType = item.code == 1035 ? 2 : item.code == 1041 ? 3 : GetSectionType();
     BindControlToParam(control, sectionType, id);

@@ -23,6 +23,9 @@ class CXBCtrlFxRoutingGraph;
 class CXBCtrlKeyTrkGraph;
 class CXBCtrlVeloZoneGraph;
 class XESynthLayer;
+namespace Q52730 {
+class IRemoteSynth;
+}
 
 using XEIdList = std::vector<int32_t>;
 
@@ -132,17 +135,30 @@ class CArpPatternBinder : public XEGraphBinder {
   CArpPatternData shown_;
 };
 
-// The category image of the pages: a placeholder until the pages that show it are built. It
-// keeps its ids and takes no change.
+// The category icon of a timbre or track (a CXBCtrlCatImage): one hidden proxy (tag 990) for
+// each of its program, arpeggiator assignment, status, play/mute and the two extra switches
+// (extraA the step sequencer's, extraB the pad sampler's; -1 for none). A refreshed proxy folds
+// its value into the icon's state.
 class CCatImageBinder : public XEGraphBinder {
  public:
-  CCatImageBinder(XESynthLayer* page, CGsvControl* graph, int32_t parameterBase, int32_t extraId)
-      : XEGraphBinder(page, graph), parameterBase_(parameterBase), extraId_(extraId) {}
-  bool Update(CGsvControl*, int32_t, int32_t) override { return false; }
-  int32_t GetParameterBase() const { return parameterBase_; }
-  int32_t GetExtraId() const { return extraId_; }
+  static constexpr int32_t kProxyTag = 990;
+  // The icon's state words.
+  enum Word { kCategory = 0, kProgram = 1, kArpeggiator = 2, kStatus = 3, kPlayMute = 4, kExtraB = 5, kExtraA = 6 };
+  // The category word of a sound without a category: the icon's "off" frame.
+  static constexpr int32_t kNoCategory = 13;
+
+  CCatImageBinder(XESynthLayer* page, CGsvControl* image, Q52730::IRemoteSynth* model, int32_t base, int32_t extraA,
+                  int32_t extraB);
+  bool Update(CGsvControl* proxy, int32_t id, int32_t sectionType) override;
+  int32_t GetParameterBase() const { return base_; }
+
+  // The word for a stored category: 0-10 as they are, above 10 the user category 11, none
+  // (negative) kNoCategory.
+  static int32_t FoldCategory(int32_t stored);
+  // The category word of a program's flat index; kNoCategory when it names no program.
+  static int32_t CategoryOfProgram(Q52730::IRemoteSynth* model, int32_t flatIndex);
 
  private:
-  int32_t parameterBase_;
-  int32_t extraId_;
+  Q52730::IRemoteSynth* model_;
+  int32_t base_;
 };

@@ -2,12 +2,25 @@
 
 #include <algorithm>
 
+#include "toolkit/GsvControl.h"
 #include "toolkit/GsvOffscreenContext.h"
 #include "toolkit/GsvWindowLayer.h"
 
 void XEControlContainer::AddControl(CGsvControl* control) {
   if (control && std::find(controls_.begin(), controls_.end(), control) == controls_.end())
     controls_.push_back(control);
+}
+
+void XEControlContainer::ShowControls(bool redraw) {
+  visible = true;
+  for (CGsvControl* control : controls_) control->Show(redraw);
+  if (redraw && layer) layer->InvalidateRect(&rect, false);
+}
+
+void XEControlContainer::HideControls(bool redraw) {
+  visible = false;
+  for (CGsvControl* control : controls_) control->Hide(redraw);
+  if (redraw && layer) layer->InvalidateRect(&rect, false);
 }
 
 void XEControlContainer::Draw() {

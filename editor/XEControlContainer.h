@@ -20,6 +20,10 @@ class XEControlContainer {
   // No duplicates; null is ignored.
   void AddControl(CGsvControl* control);
   const std::vector<CGsvControl*>& GetControls() const { return controls_; }
+  // The container and each of its controls become visible, or hidden; redraw redraws the
+  // controls and the container's area.
+  void ShowControls(bool redraw);
+  void HideControls(bool redraw);
 
   // Into the owning layer's offscreen: the background bitmap over the rectangle, else the fill
   // colour when it is not 0; a highlighted, highlightable container is framed in red. Nothing
@@ -27,6 +31,7 @@ class XEControlContainer {
   virtual void Draw();
 
   CGsvWindowLayer* layer = nullptr;
+  int32_t id = -1;  // what the page makes of a click on it
   CGsvRect rect;
   CGsvBmp* background = nullptr;
   uint32_t fillColour = 0;

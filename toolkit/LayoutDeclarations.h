@@ -16,6 +16,9 @@ void DeclareProgramAmsLayouts(LayoutSet& set);     // 1062 to 1064
 void DeclareProgramEffectLayouts(LayoutSet& set);  // 1070
 void DeclareDrumKitLayouts(LayoutSet& set);        // 1114, 1115, 1117
 void DeclareGlobalSystemLayouts(LayoutSet& set);   // 1110, 1109
+void DeclareCombiPlayLayouts(LayoutSet& set);      // 1072, 1074, 1090, 1092
+void DeclareCombiTimbreLayouts(LayoutSet& set);    // 1079 to 1081, 1083, 1097 to 1099, 1101
+void DeclareCombiCommonLayouts(LayoutSet& set);    // 1084, 1085, 1102, 1103
 
 // Ids of the section's parameters as a signed control id (the system ids have bit 31 set).
 constexpr int32_t Id(uint32_t id) { return static_cast<int32_t>(id); }

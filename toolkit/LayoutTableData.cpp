@@ -30,6 +30,9 @@ struct Table {
     gsvlayout::DeclareProgramEffectLayouts(set);
     gsvlayout::DeclareDrumKitLayouts(set);
     gsvlayout::DeclareGlobalSystemLayouts(set);
+    gsvlayout::DeclareCombiPlayLayouts(set);
+    gsvlayout::DeclareCombiTimbreLayouts(set);
+    gsvlayout::DeclareCombiCommonLayouts(set);
     pages = set.Pages(kTableOrder);
   }
 };

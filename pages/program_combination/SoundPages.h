@@ -5,7 +5,12 @@
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
+#include "pages/program_combination/CombiMultiCommonLayer.h"
+#include "pages/program_combination/CombiMultiDrTrackLayer.h"
+#include "pages/program_combination/CombiMultiKeyVelZoneLayer.h"
 #include "pages/program_combination/CombiMultiLayerBase.h"
+#include "pages/program_combination/CombiMultiPlayLayer.h"
+#include "pages/program_combination/CombiMultiTrackParamLayer.h"
 #include "pages/program_combination/ProgEditLayer.h"
 #include "pages/program_combination/ProgPageMenu.h"
 #include "pages/program_combination/ProgPlayLayer.h"
@@ -82,31 +87,6 @@ class ProgMasterFXLayer : public EditTabPageLayerBase {
   }
 };
 
-class CombiPlayLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiPlayLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class CombiTimbreParamLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiTimbreParamLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class CombiKeyVelZoneLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiKeyVelZoneLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class CombiCommonLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiCommonLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class CombiDrTrackLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiDrTrackLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
 class CombiStepSeqLayer : public CombiMultiLayerBase {
  public:
   explicit CombiStepSeqLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
@@ -120,31 +100,6 @@ class CombiInsertFXLayer : public CombiMultiLayerBase {
 class CombiMasterFXLayer : public CombiMultiLayerBase {
  public:
   explicit CombiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class MultiPlayLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiPlayLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-};
-
-class MultiTimbreParamLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiTimbreParamLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-};
-
-class MultiKeyVelZoneLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiKeyVelZoneLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-};
-
-class MultiCommonLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiCommonLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-};
-
-class MultiDrTrackLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiDrTrackLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
 };
 
 class MultiStepSeqLayer : public CombiMultiLayerBase {

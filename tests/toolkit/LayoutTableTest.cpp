@@ -124,6 +124,9 @@ constexpr int kSubPageHeight = 230;
 // Controls placed below the visible area on purpose, as (layout, id).
 // (the AMS mixers' type dropdowns: the type is chosen on the page above).
 const std::set<std::pair<int, int>> kBelowThePage = {{1062, 0x1000}, {1062, 0x1100}, {1063, 0x2000}, {1063, 0x2100}};
+// The timbre parameter sub-pages stand on the taller "Background_SubTab_Middle".
+const std::set<int> kMiddlePages = {1079, 1080, 1081, 1083, 1097, 1098, 1099, 1101};
+constexpr int kMiddlePageHeight = 300;
 const std::set<std::string> kLabelFonts = {"FontArialB12", "FontGeneva10", "FontHelvB11", "FontGeneva9"};
 
 TEST(LayoutTable, FindLayer) {
@@ -228,7 +231,8 @@ TEST(LayoutTable, EveryPageAndChildIsWellFormed) {
       EXPECT_GE(c.y, 0);
       // A text's box may run past the page's edge; its characters do not.
       EXPECT_LE(std::string(c.kind) == "text" ? c.x : c.x + c.width, kSubPageWidth);
-      if (!kBelowThePage.count({e.code, c.id})) EXPECT_LE(c.y + c.height, kSubPageHeight);
+      const int height = kMiddlePages.count(e.code) ? kMiddlePageHeight : kSubPageHeight;
+      if (!kBelowThePage.count({e.code, c.id})) EXPECT_LE(c.y + c.height, height);
       const std::string kind = c.kind;
       if (kind == "text") {
         EXPECT_TRUE(kLabelFonts.count(c.resource)) << c.resource;
@@ -299,7 +303,8 @@ Bound BoundItems(const CLayoutItem& page) {
 // The layouts declared so far (every program layout among them); each must have all its
 // children.
 std::set<int> Declared() {
-  std::set<int> codes = {1073, 1091, 1109, 1110, 1114, 1115, 1117};
+  std::set<int> codes = {1072, 1073, 1074, 1079, 1080, 1081, 1083, 1084, 1085, 1090, 1091, 1092, 1097, 1098, 1099, 1101,
+                         1102, 1103, 1109, 1110, 1114, 1115, 1117};
   for (int code = 1034; code <= 1070; ++code)
     if (code != 1035 && code != 1041 && code != 1069) codes.insert(code);
   return codes;

@@ -1,0 +1,184 @@
+// The key and velocity zone pages in the opened editor over the model synchronised from the
+// simulated instrument: zone edits reaching timbre n, bars that follow, dragged handles that
+// keep their order, typed keys, and notes learnt into the field being edited.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/CTabControl.h"
+#include "controls/graphs/Q87ZoneSlopeBar.h"
+#include "pages/program_combination/CombiMultiKeyVelZoneLayer.h"
+#include "tests/editor/EditorOnSimFixture.h"
+#include "toolkit/GsvCharEditText.h"
+#include "toolkit/GsvMouse.h"
+#include "toolkit/LayoutTable.h"
+
+namespace {
+
+struct Case {
+  int32_t mode;
+  int mainTab;
+  int32_t firstBlock;
+};
+
+class KeyVelZonePage : public editortest::EditorOnSimulator, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CLayoutTable::Acquire());
+    AcquireSkin();
+    ASSERT_TRUE(Model().Connect(false, true));
+    ASSERT_EQ(Model().SetMode(GetParam().mode), GetParam().mode);
+    MakeEditor();
+    root = AttachView();
+    ASSERT_NE(root, nullptr);
+    Tick();
+    CTabControl* strip = root->GetMainTab(GetParam().mainTab);
+    ASSERT_NE(strip, nullptr);
+    page = dynamic_cast<CombiMultiKeyVelZoneLayer*>(strip->GetPage(2)->GetPageLayer());
+    ASSERT_NE(page, nullptr);
+    strip->SelectTab(2, false);
+    strip->OnIdle();
+    Tick();
+    ASSERT_TRUE(page->IsVisible());
+    sim.ClearTranscript();
+  }
+  void TearDown() override {
+    EditorOnSimulator::TearDown();
+    CLayoutTable::Release();
+  }
+  void Tick() {
+    loop.RunUntilIdle();
+    editor->OnTimer();
+  }
+  int32_t Id(int t, int32_t number) const { return GetParam().firstBlock + 0x100 * t + number; }
+  int32_t Value(int32_t id) { return page->GetParamValue(GetParam().mode, id); }
+  void Set(int32_t id, int32_t value) {
+    page->SetParamValue(GetParam().mode, id, value);
+    Tick();
+    Tick();
+  }
+  // A key zone of timbre t: opened first, since the instrument holds each end within the other.
+  void SetKeyZone(int t, int32_t top, int32_t topSlope, int32_t bottomSlope, int32_t bottom) {
+    Set(Id(t, 0x24), 0);
+    Set(Id(t, 0x25), 0);
+    Set(Id(t, 0x23), 127);
+    Set(Id(t, 0x26), 0);
+    Set(Id(t, 0x23), top);
+    Set(Id(t, 0x26), bottom);
+    Set(Id(t, 0x24), topSlope);
+    Set(Id(t, 0x25), bottomSlope);
+    ASSERT_EQ(Value(Id(t, 0x23)), top);
+    ASSERT_EQ(Value(Id(t, 0x26)), bottom);
+    ASSERT_EQ(Value(Id(t, 0x24)), topSlope);
+    ASSERT_EQ(Value(Id(t, 0x25)), bottomSlope);
+  }
+  void Drag(bool velocity, int t, int part, int32_t value) {
+    CZoneSlopeReport report{part, value};
+    page->OnControlTextEntered(page->GetBar(velocity, t), &report);
+    Tick();
+  }
+  std::vector<synthtest::Bytes> SysExSent() {
+    std::vector<synthtest::Bytes> out;
+    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
+      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
+    return out;
+  }
+
+  BackgroundLayer* root = nullptr;
+  CombiMultiKeyVelZoneLayer* page = nullptr;
+};
+
+// Edits of timbre n's fields reach timbre n alone, once each, and its bar follows.
+TEST_P(KeyVelZonePage, ZoneEditsReachTimbreNAndItsBar) {
+  for (int n : {0, 7, 15}) {
+    SCOPED_TRACE(n);
+    SetKeyZone(n, 100, 0, 0, 20);
+    const int32_t beside = Value(Id(n == 15 ? 14 : n + 1, 0x26));
+    CGsvControl* bottom = page->FindControl(Id(n, 0x26), 0);
+    ASSERT_NE(bottom, nullptr);
+    sim.ClearTranscript();
+    page->OnControlTextEntered(bottom, "36");
+    Tick();
+    EXPECT_EQ(Value(Id(n, 0x26)), 36);
+    EXPECT_EQ(Value(Id(n == 15 ? 14 : n + 1, 0x26)), beside);
+    EXPECT_TRUE(synthtest::Eventually([this] { return !SysExSent().empty(); }));
+    EXPECT_EQ(SysExSent().size(), 1u);
+    Q87ZoneSlopeBar* bar = page->GetBar(false, n);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetZoneBottom(), 36);
+    EXPECT_EQ(bar->GetZoneTop(), 100);
+
+    // The top slope list: index 8 is 12 keys, the bar's slope ends there.
+    CGsvControl* slope = page->FindControl(Id(n, 0x24), 0);
+    ASSERT_NE(slope, nullptr);
+    page->OnControlValueChanged(slope, 8);
+    Tick();
+    EXPECT_EQ(Value(Id(n, 0x24)), 8);
+    EXPECT_EQ(bar->GetSlopeTop(), 88);
+  }
+  // The velocity bars start at 1, the key bars at 0.
+  EXPECT_EQ(page->GetBar(false, 3)->GetMin(), 0);
+  EXPECT_EQ(page->GetBar(true, 3)->GetMin(), 1);
+  EXPECT_EQ(page->GetBar(true, 16), nullptr);
+}
+
+// Handles dragged past each other stop at the other end with the slopes between them.
+TEST_P(KeyVelZonePage, DraggedHandlesKeepTheirOrder) {
+  SetKeyZone(3, 60, 8, 5, 10);  // slopes 12 and 6 keys
+  Drag(false, 3, 0, 50);        // the bottom up to 50: held at 60 - 12 - 6
+  EXPECT_EQ(Value(Id(3, 0x26)), 42);
+  Drag(false, 3, 1, 20);  // the top down past the bottom
+  EXPECT_EQ(Value(Id(3, 0x23)), 60);
+  EXPECT_GE(Value(Id(3, 0x23)), Value(Id(3, 0x26)));
+
+  SetKeyZone(4, 64, 0, 0, 40);
+  Drag(false, 4, 3, 50);  // the top slope's end to key 50: 12 keys is nearest 14
+  EXPECT_EQ(Value(Id(4, 0x24)), 8);
+  // The slope list asks 72 keys of a 24-key zone: the widest that fits, 24 keys.
+  page->OnControlValueChanged(page->FindControl(Id(4, 0x24), 0), 15);
+  Tick();
+  EXPECT_EQ(Value(Id(4, 0x24)), 10);
+  // A part the bar does not have, or a bar id past the sixteenth, writes nothing.
+  sim.ClearTranscript();
+  Drag(false, 4, 7, 0);
+  Drag(false, 4, -1, 0);
+  EXPECT_TRUE(SysExSent().empty());
+}
+
+// A note-on fills the field being edited with the note's name; nothing is written until the
+// field is committed; a velocity of 0 fills nothing.
+TEST_P(KeyVelZonePage, ANotePlayedFillsTheFieldBeingEdited) {
+  SetKeyZone(3, 127, 0, 0, 0);
+  auto* field = dynamic_cast<CGsvCtrlCharEditText*>(page->FindControl(Id(3, 0x26), 0));
+  ASSERT_NE(field, nullptr);
+  ASSERT_FALSE(field->IsEditing());
+  const std::string before = std::string(field->GetData());
+  page->ReceiveMIDI(0x90, 60, 100);  // no field is being edited
+  EXPECT_EQ(std::string(field->GetData()), before);
+
+  const CGsvRect r = field->GetRect();
+  field->OnLButtonDblClk(CGsvMouse::GetInstance(), (r.left + r.right) / 2, (r.top + r.bottom) / 2, 0);
+  ASSERT_TRUE(field->IsEditing());
+  sim.ClearTranscript();
+  const uint8_t silent[] = {0x90, 60, 0};
+  page->OnMIDIMessage(&Model(), silent, 3);
+  EXPECT_EQ(std::string(field->GetData()), before);
+  const uint8_t c4[] = {0x90, 60, 100};
+  page->OnMIDIMessage(&Model(), c4, 3);
+  EXPECT_NE(std::string(field->GetData()), before);
+  EXPECT_EQ(Value(Id(3, 0x26)), 0);
+  Tick();
+  EXPECT_TRUE(SysExSent().empty());
+  // Committed, the name is the key.
+  field->CommitEdit();
+  Tick();
+  EXPECT_EQ(Value(Id(3, 0x26)), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, KeyVelZonePage, ::testing::Values(Case{0, 0, 0x0900}, Case{4, 1, 0x0800}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.mode == 4 ? "Multi" : "Combination";
+                         });
+
+}  // namespace
