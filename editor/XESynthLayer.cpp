@@ -99,7 +99,8 @@ void XESynthLayer::BindControlToParam(CGsvControl* control, int32_t sectionType,
 }
 
 void XESynthLayer::BindControl(CGsvControl* control, ISection* section, int32_t id) {
-  if (!control || !section) return;
+  // An id the section has no row for is no parameter: nothing to bind.
+  if (!control || !section || section->GetParamIndex(id) == -1) return;
   bindings_[RegistryKey(control->GetId(), control->GetTag())] = Binding{section, id};
   if (typeid(*control) == typeid(XEDropdownList)) {
     CParamRow row;
@@ -125,7 +126,7 @@ void XESynthLayer::UnbindControl(CGsvControl* control) {
 void XESynthLayer::RebindControl(CGsvControl* control, int32_t sectionType, int32_t id) {
   if (!control) return;
   ISection* section = GetSection(sectionType, id);
-  if (!section) return;
+  if (!section || section->GetParamIndex(id) == -1) return;
   UnbindControl(control);
   bindings_[RegistryKey(control->GetId(), control->GetTag())] = Binding{section, id};
   section->AddSink(this);

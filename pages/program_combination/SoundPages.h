@@ -7,6 +7,8 @@
 #include "editor/CTabPageLayer.h"
 #include "pages/program_combination/CombiMultiLayerBase.h"
 #include "pages/program_combination/ProgEditLayer.h"
+#include "pages/program_combination/ProgInsertFXLayer.h"
+#include "pages/program_combination/ProgMasterFXLayer.h"
 #include "pages/program_combination/ProgPageMenu.h"
 #include "pages/program_combination/ProgPlayLayer.h"
 
@@ -64,22 +66,6 @@ class ProgAMSMixKTrkLayer : public ProgEditLayer {
 class ProgStepSeqLayer : public EditTabPageLayerBase {
  public:
   explicit ProgStepSeqLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
-};
-
-class ProgInsertFXLayer : public EditTabPageLayerBase {
- public:
-  explicit ProgInsertFXLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
-  void GetPageMenuEntries(std::vector<const CPageMenuCommand*>* out) override {
-    progmenu::Fill(out, GetModel(), {1033, 1034});
-  }
-};
-
-class ProgMasterFXLayer : public EditTabPageLayerBase {
- public:
-  explicit ProgMasterFXLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
-  void GetPageMenuEntries(std::vector<const CPageMenuCommand*>* out) override {
-    progmenu::Fill(out, GetModel(), {1035, 1036});
-  }
 };
 
 class CombiPlayLayer : public CombiMultiLayerBase {

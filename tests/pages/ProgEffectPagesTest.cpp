@@ -1,0 +1,331 @@
+// The program's insert and master effect pages and their effect edit pages in the opened editor
+// over the model synchronised from the simulated instrument: every effect type builds its page
+// inside the page's area, a type change rebuilds the pages it touches and sends one message, a
+// double-size effect empties the page of the slot it takes, the send bars follow the bus and the
+// oscillator mode, and the master page's chain picture follows the types and the chain switch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/CTabControl.h"
+#include "controls/XEStaticControls.h"
+#include "editor/PageMenuCommands.h"
+#include "model/Section.h"
+#include "model/effects/EffectTables.h"
+#include "pages/program_combination/EffectEditLayer.h"
+#include "pages/program_combination/ProgInsertFXLayer.h"
+#include "pages/program_combination/ProgMasterFXLayer.h"
+#include "tests/editor/EditorOnSimFixture.h"
+#include "toolkit/GsvControl.h"
+#include "toolkit/LayoutTable.h"
+
+namespace {
+
+constexpr int kProgramTab = 2;
+constexpr int kInsertPage = 8;
+constexpr int kMasterPage = 9;
+constexpr int32_t kIfxType = 0x0A00;
+constexpr int32_t kMfxType = 0x1000;
+
+class ProgEffectPages : public editortest::EditorOnSimulator {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CLayoutTable::Acquire());
+    AcquireSkin();
+    ASSERT_TRUE(Model().Connect(false, true));
+    MakeEditor();
+    root = AttachView();
+    ASSERT_NE(root, nullptr);
+    Tick();
+    main = root->GetMainTab(kProgramTab);
+    ASSERT_NE(main, nullptr);
+    insert = dynamic_cast<ProgInsertFXLayer*>(main->GetPage(kInsertPage)->GetPageLayer());
+    master = dynamic_cast<ProgMasterFXLayer*>(main->GetPage(kMasterPage)->GetPageLayer());
+    ASSERT_NE(insert, nullptr);
+    ASSERT_NE(master, nullptr);
+    play = Model().GetSoundSection(2);
+    edit = Model().GetSoundSection(3);
+    ASSERT_NE(play, nullptr);
+    sim.ClearTranscript();
+  }
+  void TearDown() override {
+    EditorOnSimulator::TearDown();
+    CLayoutTable::Release();
+  }
+  void Tick() {
+    loop.RunUntilIdle();
+    editor->OnTimer();
+  }
+  void Show(int page, int tab) {
+    main->SelectTab(page, false);
+    main->OnIdle();
+    Tick();
+    CTabControl* lower = static_cast<EditTabPageLayerBase*>(main->GetPage(page)->GetPageLayer())->GetLowerTabStrip();
+    ASSERT_NE(lower, nullptr);
+    lower->SelectTab(tab, false);
+    lower->OnIdle();
+    Tick();
+  }
+  // The edit page of effect k (0-4 insert, 5-6 master), shown.
+  EffectEditLayer* ShowEffect(int k) {
+    if (k < 5) {
+      Show(kInsertPage, 1 + k);
+      return insert->GetEffectPage(k);
+    }
+    Show(kMasterPage, k - 5);
+    return master->GetEffectPage(k - 5);
+  }
+  // A value written and announced as the instrument's would be, without sending it.
+  void Set(Q52730::ISection* section, int32_t id, int32_t value) {
+    section->SetValueEx(id, value, kSetNotify, 0);
+    Tick();
+  }
+  std::vector<CGsvControl*> Controls(CGsvWindowLayer* page) {
+    std::vector<CGsvControl*> out;
+    for (int i = 0; i < page->GetControlCount(); ++i) out.push_back(page->GetControl(i));
+    return out;
+  }
+
+  BackgroundLayer* root = nullptr;
+  CTabControl* main = nullptr;
+  ProgInsertFXLayer* insert = nullptr;
+  ProgMasterFXLayer* master = nullptr;
+  Q52730::ISection* play = nullptr;
+  Q52730::ISection* edit = nullptr;
+};
+
+bool Inside(const CGsvRect& r, int w, int h) { return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h; }
+
+// Every type on insert effect 1: each parameter row has its bound control and its label where
+// the rows' columns and lines put them, each text row its label, and nothing leaves the page.
+TEST_F(ProgEffectPages, EveryEffectTypeBuildsItsRowsInsideThePage) {
+  EffectEditLayer* page = ShowEffect(0);
+  ASSERT_NE(page, nullptr);
+  Q52730::ISection* fx = page->GetEffectSection();
+  ASSERT_NE(fx, nullptr);
+  const int pageW = page->GetRect().Width(), pageH = page->GetRect().Height();
+  ASSERT_EQ(pageW, 800);
+  ASSERT_EQ(pageH, 230);
+  for (int32_t type = 0; type < kEffectTypeCount; ++type) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    Set(play, kIfxType, type);
+    ASSERT_FALSE(page->IsRebuildPending());
+    int x = effectedit::kFirstColumnX, line = 0, expected = 0;
+    for (int32_t i = 0; i < fx->GetParamCount(); ++i) {
+      CParamRow row;
+      ASSERT_TRUE(fx->GetParamInfoByIndex(i, row));
+      const int32_t id = fx->GetParamId(i);
+      const int y = line * effectedit::kRowHeight + effectedit::kRowTop;
+      if (row.kind == effectedit::kText && std::string(row.label) == "\n") {
+        x += effectedit::kColumnWidth;
+        line = 0;
+        continue;
+      }
+      if (row.kind >= effectedit::kValueBar && row.kind <= effectedit::kEditText) {
+        CGsvControl* control = page->FindControl(id, 0);
+        ASSERT_NE(control, nullptr) << std::hex << id;
+        EXPECT_EQ(page->FindControlBinding(control).section, fx) << std::hex << id;
+        const bool check = row.kind == effectedit::kCheckBox;
+        EXPECT_EQ(control->GetRect().left, check ? x : x + effectedit::kControlX) << std::hex << id;
+        EXPECT_EQ(control->GetRect().top, y) << std::hex << id;
+        auto* label = dynamic_cast<XEStaticText*>(page->FindControl(id + XESynthLayer::kCompanionIdOffset, 0));
+        ASSERT_NE(label, nullptr) << std::hex << id;
+        EXPECT_EQ(std::string(label->GetData()), effectedit::LabelText(row));
+        EXPECT_EQ(label->GetRect().left, check ? x + 18 : x);
+        ++expected;
+      }
+      if (row.kind != effectedit::kFrame) ++line;
+    }
+    int bound = 0;
+    for (CGsvControl* control : Controls(page)) {
+      EXPECT_TRUE(Inside(control->GetRect(), pageW, pageH)) << std::hex << control->GetId();
+      EXPECT_TRUE(control->IsVisible()) << std::hex << control->GetId();
+      bound += page->FindControlBinding(control).section != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(bound, expected);
+    if (type > 0) EXPECT_GT(bound, 0);
+  }
+}
+
+// The selector's choice of a type for insert effect 2: one message to the instrument, and the
+// page shows the new type's parameters.
+TEST_F(ProgEffectPages, ATypeChangeRebuildsThePageAndSendsOneMessage) {
+  EffectEditLayer* page = ShowEffect(1);
+  Set(play, kIfxType, 1);
+  const int32_t type = 40;
+  sim.ClearTranscript();
+  play->SetValue(kIfxType + 1, type);
+  EXPECT_TRUE(insert->GetEffectPage(1)->IsRebuildPending());
+  EXPECT_TRUE(insert->GetEffectPage(2)->IsRebuildPending());
+  Tick();
+  EXPECT_FALSE(page->IsRebuildPending());
+  EXPECT_TRUE(synthtest::Eventually([this] { return !synthtest::FromEditor(sim).empty(); }));
+  Tick();
+  EXPECT_EQ(synthtest::FromEditor(sim).size(), 1u);
+  Q52730::ISection* fx = page->GetEffectSection();
+  ASSERT_NE(fx, nullptr);
+  int shown = 0;
+  for (int32_t i = 0; i < fx->GetParamCount(); ++i) {
+    const int32_t id = fx->GetParamId(i);
+    CParamRow row;
+    fx->GetParamInfoByIndex(i, row);
+    if (row.kind < effectedit::kValueBar || row.kind > effectedit::kEditText) continue;
+    CGsvControl* control = page->FindControl(id, 0);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetValue(), fx->GetValue(id)) << std::hex << id;
+    ++shown;
+  }
+  EXPECT_GT(shown, 0);
+}
+
+// Which pages a type change or another program asks to rebuild.
+TEST_F(ProgEffectPages, ATypeChangeRebuildsThePagesOfTheSlotsItTouches) {
+  ShowEffect(0);
+  const struct {
+    int32_t id;
+    std::vector<int> insertPages;  // IFX pages asked to rebuild
+    std::vector<int> masterPages;
+  } cases[] = {
+      {kIfxType + 1, {1, 2}, {}}, {kIfxType + 4, {4}, {}}, {kIfxType, {0, 1}, {}},
+      {kMfxType + 1, {}, {1}},    {kMfxType, {}, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    for (int k = 0; k < 5; ++k) ShowEffect(k);
+    for (int k = 5; k < 7; ++k) ShowEffect(k);
+    Show(kInsertPage, 0);
+    play->SetValueEx(c.id, play->GetValue(c.id) == 3 ? 4 : 3, kSetNotify, 0);
+    for (int k = 0; k < 5; ++k)
+      EXPECT_EQ(insert->GetEffectPage(k)->IsRebuildPending(),
+                std::find(c.insertPages.begin(), c.insertPages.end(), k) != c.insertPages.end())
+          << k;
+    for (int k = 0; k < 2; ++k)
+      EXPECT_EQ(master->GetEffectPage(k)->IsRebuildPending(),
+                std::find(c.masterPages.begin(), c.masterPages.end(), k) != c.masterPages.end())
+          << k;
+    Tick();
+  }
+  insert->OnCurrentSoundChanged(&Model(), nullptr);
+  master->OnCurrentSoundChanged(&Model(), nullptr);
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(insert->GetEffectPage(k)->IsRebuildPending());
+  for (int k = 0; k < 2; ++k) EXPECT_TRUE(master->GetEffectPage(k)->IsRebuildPending());
+}
+
+// A double-size effect takes the next slot: that slot's page shows nothing until the effect
+// before it is single-size again. Master effect 1 never yields to insert effect 5.
+TEST_F(ProgEffectPages, ADoubleSizeEffectEmptiesThePageOfTheSlotItTakes) {
+  const struct {
+    int32_t previousType;  // the type id of the slot before
+    int page;              // the effect index of the page
+  } cases[] = {{kIfxType, 1}, {kIfxType + 3, 4}, {kMfxType, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    EffectEditLayer* page = ShowEffect(c.page);
+    const int32_t own = EffectEditLayer::GetEffectTypeParamId(2, c.page);
+    Set(play, own, 12);
+    Set(play, c.previousType, 125);
+    page = ShowEffect(c.page);
+    Tick();
+    EXPECT_EQ(page->GetControlCount(), 0);
+    EXPECT_FALSE(page->IsShownEffect());
+    Set(play, c.previousType, 3);
+    Tick();
+    EXPECT_TRUE(page->IsShownEffect());
+    EXPECT_GT(page->GetControlCount(), 0);
+  }
+  EffectEditLayer* mfx1 = ShowEffect(5);
+  Set(play, kIfxType + 4, 0);
+  Set(play, kMfxType, 5);
+  Set(play, kIfxType + 4, 125);
+  Tick();
+  EXPECT_TRUE(mfx1->IsShownEffect());
+  EXPECT_GT(mfx1->GetControlCount(), 0);
+}
+
+TEST(EffectTypeParamIds, FollowTheSectionTypeAndTheEffectIndex) {
+  const struct {
+    int32_t sectionType, index, id;
+  } cases[] = {{2, 0, 0x0A00}, {2, 4, 0x0A04}, {2, 5, 0x1000}, {2, 6, 0x1001}, {2, 7, -1},
+               {0, 0, 0x1900}, {0, 6, 0x1F01}, {4, 3, 0x1803}, {4, 5, 0x1E00}, {3, 0, 0},
+               {2, -1, -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(EffectEditLayer::GetEffectTypeParamId(c.sectionType, c.index), c.id)
+        << c.sectionType << " " << c.index;
+}
+
+// Send bars on: bus select 0 or 6, not a drum program that uses its kit's setting, and for OSC2
+// only a double program.
+TEST_F(ProgEffectPages, TheSendBarsFollowTheBusTheKitSettingAndTheOscillatorMode) {
+  Show(kInsertPage, 0);
+  const struct {
+    int32_t bus, useKit, mode;
+    bool osc1, osc2;
+  } cases[] = {
+      {0, 0, 1, true, true},   {6, 0, 1, true, true},   {1, 0, 1, false, false}, {5, 0, 1, false, false},
+      {0, 1, 2, false, false}, {0, 0, 2, true, false},  {0, 1, 1, true, true},   {0, 0, 0, true, false},
+      {6, 1, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bus) + " " + std::to_string(c.useKit) + " " + std::to_string(c.mode));
+    Set(edit, 0x0000, c.mode);
+    Set(play, ProgInsertFXLayer::kUseDrumKitSetting, c.useKit);
+    Set(play, ProgInsertFXLayer::kBusSelect, c.bus);
+    // A drum program that uses its kit's setting shows the kit's bus.
+    if (!(c.useKit && c.mode == 2)) ASSERT_EQ(play->GetValue(ProgInsertFXLayer::kBusSelect), c.bus);
+    const bool expected[4] = {c.osc1, c.osc1, c.osc2, c.osc2};
+    for (size_t i = 0; i < 4; ++i) {
+      CGsvControl* bar = insert->FindControl(ProgInsertFXLayer::kSends[i], 0);
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->IsEnabled(), expected[i]) << std::hex << ProgInsertFXLayer::kSends[i];
+    }
+  }
+}
+
+// The routing graph is driven by its binder: it names no parameter and has no binding.
+TEST_F(ProgEffectPages, TheRoutingGraphHasNoBindingAndAnUnknownIdBindsNothing) {
+  CGsvControl* graph = insert->FindControl(ProgInsertFXLayer::kRoutingGraphId, 0);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(insert->FindControlBinding(graph).section, nullptr);
+  insert->BindControlToParam(graph, 2, ProgInsertFXLayer::kRoutingGraphId);
+  EXPECT_EQ(insert->FindControlBinding(graph).section, nullptr);
+  EXPECT_EQ(insert->GetGraphBinders(XESynthLayer::kFxRoutingBinders).size(), 1u);
+}
+
+TEST_F(ProgEffectPages, TheChainPictureFollowsTheFirstTypeAndTheChainSwitch) {
+  Show(kMasterPage, 0);
+  const struct {
+    int32_t mfx1, chain;
+    const char* image;
+    int x, y;
+  } cases[] = {
+      {130, 0, ProgMasterFXLayer::kDoubleLine, 49, 55}, {130, 1, ProgMasterFXLayer::kDoubleLine, 49, 55},
+      {10, 1, ProgMasterFXLayer::kChainArrow, 91, 35},  {10, 0, nullptr, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Set(play, kMfxType, c.mfx1);
+    Set(play, ProgMasterFXLayer::kChain, c.chain);
+    EXPECT_FALSE(master->NeedsRedraw());  // the change was drawn on the tick
+    int x = -1, y = -1;
+    const char* image = master->ChainPicture(&x, &y);
+    EXPECT_STREQ(image, c.image) << c.mfx1 << " " << c.chain;
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+  play->SetValueEx(ProgMasterFXLayer::kChain, 1, kSetNotify, 0);
+  EXPECT_TRUE(master->NeedsRedraw());
+}
+
+TEST_F(ProgEffectPages, ThePageMenusOfferTheEffectUtilities) {
+  const auto second = [](EditTabPageLayerBase* page) {
+    std::vector<const CPageMenuCommand*> entries;
+    page->GetPageMenuEntries(&entries);
+    return entries.size() > 2 && entries[1] && entries[2] ? std::string(entries[1]->label) + "|" + entries[2]->label
+                                                          : std::string();
+  };
+  EXPECT_EQ(second(insert), "Copy Insert Effect...|Swap Insert Effect...");
+  EXPECT_EQ(second(master), "Copy MFX...|Swap MFX...");
+}
+
+}  // namespace
