@@ -11,6 +11,7 @@
 #include "pages/program_combination/ProgMasterFXLayer.h"
 #include "pages/program_combination/ProgPageMenu.h"
 #include "pages/program_combination/ProgPlayLayer.h"
+#include "pages/program_combination/ProgStepSeqLayer.h"
 
 namespace soundpages {
 inline constexpr int32_t kProgramSectionType = 2;
@@ -61,11 +62,6 @@ class ProgLFOsLayer : public ProgEditLayer {
 class ProgAMSMixKTrkLayer : public ProgEditLayer {
  public:
   using ProgEditLayer::ProgEditLayer;
-};
-
-class ProgStepSeqLayer : public EditTabPageLayerBase {
- public:
-  explicit ProgStepSeqLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
 };
 
 class CombiPlayLayer : public CombiMultiLayerBase {
