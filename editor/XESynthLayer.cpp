@@ -60,6 +60,8 @@ void XESynthLayer::Draw() {
   if (!IsVisible()) return;
   if (CGsvOffscreenContext* offscreen = GetOffscreen()) {
     PaintBackground(offscreen);
+    // The group boxes, in the order they were added, behind the overlay and the controls.
+    for (XEControlContainer* container : containers_) container->Draw();
     DrawOverlay(offscreen);
   }
   UpdateAllControls();

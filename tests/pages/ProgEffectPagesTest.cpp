@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,52 @@ TEST_F(ProgEffectPages, TheChainPictureFollowsTheFirstTypeAndTheChainSwitch) {
   }
   play->SetValueEx(ProgMasterFXLayer::kChain, 1, kSetNotify, 0);
   EXPECT_TRUE(master->NeedsRedraw());
+}
+
+// Screenshots of insert effect 1's page for a small type, a two-column one and the one with the
+// most parameters, and of the routing and master pages, under the test's folder.
+TEST_F(ProgEffectPages, ScreenshotsOfTheEffectPages) {
+  // Per type: its columns (the title frame's) and its parameter rows.
+  struct Shape {
+    int32_t type = 0, columns = 0, values = 0;
+  };
+  std::vector<Shape> shapes;
+  for (int32_t type = 1; type < kEffectTypeCount; ++type) {
+    const ParamTableDesc& table = EffectTable(type);
+    Shape shape{type, table.count > 0 ? table.rows[0].minimum : 0, 0};
+    for (uint64_t i = 0; i < table.count; ++i)
+      shape.values += table.rows[i].kind >= effectedit::kValueBar && table.rows[i].kind <= effectedit::kEditText;
+    shapes.push_back(shape);
+  }
+  Shape small = shapes.front(), twoColumns{}, largest = shapes.front();
+  for (const Shape& s : shapes) {
+    if (s.values > 0 && (small.values == 0 || s.values < small.values)) small = s;
+    if (s.columns == 2 && twoColumns.type == 0) twoColumns = s;
+    if (s.values > largest.values) largest = s;
+  }
+  ASSERT_NE(twoColumns.type, 0);
+  const auto shoot = [this](const std::string& name) {
+    view.DisplayNow();
+    const std::string path = "screenshots/" + name + ".png";
+    std::filesystem::create_directories("screenshots");
+    EXPECT_TRUE(view.DumpPng(path)) << path;
+  };
+  EffectEditLayer* page = ShowEffect(0);
+  for (const Shape& s : {small, twoColumns, largest}) {
+    Set(play, kIfxType, s.type);
+    Tick();
+    // The page's first parameter control is drawn: its pixels are not the empty page's.
+    Q52730::ISection* fx = page->GetEffectSection();
+    ASSERT_NE(fx, nullptr);
+    int bound = 0;
+    for (CGsvControl* control : Controls(page)) bound += page->FindControlBinding(control).section == fx;
+    EXPECT_EQ(bound, s.values) << s.type;
+    shoot("prog-insert-ifx1-type" + std::to_string(s.type) + "-" + std::to_string(s.columns) + "col");
+  }
+  Show(kInsertPage, 0);
+  shoot("prog-insert-routing");
+  ShowEffect(5);
+  shoot("prog-master-mfx1");
 }
 
 TEST_F(ProgEffectPages, ThePageMenusOfferTheEffectUtilities) {

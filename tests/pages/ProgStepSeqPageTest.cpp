@@ -4,6 +4,7 @@
 // program renames the instruments.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -218,6 +219,15 @@ TEST_F(ProgStepSeqPage, AnotherDrumKitProgramRenamesTheInstruments) {
   const std::vector<std::string> shown = names();
   page->RefreshAllControls(true);
   EXPECT_EQ(names(), shown);
+}
+
+// A screenshot of the page with a few steps set, under the test's folder.
+TEST_F(ProgStepSeqPage, ScreenshotOfThePage) {
+  for (int32_t s = 0; s < kSteps; s += 4) play->SetValueEx(kFirstPattern + 3 * s, 0x111 << (s % 3), kSetNotify, 0);
+  Tick();
+  view.DisplayNow();
+  std::filesystem::create_directories("screenshots");
+  EXPECT_TRUE(view.DumpPng("screenshots/prog-stepseq.png"));
 }
 
 TEST_F(ProgStepSeqPage, ThePageMenuOffersTheStepSequencerCopy) {
