@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "controls/CTabControl.h"
 #include "controls/XEStaticControls.h"
 #include "editor/PageMenuCommands.h"
+#include "model/ImageLayout.h"
 #include "model/Section.h"
+#include "model/effects/FXSection.h"
 #include "model/effects/EffectTables.h"
 #include "pages/program_combination/EffectEditLayer.h"
 #include "pages/program_combination/ProgInsertFXLayer.h"
@@ -82,6 +85,11 @@ class ProgEffectPages : public editortest::EditorOnSimulator {
   void Set(Q52730::ISection* section, int32_t id, int32_t value) {
     section->SetValueEx(id, value, kSetNotify, 0);
     Tick();
+  }
+  size_t Sent() {
+    synthtest::Eventually([this] { return !synthtest::FromEditor(sim).empty(); }, 1000);
+    loop.RunUntilIdle();
+    return synthtest::FromEditor(sim).size();
   }
   std::vector<CGsvControl*> Controls(CGsvWindowLayer* page) {
     std::vector<CGsvControl*> out;
@@ -179,6 +187,87 @@ TEST_F(ProgEffectPages, ATypeChangeRebuildsThePageAndSendsOneMessage) {
     ++shown;
   }
   EXPECT_GT(shown, 0);
+}
+
+// An edit on each kind of control the effect page makes: the parameter's bytes change in the
+// image, one message reaches the instrument, and its copy of the effect's bytes is the image's.
+TEST_F(ProgEffectPages, AnEditOnEachKindOfControlReachesTheInstrumentOnce) {
+  EffectEditLayer* page = ShowEffect(0);
+  const int32_t area = Q52730::image::kCurrentProgramOffset + EffectSlotDataOffset(0);
+  for (int32_t kind : {effectedit::kValueBar, effectedit::kList, effectedit::kCheckBox, effectedit::kNarrowBar}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    // The first type with a row of the kind, and that row.
+    int32_t type = -1, id = -1;
+    CParamRow row;
+    for (int32_t t = 1; t < kEffectTypeCount && type < 0; ++t) {
+      const ParamTableDesc& table = EffectTable(t);
+      for (uint64_t i = 0; i < table.count && type < 0; ++i)
+        if (table.rows[i].kind == kind) type = t;
+    }
+    ASSERT_GE(type, 0);
+    play->SetValue(kIfxType, type);
+    Tick();
+    Sent();
+    Q52730::ISection* fx = page->GetEffectSection();
+    for (int32_t i = 0; i < fx->GetParamCount() && id < 0; ++i)
+      if (fx->GetParamInfoByIndex(i, row) && row.kind == kind) id = fx->GetParamId(i);
+    ASSERT_NE(id, -1);
+    CGsvControl* control = page->FindControl(id, 0);
+    ASSERT_NE(control, nullptr);
+    const int32_t before = fx->GetValue(id);
+    const int32_t value = before == row.maximum ? row.minimum : before + 1;
+    const synthtest::Bytes bytesBefore = Slice(area, kEffectDataSize);
+    std::map<uint64_t, uint32_t> parameters = sim.Parameters();
+    sim.ClearTranscript();
+    if (kind == effectedit::kCheckBox)
+      control->OnLButtonDown(nullptr, 2, 2, 0);  // a check box toggles on the press
+    else
+      page->OnControlValueChanged(control, value);
+    Tick();
+    EXPECT_EQ(fx->GetValue(id), value) << std::hex << id;
+    EXPECT_NE(Slice(area, kEffectDataSize), bytesBefore);
+    EXPECT_EQ(Sent(), 1u);
+    // The one parameter the instrument was told of is this one, with the value written.
+    std::map<uint64_t, uint32_t> after = sim.Parameters();
+    std::vector<std::pair<uint64_t, uint32_t>> told;
+    for (const auto& entry : after)
+      if (!parameters.count(entry.first) || parameters[entry.first] != entry.second) told.push_back(entry);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(static_cast<int32_t>(told[0].first & 0xFFFF), id) << std::hex << told[0].first;
+    EXPECT_EQ(static_cast<int32_t>(told[0].second), value);
+    EXPECT_EQ(control->GetValue(), value);
+  }
+}
+
+// A value the instrument reports shows on the shown effect page after the next tick.
+TEST_F(ProgEffectPages, AValueFromTheInstrumentShowsOnThePage) {
+  EffectEditLayer* page = ShowEffect(0);
+  Set(play, kIfxType, 104);
+  Q52730::ISection* fx = page->GetEffectSection();
+  int32_t id = -1;
+  CParamRow row;
+  for (int32_t i = 0; i < fx->GetParamCount() && id < 0; ++i)
+    if (fx->GetParamInfoByIndex(i, row) && row.kind == effectedit::kValueBar) id = fx->GetParamId(i);
+  ASSERT_NE(id, -1);
+  const int32_t before = fx->GetValue(id);
+  const int32_t value = before == row.maximum ? row.minimum : before + 1;
+  // The instrument's report is the message an edit sends; the edit is then taken back locally.
+  sim.ClearTranscript();
+  fx->SetValue(id, value);
+  ASSERT_EQ(Sent(), 1u);
+  const synthtest::Bytes report = synthtest::FromEditor(sim)[0];
+  fx->SetValueEx(id, before, kSetNotify, 0);
+  Tick();
+  CGsvControl* control = page->FindControl(id, 0);
+  ASSERT_NE(control, nullptr);
+  ASSERT_EQ(control->GetValue(), before);
+  sim.SendMessage(report);
+  ASSERT_TRUE(synthtest::Eventually([&] {
+    loop.RunUntilIdle();
+    return fx->GetValue(id) == value;
+  }));
+  Tick();
+  EXPECT_EQ(control->GetValue(), value);
 }
 
 // Which pages a type change or another program asks to rebuild.
