@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "pages/program_combination/ProgInsertFXLayer.h"
 #include "pages/program_combination/ProgMasterFXLayer.h"
 #include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/PageShot.h"
 #include "toolkit/GsvControl.h"
 #include "toolkit/LayoutTable.h"
 
@@ -407,9 +407,9 @@ TEST_F(ProgEffectPages, TheChainPictureFollowsTheFirstTypeAndTheChainSwitch) {
   EXPECT_TRUE(master->NeedsRedraw());
 }
 
-// Screenshots of insert effect 1's page for a small type, a two-column one and the one with the
-// most parameters, and of the routing and master pages, under the test's folder.
-TEST_F(ProgEffectPages, ScreenshotsOfTheEffectPages) {
+// Shots of insert effect 1's page for a small type, a two-column one and the one with the most
+// parameters, and of the routing and master pages, for the contact sheet.
+TEST_F(ProgEffectPages, TheEffectPagesLeaveShots) {
   // Per type: its columns (the title frame's) and its parameter rows.
   struct Shape {
     int32_t type = 0, columns = 0, values = 0;
@@ -429,11 +429,9 @@ TEST_F(ProgEffectPages, ScreenshotsOfTheEffectPages) {
     if (s.values > largest.values) largest = s;
   }
   ASSERT_NE(twoColumns.type, 0);
-  const auto shoot = [this](const std::string& name) {
-    view.DisplayNow();
-    const std::string path = "screenshots/" + name + ".png";
-    std::filesystem::create_directories("screenshots");
-    EXPECT_TRUE(view.DumpPng(path)) << path;
+  std::string error;
+  const auto shoot = [&](const CGsvWindowLayer& layer, const std::string& name) {
+    EXPECT_TRUE(pagetest::WritePageShot(view, layer, name, &error)) << name << ": " << error;
   };
   EffectEditLayer* page = ShowEffect(0);
   for (const Shape& s : {small, twoColumns, largest}) {
@@ -445,12 +443,14 @@ TEST_F(ProgEffectPages, ScreenshotsOfTheEffectPages) {
     int bound = 0;
     for (CGsvControl* control : Controls(page)) bound += page->FindControlBinding(control).section == fx;
     EXPECT_EQ(bound, s.values) << s.type;
-    shoot("prog-insert-ifx1-type" + std::to_string(s.type) + "-" + std::to_string(s.columns) + "col");
+    shoot(*insert, "prog-insert-ifx1-type" + std::to_string(s.type) + "-" + std::to_string(s.columns) + "col");
   }
   Show(kInsertPage, 0);
-  shoot("prog-insert-routing");
+  shoot(*insert, "prog-insert-routing");
+  Set(play, kMfxType, twoColumns.type);
+  Set(play, ProgMasterFXLayer::kChain, 1);
   ShowEffect(5);
-  shoot("prog-master-mfx1");
+  shoot(*master, "prog-master-mfx1");
 }
 
 TEST_F(ProgEffectPages, ThePageMenusOfferTheEffectUtilities) {

@@ -4,7 +4,6 @@
 // program renames the instruments.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "model/Section.h"
 #include "pages/program_combination/ProgStepSeqLayer.h"
 #include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/PageShot.h"
 #include "toolkit/GsvControl.h"
 #include "toolkit/LayoutTable.h"
 
@@ -221,13 +221,12 @@ TEST_F(ProgStepSeqPage, AnotherDrumKitProgramRenamesTheInstruments) {
   EXPECT_EQ(names(), shown);
 }
 
-// A screenshot of the page with a few steps set, under the test's folder.
-TEST_F(ProgStepSeqPage, ScreenshotOfThePage) {
+// A shot of the page with a few steps set, for the contact sheet.
+TEST_F(ProgStepSeqPage, TheShownPageLeavesAShot) {
   for (int32_t s = 0; s < kSteps; s += 4) play->SetValueEx(kFirstPattern + 3 * s, 0x111 << (s % 3), kSetNotify, 0);
   Tick();
-  view.DisplayNow();
-  std::filesystem::create_directories("screenshots");
-  EXPECT_TRUE(view.DumpPng("screenshots/prog-stepseq.png"));
+  std::string error;
+  EXPECT_TRUE(pagetest::WritePageShot(view, *page, "prog-stepseq", &error)) << error;
 }
 
 TEST_F(ProgStepSeqPage, ThePageMenuOffersTheStepSequencerCopy) {
