@@ -207,7 +207,7 @@ void EffectEditLayer::Rebuild() {
 void EffectEditLayer::BuildRow(const CParamRow& row, int32_t id, int x, int line) {
   const int y = line * kRowHeight + kRowTop;
   // Controls on the title line restore the title band behind them, the others the body.
-  const XEControlCreater make(Bitmap(line == 0 ? "Container_Horizontal_Sub1" : "Container_SubTab_Base"), 0, 0);
+  const XEControlCreater make(Bitmap(line == 0 ? kTitleFrame : kBodyFrame), 0, 0);
   const int32_t labelId = id != kNoParam ? id + kCompanionIdOffset : static_cast<int32_t>(kUnregisteredId);
   if (row.kind == kFrame) {
     // Behind the rows that follow: added first, so drawn first.
