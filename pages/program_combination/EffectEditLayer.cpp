@@ -145,6 +145,16 @@ bool EffectEditLayer::Detach() {
   return EditTabPageLayerBase::Detach();
 }
 
+bool EffectEditLayer::OnLButtonDown(CGsvMouse*, int, int, uint32_t) {
+  KillKeyFocus(nullptr);
+  return true;
+}
+
+bool EffectEditLayer::OnLButtonDblClk(CGsvMouse*, int, int, uint32_t) {
+  KillKeyFocus(nullptr);
+  return true;
+}
+
 void EffectEditLayer::OnSynthEvent13(ISection* section) {
   if (section) RequestRebuild();
 }

@@ -77,6 +77,9 @@ class EffectEditLayer : public EditTabPageLayerBase {
   bool IsShownEffect();
 
   bool Detach() override;
+  // A press or double click that no control takes drops the key focus.
+  bool OnLButtonDown(CGsvMouse* mouse, int x, int y, uint32_t modifiers) override;
+  bool OnLButtonDblClk(CGsvMouse* mouse, int x, int y, uint32_t modifiers) override;
   // Rebuilds first when asked to.
   void Draw() override;
   // The end of a preview rebuilds the page (marked at once, besides the queued notice).

@@ -334,6 +334,24 @@ TEST_F(ProgEffectPages, ADoubleSizeEffectEmptiesThePageOfTheSlotItTakes) {
   EXPECT_GT(mfx1->GetControlCount(), 0);
 }
 
+// A press on the page where no control is drops the key focus a control held.
+TEST_F(ProgEffectPages, APressBesideTheControlsDropsTheKeyFocus) {
+  EffectEditLayer* page = ShowEffect(0);
+  Set(play, kIfxType, 21);  // two columns: the right half of the page is empty
+  CGsvControl* field = nullptr;
+  for (CGsvControl* control : Controls(page))
+    if (page->FindControlBinding(control).section && !field) field = control;
+  ASSERT_NE(field, nullptr);
+  field->SetKeyFocus(0);
+  ASSERT_TRUE(field->HasKeyFocus());
+  EXPECT_TRUE(page->RouteLButtonDown(nullptr, 700, 200, 0));
+  EXPECT_FALSE(field->HasKeyFocus());
+  field->SetKeyFocus(0);
+  ASSERT_TRUE(field->HasKeyFocus());
+  EXPECT_TRUE(page->RouteLButtonDblClk(nullptr, 700, 200, 0));
+  EXPECT_FALSE(field->HasKeyFocus());
+}
+
 TEST(EffectTypeParamIds, FollowTheSectionTypeAndTheEffectIndex) {
   const struct {
     int32_t sectionType, index, id;
