@@ -13,6 +13,7 @@
 #include "controls/CTabControl.h"
 #include "controls/XEStaticControls.h"
 #include "editor/PageMenuCommands.h"
+#include "editor/XEControlContainer.h"
 #include "model/ImageLayout.h"
 #include "model/Section.h"
 #include "model/effects/FXSection.h"
@@ -22,7 +23,9 @@
 #include "pages/program_combination/ProgMasterFXLayer.h"
 #include "tests/editor/EditorOnSimFixture.h"
 #include "tests/pages/PageShot.h"
+#include "toolkit/GsvBmp.h"
 #include "toolkit/GsvControl.h"
+#include "toolkit/GsvOffscreenContext.h"
 #include "toolkit/LayoutTable.h"
 
 namespace {
@@ -154,7 +157,9 @@ TEST_F(ProgEffectPages, EveryEffectTypeBuildsItsRowsInsideThePage) {
       bound += page->FindControlBinding(control).section != nullptr ? 1 : 0;
     }
     EXPECT_EQ(bound, expected);
-    if (type > 0) EXPECT_GT(bound, 0);
+    if (type > 0) {
+      EXPECT_GT(bound, 0);
+    }
   }
 }
 
@@ -381,7 +386,9 @@ TEST_F(ProgEffectPages, TheSendBarsFollowTheBusTheKitSettingAndTheOscillatorMode
     Set(play, ProgInsertFXLayer::kUseDrumKitSetting, c.useKit);
     Set(play, ProgInsertFXLayer::kBusSelect, c.bus);
     // A drum program that uses its kit's setting shows the kit's bus.
-    if (!(c.useKit && c.mode == 2)) ASSERT_EQ(play->GetValue(ProgInsertFXLayer::kBusSelect), c.bus);
+    if (!(c.useKit && c.mode == 2)) {
+      ASSERT_EQ(play->GetValue(ProgInsertFXLayer::kBusSelect), c.bus);
+    }
     const bool expected[4] = {c.osc1, c.osc1, c.osc2, c.osc2};
     for (size_t i = 0; i < 4; ++i) {
       CGsvControl* bar = insert->FindControl(ProgInsertFXLayer::kSends[i], 0);
@@ -469,6 +476,28 @@ TEST_F(ProgEffectPages, TheEffectPagesLeaveShots) {
   Set(play, ProgMasterFXLayer::kChain, 1);
   ShowEffect(5);
   shoot(*master, "prog-master-mfx1");
+}
+
+// The page draws its group boxes: where no control lies, a box shows its own image, not the
+// page's background.
+TEST_F(ProgEffectPages, ThePageDrawsItsGroupBoxes) {
+  Show(kMasterPage, 0);
+  const std::vector<XEControlContainer*>& boxes = master->GetContainers();
+  ASSERT_FALSE(boxes.empty());
+  const XEControlContainer* chain = boxes.back();  // the chain box, right of the setup body
+  ASSERT_NE(chain->background, nullptr);
+  const int x = chain->rect.left + chain->rect.Width() - 8, y = chain->rect.top + chain->rect.Height() - 8;
+  for (CGsvControl* control : Controls(master)) {
+    const CGsvRect& r = control->GetRect();
+    ASSERT_FALSE(x >= r.left && x < r.right && y >= r.top && y < r.bottom) << std::hex << control->GetId();
+  }
+  const CGsvBmp* page = master->GetBackgroundBitmap();
+  ASSERT_NE(page, nullptr);
+  const uint32_t boxPixel = chain->background->Row(chain->rect.Height() - 8)[chain->rect.Width() - 8];
+  ASSERT_NE(boxPixel, page->Row(y)[x]);
+  master->SetRedraw(true);
+  Tick();
+  EXPECT_EQ(master->GetOffscreen()->GetBitmap()->Row(y)[x], boxPixel);
 }
 
 TEST_F(ProgEffectPages, ThePageMenusOfferTheEffectUtilities) {

@@ -190,8 +190,11 @@ TEST_F(ProgStepSeqPage, ATypedNoteWritesTheNoteItShows) {
     const int32_t expected = c.note ? std::clamp(*c.note, lo, hi) : before;
     EXPECT_EQ(play->GetValue(id), expected);
     EXPECT_EQ(Text(id), std::string(play->GetValueText(id).c_str()));
-    if (!c.note) EXPECT_TRUE(synthtest::FromEditor(sim).empty());
-    else EXPECT_EQ(Sent(), 1u);
+    if (!c.note) {
+      EXPECT_TRUE(synthtest::FromEditor(sim).empty());
+    } else {
+      EXPECT_EQ(Sent(), 1u);
+    }
   }
 }
 
