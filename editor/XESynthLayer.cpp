@@ -60,6 +60,8 @@ void XESynthLayer::Draw() {
   if (!IsVisible()) return;
   if (CGsvOffscreenContext* offscreen = GetOffscreen()) {
     PaintBackground(offscreen);
+    // The group boxes, in the order they were added, behind the overlay and the controls.
+    for (XEControlContainer* container : containers_) container->Draw();
     DrawOverlay(offscreen);
   }
   UpdateAllControls();
@@ -99,7 +101,8 @@ void XESynthLayer::BindControlToParam(CGsvControl* control, int32_t sectionType,
 }
 
 void XESynthLayer::BindControl(CGsvControl* control, ISection* section, int32_t id) {
-  if (!control || !section) return;
+  // An id the section has no row for is no parameter: nothing to bind.
+  if (!control || !section || section->GetParamIndex(id) == -1) return;
   bindings_[RegistryKey(control->GetId(), control->GetTag())] = Binding{section, id};
   if (typeid(*control) == typeid(XEDropdownList)) {
     CParamRow row;
@@ -125,7 +128,7 @@ void XESynthLayer::UnbindControl(CGsvControl* control) {
 void XESynthLayer::RebindControl(CGsvControl* control, int32_t sectionType, int32_t id) {
   if (!control) return;
   ISection* section = GetSection(sectionType, id);
-  if (!section) return;
+  if (!section || section->GetParamIndex(id) == -1) return;
   UnbindControl(control);
   bindings_[RegistryKey(control->GetId(), control->GetTag())] = Binding{section, id};
   section->AddSink(this);

@@ -68,7 +68,8 @@ class XESynthLayer : public XELayerBase, public XERemoteSynthEventHandler {
   // The section of a section type that holds parameter id, or null.
   Q52730::ISection* GetSection(int32_t sectionType, int32_t id);
   void BindControlToParam(CGsvControl* control, int32_t sectionType, int32_t id);
-  // A dropdown is filled from the parameter; the page listens to the section.
+  // A dropdown is filled from the parameter; the page listens to the section. An id the section
+  // has no row for binds nothing.
   void BindControl(CGsvControl* control, Q52730::ISection* section, int32_t id);
   // The page stops listening to the section only when no other binding of the page names it.
   void UnbindControl(CGsvControl* control);

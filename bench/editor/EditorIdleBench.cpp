@@ -18,6 +18,7 @@
 #include "link/synth/RemoteSynthImpl.h"
 #include "pages/program_combination/ProgPlayLayer.h"
 #include "model/ImageLayout.h"
+#include "model/Section.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/midi/LoopbackBackend.h"
 #include "platform/vst2/AudioEffectX.h"
@@ -194,5 +195,56 @@ void BM_TabSwitch(benchmark::State& state) {
   view.Detach();
 }
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond);
+
+// Another effect type on the shown edit page of insert effect 1: the page builds its controls
+// for the new type, the editor ticks and the view composes it. Two types of four columns take
+// turns (goal: within a tab switch's 8 ms).
+void BM_EffectPageRebuild(benchmark::State& state) {
+  EditorSetup setup;
+  if (!setup.Connected()) return state.SkipWithError("no instrument");
+  Q52730VstEditor* editor = setup.Editor();
+  CGsvHeadlessView view(820, 600);
+  view.Attach(editor);
+  editor->WantsMouseTracking();
+  BackgroundLayer* root = editor->GetRootLayer();
+  CTabControl* strip = root ? root->GetMainTab(2) : nullptr;
+  XETabPage* page = strip ? strip->GetPage(8) : nullptr;
+  auto* insert = page ? dynamic_cast<EditTabPageLayerBase*>(page->GetPageLayer()) : nullptr;
+  CTabControl* lower = insert ? insert->GetLowerTabStrip() : nullptr;
+  Q52730::ISection* play = root && root->GetModel() ? root->GetModel()->GetSoundSection(2) : nullptr;
+  if (!lower || !play || lower->GetPageCount() < 2) {
+    view.Detach();
+    return state.SkipWithError("no insert effect page");
+  }
+  for (int i = 0; i < 10; ++i) {
+    setup.Settle();
+    editor->OnTimer();
+  }
+  strip->SelectTab(8, false);
+  strip->OnIdle();
+  setup.Settle();
+  editor->OnTimer();
+  lower->SelectTab(1, false);
+  lower->OnIdle();
+  setup.Settle();
+  editor->OnTimer();
+  CGsvWindowLayer* effect = lower->GetPage(1)->GetPageLayer();
+  if (!effect->IsVisible()) {
+    view.Detach();
+    return state.SkipWithError("the effect page is hidden");
+  }
+  view.DisplayNow();
+  constexpr int32_t kTypes[2] = {104, 106};
+  int turn = 0;
+  for (auto _ : state) {
+    play->SetValueEx(0x0A00, kTypes[turn ^= 1], kSetNotify, 0);
+    setup.Settle();
+    editor->OnTimer();
+    view.DisplayNow();
+  }
+  state.counters["controls"] = effect->GetControlCount();
+  view.Detach();
+}
+BENCHMARK(BM_EffectPageRebuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

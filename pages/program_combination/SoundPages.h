@@ -12,8 +12,11 @@
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/CombiMultiTrackParamLayer.h"
 #include "pages/program_combination/ProgEditLayer.h"
+#include "pages/program_combination/ProgInsertFXLayer.h"
+#include "pages/program_combination/ProgMasterFXLayer.h"
 #include "pages/program_combination/ProgPageMenu.h"
 #include "pages/program_combination/ProgPlayLayer.h"
+#include "pages/program_combination/ProgStepSeqLayer.h"
 
 namespace soundpages {
 inline constexpr int32_t kProgramSectionType = 2;
@@ -64,27 +67,6 @@ class ProgLFOsLayer : public ProgEditLayer {
 class ProgAMSMixKTrkLayer : public ProgEditLayer {
  public:
   using ProgEditLayer::ProgEditLayer;
-};
-
-class ProgStepSeqLayer : public EditTabPageLayerBase {
- public:
-  explicit ProgStepSeqLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
-};
-
-class ProgInsertFXLayer : public EditTabPageLayerBase {
- public:
-  explicit ProgInsertFXLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
-  void GetPageMenuEntries(std::vector<const CPageMenuCommand*>* out) override {
-    progmenu::Fill(out, GetModel(), {1033, 1034});
-  }
-};
-
-class ProgMasterFXLayer : public EditTabPageLayerBase {
- public:
-  explicit ProgMasterFXLayer(Q52730::IRemoteSynth* model) : EditTabPageLayerBase(model, soundpages::kProgramSectionType) {}
-  void GetPageMenuEntries(std::vector<const CPageMenuCommand*>* out) override {
-    progmenu::Fill(out, GetModel(), {1035, 1036});
-  }
 };
 
 class CombiStepSeqLayer : public CombiMultiLayerBase {
