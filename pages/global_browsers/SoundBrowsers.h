@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/CTabPageLayer.h"
+#include "pages/global_browsers/BigBlueBrowserLayer.h"
 
 class BlueBrowserData;
 class ModalLayer;
@@ -24,25 +25,6 @@ class SelectorPage : public CTabPageLayer {
  private:
   int section_;
   uint32_t paramId_;
-};
-
-class BigBlueBrowserLayer : public CTabPageLayer {
- public:
-  BigBlueBrowserLayer(Q52730::IRemoteSynth* model, BlueBrowserData* data, const std::string& title)
-      : CTabPageLayer(model, title), data_(data) {}
-
-  BlueBrowserData* GetBrowserData() const { return data_; }
-  // The modal layer the page sits on (set by the root layer).
-  void SetModalLayer(ModalLayer* modal) { modal_ = modal; }
-  ModalLayer* GetModalLayer() const { return modal_; }
-  // Work that closing the page would cut short; the root layer waits while it lasts.
-  bool IsBusy() const { return busy_; }
-  void SetBusy(bool busy) { busy_ = busy; }
-
- private:
-  BlueBrowserData* data_;
-  ModalLayer* modal_ = nullptr;
-  bool busy_ = false;
 };
 
 class LoadProgramBrowser : public SelectorPage {
