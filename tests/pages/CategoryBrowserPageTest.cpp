@@ -1,0 +1,335 @@
+// The category browser in the opened editor over the model synchronised from the simulated
+// instrument, whose programs carry chosen category bytes: opening on a category, the list by
+// category and USER, previews held to one per 200 ms on the manual clock, OK, Cancel and Escape,
+// a filter that drops the previewed sound, the browser data hearing the model after closings,
+// and BROWSE on the front panel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/CMMPCtrlList.h"
+#include "controls/XEStaticControls.h"
+#include "editor/ModalLayer.h"
+#include "model/Sound.h"
+#include "pages/global_browsers/BigBlueBrowserLayer.h"
+#include "pages/global_browsers/BlueBrowserData.h"
+#include "pages/global_browsers/BlueBrowserList.h"
+#include "platform/mainloop/Clock.h"
+#include "tests/editor/EditorOnSimFixture.h"
+#include "toolkit/GsvPlatform.h"
+#include "toolkit/GsvSwitches.h"
+
+namespace {
+
+using Q52730::SoundRef;
+namespace bb = bluebrowser;
+
+constexpr int kUserProgramWithByte15 = 5;  // UA005 stores category 15
+
+// Program n of every bank: category n % 12, sub-category (n / 12) % 8.
+uint8_t CategoryByteOf(size_t number) {
+  return static_cast<uint8_t>((number % 12) | (((number / 12) % 8) << 5));
+}
+
+class CategoryBrowserPage : public editortest::EditorOnSimulator {
+ protected:
+  void SetUp() override {
+    clock.Set(100000);
+    GsvSetTickClockForTesting(&clock);
+    sim.WithMemory([](plimb2sim::SimMemory& m) {
+      for (size_t b = 0; b < plimb2sim::SimMemory::kProgramBanks; ++b)
+        for (size_t n = 0; n < plimb2sim::SimMemory::kSounds; ++n) m.Program(b, n)[1298] = CategoryByteOf(n);
+      m.Program(6, kUserProgramWithByte15)[1298] = 0x0F;
+      m.currentProgram = std::vector<uint8_t>(m.Program(0, 0).begin(), m.Program(0, 0).end());
+    });
+    AcquireSkin();
+    ASSERT_TRUE(Model().Connect(false, true));
+    ASSERT_EQ(Model().GetMode(), 2);
+    MakeEditor();
+    root = AttachView();
+    ASSERT_NE(root, nullptr);
+    Tick();
+    data = root->GetBlueBrowserData();
+    ASSERT_NE(data, nullptr);
+    sim.ClearTranscript();
+  }
+  void TearDown() override {
+    EditorOnSimulator::TearDown();
+    GsvSetTickClockForTesting(nullptr);
+  }
+  void Tick() {
+    loop.RunUntilIdle();
+    editor->OnTimer();
+  }
+  BigBlueBrowserLayer* Open(int category) {
+    root->PostRequest(CBackgroundRequest{4, category, 0, 0});
+    Tick();
+    return dynamic_cast<BigBlueBrowserLayer*>(data->GetCurrentBrowser());
+  }
+  // The program numbers the editor sent, in order.
+  std::vector<int> ProgramChanges() {
+    std::vector<int> out;
+    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
+      if (m.size() == 2 && (m[0] & 0xF0) == 0xC0) out.push_back(m[1]);
+    return out;
+  }
+  static CGsvCtrlListItem* ItemOf(BigBlueBrowserLayer* page, SoundRef sound) {
+    CMMPCtrlList* list = page->GetList();
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      if (list->GetItem(i)->GetData() == bb::Pack(sound)) return list->GetItem(i);
+    return nullptr;
+  }
+  // A click on the item as the list reports it.
+  static void Pick(BigBlueBrowserLayer* page, SoundRef sound) {
+    CGsvCtrlListItem* item = ItemOf(page, sound);
+    ASSERT_NE(item, nullptr) << int{sound.bank} << ":" << int{sound.number};
+    page->OnControlNotify(page->GetList(), kGsvListSelectRequest, 1, item);
+  }
+  static SoundRef Selected(BigBlueBrowserLayer* page) {
+    const CGsvCtrlListItem* item = page->GetList()->GetSelectedItem();
+    return item ? bb::Unpack(item->GetData()) : bb::kNoSound;
+  }
+  int StoredCategory(SoundRef sound) {
+    Q52730::IBank* bank = Model().GetBankList(2)->GetBank(sound.bank);
+    return bb::CategoryOfSound(2, bank->GetSound(sound.number)).category;
+  }
+  std::string Text(BigBlueBrowserLayer* page, int32_t id) {
+    CGsvControl* control = page->FindControl(id, 0);
+    return control ? control->GetData() : "(none)";
+  }
+  bool Closed() { return root->GetModalLayer() == nullptr; }
+
+  plimb2::ManualClock clock;
+  BackgroundLayer* root = nullptr;
+  BlueBrowserData* data = nullptr;
+};
+
+TEST_F(CategoryBrowserPage, ACategoryOtherThanTheCurrentSoundsListsItsProgramsByPositionWithNothingPicked) {
+  BigBlueBrowserLayer* page = Open(3);
+  ASSERT_NE(page, nullptr);
+  CMMPCtrlList* list = page->GetList();
+  ASSERT_GT(list->GetItemCount(), 0);
+  int inUserBanks = 0;
+  for (int i = 0; i < list->GetItemCount(); ++i) {
+    const SoundRef sound = bb::Unpack(list->GetItem(i)->GetData());
+    EXPECT_EQ(StoredCategory(sound), 3) << i;
+    inUserBanks += sound.bank >= 6 && sound.bank <= 9 ? 1 : 0;
+  }
+  EXPECT_EQ(inUserBanks, 4 * 11);
+  char first[8];
+  std::snprintf(first, sizeof first, "%03d ", 0);
+  EXPECT_EQ(list->GetItem(0)->Text().rfind(first, 0), 0u) << list->GetItem(0)->Text();
+  EXPECT_NE(ItemOf(page, {0, 3})->Text().find("Sim Prog A-003"), std::string::npos);
+
+  EXPECT_EQ(Selected(page), bb::kNoSound);
+  EXPECT_FALSE(page->GetOkSwitch()->IsEnabled());
+  EXPECT_TRUE(page->GetCancelSwitch()->IsEnabled());
+  EXPECT_EQ(Text(page, BigBlueBrowserLayer::kSoundTextId), "UNSELECTED");
+  EXPECT_EQ(Text(page, BigBlueBrowserLayer::kCategoryTextId), "-----");
+  EXPECT_FALSE(Model().IsPreviewActive());
+  EXPECT_TRUE(ProgramChanges().empty());
+  EXPECT_EQ(page->GetCategoryButton(3)->GetValue(), 1);
+  EXPECT_EQ(page->GetCategoryButton(0)->GetValue(), 0);
+  EXPECT_TRUE(page->GetSubCategoryButton(1)->IsEnabled());
+}
+
+TEST_F(CategoryBrowserPage, UserListsEveryUserProgramAndElsewhereOnlyUserCategories) {
+  BigBlueBrowserLayer* page = Open(3);
+  ASSERT_NE(page, nullptr);
+  page->OnControlClicked(page->GetCategoryButton(11), 0, 0, 0);
+  EXPECT_TRUE(page->IsListDirty());
+  Tick();
+  EXPECT_FALSE(page->IsListDirty());
+  CMMPCtrlList* list = page->GetList();
+  int user = 0;
+  for (int i = 0; i < list->GetItemCount(); ++i) {
+    const SoundRef sound = bb::Unpack(list->GetItem(i)->GetData());
+    if (sound.bank >= 6 && sound.bank <= 9)
+      ++user;
+    else
+      EXPECT_EQ(StoredCategory(sound), 11) << int{sound.bank} << ":" << int{sound.number};
+  }
+  EXPECT_EQ(user, 512);
+  // Category byte 15 is listed as USER; user banks are numbered on from U000.
+  ASSERT_NE(ItemOf(page, {6, kUserProgramWithByte15}), nullptr);
+  EXPECT_EQ(ItemOf(page, {7, 0})->Text().rfind("U128 ", 0), 0u) << ItemOf(page, {7, 0})->Text();
+  EXPECT_EQ(page->GetCategoryButton(11)->GetValue(), 1);
+  EXPECT_EQ(page->GetCategoryButton(3)->GetValue(), 0);
+  EXPECT_EQ(data->GetCategoryFilter(), 11);
+  EXPECT_EQ(Model().GetProgramBrowserCategory(), 11);
+}
+
+TEST_F(CategoryBrowserPage, TheCurrentSoundsCategoryOpensWithItPreviewedAndOkOffered) {
+  BigBlueBrowserLayer* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Selected(page), (SoundRef{0, 0}));
+  EXPECT_EQ(data->GetPreviewedSound(), (SoundRef{0, 0}));
+  EXPECT_TRUE(Model().IsPreviewActive());
+  EXPECT_TRUE(page->GetOkSwitch()->IsEnabled());
+  EXPECT_EQ(page->GetOkSwitch()->GetValue(), 1);
+  EXPECT_EQ(Text(page, BigBlueBrowserLayer::kSoundTextId).rfind("A000 Sim Prog A-000", 0), 0u)
+      << Text(page, BigBlueBrowserLayer::kSoundTextId);
+  EXPECT_EQ(Text(page, BigBlueBrowserLayer::kPositionTextId), "(000)");
+  EXPECT_EQ(Text(page, BigBlueBrowserLayer::kCategoryTextId), "PIANO");
+}
+
+// Keys held on the list pick faster than the instrument should follow: the view follows every
+// pick, the instrument hears the first at once and then the last pick once 200 ms have passed.
+TEST_F(CategoryBrowserPage, PicksInsideTheIntervalAreHeldAndTheLastOneIsSent) {
+  BigBlueBrowserLayer* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  clock.Advance(1000);
+  Tick();
+  sim.ClearTranscript();
+
+  Pick(page, {0, 12});
+  ASSERT_TRUE(synthtest::Eventually([&] { return ProgramChanges().size() == 1; }));
+  Pick(page, {0, 24});
+  Pick(page, {0, 36});
+  EXPECT_EQ(Selected(page), (SoundRef{0, 36}));
+  EXPECT_EQ(data->GetPreviewedSound(), (SoundRef{0, 36}));
+  EXPECT_TRUE(data->HasHeldPreview());
+  clock.Advance(199);
+  Tick();
+  EXPECT_TRUE(data->HasHeldPreview());
+  clock.Advance(1);
+  Tick();
+  EXPECT_FALSE(data->HasHeldPreview());
+  ASSERT_TRUE(synthtest::Eventually([&] { return ProgramChanges().size() == 2; }));
+  EXPECT_EQ(ProgramChanges(), (std::vector<int>{12, 36}));
+  EXPECT_EQ(Model().GetCurrentBankIndex(), (SoundRef{0, 36}));
+
+  // Picking the sound already previewed sends nothing.
+  clock.Advance(500);
+  Pick(page, {0, 36});
+  Tick();
+  EXPECT_EQ(ProgramChanges().size(), 2u);
+}
+
+TEST_F(CategoryBrowserPage, OkKeepsTheLastPickEvenBeforeItsIntervalHasPassed) {
+  BigBlueBrowserLayer* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  Pick(page, {1, 12});
+  Pick(page, {1, 24});
+  ASSERT_TRUE(data->HasHeldPreview());
+  page->OnControlClicked(page->GetOkSwitch(), 0, 0, 0);
+  EXPECT_FALSE(Model().IsPreviewActive());
+  EXPECT_FALSE(data->HasHeldPreview());
+  EXPECT_EQ(Model().GetCurrentBankIndex(), (SoundRef{1, 24}));
+  EXPECT_EQ(Model().GetSoundSection(2)->GetValueText(0xFFFF0000).substr(0, 14), "Sim Prog B-024");
+  EXPECT_EQ(data->GetPreviewedSound(), bb::kNoSound);
+  EXPECT_FALSE(page->GetList()->IsEnabled());
+  Tick();
+  EXPECT_TRUE(Closed());
+}
+
+TEST_F(CategoryBrowserPage, CancelAndEscapeReturnToTheSoundFromBeforeTheFirstPick) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "escape" : "cancel");
+    BigBlueBrowserLayer* page = Open(0);
+    ASSERT_NE(page, nullptr);
+    clock.Advance(1000);
+    Pick(page, {2, 12});
+    clock.Advance(1000);
+    Tick();
+    Pick(page, {2, 24});
+    EXPECT_EQ(Model().GetCurrentBankIndex(), (SoundRef{2, 24}));
+    if (escape)
+      EXPECT_TRUE(page->OnControlKeyDown(page->GetList(), 27, BlueBrowserBase::kEscapeKey, 0));
+    else
+      page->OnControlClicked(page->GetCancelSwitch(), 0, 0, 0);
+    EXPECT_FALSE(Model().IsPreviewActive());
+    EXPECT_EQ(Model().GetCurrentBankIndex(), (SoundRef{0, 0}));
+    EXPECT_EQ(Model().GetSoundSection(2)->GetValueText(0xFFFF0000).substr(0, 14), "Sim Prog A-000");
+    Tick();
+    EXPECT_TRUE(Closed());
+    Tick();
+  }
+}
+
+TEST_F(CategoryBrowserPage, AFilterThatDropsThePreviewedSoundEndsThePreviewOnTheNextTick) {
+  BigBlueBrowserLayer* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  clock.Advance(1000);
+  Pick(page, {3, 12});
+  EXPECT_EQ(Model().GetCurrentBankIndex(), (SoundRef{3, 12}));
+  page->OnControlClicked(page->GetCategoryButton(5), 0, 0, 0);
+  Tick();
+  EXPECT_FALSE(Model().IsPreviewActive());
+  EXPECT_EQ(Model().GetCurrentBankIndex(), (SoundRef{0, 0}));
+  EXPECT_EQ(Selected(page), bb::kNoSound);
+  EXPECT_FALSE(page->GetOkSwitch()->IsEnabled());
+  EXPECT_TRUE(page->GetCancelSwitch()->IsEnabled());
+  // A filter that keeps it keeps the preview: sub-category 1 of PIANO holds program 12.
+  page->OnControlClicked(page->GetCategoryButton(0), 0, 0, 0);
+  Tick();
+  Pick(page, {3, 12});
+  page->OnControlClicked(page->GetSubCategoryButton(2), 0, 0, 0);
+  Tick();
+  EXPECT_TRUE(Model().IsPreviewActive());
+  EXPECT_EQ(Selected(page), (SoundRef{3, 12}));
+}
+
+// The data joins the model with the root layer and stays through every closing: a mode change
+// with the third browser open still resets its filters.
+TEST_F(CategoryBrowserPage, TheBrowserDataHearsTheModelAfterEveryClosing) {
+  for (int category : {0, 3}) {
+    BigBlueBrowserLayer* page = Open(category);
+    ASSERT_NE(page, nullptr);
+    page->OnCancel();
+    Tick();
+    ASSERT_TRUE(Closed());
+    Tick();
+  }
+  BigBlueBrowserLayer* page = Open(4);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(data->GetCategoryFilter(), 4);
+  page->OnControlClicked(page->GetSubCategoryButton(3), 0, 0, 0);
+  ASSERT_EQ(data->GetSubCategoryFilter(), 2);
+  data->SetBankFilter(1);
+  ASSERT_EQ(Model().SetMode(0), 0);
+  data->ProcessEvents();
+  EXPECT_EQ(data->GetCategoryFilter(), -1);
+  EXPECT_EQ(data->GetSubCategoryFilter(), -1);
+  EXPECT_EQ(data->GetBankFilter(), -1);
+  EXPECT_EQ(page->GetCategoryButton(4)->GetValue(), 0);
+  Tick();
+}
+
+// An OK that returns early (a page without data) leaves the process-wide guard free.
+TEST_F(CategoryBrowserPage, AnOkThatReturnsEarlyLeavesTheNextOkFree) {
+  {
+    BigBlueBrowserLayer bare(&Model(), nullptr, "");
+    bare.OnOK();
+  }
+  BigBlueBrowserLayer* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  Pick(page, {1, 0});
+  page->OnOK();
+  EXPECT_FALSE(Model().IsPreviewActive());
+  EXPECT_EQ(Model().GetCurrentBankIndex(), (SoundRef{1, 0}));
+  Tick();
+  EXPECT_TRUE(Closed());
+}
+
+TEST_F(CategoryBrowserPage, BrowseOnTheFrontPanelOpensTheBrowserWithTheSimulatorsNames) {
+  CGsvControl* browse = root->FindControl(80168, 0);
+  ASSERT_NE(browse, nullptr);
+  const CGsvRect& r = browse->GetRect();
+  view.Click(1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Tick();
+  Tick();
+  auto* page = dynamic_cast<BigBlueBrowserLayer*>(data->GetCurrentBrowser());
+  ASSERT_NE(page, nullptr);
+  CMMPCtrlList* list = page->GetList();
+  ASSERT_GT(list->GetItemCount(), 0);
+  // The current program's category, PIANO: A000, A012 ... by their names.
+  EXPECT_NE(ItemOf(page, {0, 12}), nullptr);
+  EXPECT_NE(ItemOf(page, {0, 12})->Text().find("Sim Prog A-012"), std::string::npos);
+  EXPECT_EQ(ItemOf(page, {0, 3}), nullptr);
+  EXPECT_EQ(page->GetCategoryButton(0)->GetData(), std::string("PIANO"));
+  EXPECT_EQ(page->GetCategoryButton(12)->GetData(), std::string("ALL"));
+}
+
+}  // namespace
