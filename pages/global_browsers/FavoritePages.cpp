@@ -217,7 +217,8 @@ void FavoriteMainLayer::UpdateCategoryImage() {
 }
 
 void FavoriteMainLayer::OnControlUpdated(CGsvControl* control, Q52730::ISection* section, int32_t id) {
-  if (control && control == numberText_ && section)
+  // Also while the text is being placed, before numberText_ is known.
+  if (control && section && control->GetId() == kNumberTextId && dynamic_cast<XEStaticText*>(control))
     control->SetData(FormatFavoriteNumber(section->GetValue(id)).c_str(), true);
 }
 
