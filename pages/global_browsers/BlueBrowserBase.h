@@ -10,9 +10,11 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "editor/CTabPageLayer.h"
+#include "editor/ModalLayer.h"
 #include "link/RemoteSynth.h"
 
 class BlueBrowserData;
@@ -20,7 +22,6 @@ class CGsvCtrlListItem;
 class CGsvCtrlSwitch;
 class CMMPCtrlList;
 class CMMPCtrlScrollBar;
-class ModalLayer;
 class XEControlCreater;
 
 class BlueBrowserBase : public CTabPageLayer {
@@ -32,16 +33,18 @@ class BlueBrowserBase : public CTabPageLayer {
   static constexpr int kEscapeKey = 27;
   static constexpr const char* kNewSongName = "NEW SONG";
 
-  // Marks the page busy for its lifetime; nests.
+  // Marks the page and its modal layer busy for the scope's life; nests. The counts are shared
+  // with the scope, so a scope that outlives its page touches no freed memory.
   class BusyScope {
    public:
-    explicit BusyScope(BlueBrowserBase& page) : page_(page) { ++page_.busy_; }
-    ~BusyScope() { --page_.busy_; }
+    explicit BusyScope(BlueBrowserBase& page) : busy_(page.busy_), modal_(&page) { ++*busy_; }
+    ~BusyScope() { --*busy_; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
    private:
-    BlueBrowserBase& page_;
+    std::shared_ptr<int> busy_;
+    ModalBusyScope modal_;
   };
 
   BlueBrowserBase(Q52730::IRemoteSynth* model, BlueBrowserData* data, const std::string& title);
@@ -76,9 +79,9 @@ class BlueBrowserBase : public CTabPageLayer {
   // The modal layer the page sits on (set by the root layer).
   void SetModalLayer(ModalLayer* modal) { modal_ = modal; }
   ModalLayer* GetModalLayer() const { return modal_; }
-  bool IsBusy() const { return busy_ > 0; }
-  // Tests and the root layer's callers: a busy mark of their own.
-  void SetBusy(bool busy) { busy_ = busy ? 1 : 0; }
+  bool IsBusy() const { return marked_ || *busy_ > 0; }
+  // A busy mark of the caller's own, beside the scopes.
+  void SetBusy(bool busy) { marked_ = busy; }
 
   CMMPCtrlList* GetList() const { return list_; }
   CMMPCtrlScrollBar* GetScrollBar() const { return scrollBar_; }
@@ -125,5 +128,6 @@ class BlueBrowserBase : public CTabPageLayer {
 
   BlueBrowserData* data_;
   ModalLayer* modal_ = nullptr;
-  int busy_ = 0;
+  std::shared_ptr<int> busy_ = std::make_shared<int>(0);
+  bool marked_ = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The sound selectors the root layer opens on its modal stack: the big blue selector and the
-// selectors of one selector parameter. For now each is an empty page that keeps what it was
-// opened with; a click beside it (or Close) finishes its modal layer.
+// selectors of one selector parameter. Those not built yet are empty pages that keep what they
+// were opened with; a click beside one (or Close) finishes its modal layer.
 //
 // Main thread only.
 #include <cstdint>
@@ -9,23 +9,11 @@
 
 #include "editor/CTabPageLayer.h"
 #include "pages/global_browsers/BigBlueBrowserLayer.h"
+#include "pages/global_browsers/SampleEffectSelectors.h"
+#include "pages/global_browsers/SelectorPage.h"
 
 class BlueBrowserData;
 class ModalLayer;
-
-// What a selector of one parameter was opened with.
-class SelectorPage : public CTabPageLayer {
- public:
-  SelectorPage(Q52730::IRemoteSynth* model, int section, uint32_t paramId, const std::string& title)
-      : CTabPageLayer(model, title), section_(section), paramId_(paramId) {}
-
-  int GetSelectorSection() const { return section_; }
-  uint32_t GetSelectorParamId() const { return paramId_; }
-
- private:
-  int section_;
-  uint32_t paramId_;
-};
 
 class LoadProgramBrowser : public SelectorPage {
  public:
@@ -55,37 +43,7 @@ class LoadDrumKitProgramBrowser : public LoadProgramBrowser {
       : LoadProgramBrowser(model, section, kind, paramId, title, 0, 0, 0) {}
 };
 
-class EffectBrowser : public SelectorPage {
- public:
-  using SelectorPage::SelectorPage;
-};
-class DrumSampleBrowser : public SelectorPage {
- public:
-  using SelectorPage::SelectorPage;
-};
-class DrumKitBrowser : public SelectorPage {
- public:
-  using SelectorPage::SelectorPage;
-};
-class ArpeggioPatternBrowser : public SelectorPage {
- public:
-  using SelectorPage::SelectorPage;
-};
-class DrumPatternBrowser : public SelectorPage {
- public:
-  using SelectorPage::SelectorPage;
-};
 class DrumInstSampleBrowser : public SelectorPage {
  public:
   using SelectorPage::SelectorPage;
-};
-
-class MultisampleBrowser : public SelectorPage {
- public:
-  MultisampleBrowser(Q52730::IRemoteSynth* model, int section, uint32_t paramId, const std::string& title, bool drums)
-      : SelectorPage(model, section, paramId, title), drums_(drums) {}
-  bool IsDrums() const { return drums_; }
-
- private:
-  bool drums_;
 };

@@ -17,6 +17,7 @@
 #include "pages/global_browsers/BlueBrowserList.h"
 #include "platform/mainloop/Clock.h"
 #include "tests/editor/EditorOnSimFixture.h"
+#include "toolkit/GsvMessageBox.h"
 #include "toolkit/GsvPlatform.h"
 #include "toolkit/GsvSwitches.h"
 
@@ -330,6 +331,53 @@ TEST_F(CategoryBrowserPage, BrowseOnTheFrontPanelOpensTheBrowserWithTheSimulator
   EXPECT_EQ(ItemOf(page, {0, 3}), nullptr);
   EXPECT_EQ(page->GetCategoryButton(0)->GetData(), std::string("PIANO"));
   EXPECT_EQ(page->GetCategoryButton(12)->GetData(), std::string("ALL"));
+}
+
+}  // namespace
+
+namespace {
+
+// In sequencer mode the browser lists the songs without categories; OK on an empty slot offers a
+// new song there, unless song memory is protected.
+TEST_F(CategoryBrowserPage, OkOnAnEmptySongSlotOffersANewSongUnlessProtected) {
+  ASSERT_EQ(Model().SetMode(4), 4);
+  Tick();
+  ASSERT_FALSE(Model().IsValidSound(4, 0, 5));
+  Q52730::ISection* global = Model().GetGlobalSection();
+  ASSERT_NE(global, nullptr);
+  const auto protect = static_cast<int32_t>(0x80000209u);
+
+  for (bool protectedMemory : {true, false}) {
+    SCOPED_TRACE(protectedMemory ? "protected" : "free");
+    global->SetValue(protect, protectedMemory ? 1 : 0);
+    BigBlueBrowserLayer* page = Open(-1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->AreCategoriesShown());
+    EXPECT_EQ(page->GetCategoryButton(0)->GetData(), std::string(" "));
+    EXPECT_FALSE(page->GetCategoryButton(12)->IsEnabled());
+    EXPECT_FALSE(page->GetSubCategoryButton(0)->IsEnabled());
+    ASSERT_EQ(page->GetList()->GetItemCount(), 128);
+    Pick(page, {0, 5});
+    gsv::MessageBoxScript boxes;
+    if (!protectedMemory) boxes.Press("OK");
+    boxes.Press("OK");
+    page->OnOK();
+    ASSERT_GE(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].caption, "S005");
+    if (protectedMemory) {
+      ASSERT_EQ(boxes.calls().size(), 1u);
+      EXPECT_EQ(boxes.calls()[0].text, "Create New Song Error\nWrite Protected.");
+      EXPECT_FALSE(Model().IsValidSound(4, 0, 5));
+    } else {
+      EXPECT_EQ(boxes.calls()[0].text, "Create New Song?");
+      EXPECT_TRUE(Model().IsValidSound(4, 0, 5));
+      EXPECT_EQ(boxes.calls().size(), 1u) << boxes.calls().back().text;
+    }
+    EXPECT_FALSE(Model().IsPreviewActive());
+    Tick();
+    EXPECT_TRUE(Closed());
+    Tick();
+  }
 }
 
 }  // namespace
