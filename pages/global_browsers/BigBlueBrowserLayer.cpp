@@ -217,8 +217,8 @@ bool BigBlueBrowserLayer::OnControlClicked(CGsvControl* control, int x, int y, u
       SetSubCategory(tag - 1);
     return true;
   }
-  BlueBrowserBase::OnControlClicked(control, x, y, modifiers);
-  return true;
+  // Other controls (the list among them) go on with their own press unless the base takes it.
+  return BlueBrowserBase::OnControlClicked(control, x, y, modifiers);
 }
 
 // ---- the list ----

@@ -3,6 +3,7 @@
 // category and USER, previews held to one per 200 ms on the manual clock, OK, Cancel and Escape,
 // a filter that drops the previewed sound, the browser data hearing the model after closings,
 // and BROWSE on the front panel.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -378,6 +379,51 @@ TEST_F(CategoryBrowserPage, OkOnAnEmptySongSlotOffersANewSongUnlessProtected) {
     EXPECT_TRUE(Closed());
     Tick();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse picks an item, then a held arrow key walks the list: every step shows at once, the
+// instrument hears the click and then, 200 ms later, only the step the key stopped on.
+TEST_F(CategoryBrowserPage, AHeldArrowKeySendsOnlyTheItemItStopsOnAfterTheInterval) {
+  BigBlueBrowserLayer* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  clock.Advance(1000);
+  Tick();
+  sim.ClearTranscript();
+  CMMPCtrlList* list = page->GetList();
+  const CGsvPoint cell = list->GetSlotOrigin(list->GetSlotOfIndex(1));
+  view.Click(1, page->GetRect().left + cell.x + 4, page->GetRect().top + cell.y + 4);
+  Tick();
+  const SoundRef clicked = bb::Unpack(list->GetItem(1)->GetData());
+  ASSERT_EQ(Selected(page), clicked);
+  ASSERT_TRUE(synthtest::Eventually([&] { return ProgramChanges().size() == 1; }));
+
+  for (int i = 0; i < 3; ++i) {
+    view.KeyDown(XK_Down);
+    clock.Advance(30);  // the key's repeat
+    Tick();
+  }
+  view.KeyUp(XK_Down);
+  const SoundRef last = bb::Unpack(list->GetItem(4)->GetData());
+  EXPECT_EQ(Selected(page), last);
+  EXPECT_EQ(data->GetPreviewedSound(), last);
+  EXPECT_EQ(ProgramChanges().size(), 1u);
+  clock.Advance(200);
+  Tick();
+  ASSERT_TRUE(synthtest::Eventually([&] { return ProgramChanges().size() == 2; }));
+  EXPECT_EQ(ProgramChanges(), (std::vector<int>{clicked.number, last.number}));
+  EXPECT_EQ(Model().GetCurrentBankIndex(), last);
+
+  // Escape on the list that holds the key focus cancels.
+  view.Key(XK_Escape);
+  Tick();
+  EXPECT_FALSE(Model().IsPreviewActive());
+  EXPECT_EQ(Model().GetCurrentBankIndex(), (SoundRef{0, 0}));
+  Tick();
+  EXPECT_TRUE(Closed());
 }
 
 }  // namespace
