@@ -181,19 +181,23 @@ void FavoriteMainLayer::RebuildItem(int favorite) {
   if (item && static_cast<int>(item->GetData()) == favorite) item->SetText(GetItemText(favorite).c_str());
 }
 
-void FavoriteMainLayer::SelectFavoriteItem(CGsvCtrlListItem* item) {
+bool FavoriteMainLayer::SelectFavoriteItem(CGsvCtrlListItem* item) {
   Q52730::IRemoteSynth* model = GetModel();
-  if (!item || !model || model->GetLinkMode() != kFavoritesMode) return;
+  if (!item || !model || model->GetLinkMode() != kFavoritesMode) return false;
   const int favorite = static_cast<int>(item->GetData());
-  if (favorite < first_ || favorite >= first_ + count_) return;
+  if (favorite < first_ || favorite >= first_ + count_) return false;
   model->SelectSound(Q52730::SoundRef{0, static_cast<uint8_t>(favorite)});
+  return true;
 }
 
 bool FavoriteMainLayer::OnControlNotify(CGsvControl* control, int code, int value, void* data) {
   if (!control || control != list_ || code != kGsvListSelectRequest || !data) return false;
   auto* item = static_cast<CGsvCtrlListItem*>(data);
-  item->SetSelected(value != 0);
-  if (value != 0) SelectFavoriteItem(item);
+  // The mark follows the instrument: a click that selects nothing marks nothing.
+  if (value == 0)
+    item->SetSelected(false);
+  else if (SelectFavoriteItem(item))
+    item->SetSelected(true);
   return true;
 }
 

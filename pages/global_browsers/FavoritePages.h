@@ -44,8 +44,9 @@ class FavoriteMainLayer : public EditTabPageLayerBase {
   void OnDataReceived(Q52730::IRemoteSynth* model, int32_t kind, const uint8_t* code) override;
 
   // Selects the item's favorite on the instrument: only a favorite of this page, and only while
-  // the instrument is in favorites mode (elsewhere the reference would name a program).
-  virtual void SelectFavoriteItem(CGsvCtrlListItem* item);
+  // the instrument is in favorites mode (elsewhere the reference would name a program). False
+  // when nothing was selected.
+  virtual bool SelectFavoriteItem(CGsvCtrlListItem* item);
   bool OnControlNotify(CGsvControl* control, int code, int value, void* data) override;
   virtual std::string GetColumnTitle(int column) = 0;
   virtual std::string GetColumnRange(int column) = 0;

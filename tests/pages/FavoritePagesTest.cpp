@@ -165,6 +165,7 @@ TEST_F(FavoritePages, AClickSelectsTheFavoriteOnlyInFavoritesMode) {
   EXPECT_EQ(Model().GetCurrentBankIndex(), (Q52730::SoundRef{0, 0}));
   EXPECT_EQ(favorites->GetCurrentIndex(), 0);
   EXPECT_EQ(SentToInstrument(), 0u);
+  EXPECT_EQ(Marked(ad), std::vector<int>{0});
 
   ASSERT_EQ(Model().SetMode(8), 8);
   Tick();
