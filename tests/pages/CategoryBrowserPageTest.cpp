@@ -18,6 +18,7 @@
 #include "pages/global_browsers/BlueBrowserList.h"
 #include "platform/mainloop/Clock.h"
 #include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/PageShot.h"
 #include "toolkit/GsvMessageBox.h"
 #include "toolkit/GsvPlatform.h"
 #include "toolkit/GsvSwitches.h"
@@ -424,6 +425,28 @@ TEST_F(CategoryBrowserPage, AHeldArrowKeySendsOnlyTheItemItStopsOnAfterTheInterv
   EXPECT_EQ(Model().GetCurrentBankIndex(), (SoundRef{0, 0}));
   Tick();
   EXPECT_TRUE(Closed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CategoryBrowserPage, ShotsOfTheBrowserOnACategoryAndOnTheSongs) {
+  BigBlueBrowserLayer* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  Tick();
+  std::string error;
+  EXPECT_TRUE(pagetest::WritePageShot(view, *page, "category-browser-programs", &error)) << error;
+  page->OnCancel();
+  Tick();
+  Tick();
+  ASSERT_EQ(Model().SetMode(4), 4);
+  Tick();
+  page = Open(-1);
+  ASSERT_NE(page, nullptr);
+  Pick(page, {0, 0});
+  Tick();
+  EXPECT_TRUE(pagetest::WritePageShot(view, *page, "category-browser-songs", &error)) << error;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "pages/global_browsers/FavoritePages.h"
 #include "pages/global_browsers/FavoriteText.h"
 #include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/PageShot.h"
 #include "toolkit/GsvList.h"
 
 namespace {
@@ -239,6 +240,25 @@ TEST_F(FavoritePages, TheWheelDoesNotScrollTheListAndTheMenuOffersTheFavoriteCom
       "Write Favorites...", "Separator", "Load...", "Save...", "Separator", "Import...", "Export...",
       "Separator", "Receive All...", "Transmit All...", "Receive All Favorites...", "Transmit All Favorites..."};
   EXPECT_EQ(labels, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FavoritePages, ShotsOfBothHalves) {
+  ASSERT_EQ(Model().SetMode(8), 8);
+  Tick();
+  CTabControl* strip = root->GetMainTab(4);
+  std::string error;
+  for (int half = 0; half < 2; ++half) {
+    strip->SelectTab(half, false);
+    strip->OnIdle();
+    Tick();
+    FavoriteMainLayer* page = half == 0 ? ad : eh;
+    ASSERT_TRUE(page->IsVisible()) << half;
+    EXPECT_TRUE(pagetest::WritePageShot(view, *page, half == 0 ? "favorites-a-d" : "favorites-e-h", &error)) << error;
+  }
 }
 
 }  // namespace
