@@ -172,7 +172,11 @@ TEST_F(FavoritePages, AClickSelectsTheFavoriteOnlyInFavoritesMode) {
   Tick();
   ASSERT_EQ(Model().GetLinkMode(), 8);
   sim.ClearTranscript();
-  ClickItem(ad, 5);
+  // With the mouse on the shown page, on the item the refused click left unmarked.
+  ASSERT_TRUE(ad->IsVisible());
+  CMMPCtrlList* list = ad->GetList();
+  const CGsvPoint cell = list->GetSlotOrigin(list->GetSlotOfIndex(5));
+  view.Click(1, ad->GetRect().left + cell.x + 4, ad->GetRect().top + cell.y + 4);
   Tick();
   EXPECT_EQ(favorites->GetCurrentIndex(), 5);
   EXPECT_TRUE(synthtest::Eventually([&] { return SentToInstrument() > 0; }));
