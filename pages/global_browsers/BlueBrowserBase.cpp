@@ -287,7 +287,8 @@ bool BlueBrowserBase::OnControlNotify(CGsvControl* control, int code, int value,
 }
 
 bool BlueBrowserBase::RouteLButtonDown(CGsvMouse* mouse, int x, int y, uint32_t modifiers) {
-  if (modal_ && modal_->IsFinished()) return false;
+  const ModalLayer* modal = modal_ ? modal_ : ModalLayer::OfPage(this);
+  if (modal && modal->IsFinished()) return false;
   BusyScope busy(*this);
   // Straight to the controls: the page's own preview must outlive a press on the page.
   return CGsvWindowLayer::RouteLButtonDown(mouse, x, y, modifiers);

@@ -431,6 +431,22 @@ TEST_F(CategoryBrowserPage, AHeldArrowKeySendsOnlyTheItemItStopsOnAfterTheInterv
 
 namespace {
 
+// A click beside the page finishes its modal layer: a press that follows before the close
+// previews nothing.
+TEST_F(CategoryBrowserPage, APressAfterTheStackIsFinishedIsIgnored) {
+  BigBlueBrowserLayer* page = Open(3);
+  ASSERT_NE(page, nullptr);
+  view.Click(1, 2, 2);
+  ASSERT_TRUE(root->GetModalLayer()->IsFinished());
+  CMMPCtrlList* list = page->GetList();
+  const CGsvPoint cell = list->GetSlotOrigin(list->GetSlotOfIndex(0));
+  EXPECT_FALSE(page->RouteLButtonDown(CGsvMouse::GetInstance(), cell.x + 4, cell.y + 4, 0));
+  EXPECT_EQ(Selected(page), bb::kNoSound);
+  EXPECT_FALSE(Model().IsPreviewActive());
+  Tick();
+  EXPECT_TRUE(Closed());
+}
+
 TEST_F(CategoryBrowserPage, ShotsOfTheBrowserOnACategoryAndOnTheSongs) {
   BigBlueBrowserLayer* page = Open(0);
   ASSERT_NE(page, nullptr);
