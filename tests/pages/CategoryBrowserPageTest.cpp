@@ -431,6 +431,27 @@ TEST_F(CategoryBrowserPage, AHeldArrowKeySendsOnlyTheItemItStopsOnAfterTheInterv
 
 namespace {
 
+// The information area names the stored category of the sound at its place in the bank list,
+// in the GM banks too, and a stored 15 as USER.
+TEST_F(CategoryBrowserPage, TheInformationAreaNamesTheSelectedSoundsCategory) {
+  BigBlueBrowserLayer* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  page->OnControlClicked(page->GetCategoryButton(BigBlueBrowserLayer::kAllCategoriesButton), 0, 0, 0);
+  Tick();
+  const char* const names[] = {"PIANO", "E.PIANO", "ORGAN", "BELL", "STRINGS", "BRASS", "SYNTH LEAD",
+                               "SYNTH PAD", "GUITAR", "BASS", "DRUM/SFX", "USER"};
+  for (SoundRef sound : {SoundRef{20, 0}, SoundRef{10, 5}, SoundRef{6, kUserProgramWithByte15}}) {
+    SCOPED_TRACE(std::to_string(sound.bank) + ":" + std::to_string(sound.number));
+    Pick(page, sound);
+    const int category = StoredCategory(sound);
+    ASSERT_GE(category, 0);
+    EXPECT_EQ(Text(page, BigBlueBrowserLayer::kCategoryTextId), names[category]);
+  }
+  EXPECT_EQ(Text(page, BigBlueBrowserLayer::kCategoryTextId), "USER");
+  EXPECT_EQ(Text(page, BigBlueBrowserLayer::kSoundTextId).rfind("UA005 ", 0), 0u)
+      << Text(page, BigBlueBrowserLayer::kSoundTextId);
+}
+
 // A click beside the page finishes its modal layer: a press that follows before the close
 // previews nothing.
 TEST_F(CategoryBrowserPage, APressAfterTheStackIsFinishedIsIgnored) {
