@@ -1,6 +1,7 @@
 // The category browser's list over the model synchronised from the simulated instrument: the
-// items of every program (2,688 with the GM banks), of one category, and of USER, as one filter
-// change rebuilds them on the page's next idle tick; and the 64 texts of a favorites page.
+// items of every program (the GM variation banks with their sounds only), of one category, and of
+// USER, as one filter change rebuilds them on the page's next idle tick; and the 64 texts of a
+// favorites page.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
