@@ -12,6 +12,7 @@
 #include "controls/CMMPCtrlList.h"
 #include "controls/XEStaticControls.h"
 #include "editor/ModalLayer.h"
+#include "model/ImageLayout.h"
 #include "model/Sound.h"
 #include "pages/global_browsers/BigBlueBrowserLayer.h"
 #include "pages/global_browsers/BlueBrowserData.h"
@@ -374,6 +375,14 @@ TEST_F(CategoryBrowserPage, OkOnAnEmptySongSlotOffersANewSongUnlessProtected) {
       EXPECT_EQ(boxes.calls()[0].text, "Create New Song?");
       EXPECT_TRUE(Model().IsValidSound(4, 0, 5));
       EXPECT_EQ(boxes.calls().size(), 1u) << boxes.calls().back().text;
+      const uint8_t* record = Model().GetImage() + Q52730::image::MultiRecordOffset(5);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(record), 8), "NEW SONG");
+      // The instrument holds the song under its new name.
+      EXPECT_TRUE(synthtest::Eventually([&] {
+        const plimb2sim::SimMemory memory = sim.Memory();
+        return memory.multis[5].Exists() &&
+               std::string(memory.multis[5].data.begin(), memory.multis[5].data.begin() + 8) == "NEW SONG";
+      }));
     }
     EXPECT_FALSE(Model().IsPreviewActive());
     Tick();
