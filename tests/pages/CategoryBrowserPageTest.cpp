@@ -440,6 +440,21 @@ TEST_F(CategoryBrowserPage, AHeldArrowKeySendsOnlyTheItemItStopsOnAfterTheInterv
 
 namespace {
 
+// USER keeps a current program of a user bank, whatever its own category.
+TEST_F(CategoryBrowserPage, UserOpensWithTheCurrentUserBankProgramPreviewed) {
+  Model().SelectSound({7, 3});
+  Tick();
+  ASSERT_EQ(Model().GetCurrentBankIndex(), (SoundRef{7, 3}));
+  sim.ClearTranscript();
+  BigBlueBrowserLayer* page = Open(11);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Selected(page), (SoundRef{7, 3}));
+  EXPECT_TRUE(Model().IsPreviewActive());
+  EXPECT_TRUE(page->GetOkSwitch()->IsEnabled());
+  page->OnOK();
+  EXPECT_EQ(Model().GetCurrentBankIndex(), (SoundRef{7, 3}));
+}
+
 // The information area names the stored category of the sound at its place in the bank list,
 // in the GM banks too, and a stored 15 as USER.
 TEST_F(CategoryBrowserPage, TheInformationAreaNamesTheSelectedSoundsCategory) {
@@ -447,6 +462,12 @@ TEST_F(CategoryBrowserPage, TheInformationAreaNamesTheSelectedSoundsCategory) {
   ASSERT_NE(page, nullptr);
   page->OnControlClicked(page->GetCategoryButton(BigBlueBrowserLayer::kAllCategoriesButton), 0, 0, 0);
   Tick();
+  // Without a category only the sub-categories' ALL is offered.
+  EXPECT_TRUE(page->GetSubCategoryButton(0)->IsEnabled());
+  for (int k = 1; k < BigBlueBrowserLayer::kSubCategoryButtons; ++k) {
+    EXPECT_FALSE(page->GetSubCategoryButton(k)->IsEnabled()) << k;
+    EXPECT_EQ(page->GetSubCategoryButton(k)->GetData(), std::string()) << k;
+  }
   const char* const names[] = {"PIANO", "E.PIANO", "ORGAN", "BELL", "STRINGS", "BRASS", "SYNTH LEAD",
                                "SYNTH PAD", "GUITAR", "BASS", "DRUM/SFX", "USER"};
   for (SoundRef sound : {SoundRef{20, 0}, SoundRef{10, 5}, SoundRef{6, kUserProgramWithByte15}}) {
