@@ -16,6 +16,7 @@
 
 #include "editor/XERemoteSynthEventHandler.h"
 #include "link/RemoteSynth.h"
+#include "pages/global_browsers/BlueBrowserList.h"
 
 class CTabPageLayer;
 class BlueBrowserBase;
@@ -23,7 +24,7 @@ class BlueBrowserBase;
 class BlueBrowserData : public XERemoteSynthEventHandler {
  public:
   static constexpr uint32_t kPreviewIntervalMs = 200;
-  static constexpr int kAll = -1;
+  static constexpr int kAll = bluebrowser::kAll;
 
   explicit BlueBrowserData(Q52730::IRemoteSynth* model);
   ~BlueBrowserData() override;
