@@ -33,6 +33,10 @@ ValueListSelector::ValueListSelector(Q52730::IRemoteSynth* model, int section, i
 
 ValueListSelector::~ValueListSelector() { Destroy(); }
 
+void ValueListSelector::ReadOpeningValue() { openingValue_ = GetParamValue(GetSectionType(), paramId_); }
+
+void ValueListSelector::Preselect() { SelectByValue(openingValue_, true); }
+
 void ValueListSelector::SelectItem(CGsvCtrlListItem* item) {
   if (item) ApplyValue(static_cast<int32_t>(item->GetData()));
 }
@@ -135,7 +139,7 @@ bool ValueListSelector::Attach() {
     scrollBar_->SetPageSize(kPageSize, false);
   }
   FillList();
-  SelectByValue(openingValue_, true);
+  Preselect();
 
   ok_ = factory.CreateSwitch(kOkX, kButtonY, look_.okImage, 2, kOkId, 0);
   if (ok_) {
@@ -174,7 +178,7 @@ bool ValueListSelector::Detach() {
 }
 
 bool ValueListSelector::RouteLButtonDown(CGsvMouse* mouse, int x, int y, uint32_t modifiers) {
-  // A press reaches the controls without ending the preview first, as on other pages.
+  // A press goes straight to the controls: unlike other pages, it does not end the preview.
   return XESynthLayer::RouteLButtonDown(mouse, x, y, modifiers);
 }
 

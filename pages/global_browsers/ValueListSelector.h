@@ -87,6 +87,10 @@ class ValueListSelector : public SelectorPage {
   void ScrollToShow(int index);
   // What Cancel undoes: the preview's sound. Members add their own.
   virtual void Revert();
+  // The opening value's items selected when the list is first filled (every one of them).
+  virtual void Preselect();
+  // The opening value again, after a member changed the section type.
+  void ReadOpeningValue();
   // Escape, Cancel: reverts and closes, once.
   void CancelOnce();
 

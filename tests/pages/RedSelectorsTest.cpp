@@ -171,3 +171,51 @@ TEST_F(RedSelectors, AFilterRefillKeepsTheSelectionAndAShortListGivesTheBarNoRan
 }
 
 }  // namespace
+
+namespace {
+
+using namespace selectortest;
+
+constexpr int32_t kKitSection = 9;
+constexpr int32_t kKey0Layer = 0x0D, kKey0Bank = 0x0E, kKey0Sample = 0x0F;
+
+// The drum kit section edits the kits in global mode.
+class SampleSelectors : public SelectorOnSimulator {
+ protected:
+  void SetUp() override {
+    SelectorOnSimulator::SetUp();
+    root->SelectModeButton(3);
+    Tick();
+    ASSERT_EQ(Model().GetMode(), 6);
+    root->SetParamValue(kKitSection, kKey0Layer, 1);  // a layer that is off edits nothing
+  }
+};
+
+TEST_F(SampleSelectors, TheStereoBankOffersOnlyItsCategoriesAndTomListsItsSixSamples) {
+  root->SetParamValue(kKitSection, kKey0Bank, 1);
+  ASSERT_EQ(root->GetParamValue(kKitSection, kKey0Bank), 1);
+  auto* page = OpenSound<DrumSampleBrowser>(5, kKitSection, kKey0Sample);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetSampleBank(), 1);
+  XEDropdownList* filter = page->GetFilter();
+  ASSERT_NE(filter, nullptr);
+  // "ALL", then the categories with stereo samples: BD Normal, SD Normal, Stick/Clap, Tom,
+  // HH Normal and Cymbals.
+  const bool offered[16] = {true, true, false, true, false, true, true, true, false, true,
+                            false, false, false, false, false, false};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(filter->IsItemEnabled(i), offered[i]) << i;
+  page->OnControlValueChanged(filter, 5);  // Tom
+  Tick();
+  EXPECT_EQ(Values(page->GetList()), Range(23, 28));
+  // The texts are the converter's, the first ':' shown as two blanks.
+  CParamRow row;
+  ASSERT_TRUE(root->GetParamInfo(row, kKitSection, kKey0Sample));
+  for (const Item& item : Items(page->GetList())) {
+    std::string text(ValueTextLong(row.converter->ValueToText(item.value)));
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos) text.replace(colon, 1, "  ");
+    EXPECT_EQ(item.text, text);
+  }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "controls/CMMPCtrlList.h"
 #include "controls/CTabControl.h"
 #include "editor/ModalLayer.h"
+#include "pages/global_browsers/AmsSourceMasks.h"
 #include "tests/editor/EditorOnSimFixture.h"
 #include "toolkit/GsvList.h"
 #include "toolkit/LayoutTable.h"
@@ -41,6 +42,18 @@ inline std::vector<int32_t> Values(const CMMPCtrlList* list) {
 inline std::vector<int32_t> Range(int32_t first, int32_t last) {
   std::vector<int32_t> out;
   for (int32_t v = first; v <= last; ++v) out.push_back(v);
+  return out;
+}
+
+// The AMS destinations of the source table that the model's program section holds as source
+// lists (0 to 50).
+inline std::vector<int32_t> AmsDestinations(BackgroundLayer* root) {
+  std::vector<int32_t> out;
+  for (int i = 0; i < AmsSourceRowCount(); ++i) {
+    CParamRow row;
+    const int32_t id = AmsSourceRowAt(i)->paramId;
+    if (root->GetParamInfo(row, 3, id) && row.minimum == 0 && row.maximum == kAmsSourceCount - 1) out.push_back(id);
+  }
   return out;
 }
 
