@@ -48,7 +48,7 @@ namespace Q52730 {
 //   (the plug-in's audio and worker threads): they read values the main thread publishes.
 //   SelectSound, SetTrackProgram and SetTrackBankProgram from another thread are posted to the
 //   main thread.
-class CRemoteSynthImpl final : public IRemoteSynth,
+class CRemoteSynthImpl : public IRemoteSynth,
                                public IHostProxy,
                                public IAsyncDispatchHandler,
                                public IRemoteMIDICallback,
