@@ -60,7 +60,7 @@ void BackgroundLayer::OnIdle(uint32_t elapsedMs) {
   if (blueBrowserData_) {
     blueBrowserData_->ProcessEvents();
     if (updateBlueBrowsers_) {
-      blueBrowserData_->UpdateBrowsers(0, 0);
+      blueBrowserData_->UpdateBrowsers(false);
       updateBlueBrowsers_ = false;
     }
   }
