@@ -31,7 +31,7 @@ void XESynthLayer::UpdateControl(CGsvControl* control, ISection* section, int32_
   CParamRow row;
   if (!section->GetParamInfo(id, row)) return;
 
-  if (full) {
+  if (full && !IsDriver(control)) {
     if (row.flags & (kFlagReadOnly | kFlagReadOnly2))
       control->Disable(true);
     else

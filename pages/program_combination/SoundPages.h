@@ -9,20 +9,13 @@
 #include "pages/program_combination/ProgEditLayer.h"
 #include "pages/program_combination/ProgPageMenu.h"
 #include "pages/program_combination/ProgPlayLayer.h"
+#include "pages/program_combination/ProgBasicLayer.h"
 
 namespace soundpages {
 inline constexpr int32_t kProgramSectionType = 2;
 inline constexpr int32_t kCombinationSectionType = 0;
 inline constexpr int32_t kMultiSectionType = 4;
 }  // namespace soundpages
-
-class ProgBasicLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-
- protected:
-  std::vector<int32_t> UtilityMenuEntries() override;
-};
 
 class ProgPitchLayer : public ProgEditLayer {
  public:
