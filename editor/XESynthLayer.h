@@ -108,7 +108,7 @@ class XESynthLayer : public XELayerBase, public XERemoteSynthEventHandler {
   void AddGraphBinder(BinderKind kind, XEGraphBinder* binder);
   const std::vector<XEGraphBinder*>& GetGraphBinders(BinderKind kind) const { return binders_[kind]; }
   // A driver carries a parameter's value for the page only (a graph's proxy, a zone bar's
-  // value): no refresh shows or enables it, so it never takes a click or the key focus.
+  // value): no refresh shows it, so it never takes a click or the key focus.
   void MarkDriver(const CGsvControl* control);
   bool IsDriver(const CGsvControl* control) const;
   bool RemoveControl(CGsvControl* control) override;

@@ -4,6 +4,7 @@
 #include "controls/factory/XEControlCreater.h"
 #include "editor/XEControlContainer.h"
 #include "editor/XESynthLayer.h"
+#include "pages/program_combination/ProgEditLayer.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvControl.h"
@@ -85,6 +86,16 @@ CGsvControl* Builder::Driver(CGsvControl* control, int32_t sectionType, int32_t 
   page_.BindControlToParam(control, sectionType == -1 ? page_.GetSectionType() : sectionType, id);
   page_.RefreshControl(control, true);
   return control;
+}
+
+void OrderKeyTrack(XESynthLayer& page, int32_t sectionType, int32_t base, int32_t id) {
+  const int which = id - base;
+  if (which < 0 || which > 2) return;
+  const KeyTriple keys{page.GetParamValue(sectionType, base), page.GetParamValue(sectionType, base + 1),
+                       page.GetParamValue(sectionType, base + 2)};
+  const int32_t current = which == 0 ? keys.low : which == 1 ? keys.centre : keys.high;
+  const int32_t ordered = OrderKeyTriple(keys, which, current);
+  if (ordered != current) page.SetParamValue(sectionType, id, ordered);
 }
 
 void SetEnabled(XESynthLayer& page, int32_t id, bool enabled) {

@@ -38,6 +38,10 @@ class Builder {
   XESynthLayer& page_;
 };
 
+// After a change of id: when id is one of the keyboard track's break keys base (low), base + 1
+// (centre), base + 2 (high), the changed key is written back kept between the other two.
+void OrderKeyTrack(XESynthLayer& page, int32_t sectionType, int32_t base, int32_t id);
+
 // The control at id (tag 0) enabled or disabled, with redraw; nothing when there is none.
 void SetEnabled(XESynthLayer& page, int32_t id, bool enabled);
 

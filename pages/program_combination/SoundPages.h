@@ -10,49 +10,17 @@
 #include "pages/program_combination/ProgPageMenu.h"
 #include "pages/program_combination/ProgPlayLayer.h"
 #include "pages/program_combination/ProgBasicLayer.h"
+#include "pages/program_combination/ProgPitchLayer.h"
+#include "pages/program_combination/ProgFilterLayer.h"
+#include "pages/program_combination/ProgAmpLayer.h"
+#include "pages/program_combination/ProgLFOsLayer.h"
+#include "pages/program_combination/ProgAMSLayer.h"
 
 namespace soundpages {
 inline constexpr int32_t kProgramSectionType = 2;
 inline constexpr int32_t kCombinationSectionType = 0;
 inline constexpr int32_t kMultiSectionType = 4;
 }  // namespace soundpages
-
-class ProgPitchLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-
- protected:
-  std::vector<int32_t> UtilityMenuEntries() override { return {1002, 1003, 1004}; }
-};
-
-class ProgFilterLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-
- protected:
-  std::vector<int32_t> UtilityMenuEntries() override { return {1002, 1003, 1004}; }
-};
-
-class ProgAmpLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-
- protected:
-  std::vector<int32_t> UtilityMenuEntries() override { return {1002, 1003, 1004}; }
-};
-
-class ProgLFOsLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-
- protected:
-  std::vector<int32_t> UtilityMenuEntries() override { return {1005, 1006, 1007}; }
-};
-
-class ProgAMSMixKTrkLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-};
 
 class ProgStepSeqLayer : public EditTabPageLayerBase {
  public:

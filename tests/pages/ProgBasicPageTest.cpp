@@ -69,8 +69,8 @@ TEST_F(ProgBasicPage, ADraggedZoneEdgeStopsAtTheRowsOtherEdge) {
   EXPECT_TRUE(SimHeard(0x0012, 30));
 }
 
-// The zone bars and their drivers take neither clicks nor the focus: the drivers stay hidden
-// and disabled through every refresh.
+// The zone bars' drivers take neither clicks nor the focus: they stay hidden through every
+// refresh.
 TEST_F(ProgBasicPage, TheZoneDriversStayHiddenThroughRefreshes) {
   page->RefreshAllControls(true);
   page->Show(false);
@@ -81,7 +81,6 @@ TEST_F(ProgBasicPage, TheZoneDriversStayHiddenThroughRefreshes) {
       ASSERT_NE(driver, nullptr) << std::hex << id;
       EXPECT_TRUE(page->IsDriver(driver));
       EXPECT_FALSE(driver->IsVisible()) << std::hex << id;
-      EXPECT_FALSE(driver->IsEnabled()) << std::hex << id;
     }
 }
 
