@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/CTabControl.h"
+#include "model/ParamRow.h"
 #include "tests/editor/EditorOnSimFixture.h"
 #include "toolkit/LayoutTable.h"
 
@@ -24,18 +25,21 @@ class ProgEditPage : public editortest::EditorOnSimulator {
     ASSERT_TRUE(CLayoutTable::Acquire());
     AcquireSkin();
     ASSERT_TRUE(Model().Connect(false, true));
+    BeforeEditor();
     MakeEditor();
     root = AttachView();
     ASSERT_NE(root, nullptr);
     Tick();
   }
+  // The program as the editor opens, for fixtures that need one of their own.
+  virtual void BeforeEditor() {}
   void TearDown() override {
     EditorOnSimulator::TearDown();
     CLayoutTable::Release();
   }
   void Tick() {
     loop.RunUntilIdle();
-    editor->OnTimer();
+    if (editor) editor->OnTimer();
   }
   // The Program main tab's page shown, with its lower tab.
   template <class Page>
@@ -72,6 +76,20 @@ class ProgEditPage : public editortest::EditorOnSimulator {
     Tick();
   }
   int32_t Get(int32_t section, int32_t id) { return Model().GetSoundSection(section)->GetValue(id); }
+  // The user's change of a control on a page, and its effect on the model's queue.
+  void Edit(XESynthLayer* page, int32_t controlId, int value) {
+    CGsvControl* control = page->FindControl(controlId, 0);
+    ASSERT_NE(control, nullptr) << std::hex << controlId;
+    page->OnControlValueChanged(control, value);
+    Tick();
+  }
+  // A value of id's range other than its current one.
+  int32_t OtherValue(int32_t section, int32_t id) {
+    CParamRow row;
+    if (!Model().GetSoundSection(section)->GetParamInfo(id, row)) return -1;
+    const int32_t v = Get(section, id);
+    return v == row.maximum ? row.minimum : v + 1;
+  }
   // Whether the instrument heard a parameter change of id with value.
   bool SimHeard(int32_t id, int32_t value) {
     for (const auto& [key, v] : sim.Parameters())
