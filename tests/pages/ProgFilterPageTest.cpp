@@ -58,6 +58,14 @@ TEST_F(ProgFilterPage, TheRulesOfTheGraphs) {
   EXPECT_EQ(RoutingFrame(3), 3);
 }
 
+// Filter A's curve is red and filter B's green, as colour words hold them (0xAARRGGBB).
+TEST_F(ProgFilterPage, TheCurvesAreRedAndGreen) {
+  for (int o = 0; o < 2; ++o) {
+    EXPECT_EQ(page->GetResponseGraph(2 * o)->GetParams().curveColour, 0xFFFF0000u);
+    EXPECT_EQ(page->GetResponseGraph(2 * o + 1)->GetParams().curveColour, 0xFF207F30u);
+  }
+}
+
 // Each graph shows its own filter's values, and a bypassed filter its bypassed shape.
 TEST_F(ProgFilterPage, EachGraphFollowsItsFilter) {
   for (int g = 0; g < 4; ++g) {

@@ -87,4 +87,19 @@ TEST_F(ProgLFOsPage, TheOsc2GraphsNeedDoubleMode) {
   }
 }
 
+// The page's control list owns the graphs: closing and reopening the editor frees each once.
+TEST_F(ProgLFOsPage, TheEditorClosesAndReopensOverThePage) {
+  for (int i = 0; i < 3; ++i) {
+    CloseEditor();
+    root = AttachView();
+    ASSERT_NE(root, nullptr);
+    Tick();
+    page = Open<ProgLFOsLayer>(5);
+    ASSERT_NE(page, nullptr);
+    for (int g = 0; g < kGraphCount; ++g) EXPECT_NE(page->GetGraph(g), nullptr) << g;
+    Set(kEdit, kGraphs[0].startPhase, 5 * i);
+    EXPECT_EQ(page->GetGraph(0)->GetPhaseOffset(), Get(kEdit, kGraphs[0].startPhase) * 700 / 360);
+  }
+}
+
 }  // namespace
