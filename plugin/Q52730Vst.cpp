@@ -20,6 +20,7 @@
 #include "platform/mainloop/Clock.h"
 #include "platform/mainloop/MessageThread.h"
 #include "platform/mainloop/RunLoop.h"
+#include "platform/x11/CairoLoadable.h"
 #include "plugin/ModelAccess.h"
 #include "plugin/ParameterMapping.h"
 #include "toolkit/BitmapRepository.h"
@@ -182,6 +183,8 @@ void Q52730Vst::RequestUse() {
 
 void Q52730Vst::Use() {
   if (used_ || !initialised_) return;
+  // Without the drawing library nothing could show: the instance stays unused (said once).
+  if (!plimb2::x11::CairoLoadable()) return;
   used_ = true;
   useRequested_.store(true, std::memory_order_release);
   if (!acquiredFonts_) acquiredFonts_ = CFontRegistry::Acquire();
@@ -316,7 +319,10 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
   }
   VstIntPtr result = 0;
   OnMessageThread([&] {
-    if (opcode == effEditOpen) Use();
+    if (opcode == effEditOpen) {
+      if (!plimb2::x11::CairoLoadable()) return;  // no editor without the drawing library
+      Use();
+    }
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
     // After the host call: the box is modal and the host waits for nothing.
     if (opcode == effEditOpen && IsOffline() && target_) loop_->Post(target_, [this] { OfferRetry(); });

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/host/ScanChecks.h"
 #include "tests/host/Subprocess.h"
 
 namespace plimb2::test {
@@ -21,26 +20,6 @@ constexpr const char* kArdourLibraries = "/usr/lib/ardour7";
 constexpr const char* kBundleSo = PLIMB2_BUNDLE_SO;
 constexpr const char* kSim = PLIMB2_SIM_PATH;
 constexpr int kTimeoutSeconds = 60;
-
-// Lines of the simulator's transcript that came from the editor.
-int MessagesFromTheEditor(const std::string& transcript) {
-  std::ifstream in(transcript);
-  int n = 0;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    long long ms = 0;
-    std::string direction;
-    if (fields >> ms >> direction && direction == "in") ++n;
-  }
-  return n;
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(ArdourScan, TheScannerListsThePluginAndNothingReachesTheInstrument) {
   if (!fs::exists(kScanner)) GTEST_SKIP() << "Ardour 7 is not installed (" << kScanner << ")";
@@ -85,7 +64,7 @@ TEST(ArdourScan, TheScannerListsThePluginAndNothingReachesTheInstrument) {
   // The cache file Ardour lists its plug-ins from.
   std::string info;
   for (const auto& entry : fs::recursive_directory_iterator(cache))
-    if (entry.path().extension() == ".v2i") info = ReadAll(entry.path());
+    if (entry.path().extension() == ".v2i") info = ReadAll(entry.path().string());
   ASSERT_FALSE(info.empty()) << "no cache file under " << cache;
   for (const char* field : {"name=\"PLIMB2 Plug-In Editor\"", "creator=\"DAVU\"", "category=\"Instrument\"",
                             "n_midi_inputs=\"1\"", "is_instrument=\"1\"", "has_editor=\"1\"", "n_outputs=\"2\""})

@@ -12,6 +12,7 @@
 #include "pages/program_combination/LayoutSubPages.h"
 #include "pages/program_combination/PlaySubPages.h"
 #include "pages/program_combination/ProgPlayLayer.h"
+#include "tests/pages/PageShot.h"
 #include "tests/editor/EditorOnSimFixture.h"
 #include "toolkit/GsvWindow.h"
 #include "toolkit/LayoutTable.h"
@@ -202,6 +203,19 @@ TEST_F(ProgPlayPage, OnlyShownLayersHoldPixels) {
   ShowTab(1);
   EXPECT_EQ(Sub(0)->GetOffscreen(), nullptr);
   EXPECT_NE(Sub(1)->GetOffscreen(), nullptr);
+}
+
+// A shot of the play page with each sub-page, for the contact sheet; a hidden sub-page gives none.
+TEST_F(ProgPlayPage, EachSubPageLeavesAShot) {
+  const char* names[] = {"prog-play-mixer", "prog-play-automation", "prog-play-system"};
+  std::string error;
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(names[t]);
+    ShowTab(t);
+    EXPECT_TRUE(pagetest::WritePageShot(view, *play, names[t], &error)) << error;
+  }
+  EXPECT_FALSE(pagetest::WritePageShot(view, *Sub(0), "hidden", &error));
+  EXPECT_FALSE(pagetest::WritePageShot(view, *play, "../outside", &error));
 }
 
 // The mend: without its tab image an edit page makes no strip and no sub-pages, and says so.

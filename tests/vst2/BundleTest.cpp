@@ -206,6 +206,32 @@ TEST_F(BundleTest, StartUpAndCloseLeaveNoThreadAndNoLockFile) {
   EXPECT_FALSE(Exists(lockPath));
 }
 
+// What a scan maps, in a fresh process: the drawing library comes with the first drawing, never
+// with a load, the host's questions and a close.
+TEST(BundleScan, AScanMapsNoDrawingLibrary) {
+  const std::string command = std::string("'") + PLIMB2_FAKEHOST_PROBE + "' '" + kBundleSo + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  ASSERT_TRUE(pipe);
+  std::string said;
+  std::array<char, 256> line{};
+  while (fgets(line.data(), line.size(), pipe.get())) said += line.data();
+  EXPECT_EQ(said, "plugin\ncairo not mapped\n");
+}
+
+TEST(BundleLinks, NeitherBundleNeedsTheDrawingLibraryAtLoad) {
+  for (const std::string& so : {kBundleSo, kUsersBundleSo}) {
+    std::string command = "readelf -d '" + so + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::string needed;
+    std::array<char, 512> line{};
+    while (fgets(line.data(), line.size(), pipe.get()))
+      if (std::strstr(line.data(), "(NEEDED)")) needed += line.data();
+    EXPECT_NE(needed.find("libX11"), std::string::npos) << needed;  // the list was read
+    EXPECT_EQ(needed.find("libcairo"), std::string::npos) << so << "\n" << needed;
+  }
+}
+
 TEST_F(BundleTest, HostWithoutVersionGetsNothing) {
   host.version = 0;
   EXPECT_EQ(host.Load(library->Entry()), nullptr);

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <cairo.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -498,6 +499,48 @@ TEST_F(XvfbUnderWindowManagerTest, DialogsTakeTheKeyboardWhereverThePointerIs) {
       [&] { alert->Choose(1); });
   EXPECT_EQ(GsvMessageBox("Rescan all the MIDI devices?", "PLIMB2 Editor", nullptr, 2, 0), 1);
   EXPECT_FALSE(alertGaveUp) << "Return never reached the message box";
+}
+
+}  // namespace
+
+namespace {
+
+// A test that dies before its server's destructor runs (an abort, a sanitizer report) must not
+// leave the server running.
+TEST(XvfbServerTest, TheServerEndsWithTheProcessThatStartedIt) {
+  if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    XvfbServer server;
+    const std::string name = server.running() ? server.displayName() + "\n" : std::string("\n");
+    if (write(fds[1], name.data(), name.size()) < 0) _exit(2);
+    _exit(0);  // no destructor: the way an aborting test ends
+  }
+  close(fds[1]);
+  std::string name;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') name += c;
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(name.empty()) << "the child's server did not start";
+
+  // The server goes away shortly after its parent; it refuses connections from then on.
+  bool gone = false;
+  for (int attempt = 0; attempt < 200 && !gone; ++attempt) {
+    Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr) {
+      gone = true;
+    } else {
+      XCloseDisplay(display);
+      usleep(50 * 1000);
+    }
+  }
+  EXPECT_TRUE(gone) << name << " still accepts connections after its parent ended";
 }
 
 }  // namespace
