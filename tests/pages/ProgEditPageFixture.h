@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "controls/CTabControl.h"
+#include "controls/XETabPage.h"
+#include "editor/CTabPageLayer.h"
 #include "model/ParamRow.h"
 #include "tests/editor/EditorOnSimFixture.h"
 #include "toolkit/LayoutTable.h"
