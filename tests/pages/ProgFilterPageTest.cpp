@@ -7,6 +7,8 @@
 #include "controls/graphs/CXBCtrlKeyTrkGraph.h"
 #include "pages/program_combination/ProgFilterLayer.h"
 #include "tests/pages/ProgEditPageFixture.h"
+#include "toolkit/GsvBmp.h"
+#include "toolkit/GsvOffscreenContext.h"
 
 namespace {
 
@@ -132,6 +134,29 @@ TEST_F(ProgFilterPage, TheRoutingEnablesFilterBAndTheModeTheOsc2Area) {
   Set(kEdit, 0x0000, 1);
   EXPECT_TRUE(Enabled(kResponseGraphId + 2));
   EXPECT_TRUE(Enabled(kTypeId + kOsc2 + kFilterB));
+}
+
+// The OSC2 routing picture is drawn faded while OSC2 does not play, and as before once it does.
+TEST_F(ProgFilterPage, TheOsc2RoutingPictureFadesOutsideDoubleMode) {
+  const auto picture = [this] {
+    page->SetRedraw(true);
+    Tick();
+    std::vector<uint32_t> out;
+    CGsvOffscreenContext* offscreen = page->GetOffscreen();
+    if (!offscreen || !offscreen->GetBitmap()) return out;
+    const CGsvBmp* bmp = offscreen->GetBitmap();
+    for (int y = ProgFilterLayer::kRoutingImageY; y < ProgFilterLayer::kRoutingImageY + 10; ++y)
+      for (int x = ProgFilterLayer::kRoutingImageX[1]; x < ProgFilterLayer::kRoutingImageX[1] + 60; ++x)
+        out.push_back(bmp->Row(y)[x]);
+    return out;
+  };
+  const std::vector<uint32_t> playing = picture();
+  ASSERT_FALSE(playing.empty());
+  Set(kEdit, 0x0000, 0);
+  const std::vector<uint32_t> faded = picture();
+  EXPECT_NE(faded, playing);
+  Set(kEdit, 0x0000, 1);
+  EXPECT_EQ(picture(), playing);
 }
 
 // Received program data brings the graphs up to date before the controls; other data does not.
