@@ -10,11 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "controls/CTabControl.h"
 #include "editor/BackgroundLayer.h"
 #include "editor/Q52730VstEditor.h"
 #include "link/LinkPause.h"
 #include "link/RemoteMIDIImpl.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "pages/program_combination/ProgPlayLayer.h"
 #include "model/ImageLayout.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/midi/LoopbackBackend.h"
@@ -23,8 +25,10 @@
 #include "tools/plimb2-sim/SimDevices.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
+#include "toolkit/GsvHeadlessView.h"
 #include "toolkit/GsvMouse.h"
 #include "toolkit/GsvPlatform.h"
+#include "toolkit/LayoutTable.h"
 
 namespace {
 
@@ -80,6 +84,7 @@ class EditorSetup {
       int32_t stage = 0;
       connected_ = model_->SyncStages("Synchronizing...", stage, false) == 0;
     }
+    layouts_ = CLayoutTable::Acquire();  // as the plug-in does: the pages' sub-pages are built from it
     CBitmapRepository::Acquire();
     GsvSetPluginBundle(PLIMB2_BUNDLE_DIR);
     CFontRegistry::Acquire();
@@ -95,6 +100,7 @@ class EditorSetup {
     CFontRegistry::Release();
     CBitmapRepository::Release();
     GsvSetPluginBundle("");
+    if (layouts_) CLayoutTable::Release();
     model_.reset();
     linkpause::SetScale(1);
     plimb2::RunLoop::SetMainForTesting(nullptr);
@@ -116,6 +122,7 @@ class EditorSetup {
   Effect effect_;
   std::unique_ptr<Q52730VstEditor> editor_;
   bool connected_ = false;
+  bool layouts_ = false;
 };
 
 // One editor tick (monitored MIDI, the layers' ticks, the screen update) when nothing changed.
@@ -152,5 +159,40 @@ void BM_OpenEditor(benchmark::State& state) {
   state.counters["resident MB (before)"] = before / 1024.0;
 }
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A tab switch of the play page's lower strip: the strip shows the other sub-page, the editor
+// ticks and the view composes what changed (goal: within 8 ms).
+void BM_TabSwitch(benchmark::State& state) {
+  EditorSetup setup;
+  if (!setup.Connected()) return state.SkipWithError("no instrument");
+  Q52730VstEditor* editor = setup.Editor();
+  CGsvHeadlessView view(820, 600);
+  view.Attach(editor);
+  editor->WantsMouseTracking();  // builds the root layer, as the open does
+  for (int i = 0; i < 10; ++i) {
+    setup.Settle();
+    editor->OnTimer();
+  }
+  BackgroundLayer* root = editor->GetRootLayer();
+  CTabControl* strip = root ? root->GetMainTab(2) : nullptr;
+  XETabPage* first = strip ? strip->GetPage(0) : nullptr;
+  auto* play = first ? dynamic_cast<ProgPlayLayer*>(first->GetPageLayer()) : nullptr;
+  CTabControl* lower = play ? play->GetLowerTabStrip() : nullptr;
+  if (!lower || !play->IsVisible() || lower->GetPageCount() < 2) {
+    view.Detach();
+    return state.SkipWithError(!root ? "no root" : !strip ? "no strip" : !first ? "no page" : !play ? "not the play page" : !lower ? "no lower strip" : !play->IsVisible() ? "the play page is hidden" : "no sub-pages");
+  }
+  view.DisplayNow();
+  int tab = 0;
+  for (auto _ : state) {
+    tab = (tab + 1) % lower->GetPageCount();
+    lower->SelectTab(tab);
+    lower->OnIdle();
+    editor->OnTimer();
+    view.DisplayNow();
+  }
+  view.Detach();
+}
+BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,64 +13,14 @@
 #include "pages/program_combination/PlaySubPages.h"
 #include "pages/program_combination/ProgPlayLayer.h"
 #include "tests/pages/PageShot.h"
-#include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/ProgPlayFixture.h"
 #include "toolkit/GsvWindow.h"
 #include "toolkit/LayoutTable.h"
 
 namespace {
 
-constexpr int kProgramTab = 2;
-// Layout ids that name no parameter of the page's section: the arpeggio steps view, driven by
-// its graph binder.
-const std::set<int32_t> kNotParameters = {0x12400};
-
-class ProgPlayPage : public editortest::EditorOnSimulator {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().GetMode(), 2);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
-    CTabControl* strip = root->GetMainTab(kProgramTab);
-    ASSERT_NE(strip, nullptr);
-    play = dynamic_cast<ProgPlayLayer*>(strip->GetPage(0)->GetPageLayer());
-    ASSERT_NE(play, nullptr);
-    lower = play->GetLowerTabStrip();
-    ASSERT_NE(lower, nullptr);
-    sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
-  }
-  CTabPageLayer* Sub(int tab) {
-    XETabPage* page = lower->GetPage(tab);
-    return page ? dynamic_cast<CTabPageLayer*>(page->GetPageLayer()) : nullptr;
-  }
-  void ShowTab(int tab) {
-    lower->SelectTab(tab, false);
-    lower->OnIdle();
-    Tick();
-  }
-  std::vector<synthtest::Bytes> SysExSent() {
-    std::vector<synthtest::Bytes> out;
-    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-    return out;
-  }
-
-  BackgroundLayer* root = nullptr;
-  ProgPlayLayer* play = nullptr;
-  CTabControl* lower = nullptr;
-};
+using pagetest::kNotParameters;
+using pagetest::ProgPlayPage;
 
 TEST_F(ProgPlayPage, TheSubPagesAreBuiltFromTheirLayoutsWithEveryIdBound) {
   const struct {
@@ -126,6 +76,45 @@ TEST_F(ProgPlayPage, AnAutomationKnobIsReportedToTheHostAndSentOnce) {
   EXPECT_EQ(Model().GetSoundSection(2)->GetValue(0x010C), 90);
   EXPECT_EQ(synthtest::FromEditor(sim).size(), 1u);
   EXPECT_TRUE(sink.Of("automation").empty());
+  Model().RemoveSink(&sink);
+}
+
+// The eight automation ids 0x8000 to 0x8007 reach the real-time-control values from the program
+// play section and from the system real-time-control section alike, so a knob turned on the
+// automation page shows on the system page's knob of the same id, and each turn is reported to
+// the host.
+TEST_F(ProgPlayPage, TheAutomationIdsReachTheRealTimeControlsFromEverySection) {
+  Q52730::ISection* rtc = Model().GetRTCSection();
+  ASSERT_NE(rtc, nullptr);
+  for (int32_t id = 0x8000; id <= 0x8007; ++id) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Sub(1)->GetSection(2, id), rtc);
+    // The system section answers them from the same values.
+    Q52730::ISection* viaSystem = Sub(2)->GetSection(11, id);
+    ASSERT_NE(viaSystem, nullptr);
+    CParamRow row;
+    EXPECT_TRUE(viaSystem->GetParamInfo(id, row));
+    EXPECT_EQ(viaSystem->GetValue(id), rtc->GetValue(id));
+  }
+  synthtest::RecordingSink sink;
+  ASSERT_TRUE(Model().AddSink(&sink));
+  ShowTab(1);
+  // Resonance and Release are on both pages.
+  for (int32_t id : {0x8001, 0x8003}) {
+    SCOPED_TRACE(id);
+    CGsvControl* knob = Sub(1)->FindControl(id, 0);
+    ASSERT_NE(knob, nullptr);
+    const int32_t value = rtc->GetValue(id) == 90 ? 91 : 90;
+    Sub(1)->OnControlValueChanged(knob, value);
+    Tick();
+    EXPECT_EQ(rtc->GetValue(id), value);
+    CGsvControl* other = Sub(2)->FindControl(id, 0);
+    ASSERT_NE(other, nullptr);
+    ShowTab(2);
+    EXPECT_EQ(other->GetValue(), value);
+    ShowTab(1);
+  }
+  EXPECT_EQ(sink.Of("automation").size(), 2u);
   Model().RemoveSink(&sink);
 }
 

@@ -1,0 +1,156 @@
+// Opening the plug-in's editor as a host does: effEditOpen with a host window on a private Xvfb
+// server, timed to its return (the first frame is composed and on the window before the open
+// returns). The first open of the process (goal: within 100 ms, adding at most 30 MB of resident
+// memory) and a re-open after a close (goal: within 30 ms). The plug-in is the testing bundle,
+// on a MIDI folder without an instrument, its lock in a private folder.
+//
+// Run each first-open benchmark alone, for a fresh process:
+//   bench_editor_open --benchmark_filter=FirstOpen/
+//   bench_editor_open --benchmark_filter=FirstOpenAfterMainsOn
+#include <benchmark/benchmark.h>
+// benchmark first: the X headers' macros would break it.
+#include <X11/Xlib.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/support/FakeHost.h"
+#include "tests/support/TempLockDir.h"
+#include "tests/x11/XvfbServer.h"
+
+namespace {
+
+double ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr);
+  return 0.0;
+}
+
+// The server, the host's window and the plug-in, for the life of the process (the plug-in keeps
+// its X connection until the process ends).
+class Host {
+ public:
+  static Host& Get() {
+    static Host* host = new Host;  // never destroyed: the plug-in's statics outlive main
+    return *host;
+  }
+  bool Ready() const { return effect_ != nullptr && window_ != 0; }
+  const std::string& Error() const { return error_; }
+  bool Open() { return host_.Dispatch(effect_, effEditOpen, 0, 0, Parent()) == 1; }
+  void Close() { host_.Dispatch(effect_, effEditClose); }
+  // The host turns the plug-in on, as hosts do before they open its editor.
+  void MainsOn() { host_.Dispatch(effect_, effMainsChanged, 0, 1); }
+
+ private:
+  Host() {
+    if (!XvfbServer::Available()) {
+      error_ = "Xvfb is not installed";
+      return;
+    }
+    if (!server_.running()) {
+      error_ = server_.error();
+      return;
+    }
+    setenv("DISPLAY", server_.displayName().c_str(), 1);
+    fakehost::UseTempLockDir();
+    char config[] = "/tmp/plimb2-bench-open-XXXXXX";
+    char midi[] = "/tmp/plimb2-bench-midi-XXXXXX";
+    if (!mkdtemp(config) || !mkdtemp(midi)) {
+      error_ = "no temporary folder";
+      return;
+    }
+    setenv("XDG_CONFIG_HOME", config, 1);
+    setenv("HOME", config, 1);
+    setenv("PLIMB2_MIDI_DIR", midi, 1);
+    display_ = XOpenDisplay(server_.displayName().c_str());
+    if (!display_) {
+      error_ = "cannot open the display";
+      return;
+    }
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 900, 700, 0, 0, 0);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+    library_ = std::make_unique<fakehost::Library>(PLIMB2_BUNDLE_SO);
+    if (!library_->IsOpen()) {
+      error_ = library_->Error();
+      return;
+    }
+    effect_ = host_.Load(library_->Entry());
+    if (!effect_) error_ = "the plug-in was not created";
+  }
+  void* Parent() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(window_)); }
+
+  XvfbServer server_;
+  Display* display_ = nullptr;
+  ::Window window_ = 0;
+  std::unique_ptr<fakehost::Library> library_;
+  fakehost::FakeHost host_;
+  AEffect* effect_ = nullptr;
+  std::string error_;
+};
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The process's first open: the editor is built, its pages with it, and its first frame drawn.
+void BM_FirstOpen(benchmark::State& state) {
+  Host& host = Host::Get();
+  if (!host.Ready()) return state.SkipWithError(host.Error().c_str());
+  for (auto _ : state) {
+    const double before = ResidentKb();
+    const auto start = std::chrono::steady_clock::now();
+    if (!host.Open()) return state.SkipWithError("effEditOpen failed");
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(Milliseconds(end - start) / 1000.0);
+    state.counters["added MB"] = (ResidentKb() - before) / 1024.0;
+    state.counters["first frame ms"] = Milliseconds(end - start);
+    host.Close();
+  }
+}
+BENCHMARK(BM_FirstOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first open after the host turned the plug-in on (the model made and in use already).
+void BM_FirstOpenAfterMainsOn(benchmark::State& state) {
+  Host& host = Host::Get();
+  if (!host.Ready()) return state.SkipWithError(host.Error().c_str());
+  host.MainsOn();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its connect attempt runs on its own thread
+  for (auto _ : state) {
+    const double before = ResidentKb();
+    const auto start = std::chrono::steady_clock::now();
+    if (!host.Open()) return state.SkipWithError("effEditOpen failed");
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(Milliseconds(end - start) / 1000.0);
+    state.counters["added MB"] = (ResidentKb() - before) / 1024.0;
+    state.counters["first frame ms"] = Milliseconds(end - start);
+    host.Close();
+  }
+}
+BENCHMARK(BM_FirstOpenAfterMainsOn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A re-open after a close.
+void BM_Reopen(benchmark::State& state) {
+  Host& host = Host::Get();
+  if (!host.Ready()) return state.SkipWithError(host.Error().c_str());
+  if (!host.Open()) return state.SkipWithError("effEditOpen failed");
+  host.Close();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!host.Open()) return state.SkipWithError("effEditOpen failed");
+    state.SetIterationTime(Milliseconds(std::chrono::steady_clock::now() - start) / 1000.0);
+    host.Close();
+  }
+}
+BENCHMARK(BM_Reopen)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
