@@ -45,7 +45,8 @@ bool XESynthLayer::Detach() {
   UnbindAllControls();
   for (XEControlContainer* container : containers_) delete container;
   containers_.clear();
-  DeleteBinders(kEnvelopeBinders);
+  // Every binder: their proxies and graphs are among the controls the page lets go.
+  for (int kind = 0; kind < kBinderKindCount; ++kind) DeleteBinders(static_cast<BinderKind>(kind));
   drivers_.clear();
   return true;
 }

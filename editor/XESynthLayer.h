@@ -57,7 +57,7 @@ class XESynthLayer : public XELayerBase, public XERemoteSynthEventHandler {
   bool Show(bool now) override;
   // Registers the page with the model.
   bool Attach() override;
-  // Withdraws from the model, unbinds every control, deletes the containers and the envelope
+  // Withdraws from the model, unbinds every control, deletes the containers and the graph
   // binders.
   bool Detach() override;
   // Handles the page's queued notifications.

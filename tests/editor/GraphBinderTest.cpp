@@ -224,4 +224,16 @@ TEST_F(Binders, ArpeggiatorAssignmentsFollowTheirTimbresUpToTheEndMark) {
   }
 }
 
+// A detached page keeps no binder: their proxies and graphs go with the page's controls.
+TEST_F(Binders, ADetachedPageKeepsNoBinder) {
+  auto* assign = Keep(factory.CreateArpAssign(10, 10, 76032));
+  page->AddGraphBinder(XESynthLayer::kArpAssignBinders, new CArpAssignBinder(page.get(), assign, {kLevel0, -1}));
+  auto* envelope = Keep(factory.CreateEnvelopeGraph(10, 10, 0, 70000));
+  page->AddGraphBinder(XESynthLayer::kEnvelopeBinders,
+                       new CEnvelopeGraphBinder(page.get(), envelope, {kLevel0 + 1}, {kTime0 + 1}));
+  page->Detach();
+  for (int kind = 0; kind < XESynthLayer::kBinderKindCount; ++kind)
+    EXPECT_TRUE(page->GetGraphBinders(static_cast<XESynthLayer::BinderKind>(kind)).empty()) << kind;
+}
+
 }  // namespace
