@@ -75,7 +75,8 @@ void BackgroundLayer::OnIdle(uint32_t elapsedMs) {
   }
 
   if (modalLayer_ && modalLayer_->IsFinished()) {
-    // A selector in the middle of its work keeps the stack open until it is done.
+    // A page in the middle of its work keeps the stack open until it is done.
+    if (modalLayer_->IsBusy()) return;
     if (blueBrowserData_ && blueBrowserData_->GetCurrentBrowser() && blueBrowserData_->IsCurrentBrowserBusy()) return;
     CloseModal();
     bigBrowserOpen_ = false;

@@ -301,25 +301,29 @@ void BackgroundLayer::OpenBigBrowser(int category) {
 // ---- closing ----
 
 void BackgroundLayer::CloseModal() {
-  if (modalTab_) {
-    RemoveControl(modalTab_);
-    CGsvWindow* window = GetWindow();
-    while (modalTab_->GetPageCount() > 0) {
-      XETabPage* page = modalTab_->GetPage(0);
-      modalTab_->RemovePage(page);
+  // The members are cleared first: a page's detach may run a nested loop (a preview's restore)
+  // whose idle ticks must find no stack left to close.
+  CTabControl* strip = modalTab_;
+  ModalLayer* modal = modalLayer_;
+  modalTab_ = nullptr;
+  modalLayer_ = nullptr;
+  CGsvWindow* window = GetWindow();
+  if (strip) {
+    RemoveControl(strip);
+    while (strip->GetPageCount() > 0) {
+      XETabPage* page = strip->GetPage(0);
+      strip->RemovePage(page);
       if (CGsvWindowLayer* layer = page->GetPageLayer()) layer->Destroy();
       delete page;
     }
-    if (modalLayer_) modalLayer_->RemoveControl(modalTab_);
-    modalTab_->Destroy();
-    delete modalTab_;
-    modalTab_ = nullptr;
-    if (modalLayer_) {
-      if (window) window->RemoveLayer(modalLayer_, false);
-      modalLayer_->Destroy();
-      delete modalLayer_;
-      modalLayer_ = nullptr;
-    }
+    if (modal) modal->RemoveControl(strip);
+    strip->Destroy();
+    delete strip;
+  }
+  if (modal) {
+    if (window) window->RemoveLayer(modal, false);
+    modal->Destroy();
+    delete modal;
   }
   // The data stays a sink of the model (the next big browser needs its events); Detach removes it.
   if (blueBrowserData_) blueBrowserData_->ClearBrowsers();

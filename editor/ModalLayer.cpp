@@ -1,7 +1,9 @@
 #include "editor/ModalLayer.h"
 
+#include "controls/CTabControl.h"
 #include "controls/XEStaticControls.h"
 #include "controls/factory/XEControlCreater.h"
+#include "editor/CTabPageLayer.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvControl.h"
@@ -15,6 +17,19 @@ bool ModalLayer::OnLButtonDown(CGsvMouse*, int x, int y, uint32_t) {
   for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->Hide(true);
   finished_ = true;
   return true;
+}
+
+ModalLayer* ModalLayer::OfPage(const CTabPageLayer* page) {
+  CTabControl* strip = page ? page->GetOwningTabControl() : nullptr;
+  return strip ? dynamic_cast<ModalLayer*>(strip->GetLayer()) : nullptr;
+}
+
+ModalBusyScope::ModalBusyScope(ModalLayer* modal) : busy_(modal ? modal->busy_ : nullptr) {
+  if (busy_) ++*busy_;
+}
+
+ModalBusyScope::~ModalBusyScope() {
+  if (busy_) --*busy_;
 }
 
 void ModalLayer::DrawBackground(CGsvOffscreenContext* offscreen) {

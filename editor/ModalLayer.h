@@ -1,15 +1,18 @@
 #pragma once
 // Layers above the pages: ModalLayer (browsers and dialogs) dims the editor and closes on a click
 // beside its controls; AboutLayer shows the About picture with the program's name and version.
-// The root layer removes either on its next tick once the finished flag is set.
+// The root layer removes either on its next tick once the finished flag is set, and a modal
+// layer only once no work of its page holds it busy (ModalBusyScope).
 //
 // Main thread only.
+#include <memory>
 #include <string>
 
 #include "editor/XELayerBase.h"
 #include "toolkit/GsvFileDialog.h"
 
 class CGsvBmp;
+class CTabPageLayer;
 
 class ModalLayer : public XELayerBase {
  public:
@@ -26,9 +29,32 @@ class ModalLayer : public XELayerBase {
 
   bool IsFinished() const { return finished_; }
   void SetFinished(bool finished) { finished_ = finished; }
+  // Work of the page that runs a nested loop (a command's progress, a preview's transfer, a
+  // message box) is under way: the layer and its page must not go before it returns.
+  bool IsBusy() const { return *busy_ > 0; }
+
+  // The modal layer that holds page in its strip, or null.
+  static ModalLayer* OfPage(const CTabPageLayer* page);
 
  private:
+  friend class ModalBusyScope;
   bool finished_ = false;
+  // Shared with the scopes, so that a scope outliving the layer never touches freed memory.
+  std::shared_ptr<int> busy_ = std::make_shared<int>(0);
+};
+
+// Holds a modal layer busy for the scope's life. Open one around every call of a modal page
+// that may run a nested loop; scopes nest. Without a modal layer it does nothing.
+class ModalBusyScope {
+ public:
+  explicit ModalBusyScope(ModalLayer* modal);
+  explicit ModalBusyScope(const CTabPageLayer* page) : ModalBusyScope(ModalLayer::OfPage(page)) {}
+  ~ModalBusyScope();
+  ModalBusyScope(const ModalBusyScope&) = delete;
+  ModalBusyScope& operator=(const ModalBusyScope&) = delete;
+
+ private:
+  std::shared_ptr<int> busy_;
 };
 
 class AboutLayer : public ModalLayer {

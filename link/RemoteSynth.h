@@ -258,6 +258,12 @@ class IRemoteSynth {
   // The MIDI ports the link found at its last scan.
   virtual std::vector<CMidiPortRecord> GetInputPortList() { return {}; }
   virtual std::vector<CMidiPortRecord> GetOutputPortList() { return {}; }
+  // The names of the connected input and output port; false, both empty, while not connected.
+  virtual bool GetConnectedPortNames(std::string* input, std::string* output) {
+    if (input) input->clear();
+    if (output) output->clear();
+    return false;
+  }
 };
 
 }  // namespace Q52730

@@ -14,7 +14,8 @@ void DeclareProgramAmpLayouts(LayoutSet& set);     // 1065, 1067
 void DeclareProgramLfoLayouts(LayoutSet& set);     // 1057 to 1061
 void DeclareProgramAmsLayouts(LayoutSet& set);     // 1062 to 1064
 void DeclareProgramEffectLayouts(LayoutSet& set);  // 1070
-void DeclareDrumKitLayouts(LayoutSet& set);        // 1117
+void DeclareDrumKitLayouts(LayoutSet& set);        // 1114, 1115, 1117
+void DeclareGlobalSystemLayouts(LayoutSet& set);   // 1110, 1109
 
 // Ids of the section's parameters as a signed control id (the system ids have bit 31 set).
 constexpr int32_t Id(uint32_t id) { return static_cast<int32_t>(id); }

@@ -29,6 +29,7 @@ struct Table {
     gsvlayout::DeclareProgramAmsLayouts(set);
     gsvlayout::DeclareProgramEffectLayouts(set);
     gsvlayout::DeclareDrumKitLayouts(set);
+    gsvlayout::DeclareGlobalSystemLayouts(set);
     pages = set.Pages(kTableOrder);
   }
 };

@@ -19,4 +19,12 @@ std::vector<CMidiPortRecord> CRemoteSynthImpl::GetOutputPortList() {
   return link_ ? link_->GetOutputPorts() : std::vector<CMidiPortRecord>{};
 }
 
+bool CRemoteSynthImpl::GetConnectedPortNames(std::string* input, std::string* output) {
+  CMidiPortRecord in, out;
+  const bool connected = link_ && IsConnected() && link_->GetPortNames(&out, &in, nullptr, nullptr);
+  if (input) *input = connected ? in.name : std::string();
+  if (output) *output = connected ? out.name : std::string();
+  return connected;
+}
+
 }  // namespace Q52730

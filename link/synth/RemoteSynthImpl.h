@@ -251,6 +251,7 @@ class CRemoteSynthImpl final : public IRemoteSynth,
   bool SendFixedDrumKitMessage() override;
   std::vector<CMidiPortRecord> GetInputPortList() override;
   std::vector<CMidiPortRecord> GetOutputPortList() override;
+  bool GetConnectedPortNames(std::string* input, std::string* output) override;
 
   // Stage lists.
   // only: the slices to receive (null: all that the settings select).

@@ -1,30 +1,49 @@
 #pragma once
-// The parameter selectors the root layer opens on its modal stack. For now each is an empty page
-// that keeps what it was opened with; a click beside it (or Close) finishes its modal layer.
+// The parameter selectors the root layer opens on its modal stack: a value list selector in the
+// parameter colours that lists a parameter's display texts. ParamBrowser previews the current
+// sound, GlobalParamBrowser a global parameter without preview, GlobalArpParamBrowser the user
+// arpeggio page's parameters (held in the global section) with the pattern preview, and
+// ParamBrowserForAMSSource an alternate-modulation source, listing the sources the destination
+// refuses disabled. Cancel ends an active preview; without one the last pick stays.
 //
 // Main thread only.
-#include "pages/global_browsers/SoundBrowsers.h"
+#include <string>
 
-class ParamBrowser : public SelectorPage {
+#include "pages/global_browsers/ValueListSelector.h"
+
+class ParamBrowserBase : public ValueListSelector {
  public:
-  using SelectorPage::SelectorPage;
+  ParamBrowserBase(Q52730::IRemoteSynth* model, int section, int32_t paramId, const std::string& title);
+
+ protected:
+  void Preselect() override;
+  void Revert() override;
 };
 
-class ParamBrowserForAMSSource : public SelectorPage {
+class ParamBrowser : public ParamBrowserBase {
  public:
-  using SelectorPage::SelectorPage;
+  ParamBrowser(Q52730::IRemoteSynth* model, int section, int32_t paramId, const std::string& title)
+      : ParamBrowserBase(model, section, paramId, title) {}
+  void FillList() override;
 };
 
 // The global section's parameters (section type 6).
-class GlobalParamBrowser : public SelectorPage {
+class GlobalParamBrowser : public ParamBrowser {
  public:
-  GlobalParamBrowser(Q52730::IRemoteSynth* model, uint32_t paramId, const std::string& title)
-      : SelectorPage(model, 6, paramId, title) {}
+  GlobalParamBrowser(Q52730::IRemoteSynth* model, int32_t paramId, const std::string& title)
+      : ParamBrowser(model, 6, paramId, title) {}
+  int GetPreviewMode() override { return 0; }
 };
 
-// The user arpeggio pattern's parameters (section type 10).
-class GlobalArpParamBrowser : public SelectorPage {
+// The user arpeggio page's parameters: opened for section type 10, edited in the global section.
+class GlobalArpParamBrowser : public ParamBrowser {
  public:
-  GlobalArpParamBrowser(Q52730::IRemoteSynth* model, uint32_t paramId, const std::string& title)
-      : SelectorPage(model, 10, paramId, title) {}
+  GlobalArpParamBrowser(Q52730::IRemoteSynth* model, int32_t paramId, const std::string& title);
+  int GetPreviewMode() override { return 4; }
+};
+
+class ParamBrowserForAMSSource : public ParamBrowser {
+ public:
+  using ParamBrowser::ParamBrowser;
+  void FillList() override;
 };

@@ -145,6 +145,8 @@ class TestRoot : public BackgroundLayer {
     globalPages_.clear();
     globalStrip_.reset();
   }
+  using BackgroundLayer::ModalStyle;
+  using BackgroundLayer::OpenModalPage;
   void ClearBigBrowserGuard() { bigBrowserOpen_ = false; }
   bool BigBrowserGuard() const { return bigBrowserOpen_; }
   const std::vector<CFileTypeRow>& FileTypes() const { return fileTypes_; }

@@ -2,6 +2,7 @@
 // one stack at a time, the close path, the big selector's data and the About box.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <typeindex>
 
 #include "dialogs/UtilityDialogs.h"
@@ -388,6 +389,83 @@ TEST_F(ModalTest, TheAboutBoxOpensOnceOverTheWholeLayer) {
   root->OpenAbout();
   EXPECT_EQ(root->GetAboutLayer(), about);
   EXPECT_EQ(window.GetLayerCount(), layers + 1);
+}
+
+// A page whose detach runs work of its own (a preview's restore runs a nested loop, whose idle
+// ticks reach the root layer).
+class DetachWorkPage : public CTabPageLayer {
+ public:
+  using CTabPageLayer::CTabPageLayer;
+  ~DetachWorkPage() override { Destroy(); }
+  bool Detach() override {
+    if (onDetach) onDetach();
+    return CTabPageLayer::Detach();
+  }
+  std::function<void()> onDetach;
+};
+
+TEST_F(ModalTest, AFinishedStackWaitsForItsBusyPageAndGoesOnTheTickAfterTheWork) {
+  const int layers = window.GetLayerCount();
+  ASSERT_TRUE(root->OpenUtilityDialog(1002));
+  ModalLayer* modal = root->GetModalLayer();
+  CTabPageLayer* page = Page();
+  ASSERT_EQ(ModalLayer::OfPage(page), modal);
+  EXPECT_FALSE(modal->IsBusy());
+  {
+    ModalBusyScope outer(page);
+    {
+      ModalBusyScope inner(modal);  // a message box inside a command: the scopes nest
+      EXPECT_TRUE(modal->IsBusy());
+      Click(2, 2);  // beside the page, while the work runs its nested loop
+      EXPECT_TRUE(modal->IsFinished());
+      root->OnIdle(16);
+      EXPECT_EQ(root->GetModalLayer(), modal);
+    }
+    EXPECT_TRUE(modal->IsBusy());
+    root->OnIdle(16);
+    ASSERT_EQ(Page(), page);
+    EXPECT_TRUE(window.HasLayer(page));
+    // The page's own close inside the work changes nothing more, however often it runs.
+    page->Close();
+    page->Close();
+    EXPECT_TRUE(modal->IsFinished());
+  }
+  EXPECT_FALSE(modal->IsBusy());
+  root->OnIdle(16);
+  EXPECT_EQ(root->GetModalLayer(), nullptr);
+  EXPECT_EQ(root->GetModalTab(), nullptr);
+  EXPECT_EQ(window.GetLayerCount(), layers);
+  // A page on no modal layer marks nothing.
+  ModalBusyScope none(static_cast<const CTabPageLayer*>(nullptr));
+}
+
+TEST_F(ModalTest, AScopeThatOutlivesAForcedCloseLeavesNothingBehind) {
+  ASSERT_TRUE(root->OpenUtilityDialog(1002));
+  auto busy = std::make_unique<ModalBusyScope>(Page());
+  root->CloseModal();  // the editor closing: the stack goes whatever runs
+  EXPECT_EQ(root->GetModalLayer(), nullptr);
+  busy.reset();  // under ASan: no access to the freed layer
+}
+
+TEST_F(ModalTest, APageWhoseDetachRunsANestedLoopIsClosedOnceWithoutReenteringTheClose) {
+  const int layers = window.GetLayerCount();
+  DetachWorkPage* page = nullptr;
+  ASSERT_TRUE(root->OpenModalPage({"Tab_BlueBrowser", 80162, 154, "Background_BlueBrowser_Small", false}, [&] {
+    page = new DetachWorkPage(&model, "detach");
+    return page;
+  }));
+  int nested = 0;
+  page->onDetach = [&] {
+    ++nested;
+    root->OnIdle(16);  // the finished stack is already out of the root layer's hands
+    EXPECT_EQ(root->GetModalLayer(), nullptr);
+  };
+  page->Close();
+  root->OnIdle(16);
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(root->GetModalLayer(), nullptr);
+  EXPECT_EQ(root->GetModalTab(), nullptr);
+  EXPECT_EQ(window.GetLayerCount(), layers);
 }
 
 }  // namespace

@@ -87,9 +87,11 @@ TEST_F(RootLayerBuild, TheFiveMainStripsHoldEveryModesPagesInTabOrder) {
     for (int i = 0; i < s.pages; ++i) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(strip->GetPage(i));
       ASSERT_NE(page, nullptr);
-      // The program edit pages (Basic to AMS) edit the program edit section.
+      // The program edit pages (Basic to AMS) edit the program edit section; of the global
+      // pages, software setup the setup section, arpeggio patterns and drum kits their own.
       const bool programEdit = s.button == 2 && i >= 1 && i <= 6;
-      EXPECT_EQ(page->GetSectionType(), programEdit ? 3 : s.sectionType);
+      constexpr int32_t kGlobalSections[6] = {12, 6, 6, 6, 10, 9};
+      EXPECT_EQ(page->GetSectionType(), programEdit ? 3 : s.button == 3 ? kGlobalSections[i] : s.sectionType);
       EXPECT_EQ(page->GetWidth(), 814);
       EXPECT_EQ(page->GetHeight(), 400);
     }
@@ -105,15 +107,17 @@ TEST_F(RootLayerBuild, TheFiveMainStripsHoldEveryModesPagesInTabOrder) {
   EXPECT_TRUE(Is<GlobalDrumKitLayer>(r.GetMainTab(3)->GetPage(5)));
   EXPECT_TRUE(Is<FavoriteMainEHLayer>(r.GetMainTab(4)->GetPage(1)));
 
-  // The combination and sequencer pages take the keyboard's MIDI, each once, in strip order.
+  // The combination and sequencer pages take the keyboard's MIDI, each once, in strip order, and
+  // the drum kit page after them.
   const std::vector<IMIDIReceiver*>& receivers = r.GetMIDIReceivers();
-  ASSERT_EQ(receivers.size(), 16u);
+  ASSERT_EQ(receivers.size(), 17u);
+  EXPECT_EQ(receivers[16], dynamic_cast<IMIDIReceiver*>(r.GetMainTab(3)->GetPage(5)));
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(receivers[i], dynamic_cast<IMIDIReceiver*>(r.GetMainTab(0)->GetPage(i)));
     EXPECT_EQ(receivers[8 + i], dynamic_cast<IMIDIReceiver*>(r.GetMainTab(1)->GetPage(i)));
   }
   r.RegisterMIDIReceivers(dynamic_cast<CTabPageLayer*>(r.GetMainTab(0)->GetPage(0)));
-  EXPECT_EQ(r.GetMIDIReceivers().size(), 16u);
+  EXPECT_EQ(r.GetMIDIReceivers().size(), 17u);
 }
 
 TEST_F(RootLayerBuild, DetachWithdrawsEveryRegistrationThatAttachMadeAndReopeningMakesThemOnce) {

@@ -24,6 +24,8 @@ const std::map<int, int32_t> kLayoutSections = {
     {1070, 2},                                                         // insert effects
     {1073, 0},  {1091, 4},                                             // combination and multi automation
     {1117, 9},                                                         // drum kit
+    {1114, 9},  {1115, 9},                                             // drum kit samples
+    {1110, 6},  {1109, 6},                                             // global system
 };
 
 // The kinds whose ids name no parameter, with the reason.
@@ -31,6 +33,7 @@ const std::map<std::string, const char*> kNotParameters = {
     {"arpptsw", "the arpeggio steps view: its graph binder reaches the step parameters"},
     {"keytrk", "the key-track graph: its graph binder reaches the key and intensity parameters"},
     {"velozone", "the velocity-zone graph: its graph binder reaches the zone parameters"},
+    {"velozonedr", "the drum velocity-zone graph: its id (0x12602) names the view, not a parameter"},
 };
 
 bool IsLabel(const CLayoutItem& item) { return std::string(item.kind) == "text"; }

@@ -299,7 +299,7 @@ Bound BoundItems(const CLayoutItem& page) {
 // The layouts declared so far (every program layout among them); each must have all its
 // children.
 std::set<int> Declared() {
-  std::set<int> codes = {1073, 1091, 1117};
+  std::set<int> codes = {1073, 1091, 1109, 1110, 1114, 1115, 1117};
   for (int code = 1034; code <= 1070; ++code)
     if (code != 1035 && code != 1041 && code != 1069) codes.insert(code);
   return codes;
@@ -474,6 +474,87 @@ TEST(LayoutTable, LabelIdsNameAControlOfTheirLayout) {
       const int param = (c.id & 0xFFFFFF) - 0x14400;
       EXPECT_TRUE(controls.count(param)) << page.code << " label " << std::hex << c.id;
     }
+  }
+}
+
+// The global system and drum kit sub-pages: the controls each binds, by kind, and the places
+// of a few, against the pages' tables.
+TEST(LayoutTable, GlobalSubPagesBindTheirParameters) {
+  using Kinds = std::multiset<std::pair<std::string, int>>;
+  auto kinds = [](const CLayoutItem& page) {
+    Kinds out;
+    for (int i = 0; i < page.childCount; ++i)
+      if (page.children[i].id != -1 && std::strcmp(page.children[i].kind, "text") != 0)
+        out.emplace(page.children[i].kind, page.children[i].id);
+    return out;
+  };
+  auto g = [](uint32_t id) { return static_cast<int>(id); };
+  Kinds midi = {{"popupmenu", g(0x80000400)}, {"popupmenu", g(0x80000401)}, {"popupmenu", g(0x80000106)},
+                {"checkbox", g(0x80000402)},  {"popupmenu", g(0x80000403)}, {"checkbox", g(0x80000404)},
+                {"popupmenu", g(0x80000405)}, {"popupmenu", g(0x80000406)}, {"popupmenu", g(0x80000407)},
+                {"checkbox", g(0x80000408)},  {"popupmenu", g(0x80000409)}, {"checkbox", g(0x8000040A)},
+                {"popupmenu", g(0x80000413)}, {"checkbox", g(0x80000414)},  {"popupmenu", g(0x8000040B)}};
+  for (uint32_t id = 0x8000040D; id <= 0x80000412; ++id) midi.emplace("checkbox", g(id));
+  const Kinds audio = {
+      {"popupmenu", g(0x8000052F)}, {"checkbox", g(0x8000052E)},   {"push", g(0x80000537)},
+      {"valuebar", g(0x80000531)},  {"valuebar", g(0x80000532)},   {"popupmenu", g(0x80000535)},
+      {"popupmenu", g(0x80000536)}, {"valuebar", g(0x80000533)},   {"valuebar", g(0x80000534)},
+      {"push", g(0x8000053D)},      {"valuebar", g(0x80000530)},   {"valuebar", g(0x80000538)},
+      {"valuebar", g(0x8000053E)},  {"popupmenu", g(0x8000053B)},  {"popupmenu", g(0x8000053C)},
+      {"valuebar", g(0x80000539)},  {"valuebar", g(0x8000053A)},   {"paramselLL", g(0x8000010C)},
+      {"paramselLL", g(0x8000010D)}, {"popupmenu", g(0x80000105)}, {"popupmenu", g(0x80000104)},
+      {"paramsel", g(0x8000051D)},  {"paramsel", g(0x8000051F)},   {"paramsel", g(0x80000520)},
+      {"paramsel", g(0x80000521)}};
+  Kinds setup = {{"velozonedr", 0x12602}}, parameters = {{"velozonedr", 0x12602}};
+  for (int n = 0; n < 4; ++n) {
+    setup.insert({{"popupmenu", 0x10 + 15 * n}, {"valuebar", 0x12 + 15 * n}, {"checkbox", 0x11 + 15 * n}});
+    for (int p = 0x13; p <= 0x18; ++p) parameters.emplace("valuebar", p + 15 * n);
+  }
+  for (int n = 0; n < 3; ++n)
+    setup.insert({{"valuebar", 0x19 + 15 * n}, {"valuebar", 0x1B + 15 * n}, {"popupmenu", 0x1A + 15 * n}});
+  const std::pair<int, const Kinds*> expected[] = {{1110, &midi}, {1109, &audio}, {1114, &setup}, {1115, &parameters}};
+  for (const auto& [code, want] : expected) {
+    const CLayoutItem* page = Layout(code);
+    ASSERT_NE(page, nullptr) << code;
+    EXPECT_EQ(kinds(*page), *want) << code;
+  }
+
+  const Row midiRows[] = {
+      {0, "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 10, 4, 0, 0},
+      {1, "text", "BASIC", "FontArialB12", 1024, -1, 15, 8, 120, 13},
+      {8, "bmp", "", "Container_SubTab_Base", 1031, -1, 402, 24, 193, 200},
+  };
+  for (const Row& r : midiRows) ExpectRow(*Layout(1110), r);
+  const Row setupRows[] = {
+      {0, "bmp", "", "Container_Horizontal_Sub2", 1032, -1, 10, 4, 274, 0},
+      {2, "bmp", "", "Container_SubTab_Base", 1031, -1, 10, 24, 274, 194},
+      {6, "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 649, 4, 142, 0},
+      {9, "bmp", "", "Image_VeloZone_Scale2", 1025, -1, 674, 22, 0, 0},
+      {10, "velozonedr", "", "", 1025, 0x12602, 698, 36, 0, 0},
+      {11, "bmp", "", "Image_PCM_No", 1025, -1, 18, 46, 0, 0},
+      {12, "bmp", "", "Image_PCM_No_Line", 1025, -1, 295, 46, 0, 0},
+  };
+  for (const Row& r : setupRows) ExpectRow(*Layout(1114), r);
+  // Where a control of the table stands: (layout, id, x, y).
+  const std::tuple<int, int, int, int> places[] = {
+      {1110, g(0x80000400), 106, 28}, {1110, g(0x80000403), 106, 100}, {1110, g(0x80000405), 286, 46},
+      {1110, g(0x80000407), 350, 82}, {1110, g(0x80000408), 286, 100}, {1110, g(0x80000414), 286, 172},
+      {1110, g(0x8000040B), 286, 208}, {1110, g(0x80000412), 412, 118}, {1109, g(0x8000052F), 90, 28},
+      {1109, g(0x8000052E), 216, 28}, {1109, g(0x80000534), 90, 190}, {1109, g(0x8000053E), 286, 118},
+      {1109, g(0x8000010D), 424, 100}, {1109, g(0x80000104), 462, 172}, {1109, g(0x80000521), 678, 136},
+      {1114, 0x10 + 45, 34, 100}, {1114, 0x11, 224, 46}, {1114, 0x19, 315, 56}, {1114, 0x1A + 30, 525, 92},
+      {1115, 0x13, 34, 46}, {1115, 0x18 + 45, 544, 100},
+  };
+  for (const auto& [code, id, x, y] : places) {
+    const CLayoutItem* page = Layout(code);
+    bool found = false;
+    for (int i = 0; i < page->childCount; ++i) {
+      const CLayoutItem& c = page->children[i];
+      if (c.id != id || std::strcmp(c.kind, "text") == 0) continue;
+      found = true;
+      EXPECT_EQ(std::make_pair(c.x, c.y), std::make_pair(x, y)) << code << " " << std::hex << id;
+    }
+    EXPECT_TRUE(found) << code << " " << std::hex << id;
   }
 }
 
