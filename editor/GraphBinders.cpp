@@ -34,6 +34,7 @@ void XEGraphBinder::AddList(const XEIdList& ids, int32_t tagBase, int32_t minimu
       continue;
     }
     proxies_.push_back(proxy);
+    page_->MarkDriver(proxy);
     page_->BindControlToParam(proxy, sectionType == -1 ? page_->GetSectionType() : sectionType, id);
     page_->RefreshControl(proxy, true);
   }

@@ -1,6 +1,7 @@
 #include "editor/XESynthLayer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -44,8 +45,23 @@ bool XESynthLayer::Detach() {
   UnbindAllControls();
   for (XEControlContainer* container : containers_) delete container;
   containers_.clear();
-  DeleteBinders(kEnvelopeBinders);
+  // Every binder: their proxies and graphs are among the controls the page lets go.
+  for (int kind = 0; kind < kBinderKindCount; ++kind) DeleteBinders(static_cast<BinderKind>(kind));
+  drivers_.clear();
   return true;
+}
+
+void XESynthLayer::MarkDriver(const CGsvControl* control) {
+  if (control && !IsDriver(control)) drivers_.push_back(control);
+}
+
+bool XESynthLayer::RemoveControl(CGsvControl* control) {
+  drivers_.erase(std::remove(drivers_.begin(), drivers_.end(), control), drivers_.end());
+  return XELayerBase::RemoveControl(control);
+}
+
+bool XESynthLayer::IsDriver(const CGsvControl* control) const {
+  return std::find(drivers_.begin(), drivers_.end(), control) != drivers_.end();
 }
 
 bool XESynthLayer::Show(bool now) {
@@ -244,21 +260,30 @@ void XESynthLayer::OnControlValueChanged(CGsvControl* control, int value) {
   if (binding.section) WriteUserValue(binding, value);
 }
 
+bool ParseWholeNumber(const char* text, int64_t* out) {
+  if (!text) return false;
+  while (*text == ' ') ++text;
+  char* end = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(text, &end, 10);
+  if (end == text || errno == ERANGE) return false;
+  while (*end == ' ') ++end;
+  if (*end != '\0') return false;
+  *out = n;
+  return true;
+}
+
 namespace {
 
 // Typed text of a numeric parameter (flags bit 8): the number, clamped, or a value outside the
-// range when the converter should decide.
+// range when the converter should decide. Only a whole decimal text is a number ("0" is one,
+// "12abc" and "C-1" are not).
 int32_t TypedNumber(const char* text, const CParamRow& row) {
   int64_t n;
-  if (std::strcmp(text, "0") == 0) {
-    n = 0;
-  } else {
-    n = std::strtol(text, nullptr, 10);
-    if (n == 0)
-      n = static_cast<int64_t>(row.minimum) - 2;
-    else
-      n = std::clamp<int64_t>(n, row.minimum, row.maximum);
-  }
+  if (!ParseWholeNumber(text, &n))
+    n = static_cast<int64_t>(row.minimum) - 2;
+  else
+    n = std::clamp<int64_t>(n, row.minimum, row.maximum);
   if (row.flags & kFlagNumberPlusOne) ++n;
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }

@@ -22,6 +22,10 @@ class XEDropdownList;
 class XEControlContainer;
 class XEGraphBinder;
 
+// A whole decimal number, spaces around it allowed: false for an empty text, trailing
+// characters ("12abc") or one out of the 64-bit range.
+bool ParseWholeNumber(const char* text, int64_t* out);
+
 class XESynthLayer : public XELayerBase, public XERemoteSynthEventHandler {
  public:
   static constexpr int32_t kNoSectionType = 255;
@@ -53,7 +57,7 @@ class XESynthLayer : public XELayerBase, public XERemoteSynthEventHandler {
   bool Show(bool now) override;
   // Registers the page with the model.
   bool Attach() override;
-  // Withdraws from the model, unbinds every control, deletes the containers and the envelope
+  // Withdraws from the model, unbinds every control, deletes the containers and the graph
   // binders.
   bool Detach() override;
   // Handles the page's queued notifications.
@@ -104,6 +108,11 @@ class XESynthLayer : public XELayerBase, public XERemoteSynthEventHandler {
   // The page owns the binder; it is offered every refreshed control of its kind's list.
   void AddGraphBinder(BinderKind kind, XEGraphBinder* binder);
   const std::vector<XEGraphBinder*>& GetGraphBinders(BinderKind kind) const { return binders_[kind]; }
+  // A driver carries a parameter's value for the page only (a graph's proxy, a zone bar's
+  // value): no refresh shows it, so it never takes a click or the key focus.
+  void MarkDriver(const CGsvControl* control);
+  bool IsDriver(const CGsvControl* control) const;
+  bool RemoveControl(CGsvControl* control) override;
 
   // Refreshes control from parameter id of section; full also sets enabling, visibility,
   // range-dependent texts and dropdown items.
@@ -137,4 +146,5 @@ class XESynthLayer : public XELayerBase, public XERemoteSynthEventHandler {
   std::vector<XEControlContainer*> containers_;
   std::vector<XEGraphBinder*> binders_[kBinderKindCount];
   bool sinkAdded_ = false;
+  std::vector<const CGsvControl*> drivers_;
 };

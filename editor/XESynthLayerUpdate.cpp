@@ -37,7 +37,9 @@ void XESynthLayer::UpdateControl(CGsvControl* control, ISection* section, int32_
     else
       control->Enable(true);
     CGsvControl* companion = FindControl(id + kCompanionIdOffset, 0);
-    if (row.flags & kFlagHidden) {
+    if (IsDriver(control)) {
+      // Never shown: its enabling still tells a binder whether the parameter takes part.
+    } else if (row.flags & kFlagHidden) {
       control->Hide(true);
       if (companion) companion->Hide(true);
       SetRedraw(true);

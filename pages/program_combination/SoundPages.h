@@ -1,7 +1,7 @@
 #pragma once
-// The program, combination and sequencer pages of the main tab strips, in tab order. The play
-// page is built; the others are, for now, empty edit pages of their section type (program
-// edit 3, program play 2, combination 0, sequencer 4) with their page menus.
+// The program, combination and sequencer pages of the main tab strips, in tab order. The
+// combination and multi step-sequencer and effect pages are, for now, empty edit pages of their
+// section type (combination 0, sequencer 4).
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
@@ -11,10 +11,16 @@
 #include "pages/program_combination/CombiMultiLayerBase.h"
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/CombiMultiTrackParamLayer.h"
+#include "pages/program_combination/ProgAMSLayer.h"
+#include "pages/program_combination/ProgAmpLayer.h"
+#include "pages/program_combination/ProgBasicLayer.h"
 #include "pages/program_combination/ProgEditLayer.h"
+#include "pages/program_combination/ProgFilterLayer.h"
 #include "pages/program_combination/ProgInsertFXLayer.h"
+#include "pages/program_combination/ProgLFOsLayer.h"
 #include "pages/program_combination/ProgMasterFXLayer.h"
 #include "pages/program_combination/ProgPageMenu.h"
+#include "pages/program_combination/ProgPitchLayer.h"
 #include "pages/program_combination/ProgPlayLayer.h"
 #include "pages/program_combination/ProgStepSeqLayer.h"
 
@@ -23,51 +29,6 @@ inline constexpr int32_t kProgramSectionType = 2;
 inline constexpr int32_t kCombinationSectionType = 0;
 inline constexpr int32_t kMultiSectionType = 4;
 }  // namespace soundpages
-
-class ProgBasicLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-
- protected:
-  std::vector<int32_t> UtilityMenuEntries() override;
-};
-
-class ProgPitchLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-
- protected:
-  std::vector<int32_t> UtilityMenuEntries() override { return {1002, 1003, 1004}; }
-};
-
-class ProgFilterLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-
- protected:
-  std::vector<int32_t> UtilityMenuEntries() override { return {1002, 1003, 1004}; }
-};
-
-class ProgAmpLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-
- protected:
-  std::vector<int32_t> UtilityMenuEntries() override { return {1002, 1003, 1004}; }
-};
-
-class ProgLFOsLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-
- protected:
-  std::vector<int32_t> UtilityMenuEntries() override { return {1005, 1006, 1007}; }
-};
-
-class ProgAMSMixKTrkLayer : public ProgEditLayer {
- public:
-  using ProgEditLayer::ProgEditLayer;
-};
 
 class CombiStepSeqLayer : public CombiMultiLayerBase {
  public:

@@ -188,4 +188,52 @@ TEST_F(Binders, ARoutingSlotWhoseProxyIsDisabledFeedsNoSlot) {
   EXPECT_EQ(entry.ifxList[2], -1);
 }
 
+// The arpeggiator of each timbre: ids up to the first -1, each feeding its entry; an edited
+// entry writes its own timbre's parameter, one past the list writes nothing. The proxies stay
+// hidden through a full refresh.
+TEST_F(Binders, ArpeggiatorAssignmentsFollowTheirTimbresUpToTheEndMark) {
+  auto* graph = Keep(factory.CreateArpAssign(10, 10, 76032));
+  ASSERT_NE(graph, nullptr);
+  auto* binder = new CArpAssignBinder(page.get(), graph, {kLevel0, kLevel0 + 1, kLevel0 + 2, -1, kLevel0 + 4});
+  page->AddGraphBinder(XESynthLayer::kArpAssignBinders, binder);
+  ASSERT_EQ(binder->GetProxies().size(), 3u);
+  for (int t = 0; t < 3; ++t) {
+    Set(kLevel0 + t, t % 2);
+    CArpAssignEntry entry;
+    ASSERT_TRUE(graph->GetAssign(&entry, t));
+    EXPECT_EQ(entry.value, t % 2) << t;
+  }
+  const int32_t beyond = section.GetValue(kLevel0 + 4);
+  Set(kLevel0 + 4, beyond == 1 ? 0 : 1);
+  CArpAssignEntry entry;
+  ASSERT_TRUE(graph->GetAssign(&entry, 4));
+  EXPECT_EQ(entry.value, 0);  // not fed
+
+  const CArpAssignEntry edited{1, 0};
+  page->OnControlTextEntered(graph, &edited);
+  EXPECT_EQ(section.GetValue(kLevel0 + 1), 0);
+  const int32_t fourth = section.GetValue(kLevel0 + 4);
+  const CArpAssignEntry past{4, fourth == 1 ? 0 : 1};
+  page->OnControlTextEntered(graph, &past);
+  EXPECT_EQ(section.GetValue(kLevel0 + 4), fourth);
+
+  page->RefreshAllControls(true);
+  for (CGsvControl* proxy : binder->GetProxies()) {
+    EXPECT_TRUE(page->IsDriver(proxy));
+    EXPECT_FALSE(proxy->IsVisible());
+  }
+}
+
+// A detached page keeps no binder: their proxies and graphs go with the page's controls.
+TEST_F(Binders, ADetachedPageKeepsNoBinder) {
+  auto* assign = Keep(factory.CreateArpAssign(10, 10, 76032));
+  page->AddGraphBinder(XESynthLayer::kArpAssignBinders, new CArpAssignBinder(page.get(), assign, {kLevel0, -1}));
+  auto* envelope = Keep(factory.CreateEnvelopeGraph(10, 10, 0, 70000));
+  page->AddGraphBinder(XESynthLayer::kEnvelopeBinders,
+                       new CEnvelopeGraphBinder(page.get(), envelope, {kLevel0 + 1}, {kTime0 + 1}));
+  page->Detach();
+  for (int kind = 0; kind < XESynthLayer::kBinderKindCount; ++kind)
+    EXPECT_TRUE(page->GetGraphBinders(static_cast<XESynthLayer::BinderKind>(kind)).empty()) << kind;
+}
+
 }  // namespace
