@@ -6,10 +6,10 @@
 #include "controls/TempoLedTimer.h"
 #include "editor/BundleVersion.h"
 #include "editor/CTabPageLayer.h"
+#include "editor/IBrowserData.h"
 #include "editor/ModalLayer.h"
 #include "editor/XEControlContainer.h"
 #include "model/Section.h"
-#include "pages/global_browsers/BlueBrowserData.h"
 #include "platform/base/XEvent.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "toolkit/BitmapRepository.h"
@@ -126,7 +126,7 @@ bool BackgroundLayer::Detach() {
   XESynthLayer::Detach();
   Q52730::IRemoteSynth* model = GetModel();
   if (blueBrowserData_) {
-    if (model) model->RemoveSink(blueBrowserData_);
+    if (model) model->RemoveSink(blueBrowserData_->GetSink());
     blueBrowserData_->ClearBrowsers();
   }
   if (model) model->RemoveSink(this);

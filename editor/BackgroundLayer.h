@@ -28,7 +28,7 @@
 
 class AudioEffect;
 class AboutLayer;
-class BlueBrowserData;
+class IBrowserData;
 class CGsvBmp;
 class CGsvCtrlCharEditText;
 class CGsvCtrlKeyboard;
@@ -268,7 +268,7 @@ class BackgroundLayer : public XESynthLayer,
   AboutLayer* GetAboutLayer() const { return aboutLayer_; }
   CTabControl* GetModalTab() const { return modalTab_; }
   CTabControl* GetMainTab(int index) const { return index >= 0 && index < 5 ? mainTabs_[index] : nullptr; }
-  BlueBrowserData* GetBlueBrowserData() const { return blueBrowserData_; }
+  IBrowserData* GetBlueBrowserData() const { return blueBrowserData_; }
   CGsvCtrlKeyboard* GetKeyboard() const { return keyboard_; }
   CGsvCtrlWheel* GetWheel(int index) const { return index >= 0 && index < 2 ? wheels_[index] : nullptr; }
   TempoLedTimer* GetTempoLedTimer() const { return tempoLedTimer_; }
@@ -284,7 +284,7 @@ class BackgroundLayer : public XESynthLayer,
   bool updateBlueBrowsers_ = false;
   int32_t catMenuPressTime_ = -1;   // GsvGetTickCount of the category-menu press, -1 released
   int pageAfterModeChange_ = -1;
-  BlueBrowserData* blueBrowserData_ = nullptr;
+  IBrowserData* blueBrowserData_ = nullptr;
   CTabControl* modalTab_ = nullptr;
   CGsvCtrlKeyboard* keyboard_ = nullptr;
   std::vector<IMIDIReceiver*> midiReceivers_;

@@ -6,10 +6,8 @@
 #include "controls/CTabControl.h"
 #include "controls/TempoLedTimer.h"
 #include "editor/CTabPageLayer.h"
-#include "pages/global_browsers/BlueBrowserData.h"
-#include "pages/global_browsers/FavoritePages.h"
-#include "pages/global_browsers/GlobalPages.h"
-#include "pages/program_combination/SoundPages.h"
+#include "editor/IBrowserData.h"
+#include "editor/PageMaker.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
 #include "toolkit/GsvBitmapFont.h"
@@ -273,8 +271,8 @@ void BackgroundLayer::CreateBrowserButton() {
   bigBrowserButton_ =
       AddPanelSwitch(this, GetBackgroundBitmap(), SwitchSpec{"Switch_ModeSelect_Mini", 2, 666, 60}, 80168, 0);
   delete blueBrowserData_;
-  blueBrowserData_ = new BlueBrowserData(GetModel());
-  if (GetModel()) GetModel()->AddSink(blueBrowserData_);
+  blueBrowserData_ = ThePageMaker().MakeBrowserData(GetModel());
+  if (GetModel() && blueBrowserData_) GetModel()->AddSink(blueBrowserData_->GetSink());
 }
 
 void BackgroundLayer::CreatePageMenuButton() {
@@ -294,9 +292,8 @@ void BackgroundLayer::CreateBankFilterButton() {
   bankFilterButton_ = AddPanelSwitch(this, GetBackgroundBitmap(), kBankFilterButton, 80138, 0);
 }
 
-// A main strip at (3, 90) from its tab image, hidden, with one page of each class, in order.
-template <class... Pages>
-static CTabControl* BuildMainStrip(BackgroundLayer* layer, int id, const char* tabImage) {
+// A main strip at (3, 90) from its tab image, hidden, with the pages of the strip, in order.
+static CTabControl* BuildMainStrip(BackgroundLayer* layer, int which, int id, const char* tabImage) {
   CGsvBmp* tabs = Image(tabImage);
   if (!tabs) return nullptr;
   auto* strip = new CTabControl;
@@ -325,7 +322,7 @@ static CTabControl* BuildMainStrip(BackgroundLayer* layer, int id, const char* t
     strip->AddPage(layer->GetWindow(), page);
     layer->RegisterMIDIReceivers(page);
   };
-  (addPage(new Pages(model)), ...);
+  for (CTabPageLayer* page : ThePageMaker().MakeMainPages(which, model)) addPage(page);
   return strip;
 }
 
@@ -339,29 +336,21 @@ void BackgroundLayer::CreateMainTabs() {
 }
 
 void BackgroundLayer::CreateProgramTab() {
-  mainTabs_[2] = BuildMainStrip<ProgPlayLayer, ProgBasicLayer, ProgPitchLayer, ProgFilterLayer, ProgAmpLayer,
-                                ProgLFOsLayer, ProgAMSMixKTrkLayer, ProgStepSeqLayer, ProgInsertFXLayer,
-                                ProgMasterFXLayer>(this, 80171, "Tab_Prog_Main");
+  mainTabs_[2] = BuildMainStrip(this, IPageMaker::kProgramStrip, 80171, "Tab_Prog_Main");
 }
 
 void BackgroundLayer::CreateCombinationTab() {
-  mainTabs_[0] = BuildMainStrip<CombiPlayLayer, CombiTimbreParamLayer, CombiKeyVelZoneLayer, CombiCommonLayer,
-                                CombiDrTrackLayer, CombiStepSeqLayer, CombiInsertFXLayer, CombiMasterFXLayer>(
-      this, 80169, "Tab_Combi_Main");
+  mainTabs_[0] = BuildMainStrip(this, IPageMaker::kCombinationStrip, 80169, "Tab_Combi_Main");
 }
 
 void BackgroundLayer::CreateSequencerTab() {
-  mainTabs_[1] = BuildMainStrip<MultiPlayLayer, MultiTimbreParamLayer, MultiKeyVelZoneLayer, MultiCommonLayer,
-                                MultiDrTrackLayer, MultiStepSeqLayer, MultiInsertFXLayer, MultiMasterFXLayer>(
-      this, 80170, "Tab_Seq_Main");
+  mainTabs_[1] = BuildMainStrip(this, IPageMaker::kSequencerStrip, 80170, "Tab_Seq_Main");
 }
 
 void BackgroundLayer::CreateGlobalTab() {
-  mainTabs_[3] = BuildMainStrip<GlobalSoftwareSetupLayer, GlobalSystemLayer, GlobalUserScaleLayer,
-                                GlobalCategoryNameLayer, GlobalArpeggioPatternLayer, GlobalDrumKitLayer>(
-      this, 80172, "Tab_Global_Main");
+  mainTabs_[3] = BuildMainStrip(this, IPageMaker::kGlobalStrip, 80172, "Tab_Global_Main");
 }
 
 void BackgroundLayer::CreateFavoriteTab() {
-  mainTabs_[4] = BuildMainStrip<FavoriteMainADLayer, FavoriteMainEHLayer>(this, 80173, "Tab_Favorite_Main");
+  mainTabs_[4] = BuildMainStrip(this, IPageMaker::kFavoriteStrip, 80173, "Tab_Favorite_Main");
 }

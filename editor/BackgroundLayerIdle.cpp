@@ -2,9 +2,9 @@
 
 #include "controls/TempoLedTimer.h"
 #include "editor/BackgroundLayer.h"
+#include "editor/IBrowserData.h"
 #include "editor/ModalLayer.h"
 #include "editor/ModeHelpers.h"
-#include "pages/global_browsers/BlueBrowserData.h"
 #include "toolkit/GsvControl.h"
 #include "toolkit/GsvPlatform.h"
 #include "toolkit/GsvSwitches.h"

@@ -1,14 +1,13 @@
 #include <memory>
 
 #include "controls/CTabControl.h"
-#include "dialogs/UtilityDialogs.h"
+#include "controls/XETabPage.h"
 #include "editor/BackgroundLayer.h"
+#include "editor/CTabPageLayer.h"
+#include "editor/IBrowserData.h"
 #include "editor/ModalLayer.h"
+#include "editor/PageMaker.h"
 #include "model/Section.h"
-#include "pages/global_browsers/BlueBrowserData.h"
-#include "pages/global_browsers/ParamBrowsers.h"
-#include "pages/global_browsers/SoundBrowsers.h"
-#include "pages/global_browsers/WriteRenameBrowsers.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvSwitches.h"
@@ -30,44 +29,6 @@ CGsvBmp* Bitmap(const char* name) {
 }
 
 using Model = Q52730::IRemoteSynth;
-using UtilityMaker = CTabPageLayer* (*)(Model*, const std::string&);
-
-template <class Page>
-CTabPageLayer* MakeUtility(Model* model, const std::string& title) {
-  return new Page(model, title);
-}
-
-struct UtilityRow {
-  int commandId;
-  const char* title;
-  UtilityMaker make;
-};
-
-constexpr UtilityRow kUtilityDialogs[] = {
-    {1002, "Copy Oscillator", MakeUtility<CopyOSCBrowser>},
-    {1005, "Copy LFO", MakeUtility<CopyLFOBrowser>},
-    {1004, "Copy EG", MakeUtility<CopyEGBrowser>},
-    {1033, "Copy Insert Effect", MakeUtility<CopyIFXBrowserLayer>},
-    {1034, "Swap Insert Effect", MakeUtility<SwapIFXBrowserLayer>},
-    {1035, "Copy Master Effect", MakeUtility<CopyMFXBrowserLayer>},
-    {1039, "Copy Arpreggiator", MakeUtility<CopyARPBrowserLayer>},
-    {1040, "Copy Drum Track", MakeUtility<CopyDrumTrkBrowserLayer>},
-    {1055, "Copy Arpeggio Pattern", MakeUtility<CopyArpPatternBrowserLayer>},
-    {1056, "Initialize Arpeggio Pattern", MakeUtility<InitUserArpPatternBrowserLayer>},
-    {1069, "Copy Drum Kit", MakeUtility<CopyDKITBrowserLayer>},
-    {1070, "Initialize Drum Kit", MakeUtility<InitUserDKITBrowserLayer>},
-    {1065, "Copy Scale", MakeUtility<CopyScaleBrowser>},
-    {1066, "Reset Controller MIDI Assign", MakeUtility<ResetCCAsgnBrowser>},
-    {1075, "Copy From Song", MakeUtility<CopyFromSongBrowser>},
-    {1020, "Copy From Combination", MakeUtility<CopyFromCombiBrowser>},
-    {1080, "Copy From Program", MakeUtility<CopyFromProgramBrowser>},
-    {1057, "Initialize Steps", MakeUtility<InitializeStepsBrowser>},
-    {1058, "Copy Step", MakeUtility<ARPCopyStepsBrowser>},
-    {1061, "Rotate Steps", MakeUtility<ARPRotateStepsBrowser>},
-    {1071, "Copy Key Setup", MakeUtility<CopyKeySetupBrowser>},
-    {1072, "Swap Key Setup", MakeUtility<SwapKeySetupBrowser>},
-    {1041, "Copy Step Seq", MakeUtility<CopyStepSeqBrowser>},
-};
 
 }  // namespace
 
@@ -138,14 +99,10 @@ int BackgroundLayer::GetGlobalPage() const {
 // ---- utility dialogs ----
 
 bool BackgroundLayer::OpenUtilityRow(int commandId) {
-  for (const UtilityRow& row : kUtilityDialogs) {
-    if (row.commandId != commandId) continue;
-    Model* model = GetModel();
-    OpenModalPage({"Tab_BlueBrowser", kDialogStripId, 154, "Background_BlueBrowser_Small", false},
-                  [&] { return row.make(model, row.title); });
-    return true;
-  }
-  return false;
+  IPageMaker::PageFactory make = ThePageMaker().UtilityDialog(commandId, GetModel());
+  if (!make) return false;
+  OpenModalPage({"Tab_BlueBrowser", kDialogStripId, 154, "Background_BlueBrowser_Small", false}, make);
+  return true;
 }
 
 bool BackgroundLayer::OpenUtilityDialog(int commandId) { return OpenUtilityRow(commandId); }
@@ -198,7 +155,7 @@ void BackgroundLayer::OpenWriteDialog() {
     default: return;
   }
   OpenModalPage({"Tab_BlueBrowser", kDialogStripId, 154, "Background_BlueBrowser_Small", false},
-                [&] { return new WriteBrowser(model, kind, title); });
+                ThePageMaker().WriteDialog(model, kind, title));
 }
 
 void BackgroundLayer::OpenRenameDialog(int arg) {
@@ -210,73 +167,21 @@ void BackgroundLayer::OpenRenameDialog(int arg) {
   }
   Model* model = GetModel();
   OpenModalPage({"Tab_BlueBrowser", kDialogStripId, 154, "Background_BlueBrowser_Small", false},
-                [&] { return new RenameBrowser(model, arg, title); });
+                ThePageMaker().RenameDialog(model, arg, title));
 }
 
 // ---- sound and parameter browsers ----
 
 void BackgroundLayer::OpenSoundBrowser(int kind, int sectionType, int32_t paramId) {
-  Model* model = GetModel();
-  const auto id = static_cast<uint32_t>(paramId);
-  std::function<CTabPageLayer*()> make;
-  switch (kind) {
-    case 0:
-      make = [=] { return new LoadProgramBrowser(model, sectionType, 2, id, "Select Program", 1, 1, 0); };
-      break;
-    case 1:
-      if (GetParamValue(8, 2) != 0)
-        make = [=] { return new LoadProgramBrowser(model, 8, 2, id, "Select Program", 1, 1, 0); };
-      else
-        make = [=] { return new LoadCombinationBrowser(model, 8, 0, id, "Select Combination", 1, 1, 0); };
-      break;
-    case 2: {
-      const int32_t drums = sectionType == 4 ? GetParamValue(4, 11) : sectionType == 0 ? GetParamValue(0, 270) : 0;
-      if (drums != 0)
-        make = [=] { return new LoadProgramBrowser(model, sectionType, 2, id, "Select Program", 1, 1, 0); };
-      else
-        make = [=] { return new LoadDrumKitProgramBrowser(model, sectionType, 2, id, "Select Drum Kit Program"); };
-      break;
-    }
-    case 3: make = [=] { return new EffectBrowser(model, sectionType, id, "Select Effect"); }; break;
-    case 4: {
-      const bool drums = GetParamValue(sectionType, 0) == 2;
-      make = [=] {
-        return new MultisampleBrowser(model, sectionType, id, drums ? "Select Drumkit" : "Select Multisample", drums);
-      };
-      break;
-    }
-    case 5: make = [=] { return new DrumSampleBrowser(model, sectionType, id, "Select DrumSample"); }; break;
-    case 6: make = [=] { return new DrumKitBrowser(model, sectionType, id, "Select Drum Kit"); }; break;
-    case 7: make = [=] { return new ArpeggioPatternBrowser(model, sectionType, id, "Load Arpeggio Pattern"); }; break;
-    case 8:
-      make = [=] { return new LoadProgramBrowser(model, sectionType, 2, id, "Select Drum Program", 1, 0, 1); };
-      break;
-    case 9: make = [=] { return new DrumPatternBrowser(model, sectionType, id, "Select Drum Pattern"); }; break;
-    case 10:
-      make = [=] { return new LoadDrumKitProgramBrowser(model, sectionType, 2, id, "Select Drum Kit Program"); };
-      break;
-    case 11: make = [=] { return new DrumInstSampleBrowser(model, sectionType, id, "Select Drum Instrument"); }; break;
-    default: return;
-  }
+  IPageMaker::PageFactory make = ThePageMaker().SoundSelector(
+      kind, GetModel(), sectionType, paramId, [this](int32_t section, int32_t id) { return GetParamValue(section, id); });
+  if (!make) return;
   OpenModalPage({"Tab_RedBrowser", kDialogStripId, 154, "Background_RedBrowser", true}, make);
 }
 
 void BackgroundLayer::OpenParamBrowser(int kind, int sectionType, int32_t paramId) {
-  Model* model = GetModel();
-  const auto id = static_cast<uint32_t>(paramId);
-  std::function<CTabPageLayer*()> make;
-  if (kind == 12) {
-    if (sectionType == 10)
-      make = [=] { return new GlobalArpParamBrowser(model, id, "User Arpeggio Parameter"); };
-    else if (sectionType == 6)
-      make = [=] { return new GlobalParamBrowser(model, id, "Global Parameter"); };
-    else
-      make = [=] { return new ParamBrowser(model, sectionType, id, "Select Parameter"); };
-  } else if (kind == 13) {
-    make = [=] { return new ParamBrowserForAMSSource(model, sectionType, id, "Select AMS Source"); };
-  } else {
-    return;
-  }
+  IPageMaker::PageFactory make = ThePageMaker().ParamSelector(kind, GetModel(), sectionType, paramId);
+  if (!make) return;
   OpenModalPage({"Tab_ParamBrowser", kParamStripId, 154, "Background_ParamBrowser", true}, make);
 }
 
@@ -284,17 +189,14 @@ void BackgroundLayer::OpenParamBrowser(int kind, int sectionType, int32_t paramI
 
 void BackgroundLayer::OpenBigBrowser(int category) {
   if (bigBrowserOpen_ || modalTab_) return;
-  Model* model = GetModel();
-  BlueBrowserData* data = blueBrowserData_;
+  IBrowserData* data = blueBrowserData_;
   if (data) data->SetStartCategory(category);
   CTabPageLayer* page = nullptr;
   if (!OpenModalPage({"Tab_BlueBrowser_Browser", kBigBrowserStripId, 76, "Background_BlueBrowser_Large", false},
-                     [&] { return new BigBlueBrowserLayer(model, data, std::string()); }, &page))
+                     ThePageMaker().BigBrowser(GetModel(), data), &page))
     return;
   bigBrowserOpen_ = true;
-  auto* big = static_cast<BigBlueBrowserLayer*>(page);
-  if (data) data->AddBrowser(big);
-  big->SetModalLayer(modalLayer_);
+  ThePageMaker().BigBrowserOpened(page, data, modalLayer_);
   SetRedraw(true);
 }
 

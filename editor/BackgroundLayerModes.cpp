@@ -9,12 +9,12 @@
 #include "controls/XETabPage.h"
 #include "editor/BackgroundLayer.h"
 #include "editor/CTabPageLayer.h"
+#include "editor/IBrowserData.h"
+#include "editor/ITimbreGroupPage.h"
 #include "editor/ModalLayer.h"
 #include "model/CategoryList.h"
 #include "model/FavoriteSection.h"
 #include "model/NamingHelpers.h"
-#include "pages/global_browsers/BlueBrowserData.h"
-#include "pages/program_combination/CombiMultiLayerBase.h"
 #include "toolkit/GsvCharEditText.h"
 #include "toolkit/GsvPlatform.h"
 #include "toolkit/GsvPopupMenu.h"
@@ -402,15 +402,17 @@ void BackgroundLayer::OnBankFilterButton(bool pressed) {
 void BackgroundLayer::ApplyTimbreGroup(int group) {
   if (groupSwitch_) groupSwitch_->SetValue(groupSwitch_->GetMax() - group, true);
   for (CTabPageLayer* page : groupPages_)
-    if (auto* combiMulti = dynamic_cast<CombiMultiLayerBase*>(page)) combiMulti->ShowTimbreGroup(group);
+    if (auto* grouped = dynamic_cast<ITimbreGroupPage*>(page)) grouped->ShowTimbreGroup(group);
 }
 
 void BackgroundLayer::UpdateGroupSwitch() {
   if (!groupSwitch_) return;
   const int button = GetSelectedModeButton();
   CTabControl* strip = GetMainTab(button);
-  auto* page = dynamic_cast<CombiMultiLayerBase*>(strip ? strip->GetCurrentPage() : nullptr);
-  const bool shown = page && page->GetSectionType() == 4;
+  XETabPage* current = strip ? strip->GetCurrentPage() : nullptr;
+  auto* page = dynamic_cast<ITimbreGroupPage*>(current);
+  auto* edit = dynamic_cast<EditTabPageLayerBase*>(current);
+  const bool shown = page && edit && edit->GetSectionType() == 4;
   if (shown && !groupSwitch_->IsVisible()) groupSwitch_->Show(true);
   if (!shown && groupSwitch_->IsVisible()) groupSwitch_->Hide(true);
   if (shown && page->GetGroupCount() == 2)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/IBrowserData.h"
 #include "editor/XERemoteSynthEventHandler.h"
 #include "link/RemoteSynth.h"
 #include "pages/global_browsers/BlueBrowserList.h"
@@ -21,7 +22,7 @@
 class CTabPageLayer;
 class BlueBrowserBase;
 
-class BlueBrowserData : public XERemoteSynthEventHandler {
+class BlueBrowserData : public XERemoteSynthEventHandler, public IBrowserData {
  public:
   static constexpr uint32_t kPreviewIntervalMs = 200;
   static constexpr int kAll = bluebrowser::kAll;
@@ -30,21 +31,22 @@ class BlueBrowserData : public XERemoteSynthEventHandler {
   ~BlueBrowserData() override;
 
   // The queued model events, then a held preview whose interval has passed.
-  void ProcessEvents();
+  void ProcessEvents() override;
   // Every registered browser in order: UpdateList(reset), then SyncSelection.
-  void UpdateBrowsers(bool reset);
+  void UpdateBrowsers(bool reset) override;
 
   // Stores the category as the browser category of the sound mode: 0-11 become the model's
   // combination category in mode 0 and its program category in mode 2.
-  void SelectBank(int category);
+  void SelectBank(int category) override;
   // The category filter; 0-11 also become the model's browser category as with SelectBank.
-  void SelectCategory(int category);
+  void SelectCategory(int category) override;
   void SetSubCategoryFilter(int subCategory) { subCategoryFilter_ = subCategory; }
-  void SetBankFilter(int bank) { bankFilter_ = bank; }
+  void SetBankFilter(int bank) override { bankFilter_ = bank; }
   // The category the next browser opens with; negative in sequencer mode.
-  void SetStartCategory(int category) { startCategory_ = category; }
+  void SetStartCategory(int category) override { startCategory_ = category; }
   void SetRememberedCategory(int category) { rememberedCategory_ = category; }
   void ResetFilters();
+  Q52730::IRemoteSynthSink* GetSink() override { return this; }
 
   // The preview protocol. Preview starts the model's preview at the first pick and selects the
   // sound (now or, inside the interval, later); {FFh, FFh} only clears the previewed sound.
@@ -57,12 +59,12 @@ class BlueBrowserData : public XERemoteSynthEventHandler {
   void EndPreviewRestoring();
 
   // Appends the browser and makes it the current one.
-  void AddBrowser(CTabPageLayer* browser);
+  void AddBrowser(CTabPageLayer* browser) override;
   // The list and the current browser are emptied.
-  void ClearBrowsers();
-  CTabPageLayer* GetCurrentBrowser() const { return current_; }
+  void ClearBrowsers() override;
+  CTabPageLayer* GetCurrentBrowser() const override { return current_; }
   // Whether the current browser is in the middle of work that closing it would cut short.
-  bool IsCurrentBrowserBusy() const;
+  bool IsCurrentBrowserBusy() const override;
 
   int GetCategory() const { return category_; }
   int GetStartCategory() const { return startCategory_; }

@@ -15,12 +15,13 @@
 
 #include "editor/CTabPageLayer.h"
 #include "editor/IMIDIReceiver.h"
+#include "editor/ITimbreGroupPage.h"
 
 class CMMPCtrlFlash;
 class XEControlContainer;
 class XEControlCreater;
 
-class CombiMultiLayerBase : public EditTabPageLayerBase, public IMIDIReceiver {
+class CombiMultiLayerBase : public EditTabPageLayerBase, public IMIDIReceiver, public ITimbreGroupPage {
  public:
   static constexpr int32_t kCombinationSection = 0;
   static constexpr int32_t kCombinationEditSection = 1;
@@ -43,13 +44,13 @@ class CombiMultiLayerBase : public EditTabPageLayerBase, public IMIDIReceiver {
   void AddToGroup(int group, XEControlContainer* container);
   void AddToGroup(int group, CGsvControl* control);
   // Shows the containers and controls of group, hides the other group's.
-  virtual void ShowTimbreGroup(int group);
+  void ShowTimbreGroup(int group) override;
   int GetTimbreGroup() const { return group_; }
   // The page lays its timbres out as two groups of eight.
   bool HasTwoGroups() const { return twoGroups_; }
   // 2 when the page shows one group at a time, which the root layer's group switch then
   // chooses; every page shows both groups side by side, so 1 unless a page is given 2.
-  int GetGroupCount() const { return groupCount_; }
+  int GetGroupCount() const override { return groupCount_; }
   void SetGroupCount(int count) { groupCount_ = count == 2 ? 2 : 1; }
 
   // In the multi section the container of the synthesizer's current track is highlighted,

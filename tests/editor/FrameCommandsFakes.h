@@ -97,7 +97,7 @@ class TestRoot : public BackgroundLayer {
       aboutLayer_ = nullptr;
     }
     if (blueBrowserData_) {
-      GetModel()->RemoveSink(blueBrowserData_);
+      GetModel()->RemoveSink(blueBrowserData_->GetSink());
       delete blueBrowserData_;
       blueBrowserData_ = nullptr;
     }
@@ -107,7 +107,7 @@ class TestRoot : public BackgroundLayer {
   // The browser data as the root layer's attach registers it.
   void AddBrowserData() {
     blueBrowserData_ = new BlueBrowserData(GetModel());
-    GetModel()->AddSink(blueBrowserData_);
+    GetModel()->AddSink(blueBrowserData_->GetSink());
   }
   void AddBigBrowserButton() {
     CGsvSwitchParams p;

@@ -127,7 +127,7 @@ TEST_F(ModalTest, WhileAStackIsOpenNoOtherOpens) {
   root->OpenBigBrowser(3);
   EXPECT_EQ(Page(), first);
   EXPECT_EQ(window.GetLayerCount(), layers);
-  EXPECT_TRUE(root->GetBlueBrowserData()->GetBrowsers().empty());
+  EXPECT_TRUE(static_cast<BlueBrowserData*>(root->GetBlueBrowserData())->GetBrowsers().empty());
   EXPECT_FALSE(root->BigBrowserGuard());
 }
 
@@ -291,7 +291,7 @@ TEST_F(ModalTest, EachParameterSelectorKindOpensItsSelector) {
 TEST_F(ModalTest, TheBigSelectorTakesItsStartCategoryAndRegistersWithTheData) {
   root->AddBrowserData();
   root->AddBigBrowserButton();
-  BlueBrowserData* data = root->GetBlueBrowserData();
+  auto* data = static_cast<BlueBrowserData*>(root->GetBlueBrowserData());
   data->SelectBank(5);
   const int layers = window.GetLayerCount();
   root->BigBrowserButton()->SetValue(1, false);
@@ -321,7 +321,7 @@ TEST_F(ModalTest, TheBigSelectorTakesItsStartCategoryAndRegistersWithTheData) {
 
 TEST_F(ModalTest, TheBrowserDataStaysASinkOfTheModelAcrossClosings) {
   root->AddBrowserData();
-  BlueBrowserData* data = root->GetBlueBrowserData();
+  auto* data = static_cast<BlueBrowserData*>(root->GetBlueBrowserData());
   const auto registered = [&] { return std::count(model.sinks.begin(), model.sinks.end(), data); };
   ASSERT_EQ(registered(), 1);
   const int layers = window.GetLayerCount();
@@ -365,7 +365,7 @@ TEST_F(ModalTest, AClickBesideThePageFinishesTheStackAndTheCloseRemovesIt) {
 
 TEST_F(ModalTest, TheBusyReportComesFromTheCurrentBigSelector) {
   root->AddBrowserData();
-  BlueBrowserData* data = root->GetBlueBrowserData();
+  auto* data = static_cast<BlueBrowserData*>(root->GetBlueBrowserData());
   EXPECT_FALSE(data->IsCurrentBrowserBusy());
   root->OpenBigBrowser(0);
   auto* big = dynamic_cast<BigBlueBrowserLayer*>(Page());

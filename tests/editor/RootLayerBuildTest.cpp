@@ -131,7 +131,7 @@ TEST_F(RootLayerBuild, DetachWithdrawsEveryRegistrationThatAttachMadeAndReopenin
     EXPECT_EQ(std::count(model.sinks.begin(), model.sinks.end(), static_cast<Q52730::IRemoteSynthSink*>(&r)), 1);
     ASSERT_NE(r.GetBlueBrowserData(), nullptr);
     EXPECT_EQ(std::count(model.sinks.begin(), model.sinks.end(),
-                         static_cast<Q52730::IRemoteSynthSink*>(r.GetBlueBrowserData())),
+                         r.GetBlueBrowserData()->GetSink()),
               1);
     EXPECT_EQ(model.windows, std::vector<CGsvWindow*>{&window});
     const std::vector<Q52730::ISection*> listened = r.registeredSections_;

@@ -282,7 +282,7 @@ TEST_F(RootLayerModes, TheBankFilterButtonSetsTheCurrentBankAndAsksForAnUpdateOn
   TestRoot& r = Open();
   ASSERT_NE(r.bankFilterButton_, nullptr);
   EXPECT_FALSE(ClickControl(80138));
-  EXPECT_EQ(r.GetBlueBrowserData()->GetBankFilter(), 7);
+  EXPECT_EQ(static_cast<BlueBrowserData*>(r.GetBlueBrowserData())->GetBankFilter(), 7);
   EXPECT_EQ(r.bankFilterButton_->GetValue(), 1);
   r.OnControlValueChanged(r.bankFilterButton_, 1 | static_cast<int>(kGsvPressMark));
   EXPECT_EQ(r.bankFilterButton_->GetValue(), 1);

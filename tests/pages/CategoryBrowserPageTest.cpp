@@ -54,7 +54,7 @@ class CategoryBrowserPage : public editortest::EditorOnSimulator {
     root = AttachView();
     ASSERT_NE(root, nullptr);
     Tick();
-    data = root->GetBlueBrowserData();
+    data = static_cast<BlueBrowserData*>(root->GetBlueBrowserData());
     ASSERT_NE(data, nullptr);
     sim.ClearTranscript();
   }

@@ -26,23 +26,6 @@ set(allowed
   "model|link/RemoteMIDI.h"
   "model|link/TimeStamp.h")
 
-# Upward includes already known and reported, "<including file>|<included header>", to be taken
-# out as they are moved: the root layer builds the pages and opens the utility dialogs.
-set(pending
-  "editor/BackgroundLayer.cpp|pages/global_browsers/BlueBrowserData.h"
-  "editor/BackgroundLayerBuild.cpp|pages/global_browsers/BlueBrowserData.h"
-  "editor/BackgroundLayerBuild.cpp|pages/global_browsers/FavoritePages.h"
-  "editor/BackgroundLayerBuild.cpp|pages/global_browsers/GlobalPages.h"
-  "editor/BackgroundLayerBuild.cpp|pages/program_combination/SoundPages.h"
-  "editor/BackgroundLayerIdle.cpp|pages/global_browsers/BlueBrowserData.h"
-  "editor/BackgroundLayerModal.cpp|dialogs/UtilityDialogs.h"
-  "editor/BackgroundLayerModal.cpp|pages/global_browsers/BlueBrowserData.h"
-  "editor/BackgroundLayerModal.cpp|pages/global_browsers/ParamBrowsers.h"
-  "editor/BackgroundLayerModal.cpp|pages/global_browsers/SoundBrowsers.h"
-  "editor/BackgroundLayerModal.cpp|pages/global_browsers/WriteRenameBrowsers.h"
-  "editor/BackgroundLayerModes.cpp|pages/global_browsers/BlueBrowserData.h"
-  "editor/BackgroundLayerModes.cpp|pages/program_combination/CombiMultiLayerBase.h")
-
 foreach(i RANGE 0 9)
   foreach(folder IN LISTS floor_${i})
     set(floor_of_${folder} ${i})
@@ -69,7 +52,7 @@ foreach(i RANGE 0 9)
         if(floor_of_${top} LESS_EQUAL ${i})
           continue()
         endif()
-        if("${folder}|${header}" IN_LIST allowed OR "${source}|${header}" IN_LIST pending)
+        if("${folder}|${header}" IN_LIST allowed)
           continue()
         endif()
         string(APPEND upward "  ${source} (${folder}) includes ${header} (${top})\n")
