@@ -10,7 +10,7 @@
 #include "controls/graphs/Q87ZoneSlopeBar.h"
 #include "model/StringConverter.h"
 #include "pages/program_combination/CombiMultiDrTrackLayer.h"
-#include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/CombiMultiPageFixture.h"
 #include "toolkit/LayoutTable.h"
 
 namespace {
@@ -21,40 +21,10 @@ struct Case {
   int32_t base;
 };
 
-class DrTrackPage : public editortest::EditorOnSimulator, public ::testing::WithParamInterface<Case> {
+class DrTrackPage : public combimultitest::PageFixture<CombiMultiDrTrackLayer>, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().SetMode(GetParam().mode), GetParam().mode);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
-    CTabControl* strip = root->GetMainTab(GetParam().mainTab);
-    ASSERT_NE(strip, nullptr);
-    page = dynamic_cast<CombiMultiDrTrackLayer*>(strip->GetPage(4)->GetPageLayer());
-    ASSERT_NE(page, nullptr);
-    strip->SelectTab(4, false);
-    strip->OnIdle();
-    Tick();
-    ASSERT_TRUE(page->IsVisible());
-    sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
-  }
-  int32_t Value(int32_t id) { return page->GetParamValue(GetParam().mode, id); }
-  void Set(int32_t id, int32_t value) {
-    page->SetParamValue(GetParam().mode, id, value);
-    Tick();
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam().mode, GetParam().mainTab, 4, true));
   }
   // The text the parameter shows for value (a note name for the keys).
   std::string TextOf(int32_t id, int32_t value) {
@@ -64,15 +34,7 @@ class DrTrackPage : public editortest::EditorOnSimulator, public ::testing::With
     const std::string dual = row.converter->ValueToText(value);
     return dual.substr(0, dual.find('\0'));
   }
-  std::vector<synthtest::Bytes> SysExSent() {
-    std::vector<synthtest::Bytes> out;
-    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-    return out;
-  }
 
-  BackgroundLayer* root = nullptr;
-  CombiMultiDrTrackLayer* page = nullptr;
 };
 
 TEST_P(DrTrackPage, EachItemIsBoundToItsParameter) {

@@ -9,7 +9,7 @@
 #include "controls/CTabControl.h"
 #include "controls/graphs/Q87ZoneSlopeBar.h"
 #include "pages/program_combination/CombiMultiKeyVelZoneLayer.h"
-#include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/CombiMultiPageFixture.h"
 #include "toolkit/GsvCharEditText.h"
 #include "toolkit/GsvMouse.h"
 #include "toolkit/LayoutTable.h"
@@ -22,42 +22,12 @@ struct Case {
   int32_t firstBlock;
 };
 
-class KeyVelZonePage : public editortest::EditorOnSimulator, public ::testing::WithParamInterface<Case> {
+class KeyVelZonePage : public combimultitest::PageFixture<CombiMultiKeyVelZoneLayer>, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().SetMode(GetParam().mode), GetParam().mode);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
-    CTabControl* strip = root->GetMainTab(GetParam().mainTab);
-    ASSERT_NE(strip, nullptr);
-    page = dynamic_cast<CombiMultiKeyVelZoneLayer*>(strip->GetPage(2)->GetPageLayer());
-    ASSERT_NE(page, nullptr);
-    strip->SelectTab(2, false);
-    strip->OnIdle();
-    Tick();
-    ASSERT_TRUE(page->IsVisible());
-    sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam().mode, GetParam().mainTab, 2, true));
   }
   int32_t Id(int t, int32_t number) const { return GetParam().firstBlock + 0x100 * t + number; }
-  int32_t Value(int32_t id) { return page->GetParamValue(GetParam().mode, id); }
-  void Set(int32_t id, int32_t value) {
-    page->SetParamValue(GetParam().mode, id, value);
-    Tick();
-    Tick();
-  }
   // A key zone of timbre t: opened first, since the instrument holds each end within the other.
   void SetKeyZone(int t, int32_t top, int32_t topSlope, int32_t bottomSlope, int32_t bottom) {
     Set(Id(t, 0x24), 0);
@@ -78,15 +48,7 @@ class KeyVelZonePage : public editortest::EditorOnSimulator, public ::testing::W
     page->OnControlTextEntered(page->GetBar(velocity, t), &report);
     Tick();
   }
-  std::vector<synthtest::Bytes> SysExSent() {
-    std::vector<synthtest::Bytes> out;
-    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-    return out;
-  }
 
-  BackgroundLayer* root = nullptr;
-  CombiMultiKeyVelZoneLayer* page = nullptr;
 };
 
 // Edits of timbre n's fields reach timbre n alone, once each, and its bar follows.

@@ -11,7 +11,7 @@
 #include "controls/graphs/Q87ZoneSlopeBar.h"
 #include "editor/XEControlContainer.h"
 #include "pages/program_combination/CombiMultiCommonLayer.h"
-#include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/CombiMultiPageFixture.h"
 #include "toolkit/LayoutTable.h"
 
 namespace {
@@ -27,46 +27,10 @@ struct Case {
 const Case kCombinationCase = {0, 0, 0x0900, 0x0300, 0x0400, {1084, 1085}};
 const Case kMultiCase = {4, 1, 0x0800, 0x0200, 0x0300, {1102, 1103}};
 
-class CommonPage : public editortest::EditorOnSimulator, public ::testing::WithParamInterface<Case> {
+class CommonPage : public combimultitest::PageFixture<CombiMultiCommonLayer>, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().SetMode(GetParam().mode), GetParam().mode);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
-    CTabControl* strip = root->GetMainTab(GetParam().mainTab);
-    ASSERT_NE(strip, nullptr);
-    page = dynamic_cast<CombiMultiCommonLayer*>(strip->GetPage(3)->GetPageLayer());
-    ASSERT_NE(page, nullptr);
-    strip->SelectTab(3, false);
-    strip->OnIdle();
-    Tick();
-    ASSERT_TRUE(page->IsVisible());
-    sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
-  }
-  int32_t Value(int32_t id) { return page->GetParamValue(GetParam().mode, id); }
-  void Set(int32_t id, int32_t value) {
-    page->SetParamValue(GetParam().mode, id, value);
-    Tick();
-    Tick();
-  }
-  std::vector<synthtest::Bytes> SysExSent() {
-    std::vector<synthtest::Bytes> out;
-    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-    return out;
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam().mode, GetParam().mainTab, 3, true));
   }
   // The bar's report of a dragged end: part 1 the top, 0 the bottom.
   void Drag(int k, int part, int32_t value) {
@@ -75,8 +39,6 @@ class CommonPage : public editortest::EditorOnSimulator, public ::testing::WithP
     Tick();
   }
 
-  BackgroundLayer* root = nullptr;
-  CombiMultiCommonLayer* page = nullptr;
 };
 
 TEST_P(CommonPage, TheIdsAndSubPagesAreThoseOfTheSection) {

@@ -19,7 +19,7 @@
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/MultiTrackParamTabPage.h"
 #include "pages/program_combination/PlaySubPages.h"
-#include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/CombiMultiPageFixture.h"
 #include "toolkit/LayoutTable.h"
 
 namespace {
@@ -39,43 +39,16 @@ struct Case {
 const Case kCombinationCase = {0, 0, 0x0900, 0x12700, {1072, 1074, 1073, 1034}};
 const Case kMultiCase = {4, 1, 0x0800, 0x12710, {1090, 1092, 1091, 1034}};
 
-class CombiMultiPlayPage : public editortest::EditorOnSimulator, public ::testing::WithParamInterface<Case> {
+class CombiMultiPlayPage : public combimultitest::PageFixture<CombiMultiPlayLayer>, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().SetMode(GetParam().mode), GetParam().mode);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
-    CTabControl* strip = root->GetMainTab(GetParam().mainTab);
-    ASSERT_NE(strip, nullptr);
-    play = dynamic_cast<CombiMultiPlayLayer*>(strip->GetPage(0)->GetPageLayer());
-    ASSERT_NE(play, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam().mode, GetParam().mainTab, 0, false));
     lower = play->GetLowerTabStrip();
     ASSERT_NE(lower, nullptr);
-    sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   CTabPageLayer* Sub(int tab) {
-    XETabPage* page = lower->GetPage(tab);
-    return page ? dynamic_cast<CTabPageLayer*>(page->GetPageLayer()) : nullptr;
-  }
-  int32_t Value(int32_t id) { return play->GetParamValue(GetParam().mode, id); }
-  // A change made elsewhere (another page, the instrument), then the pages' tick.
-  void Set(int32_t id, int32_t value) {
-    play->SetParamValue(GetParam().mode, id, value);
-    Tick();
-    Tick();
+    XETabPage* sub = lower->GetPage(tab);
+    return sub ? dynamic_cast<CTabPageLayer*>(sub->GetPageLayer()) : nullptr;
   }
   CXBCtrlCatImage* Icon(int n) {
     return dynamic_cast<CXBCtrlCatImage*>(Sub(0)->FindControl(GetParam().firstIcon + n, 0));
@@ -91,15 +64,8 @@ class CombiMultiPlayPage : public editortest::EditorOnSimulator, public ::testin
     if (!SplitSoundIndex(program, &bank, &number, 2)) return CCatImageBinder::kNoCategory;
     return CCatImageBinder::FoldCategory(GetStoredSoundCategoryAt(&Model(), 2, bank, number, nullptr));
   }
-  std::vector<synthtest::Bytes> SysExSent() {
-    std::vector<synthtest::Bytes> out;
-    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-    return out;
-  }
 
-  BackgroundLayer* root = nullptr;
-  CombiMultiPlayLayer* play = nullptr;
+  CombiMultiPlayLayer*& play = page;
   CTabControl* lower = nullptr;
 };
 

@@ -11,7 +11,7 @@
 #include "editor/PageMenuCommands.h"
 #include "pages/program_combination/CombiMultiTrackParamLayer.h"
 #include "pages/program_combination/MultiTrackParamTabPage.h"
-#include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/CombiMultiPageFixture.h"
 #include "toolkit/GsvSwitches.h"
 #include "toolkit/LayoutTable.h"
 
@@ -28,47 +28,18 @@ struct Case {
 const Case kCombinationCase = {0, 0, 0x0900, {1083, 1079, 1080, 1081}, {0x0103, 0x0104, 0x0105}};
 const Case kMultiCase = {4, 1, 0x0800, {1101, 1097, 1098, 1099}, {0x0000, 0x0001, 0x0002}};
 
-class TimbreParamPage : public editortest::EditorOnSimulator, public ::testing::WithParamInterface<Case> {
+class TimbreParamPage : public combimultitest::PageFixture<CombiMultiTrackParamLayer>, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().SetMode(GetParam().mode), GetParam().mode);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
-    CTabControl* strip = root->GetMainTab(GetParam().mainTab);
-    ASSERT_NE(strip, nullptr);
-    page = dynamic_cast<CombiMultiTrackParamLayer*>(strip->GetPage(1)->GetPageLayer());
-    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam().mode, GetParam().mainTab, 1, false));
     lower = page->GetLowerTabStrip();
     ASSERT_NE(lower, nullptr);
-    sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   CTabPageLayer* Sub(int tab) {
     XETabPage* sub = lower->GetPage(tab);
     return sub ? dynamic_cast<CTabPageLayer*>(sub->GetPageLayer()) : nullptr;
   }
-  int32_t Value(int32_t id) { return page->GetParamValue(GetParam().mode, id); }
-  std::vector<synthtest::Bytes> SysExSent() {
-    std::vector<synthtest::Bytes> out;
-    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-    return out;
-  }
 
-  BackgroundLayer* root = nullptr;
-  CombiMultiTrackParamLayer* page = nullptr;
   CTabControl* lower = nullptr;
 };
 
