@@ -19,6 +19,13 @@ void DeclareGlobalSystemLayouts(LayoutSet& set);   // 1110, 1109
 void DeclareCombiPlayLayouts(LayoutSet& set);      // 1072, 1074, 1090, 1092
 void DeclareCombiTimbreLayouts(LayoutSet& set);    // 1079 to 1081, 1083, 1097 to 1099, 1101
 void DeclareCombiCommonLayouts(LayoutSet& set);    // 1084, 1085, 1102, 1103
+void DeclareCombiDrumTrackLayouts(LayoutSet& set);  // 1076, 1094
+
+// The drum track's boxes over a block of drum-track items (program 0x0200 of the play section,
+// combination 0x0500, multi 0x0400): the pattern (with the MIDI input channel when midiIn), and
+// the trigger and zone.
+void AddDrumPatternBox(Layout& l, int32_t block, bool midiIn);
+void AddTriggerAndZoneBoxes(Layout& l, int32_t block);
 
 // Ids of the section's parameters as a signed control id (the system ids have bit 31 set).
 constexpr int32_t Id(uint32_t id) { return static_cast<int32_t>(id); }

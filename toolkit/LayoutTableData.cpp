@@ -33,6 +33,7 @@ struct Table {
     gsvlayout::DeclareCombiPlayLayouts(set);
     gsvlayout::DeclareCombiTimbreLayouts(set);
     gsvlayout::DeclareCombiCommonLayouts(set);
+    gsvlayout::DeclareCombiDrumTrackLayouts(set);
     pages = set.Pages(kTableOrder);
   }
 };

@@ -1,5 +1,6 @@
 // The Basic page's sub-pages: voice (1042), note-on (1043), arpeggiator (1039) and drum track
-// (1040). Voice and note-on edit the program edit section, the other two the play section.
+// (1040). Voice and note-on edit the program edit section, the other two the play section. The
+// drum track's pattern, trigger and zone boxes serve the combination and multi drum tracks too.
 #include "toolkit/LayoutDeclarations.h"
 
 namespace gsvlayout {
@@ -10,6 +11,7 @@ namespace {
 
 constexpr const char* kSub2 = "Container_Horizontal_Sub2";
 constexpr const char* kSub4 = "Container_Horizontal_Sub4";
+constexpr int32_t kProgramDrumTrack = 0x0200;  // the play section's drum track block
 
 void DeclareVoice(LayoutSet& set) {
   Layout& l = set.New(1042);
@@ -80,9 +82,7 @@ void DeclareArpeggiator(LayoutSet& set) {
 
 void DeclareDrumTrack(LayoutSet& set) {
   Layout& l = set.New(1040);
-  l.Add(Box{.title = "Drum Pattern", .x = 10, .y = 4, .height = 85, .frame = kSub4});
-  l.Add(Row{.label = "Pattern No", .kind = "drmpatselL", .id = 0x0201, .x = 28, .y = 46, .labelWidth = 100});
-  l.Add(Row{.label = "Shift", .kind = "valuebar", .id = 0x0209, .x = 85, .y = 64, .labelWidth = 60});
+  AddDrumPatternBox(l, kProgramDrumTrack, false);
 
   l.Add(Box{.title = "Drum Track Program", .x = 206, .y = 4, .height = 85, .frame = kSub4});
   l.Control("push", 0x0802, 216, 28, 13, 13, "Switch_Mute");
@@ -92,22 +92,7 @@ void DeclareDrumTrack(LayoutSet& set) {
       {.label = "Detune", .kind = "valuebar", .id = 0x0803, .x = 286, .y = 82, .width = 88, .labelX = 216},
   });
 
-  l.Add(Box{.title = "Trigger", .x = 10, .y = 112, .height = 92, .frame = kSub4});
-  l.Add({
-      {.label = "Trigger Mode", .kind = "popupmenu", .id = 0x0202, .x = 85, .y = 136, .labelWidth = 65},
-      {.label = "Sync", .kind = "checkbox", .id = 0x0204, .x = 20, .y = 154, .width = 13, .labelX = 40},
-      {.label = "Latch", .kind = "checkbox", .id = 0x0203, .x = 20, .y = 172, .width = 13, .labelX = 40},
-  });
-
-  l.Add(Box{.title = "Zone", .x = 206, .y = 112, .height = 92, .frame = kSub4});
-  l.Add({
-      {.label = "Keyboard Top", .kind = "edittext", .id = 0x0206, .x = 342, .y = 136, .width = 40, .labelX = 216, .labelWidth = 120},
-      {.label = "Keyboard Bottom", .kind = "edittext", .id = 0x0205, .x = 342, .y = 154, .width = 40, .labelX = 216,
-       .labelWidth = 120},
-      {.label = "Velocity Top", .kind = "edittext", .id = 0x0208, .x = 342, .y = 172, .width = 40, .labelX = 216, .labelWidth = 120},
-      {.label = "Velocity Bottom", .kind = "edittext", .id = 0x0207, .x = 342, .y = 190, .width = 40, .labelX = 216,
-       .labelWidth = 120},
-  });
+  AddTriggerAndZoneBoxes(l, kProgramDrumTrack);
 
   l.Add(Box{.title = "Bus", .x = 402, .y = 4, .frame = kSub4});
   l.Add({
@@ -124,6 +109,39 @@ void DeclareDrumTrack(LayoutSet& set) {
 }
 
 }  // namespace
+
+// The drum track's pattern box; the multi's adds its MIDI input channel (block + 0x0C). The
+// program's pattern selector is the long one.
+void AddDrumPatternBox(Layout& l, int32_t block, bool midiIn) {
+  const char* selector = block == kProgramDrumTrack ? "drmpatselL" : "drmpatsel";
+  l.Add(Box{.title = "Drum Pattern", .x = 10, .y = 4, .height = 85, .frame = kSub4});
+  l.Add(Row{.label = "Pattern No", .kind = selector, .id = block + 0x01, .x = 28, .y = 46, .labelWidth = 100});
+  l.Add(Row{.label = "Shift", .kind = "valuebar", .id = block + 0x09, .x = 85, .y = 64, .labelWidth = 60});
+  if (midiIn)
+    l.Add(Row{.label = "MIDI In Ch.", .kind = "popupmenu", .id = block + 0x0C, .x = 85, .y = 82, .labelWidth = 60});
+}
+
+// The drum track's trigger and zone boxes, with the block's item offsets.
+void AddTriggerAndZoneBoxes(Layout& l, int32_t block) {
+  l.Add(Box{.title = "Trigger", .x = 10, .y = 112, .height = 92, .frame = kSub4});
+  l.Add({
+      {.label = "Trigger Mode", .kind = "popupmenu", .id = block + 0x02, .x = 85, .y = 136, .labelWidth = 65},
+      {.label = "Sync", .kind = "checkbox", .id = block + 0x04, .x = 20, .y = 154, .width = 13, .labelX = 40},
+      {.label = "Latch", .kind = "checkbox", .id = block + 0x03, .x = 20, .y = 172, .width = 13, .labelX = 40},
+  });
+
+  l.Add(Box{.title = "Zone", .x = 206, .y = 112, .height = 92, .frame = kSub4});
+  l.Add({
+      {.label = "Keyboard Top", .kind = "edittext", .id = block + 0x06, .x = 342, .y = 136, .width = 40, .labelX = 216,
+       .labelWidth = 120},
+      {.label = "Keyboard Bottom", .kind = "edittext", .id = block + 0x05, .x = 342, .y = 154, .width = 40, .labelX = 216,
+       .labelWidth = 120},
+      {.label = "Velocity Top", .kind = "edittext", .id = block + 0x08, .x = 342, .y = 172, .width = 40, .labelX = 216,
+       .labelWidth = 120},
+      {.label = "Velocity Bottom", .kind = "edittext", .id = block + 0x07, .x = 342, .y = 190, .width = 40, .labelX = 216,
+       .labelWidth = 120},
+  });
+}
 
 void DeclareProgramBasicLayouts(LayoutSet& set) {
   DeclareVoice(set);

@@ -23,6 +23,7 @@ const std::map<int, int32_t> kLayoutSections = {
     {1065, 3},  {1066, 3}, {1067, 3}, {1068, 3},                       // Amp
     {1070, 2},                                                         // insert effects
     {1073, 0},  {1091, 4},                                             // combination and multi automation
+    {1076, 0},  {1094, 4},                                             // combination and multi drum tracks
     {1117, 9},                                                         // drum kit
     {1114, 9},  {1115, 9},                                             // drum kit samples
     {1110, 6},  {1109, 6},                                             // global system

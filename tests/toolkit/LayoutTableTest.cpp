@@ -303,7 +303,8 @@ Bound BoundItems(const CLayoutItem& page) {
 // The layouts declared so far (every program layout among them); each must have all its
 // children.
 std::set<int> Declared() {
-  std::set<int> codes = {1072, 1073, 1074, 1079, 1080, 1081, 1083, 1084, 1085, 1090, 1091, 1092, 1097, 1098, 1099, 1101,
+  std::set<int> codes = {1072, 1073, 1074, 1076, 1079, 1080, 1081, 1083, 1084, 1085, 1090, 1091, 1092, 1094,
+                         1097, 1098, 1099, 1101,
                          1102, 1103, 1109, 1110, 1114, 1115, 1117};
   for (int code = 1034; code <= 1070; ++code)
     if (code != 1035 && code != 1041 && code != 1069) codes.insert(code);
