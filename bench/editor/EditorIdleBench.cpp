@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/editor/ResidentMemory.h"
 #include "controls/CTabControl.h"
 #include "editor/BackgroundLayer.h"
 #include "editor/Q52730VstEditor.h"
@@ -46,15 +47,6 @@ class Effect : public AudioEffectX {
   }
   void processReplacing(float**, float**, VstInt32) override {}
 };
-
-// Kilobytes of resident memory (VmRSS), 0 when unknown.
-double ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr);
-  return 0.0;
-}
 
 // The model synchronised from the simulator, the skin and an editor object on an effect.
 class EditorSetup {

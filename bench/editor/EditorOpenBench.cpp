@@ -21,19 +21,12 @@
 #include <string>
 #include <thread>
 
+#include "bench/editor/ResidentMemory.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/TempLockDir.h"
 #include "tests/x11/XvfbServer.h"
 
 namespace {
-
-double ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr);
-  return 0.0;
-}
 
 // The server, the host's window and the plug-in, for the life of the process (the plug-in keeps
 // its X connection until the process ends).
@@ -102,10 +95,8 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The process's first open: the editor is built, its pages with it, and its first frame drawn.
-void BM_FirstOpen(benchmark::State& state) {
-  Host& host = Host::Get();
-  if (!host.Ready()) return state.SkipWithError(host.Error().c_str());
+// Times an open that builds the editor, its pages with it, and draws its first frame.
+void TimeFirstOpen(benchmark::State& state, Host& host) {
   for (auto _ : state) {
     const double before = ResidentKb();
     const auto start = std::chrono::steady_clock::now();
@@ -117,6 +108,13 @@ void BM_FirstOpen(benchmark::State& state) {
     host.Close();
   }
 }
+
+// The process's first open.
+void BM_FirstOpen(benchmark::State& state) {
+  Host& host = Host::Get();
+  if (!host.Ready()) return state.SkipWithError(host.Error().c_str());
+  TimeFirstOpen(state, host);
+}
 BENCHMARK(BM_FirstOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first open after the host turned the plug-in on (the model made and in use already).
@@ -125,16 +123,7 @@ void BM_FirstOpenAfterMainsOn(benchmark::State& state) {
   if (!host.Ready()) return state.SkipWithError(host.Error().c_str());
   host.MainsOn();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its connect attempt runs on its own thread
-  for (auto _ : state) {
-    const double before = ResidentKb();
-    const auto start = std::chrono::steady_clock::now();
-    if (!host.Open()) return state.SkipWithError("effEditOpen failed");
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(Milliseconds(end - start) / 1000.0);
-    state.counters["added MB"] = (ResidentKb() - before) / 1024.0;
-    state.counters["first frame ms"] = Milliseconds(end - start);
-    host.Close();
-  }
+  TimeFirstOpen(state, host);
 }
 BENCHMARK(BM_FirstOpenAfterMainsOn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
