@@ -1,5 +1,7 @@
 #include "toolkit/BitmapPrefetch.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -85,9 +87,12 @@ void CBitmapPrefetch::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
-  if (worker_.joinable()) worker_.join();
+  const bool ran = worker_.joinable();
+  if (ran) worker_.join();
   std::lock_guard<std::mutex> lock(mutex_);
   entries_.clear();
+  // The worker's heap held the images it decoded: what nobody took goes back to the system.
+  if (ran) malloc_trim(0);
 }
 
 void CBitmapPrefetch::WaitForEnd() {
