@@ -87,13 +87,15 @@ bool WaitForEndpoints(plimb2::midi::SocketEndpoints& endpoints) {
 // The process's CPU time in seconds and its context switches, every thread.
 struct Usage {
   double cpu = 0;
+  double system = 0;  // of cpu, in the kernel
   double switches = 0;
 };
 Usage ProcessUsage() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return {seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw)};
+  return {seconds(usage.ru_utime) + seconds(usage.ru_stime), seconds(usage.ru_stime),
+          static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw)};
 }
 
 void BM_ConnectAndSyncAtCableRate(benchmark::State& state) {
@@ -111,7 +113,7 @@ void BM_ConnectAndSyncAtCableRate(benchmark::State& state) {
     if (!WaitForEndpoints(backend)) return state.SkipWithError("the simulator published no endpoints");
     plimb2::RunLoop loop;
     plimb2::RunLoop::SetMainForTesting(&loop);
-    double cpu = 0, wall = 0, switches = 0;
+    double cpu = 0, system = 0, wall = 0, switches = 0;
     for (auto _ : state) {
       Q52730::CRemoteMIDIImpl::Setup link;
       link.backend = &backend;
@@ -137,6 +139,7 @@ void BM_ConnectAndSyncAtCableRate(benchmark::State& state) {
       const double seconds = std::chrono::duration<double>(end - start).count();
       state.SetIterationTime(seconds);
       cpu += after.cpu - before.cpu;
+      system += after.system - before.system;
       switches += after.switches - before.switches;
       wall += seconds;
       model.Disconnect();
@@ -145,6 +148,7 @@ void BM_ConnectAndSyncAtCableRate(benchmark::State& state) {
     state.counters["cpu s"] = cpu / static_cast<double>(state.iterations());
     state.counters["cpu % of link"] = wall > 0 ? 100.0 * cpu / wall : 0.0;
     state.counters["link x cpu"] = cpu > 0 ? wall / cpu : 0.0;
+    state.counters["kernel % of cpu"] = cpu > 0 ? 100.0 * system / cpu : 0.0;
     state.counters["switches"] = switches / static_cast<double>(state.iterations());
   }
   std::error_code ec;
