@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "pages/program_combination/ProgBasicDrumTrack.h"
 #include "tests/pages/CombiMultiPageFixture.h"
 #include "tests/pages/PageShot.h"
+#include "toolkit/GsvHeadlessView.h"
+#include "toolkit/GsvPopupMenu.h"
 #include "toolkit/GsvErrorLog.h"
 #include "toolkit/LayoutTable.h"
 
@@ -75,6 +78,17 @@ class RoutingPage : public combimultitest::PageFixture<CombiMultiLayerBase>, pub
     return row.minimum;
   }
 
+  CGsvPoint Centre(CGsvControl* control) {
+    const CGsvRect& r = control->GetRect();
+    CGsvPoint p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_TRUE(routing->ClientToScreen(p));
+    EXPECT_TRUE(view.ScreenToView(p));
+    return p;
+  }
+  void Click(CGsvPoint p) {
+    view.Press(CGsvHeadlessView::kLeftButton, p.x, p.y);
+    view.Release(CGsvHeadlessView::kLeftButton, p.x, p.y);
+  }
   bool ReadOnly(int32_t id) {
     CParamRow row;
     return !page->GetParamInfo(row, GetParam().mode, id) || (row.flags & kFlagReadOnly) != 0;
@@ -156,10 +170,16 @@ TEST_P(RoutingPage, EditsReachTimbreNAloneWithTheExactMessage) {
       const int32_t raw = target == info.maximum && row.offCode != kNoCode ? row.offCode : target;
       const synthtest::Bytes recordBefore = Record();
       sim.ClearTranscript();
-      if (row.how == kChoose)
-        routing->OnControlValueChanged(control, target);
-      else
+      if (row.how == kChoose) {
+        // A click opens the list's menu; the script chooses the target's item.
+        gsv::PopupMenuScript script;
+        script.Choose(target - info.minimum);
+        Click(Centre(control));
+        ASSERT_EQ(script.calls().size(), 1u);
+        EXPECT_EQ(script.calls()[0].items.size(), static_cast<size_t>(info.maximum - info.minimum + 1));
+      } else {
         routing->OnControlTextEntered(control, std::to_string(target).c_str());
+      }
       Tick();
       EXPECT_EQ(Value(id), target);
       ASSERT_TRUE(synthtest::Eventually([this] { return !SysExSent().empty(); }));
@@ -177,6 +197,27 @@ TEST_P(RoutingPage, EditsReachTimbreNAloneWithTheExactMessage) {
       }
       EXPECT_GT(changed, 0);
     }
+  }
+}
+
+// A value the instrument changes shows in timbre n's column after the next tick.
+TEST_P(RoutingPage, AValueChangedOnTheInstrumentShowsOnTheNextTick) {
+  for (int n : {0, 7, 15}) {
+    SCOPED_TRACE(n);
+    const int32_t id = Id(n, 0x2C);  // "FX Ctrl Bus": Off, FC1, FC2
+    Set(Id(n, CCombiTrackRoutingPageLayer::kBusSelect), 1);
+    const int32_t value = Value(id) == 2 ? 1 : 2;
+    sim.SendMessage(sysex::BuildParameterChange(0, static_cast<uint8_t>(GetParam().mode), static_cast<uint16_t>(id),
+                                                static_cast<uint32_t>(value)));
+    ASSERT_TRUE(synthtest::Eventually([&] {
+      loop.RunUntilIdle();
+      return Value(id) == value;
+    }));
+    Tick();
+    auto* list = dynamic_cast<XEDropdownList*>(routing->FindControl(id, 0));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetValue(), value);
+    EXPECT_EQ(list->ShownText(), value == 1 ? "FC1" : "FC2");
   }
 }
 
@@ -206,6 +247,30 @@ TEST_P(RoutingPage, BusSelectOffersTheDrumKitChoiceOnlyWhileTheTimbrePlaysDrums)
     Set(Id(n, parts::kProgram), drums);
     EXPECT_TRUE(list->IsItemEnabled(0));
   }
+}
+
+// Until the page is drawn its lists have no enable flags and offer every choice; the first draw
+// hands each list its timbre's flag, once.
+TEST_P(RoutingPage, BeforeItsFirstDrawThePageOffersEveryChoice) {
+  Set(Id(4, parts::kProgram), ProgramIndex(false));
+  std::unique_ptr<CTabPageLayer> fresh(MakeCombiTrackRoutingPage(&Model()));
+  fresh->SetSectionType(GetParam().mode);
+  ASSERT_TRUE(fresh->CreateFromLayout(CLayoutTable::GetInstance()->FindLayer(GetParam().layout), page->GetWindow(), ""));
+  auto* layer = dynamic_cast<CCombiTrackRoutingPageLayer*>(fresh.get());
+  ASSERT_NE(layer, nullptr);
+  auto list = [&](int n) {
+    return dynamic_cast<XEDropdownList*>(layer->FindControl(Id(n, CCombiTrackRoutingPageLayer::kBusSelect), 0));
+  };
+  for (int n = 0; n < 16; ++n) {
+    ASSERT_NE(list(n), nullptr);
+    EXPECT_EQ(list(n)->GetEnableFlags(), nullptr) << n;
+    EXPECT_TRUE(list(n)->IsItemEnabled(0)) << n;
+  }
+  layer->Draw();
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(list(n)->GetEnableFlags(), &layer->GetDrumFlags()[static_cast<size_t>(n)]) << n;
+  EXPECT_FALSE(list(4)->IsItemEnabled(0));
+  layer->Draw();
+  EXPECT_EQ(list(4)->GetEnableFlags(), &layer->GetDrumFlags()[4]);
 }
 
 // The diagram is driven by its binder over the page's parameters: an edit on the routing tab
