@@ -311,8 +311,8 @@ TEST_F(SmallSection, ABindingToAnIdWithoutARowIsRefusedReportedAndLeavesTheContr
     EXPECT_EQ(page->FindControlBinding(control).section, nullptr);
     page->OnControlValueChanged(control, 9);
     EXPECT_EQ(section.GetValue(kPlain), 5);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find(c.call), std::string::npos) << log[0];
+    EXPECT_EQ(log.size(), 1u);
+    if (!log.empty()) EXPECT_NE(log[0].find(c.call), std::string::npos) << log[0];
   }
   // A real parameter still binds, and the page listens to its section again.
   log.clear();
