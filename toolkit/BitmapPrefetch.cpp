@@ -60,10 +60,12 @@ void CBitmapPrefetch::Run(std::vector<std::string> names, std::string folder) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       Entry& entry = entries_[name];
-      entry.slot = decoded ? Slot::kDone : Slot::kTaken;
-      if (decoded) entry.bitmap = std::move(bitmap);
+      // Asked for meanwhile, it was the main thread's to load: this copy goes.
+      if (entry.slot == Slot::kDecoding) {
+        entry.slot = decoded ? Slot::kDone : Slot::kTaken;
+        if (decoded) entry.bitmap = std::move(bitmap);
+      }
     }
-    changed_.notify_all();
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -75,8 +77,9 @@ void CBitmapPrefetch::Run(std::vector<std::string> names, std::string folder) {
 std::unique_ptr<CGsvBmp> CBitmapPrefetch::Take(const std::string& name) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!started_ || entries_.empty()) return nullptr;
+  // An image the worker is decoding now is loaded here too rather than waited for: a worker
+  // that the system holds back never holds back the editor.
   Entry& entry = entries_[name];
-  changed_.wait(lock, [&] { return entry.slot != Slot::kDecoding; });
   const Slot was = entry.slot;
   entry.slot = Slot::kTaken;
   return was == Slot::kDone ? std::move(entry.bitmap) : nullptr;

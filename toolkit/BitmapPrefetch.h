@@ -10,9 +10,9 @@
 #include "toolkit/GsvBmp.h"
 
 // Decodes the images of a resource folder on a thread of its own while the main thread builds
-// the editor, so that the main thread finds most of them decoded. Each image is decoded once, by
-// whichever thread comes to it first: a name the main thread asks for before the worker reached
-// it is left to the main thread. A failed decode is left to the main thread too, which reports
+// the editor, so that the main thread finds most of them decoded. The main thread never waits
+// for the worker: a name it asks for before the worker has finished it, it loads itself (a copy
+// the worker was making then is dropped). A failed decode is left to the main thread too, which reports
 // it as it would without the worker.
 //
 // Start, Take and Stop: main thread. One run per object.
@@ -26,8 +26,8 @@ class CBitmapPrefetch {
   // Starts decoding every regular file "<name>.png" of folder, in name order; nothing when it
   // ran before or the folder is empty or unreadable.
   void Start(const std::string& folder);
-  // The decoded image of name (waiting while the worker decodes it now); null when the caller is
-  // to load it itself. Each name is handed out at most once.
+  // The decoded image of name; null when the caller is to load it itself (the worker has not
+  // finished it, or failed). Each name is handed out at most once.
   std::unique_ptr<CGsvBmp> Take(const std::string& name);
   // Ends the worker after the image it is decoding and frees every image nobody took.
   void Stop();
