@@ -386,6 +386,12 @@ TEST_P(StepSeqPage, ThePageMenuOffersTheStepSequencerCopy) {
 
 // A shot of the page with a few steps set, for the contact sheet; then with the sequencer off.
 TEST_P(StepSeqPage, TheShownPageLeavesShots) {
+  // The step sequencer's timbre settings present (byte 1270 bit 5 clear): the tones name the
+  // instruments of timbre 16's kit.
+  sim.WithMemory([this](plimb2sim::SimMemory& m) { (Multi() ? m.currentMulti : m.currentCombination)[1270] &= ~0x20; });
+  LinkStatus status = 0;
+  ASSERT_TRUE(Model().ExecuteCommand(Q52730::kCmdReceiveSounds, GetParam().mode, 0, 0, 1, &status));
+  Tick();
   Set(page->GetParamId(14), 0);
   for (int32_t s = 0; s < kSteps; s += 4) Set(page->GetParamId(52 + 3 * s), 0x111 << (s % 3));
   std::string error;
