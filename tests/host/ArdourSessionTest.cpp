@@ -199,6 +199,7 @@ class ArdourSession : public ::testing::Test {
         sim.Start({kSim, "--midi-dir", otherMidiDir, "--pattern-memory", "--save-image", imagePath}, 2, kTimeoutSeconds, &env_);
     ASSERT_TRUE(said && said->find("ready") != std::string::npos) << said.value_or("") << sim.Log();
     sim.Stop();
+    ASSERT_TRUE(fs::exists(imagePath)) << sim.Log();
     ASSERT_EQ(fs::file_size(imagePath), 5993185u);
   }
 
