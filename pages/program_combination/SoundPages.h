@@ -1,7 +1,8 @@
 #pragma once
 // The program, combination and sequencer pages of the main tab strips, in tab order. The
-// combination and multi effect pages are, for now, empty edit pages of their
-// section type (combination 0, sequencer 4); the step-sequencer pages have headers of their own.
+// combination and multi effect pages are, for now, empty edit pages of their section type
+// (combination 0, sequencer 4); the insert-effect pages show their routing tab. The
+// step-sequencer pages have headers of their own.
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
@@ -11,6 +12,8 @@
 #include "pages/program_combination/CombiMultiLayerBase.h"
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/CombiMultiTrackParamLayer.h"
+#include "pages/program_combination/CombiTrackRoutingPage.h"
+#include "pages/program_combination/LayoutSubPages.h"
 #include "pages/program_combination/ProgAMSLayer.h"
 #include "pages/program_combination/ProgAmpLayer.h"
 #include "pages/program_combination/ProgBasicLayer.h"
@@ -35,6 +38,10 @@ inline constexpr int32_t kMultiSectionType = 4;
 class CombiInsertFXLayer : public CombiMultiLayerBase {
  public:
   explicit CombiInsertFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
+  bool Attach() override {
+    BuildLayoutSubPages(*this, "Tab_Low_InsertFX", {{1086, soundpages::kCombinationSectionType, MakeCombiTrackRoutingPage}});
+    return CombiMultiLayerBase::Attach();
+  }
 };
 
 class CombiMasterFXLayer : public CombiMultiLayerBase {
@@ -45,6 +52,10 @@ class CombiMasterFXLayer : public CombiMultiLayerBase {
 class MultiInsertFXLayer : public CombiMultiLayerBase {
  public:
   explicit MultiInsertFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
+  bool Attach() override {
+    BuildLayoutSubPages(*this, "Tab_Low_InsertFX", {{1104, soundpages::kMultiSectionType, MakeCombiTrackRoutingPage}});
+    return CombiMultiLayerBase::Attach();
+  }
 };
 
 class MultiMasterFXLayer : public CombiMultiLayerBase {
