@@ -1,7 +1,8 @@
 #pragma once
 // The program, combination and sequencer pages of the main tab strips, in tab order. The
-// combination and multi step-sequencer and effect pages are, for now, empty edit pages of their
-// section type (combination 0, sequencer 4).
+// combination and multi effect pages are, for now, empty edit pages of their section type
+// (combination 0, sequencer 4); the insert-effect pages show their routing tab. The
+// step-sequencer pages have headers of their own.
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
@@ -11,6 +12,8 @@
 #include "pages/program_combination/CombiMultiLayerBase.h"
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/CombiMultiTrackParamLayer.h"
+#include "pages/program_combination/CombiTrackRoutingPage.h"
+#include "pages/program_combination/LayoutSubPages.h"
 #include "pages/program_combination/ProgAMSLayer.h"
 #include "pages/program_combination/ProgAmpLayer.h"
 #include "pages/program_combination/ProgBasicLayer.h"
@@ -23,6 +26,8 @@
 #include "pages/program_combination/ProgPitchLayer.h"
 #include "pages/program_combination/ProgPlayLayer.h"
 #include "pages/program_combination/ProgStepSeqLayer.h"
+#include "pages/program_combination/CombiStepSeqLayer.h"
+#include "pages/program_combination/MultiStepSeqLayer.h"
 
 namespace soundpages {
 inline constexpr int32_t kProgramSectionType = 2;
@@ -30,14 +35,13 @@ inline constexpr int32_t kCombinationSectionType = 0;
 inline constexpr int32_t kMultiSectionType = 4;
 }  // namespace soundpages
 
-class CombiStepSeqLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiStepSeqLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
 class CombiInsertFXLayer : public CombiMultiLayerBase {
  public:
   explicit CombiInsertFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
+  bool Attach() override {
+    BuildLayoutSubPages(*this, "Tab_Low_InsertFX", {{1086, soundpages::kCombinationSectionType, MakeCombiTrackRoutingPage}});
+    return CombiMultiLayerBase::Attach();
+  }
 };
 
 class CombiMasterFXLayer : public CombiMultiLayerBase {
@@ -45,14 +49,13 @@ class CombiMasterFXLayer : public CombiMultiLayerBase {
   explicit CombiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
 };
 
-class MultiStepSeqLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiStepSeqLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-};
-
 class MultiInsertFXLayer : public CombiMultiLayerBase {
  public:
   explicit MultiInsertFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
+  bool Attach() override {
+    BuildLayoutSubPages(*this, "Tab_Low_InsertFX", {{1104, soundpages::kMultiSectionType, MakeCombiTrackRoutingPage}});
+    return CombiMultiLayerBase::Attach();
+  }
 };
 
 class MultiMasterFXLayer : public CombiMultiLayerBase {

@@ -4,7 +4,9 @@
 // hidden rows with their companions, unbinding, and the tab page's browser requests.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "controls/CTabControl.h"
@@ -18,6 +20,7 @@
 #include "tests/editor/EditorFakes.h"
 #include "tests/editor/NumberSection.h"
 #include "toolkit/BitmapRepository.h"
+#include "toolkit/GsvErrorLog.h"
 #include "toolkit/GsvSwitches.h"
 #include "toolkit/LayoutItem.h"
 
@@ -279,6 +282,47 @@ TEST_F(SmallSection, UnbindingOneControlKeepsTheSectionsNotificationsForTheOther
   EXPECT_EQ(b->GetValue(), 9);  // the page no longer listens
 }
 
+// A graph's or a view's id names no parameter. Binding a control to one is refused and
+// reported, and the control edits nothing afterwards, whatever it was bound to before.
+TEST_F(SmallSection, ABindingToAnIdWithoutARowIsRefusedReportedAndLeavesTheControlEditingNothing) {
+  constexpr int32_t kGraphId = 0x14830;
+  model.global = &section;  // section type 6 finds the small section
+  std::vector<std::string> log;
+  const GsvErrorLogSink previous = GsvSetErrorLogSink([&log](const std::string& m) { log.push_back(m); });
+  const struct {
+    const char* call;
+    bool boundBefore;
+    std::function<bool(CGsvControl*)> bind;
+  } cases[] = {
+      {"BindControl", false, [&](CGsvControl* c) { return page->BindControl(c, &section, kGraphId); }},
+      {"BindControl", true, [&](CGsvControl* c) { return page->BindControl(c, &section, kGraphId); }},
+      {"BindControlToParam", true, [&](CGsvControl* c) { return page->BindControlToParam(c, kGlobalSectionType, kGraphId); }},
+      {"BindControlToParam", true, [&](CGsvControl* c) { return page->BindControlToParam(c, 99, kPlain); }},
+      {"RebindControl", true, [&](CGsvControl* c) { return page->RebindControl(c, kGlobalSectionType, kGraphId); }},
+  };
+  int32_t tag = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + (c.boundBefore ? " over a binding" : ""));
+    CGsvControl* control = Bound(kPlain, ++tag);
+    if (!c.boundBefore) page->UnbindControl(control);
+    section.SetValue(kPlain, 5);
+    log.clear();
+    EXPECT_FALSE(c.bind(control));
+    EXPECT_EQ(page->FindControlBinding(control).section, nullptr);
+    page->OnControlValueChanged(control, 9);
+    EXPECT_EQ(section.GetValue(kPlain), 5);
+    EXPECT_EQ(log.size(), 1u);
+    if (!log.empty()) EXPECT_NE(log[0].find(c.call), std::string::npos) << log[0];
+  }
+  // A real parameter still binds, and the page listens to its section again.
+  log.clear();
+  CGsvControl* control = Bound(kPlain, ++tag);
+  EXPECT_TRUE(page->RebindControl(control, kGlobalSectionType, kTyped));
+  EXPECT_EQ(page->FindControlBinding(control).id, kTyped);
+  EXPECT_TRUE(log.empty());
+  GsvSetErrorLogSink(previous);
+}
+
 // --- tab pages ---
 
 TEST_F(FrameFixture, ASoundSelectorInALowerStripAsksTheRootLayerForItsBrowser) {
@@ -323,6 +367,33 @@ TEST_F(FrameFixture, ASoundSelectorInALowerStripAsksTheRootLayerForItsBrowser) {
   root.RemoveControl(main);
   main->Destroy();
   delete main;
+}
+
+// A sub-strip built on an edit page before the page shows leaves its first sub-page without
+// pixels; the page shows it, drawn, when the page shows, and frees it when the page hides.
+TEST_F(FrameFixture, ALowerStripOnAHiddenPageShowsItsSubPageWithThePage) {
+  CTabControlParams strip;
+  strip.tabBitmap = CBitmapRepository::GetInstance()->GetBitmap("Background_SubTab");
+  auto* edit = new EditTabPageLayerBase(&model, kGlobalSectionType);
+  ASSERT_TRUE(edit->PlaceInParent({100, 100, nullptr}, &window));
+  ASSERT_FALSE(edit->IsVisible());
+  ASSERT_TRUE(edit->CreateLowerTabStrip("Background_SubTab", 40, 60));
+  auto* sub = new EditTabPageLayerBase(&model, kGlobalSectionType);
+  ASSERT_TRUE(sub->PlaceInParent({100, 100, nullptr}, &window));
+  edit->GetLowerTabStrip()->AddPage(&window, sub);
+  EXPECT_FALSE(sub->IsVisible());
+  EXPECT_EQ(sub->GetOffscreen(), nullptr);
+
+  edit->Show(false);
+  EXPECT_TRUE(sub->IsVisible());
+  EXPECT_NE(sub->GetOffscreen(), nullptr);
+  edit->Hide(false);
+  EXPECT_FALSE(sub->IsVisible());
+  EXPECT_EQ(sub->GetOffscreen(), nullptr);
+
+  window.RemoveLayer(edit, false);
+  edit->Destroy();
+  delete edit;
 }
 
 }  // namespace
