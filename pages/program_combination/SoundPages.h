@@ -1,7 +1,7 @@
 #pragma once
 // The program, combination and sequencer pages of the main tab strips, in tab order. The
-// combination and multi step-sequencer and effect pages are, for now, empty edit pages of their
-// section type (combination 0, sequencer 4).
+// combination and multi step-sequencer pages are, for now, empty edit pages of their section
+// type (combination 0, sequencer 4).
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
@@ -23,6 +23,10 @@
 #include "pages/program_combination/ProgPitchLayer.h"
 #include "pages/program_combination/ProgPlayLayer.h"
 #include "pages/program_combination/ProgStepSeqLayer.h"
+#include "pages/program_combination/CombiInsertFXLayer.h"
+#include "pages/program_combination/CombiMasterFXLayer.h"
+#include "pages/program_combination/MultiInsertFXLayer.h"
+#include "pages/program_combination/MultiMasterFXLayer.h"
 
 namespace soundpages {
 inline constexpr int32_t kProgramSectionType = 2;
@@ -35,27 +39,7 @@ class CombiStepSeqLayer : public CombiMultiLayerBase {
   explicit CombiStepSeqLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
 };
 
-class CombiInsertFXLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiInsertFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class CombiMasterFXLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
 class MultiStepSeqLayer : public CombiMultiLayerBase {
  public:
   explicit MultiStepSeqLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-};
-
-class MultiInsertFXLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiInsertFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-};
-
-class MultiMasterFXLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
 };

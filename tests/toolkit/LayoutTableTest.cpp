@@ -305,7 +305,8 @@ Bound BoundItems(const CLayoutItem& page) {
 std::set<int> Declared() {
   std::set<int> codes = {1072, 1073, 1074, 1076, 1079, 1080, 1081, 1083, 1084, 1085, 1090, 1091, 1092, 1094,
                          1097, 1098, 1099, 1101,
-                         1102, 1103, 1109, 1110, 1114, 1115, 1117};
+                         1102, 1103, 1109, 1110, 1114, 1115, 1117,
+                         1087, 1105};
   for (int code = 1034; code <= 1070; ++code)
     if (code != 1035 && code != 1041 && code != 1069) codes.insert(code);
   return codes;
