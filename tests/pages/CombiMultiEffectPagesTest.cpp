@@ -338,6 +338,28 @@ TEST_P(InsertFXPage, ThePageMenuOffersTheInsertEffectUtilities) {
   EXPECT_EQ(std::string(entries[2]->label), "Swap Insert Effect...");
 }
 
+// Shots of the page with its chain tab and with an effect page of a two-column type, for the
+// contact sheet.
+TEST_P(InsertFXPage, LeavesShots) {
+  const int32_t e = GetParam().inserts;
+  for (int32_t k = 0; k < 5; ++k) Set(e + k, 10 + k);
+  Set(e + 0x28, 1);
+  std::string error;
+  ShowTab(CombiMultiInsertFXLayerBase::kChainTab);
+  const std::string prefix = std::string(GetParam().name) + "-insert-fx-";
+  EXPECT_TRUE(pagetest::WritePageShot(view, *page, prefix + "chain", &error)) << error;
+  int32_t twoColumns = -1;
+  for (int32_t t = 1; t <= 120 && twoColumns < 0; ++t)
+    if (EffectTable(t).count > 0 && EffectTable(t).rows[0].minimum == 2) twoColumns = t;
+  ASSERT_GT(twoColumns, 0);
+  Set(e, twoColumns);
+  EffectEditLayer* fx = ShowEffect(0);
+  ASSERT_NE(fx, nullptr);
+  EXPECT_GT(fx->GetControlCount(), 0);
+  EXPECT_TRUE(pagetest::WritePageShot(view, *page, prefix + "ifx1-type" + std::to_string(twoColumns), &error))
+      << error;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sections, InsertFXPage, ::testing::Values(kCombination, kMulti), CaseName);
 
 // --- the master effects page ---
@@ -478,6 +500,18 @@ TEST_P(MasterFXPage, ThePageMenuOffersTheMasterEffectUtilities) {
   ASSERT_TRUE(entries[1] && entries[2]);
   EXPECT_EQ(std::string(entries[1]->label), "Copy MFX...");
   EXPECT_EQ(std::string(entries[2]->label), "Swap MFX...");
+}
+
+TEST_P(MasterFXPage, LeavesShots) {
+  const int32_t m = GetParam().masters;
+  Set(m, 12);
+  Set(m + 1, 20);
+  Set(m + 6, 1);
+  EffectEditLayer* fx = ShowEffect(0);
+  ASSERT_NE(fx, nullptr);
+  EXPECT_GT(fx->GetControlCount(), 0);
+  std::string error;
+  EXPECT_TRUE(pagetest::WritePageShot(view, *page, std::string(GetParam().name) + "-master-fx-mfx1", &error)) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, MasterFXPage, ::testing::Values(kCombination, kMulti), CaseName);
