@@ -13,12 +13,15 @@
 
 #include "controls/CTabControl.h"
 #include "controls/XETabPage.h"
+#include "editor/BackgroundLayer.h"
 #include "editor/PageMenuCommands.h"
+#include "editor/XEControlContainer.h"
 #include "model/ImageLayout.h"
 #include "model/effects/EffectTables.h"
 #include "model/effects/FXSection.h"
 #include "pages/program_combination/CombiInsertFXLayer.h"
 #include "pages/program_combination/CombiMasterFXLayer.h"
+#include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/EffectEditLayer.h"
 #include "tests/pages/CombiMultiPageFixture.h"
 #include "tests/pages/PageShot.h"
@@ -515,5 +518,44 @@ TEST_P(MasterFXPage, LeavesShots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, MasterFXPage, ::testing::Values(kCombination, kMulti), CaseName);
+
+// --- from the play page ---
+
+class PlayEffectBox : public combimultitest::PageFixture<CombiMultiPlayLayer>, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(GetParam().mode, GetParam().mainTab, 0, true)); }
+};
+
+// A click on a row of the play page's effect box opens the effect page of that row with the
+// row's effect on top.
+TEST_P(PlayEffectBox, ARowOpensItsEffectPageOnItsTab) {
+  const XEControlContainer* box = nullptr;
+  for (const XEControlContainer* c : page->GetContainers())
+    if (c->id == 2) box = c;
+  ASSERT_NE(box, nullptr);
+  const struct {
+    int dy;
+    int mainPage, lowerTab;
+  } rows[] = {{5, kInsertPage, 2}, {17 + 5, kInsertPage, 3}, {4 * 17 + 5, kInsertPage, 6},
+              {87 + 5, kMasterPage, 0}, {87 + 16 + 5, kMasterPage, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.dy);
+    // The combination's play mode: a click opens the edit mode's pages.
+    ASSERT_EQ(Model().SetMode(GetParam().mode), GetParam().mode);
+    strip->SelectTab(0, false);
+    strip->OnIdle();
+    Tick();
+    ASSERT_TRUE(page->IsVisible());
+    page->OnLButtonDown(nullptr, box->rect.left + 20, box->rect.top + row.dy, 0);
+    Tick();
+    ASSERT_EQ(strip->GetCurrentIndex(), row.mainPage);
+    auto* target = dynamic_cast<EditTabPageLayerBase*>(strip->GetPage(row.mainPage)->GetPageLayer());
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target->GetLowerTabStrip(), nullptr);
+    EXPECT_EQ(target->GetLowerTabStrip()->GetCurrentIndex(), row.lowerTab);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, PlayEffectBox, ::testing::Values(kCombination, kMulti), CaseName);
 
 }  // namespace
