@@ -45,7 +45,10 @@ const Variant& CombiMultiInsertFXLayerBase::VariantOf(int32_t sectionType) {
 }
 
 CombiMultiInsertFXLayerBase::CombiMultiInsertFXLayerBase(Q52730::IRemoteSynth* model, int32_t sectionType)
-    : CombiMultiLayerBase(model, sectionType, sectionType == kMultiSection), variant_(VariantOf(sectionType)) {}
+    : CombiMultiLayerBase(model, sectionType, sectionType == kMultiSection), variant_(VariantOf(sectionType)) {
+  // No box of the page stands for a track.
+  SetFollowsCurrentTrack(false);
+}
 
 CombiMultiInsertFXLayerBase::~CombiMultiInsertFXLayerBase() { Destroy(); }
 

@@ -326,6 +326,15 @@ TEST_P(InsertFXPage, TheChainLabelsHideWithTheirControls) {
   }
 }
 
+// The page has no box per track: the multi's current track highlights none of its boxes.
+TEST_P(InsertFXPage, TheCurrentTrackHighlightsNoBox) {
+  for (int32_t track : {2, 5, 0}) {
+    if (GetParam().mode == 4) Set(CombiMultiLayerBase::kCurrentTrackId, track);
+    page->UpdateTrackSelection();
+    EXPECT_EQ(page->GetHighlightedContainer(), -1) << track;
+  }
+}
+
 TEST_P(InsertFXPage, ThePageMenuOffersTheInsertEffectUtilities) {
   std::vector<const CPageMenuCommand*> entries;
   page->GetPageMenuEntries(&entries);
