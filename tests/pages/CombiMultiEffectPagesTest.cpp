@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,10 +102,10 @@ class EffectPageTest : public combimultitest::PageFixture<Page>, public ::testin
     return out;
   }
   // One edit through control on layer: the value reaches the parameter, one message tells the
-  // instrument of exactly this parameter and value, and the record's bytes change only within
-  // [first, last].
+  // instrument of exactly this parameter and value (sent: the value as the instrument counts it,
+  // when it counts otherwise), and the record's bytes change only within [first, last].
   void ExpectEdit(CGsvWindowLayer* layer, CGsvControl* control, int32_t id, int32_t value, int32_t first,
-                  int32_t last) {
+                  int32_t last, std::optional<int32_t> sent = std::nullopt) {
     ASSERT_NE(control, nullptr) << std::hex << id;
     auto* synth = dynamic_cast<XESynthLayer*>(layer);
     ASSERT_NE(synth, nullptr);
@@ -127,8 +128,39 @@ class EffectPageTest : public combimultitest::PageFixture<Page>, public ::testin
     ASSERT_EQ(told.size(), 1u) << std::hex << id;
     EXPECT_EQ(told.begin()->first >> 48, kParameterChange);
     EXPECT_EQ(static_cast<int32_t>(told.begin()->first & 0xFFFF), id & 0xFFFF) << std::hex << told.begin()->first;
-    EXPECT_EQ(static_cast<int32_t>(told.begin()->second), value);
+    EXPECT_EQ(static_cast<int32_t>(told.begin()->second), sent.value_or(value));
     EXPECT_EQ(this->SysExSent().size(), 1u);
+  }
+  // Another value of the parameter: one up, or its minimum from its maximum.
+  int32_t OtherValue(int32_t id) {
+    CParamRow row;
+    EXPECT_TRUE(page->GetParamInfo(row, GetParam().mode, id)) << std::hex << id;
+    const int32_t v = this->Value(id);
+    return v >= row.maximum ? row.minimum : v + 1;
+  }
+  // The instrument's report of a new value of id shows on control after the next tick. The
+  // report is the message an edit sends, the edit then taken back locally.
+  void ExpectReportShown(XESynthLayer* layer, CGsvControl* control, int32_t id) {
+    ASSERT_NE(control, nullptr) << std::hex << id;
+    Q52730::ISection* section = layer->FindControlBinding(control).section;
+    ASSERT_NE(section, nullptr) << std::hex << id;
+    const int32_t before = section->GetValue(id), value = OtherValue(id);
+    sim.ClearTranscript();
+    section->SetValue(id, value);
+    ASSERT_TRUE(synthtest::Eventually([this] { return !this->SysExSent().empty(); }));
+    this->loop.RunUntilIdle();
+    ASSERT_EQ(this->SysExSent().size(), 1u);
+    const synthtest::Bytes report = this->SysExSent()[0];
+    section->SetValueEx(id, before, kSetNotify, 0);
+    Tick();
+    ASSERT_EQ(control->GetValue(), before);
+    sim.SendMessage(report);
+    ASSERT_TRUE(synthtest::Eventually([&] {
+      this->loop.RunUntilIdle();
+      return section->GetValue(id) == value;
+    }));
+    Tick();
+    EXPECT_EQ(control->GetValue(), value) << std::hex << id;
   }
   // An edit of the first value-bar row of effect page fx, whose type is set first.
   void ExpectEffectParameterEdit(EffectEditLayer* fx, int32_t slot) {
@@ -240,6 +272,43 @@ TEST_P(InsertFXPage, EditsOfEachSlotReachTheirBytes) {
     ExpectEffectParameterEdit(ShowEffect(k), k);
     ShowTab(CombiMultiInsertFXLayerBase::kChainTab);
   }
+}
+
+// Each kind of control of the chain sub-page, on IFX3 (which has every row): its byte of the
+// slot's routing bytes alone changes, and the instrument is told of that parameter alone.
+TEST_P(InsertFXPage, EachControlOfTheChainPageEditsItsByte) {
+  const int32_t e = GetParam().inserts;
+  for (int32_t k = 0; k < 5; ++k) Set(e + k, 10);
+  Set(e + 0x2A, 0);
+  ShowTab(CombiMultiInsertFXLayerBase::kChainTab);
+  CTabPageLayer* chain = Sub(CombiMultiInsertFXLayerBase::kChainTab);
+  ASSERT_NE(chain, nullptr);
+  const int32_t at = EffectSlotTypeOffset(2);
+  const struct {
+    const char* row;
+    int32_t offset;  // from IFX1's type id
+    int32_t byte;    // from IFX3's type byte
+    int32_t sentFrom = 0;  // the instrument counts the value from this one
+  } rows[] = {{"Chain To", 0x2C, 2, 4}, {"Pan", 0x0A, 4},          {"Bus", 0x0F, 5},
+              {"FX Control Bus", 0x1E, 5}, {"Send 1", 0x14, 6}, {"Send 2", 0x19, 7},
+              {"Control Ch", 0x2F, 1}, {"Chain", 0x28, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.row);
+    const int32_t id = e + row.offset + 2;
+    const int32_t value = OtherValue(id);
+    ExpectEdit(chain, chain->FindControl(id, 0), id, value, at + row.byte, at + row.byte, value - row.sentFrom);
+  }
+}
+
+// Values the instrument reports show on the page and on the chain sub-page.
+TEST_P(InsertFXPage, AValueFromTheInstrumentShowsOnThePage) {
+  const int32_t e = GetParam().inserts;
+  for (int32_t k = 0; k < 5; ++k) Set(e + k, 10);
+  ExpectReportShown(page, page->FindControl(e + 5 + 3, 0), e + 5 + 3);
+  ShowTab(CombiMultiInsertFXLayerBase::kChainTab);
+  CTabPageLayer* chain = Sub(CombiMultiInsertFXLayerBase::kChainTab);
+  ASSERT_NE(chain, nullptr);
+  ExpectReportShown(chain, chain->FindControl(e + 0x14 + 1, 0), e + 0x14 + 1);
 }
 
 // Which effect pages a type change or another sound asks to rebuild; the rebuilt page shows the
@@ -428,6 +497,23 @@ TEST_P(MasterFXPage, EditsOfEachSlotReachTheirBytes) {
     const int32_t byte = EffectSlotTypeOffset(EffectEditLayer::kFirstMasterEffect + k) + 1;
     ExpectEdit(page, page->FindControl(id, 0), id, Value(id) == 3 ? 4 : 3, byte, byte);
   }
+}
+
+// The return knobs, the chain switch and the chain level: their bytes alone change.
+TEST_P(MasterFXPage, EachControlOfTheSetupEditsItsByte) {
+  const int32_t m = GetParam().masters;
+  Set(m, 10);
+  const struct {
+    const char* row;
+    int32_t offset, byte;
+  } rows[] = {{"Return 1", 4, 540}, {"Return 2", 5, 541}, {"Master FX Chain", 6, 542}, {"Chain Level", 8, 543}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.row);
+    const int32_t id = m + row.offset;
+    ExpectEdit(page, page->FindControl(id, 0), id, OtherValue(id), row.byte, row.byte);
+  }
+  ExpectReportShown(page, page->FindControl(m + 4, 0), m + 4);
+  ExpectReportShown(page, page->FindControl(m + 10, 0), m + 10);
 }
 
 TEST_P(MasterFXPage, ATypeChangeRebuildsThePagesItTouches) {
