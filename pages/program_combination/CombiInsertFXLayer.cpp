@@ -7,6 +7,8 @@
 #include "editor/GraphBinders.h"
 #include "editor/XEControlContainer.h"
 #include "pages/program_combination/CombiPageMenu.h"
+#include "pages/program_combination/CombiRoutingGraphLists.h"
+#include "pages/program_combination/CombiTrackRoutingPage.h"
 #include "pages/program_combination/EffectEditBoxes.h"
 #include "pages/program_combination/EffectEditLayer.h"
 #include "pages/program_combination/LayoutSubPages.h"
@@ -20,23 +22,11 @@ constexpr Variant kMulti = {0x1800, 0x0800, 0x14832, 1104, 1105};
 
 // Offsets from the insert effects' block.
 constexpr int32_t kOn = 0x05;
-constexpr int32_t kBus = 0x0F;
-constexpr int32_t kChain = 0x28;
-constexpr int32_t kChainTo = 0x2C;
-// Offsets from a timbre's block.
-constexpr int32_t kBusSelect = 0x2B;
-constexpr int32_t kDrumKitPatch = 0x2F;  // IFX1's; IFXk's k on
 
 constexpr int kEffectSelectorKind = 2;
 constexpr int kEffectSelectorStyle = 9;  // "SoundSelector_LCD_139X13"
 constexpr int kGraphKind = 1;            // sixteen timbres or tracks
 constexpr int kGraphWidth = 695;
-
-std::vector<int32_t> Run(int32_t first, int count, int32_t step = 1) {
-  std::vector<int32_t> ids;
-  for (int i = 0; i < count; ++i) ids.push_back(first + step * i);
-  return ids;
-}
 
 }  // namespace
 
@@ -69,21 +59,7 @@ EffectEditLayer* CombiMultiInsertFXLayerBase::GetEffectPage(int k) const {
 }
 
 std::vector<std::vector<int32_t>> CombiMultiInsertFXLayerBase::RoutingLists() const {
-  const int32_t e = variant_.effects, t = variant_.firstTimbre;
-  std::vector<std::vector<int32_t>> lists = {
-      Run(e, kEffects),             // types
-      Run(e + kOn, kEffects),       // on/off
-      Run(e + kChainTo, 3),         // chain to (effects 1-3)
-      Run(e + kChain, 4),           // chain (effects 1-4)
-      Run(e + kBus, kEffects),      // output buses
-      {-1, -1},                     // the program's own bus settings: none here
-      Run(t + kBusSelect, kTimbres, 0x100),
-      {-1},                         // the oscillator mode: none here
-  };
-  for (int32_t k = 0; k < kEffects; ++k) lists.push_back(Run(t + kDrumKitPatch + k, kTimbres, 0x100));
-  lists.push_back({-1});
-  lists.push_back({-1});
-  return lists;
+  return CombiRoutingGraphLists(GetSectionType());
 }
 
 void CombiMultiInsertFXLayerBase::BuildRouting() {
@@ -110,7 +86,7 @@ void CombiMultiInsertFXLayerBase::BuildRouting() {
 void CombiMultiInsertFXLayerBase::BuildLowerTabs() {
   const int32_t type = GetSectionType();
   if (!BuildLayoutSubPages(*this, "Tab_Low_InsertFX",
-                           {{variant_.routingLayout, type, MakePlainSubPage}, {variant_.chainLayout, type, MakePlainSubPage}}))
+                           {{variant_.routingLayout, type, MakeCombiTrackRoutingPage}, {variant_.chainLayout, type, MakePlainSubPage}}))
     return;
   CTabControl* strip = GetLowerTabStrip();
   for (int32_t k = 0; k < kEffects; ++k) {

@@ -11,6 +11,8 @@
 #include "pages/program_combination/CombiMultiLayerBase.h"
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/CombiMultiTrackParamLayer.h"
+#include "pages/program_combination/CombiTrackRoutingPage.h"
+#include "pages/program_combination/LayoutSubPages.h"
 #include "pages/program_combination/ProgAMSLayer.h"
 #include "pages/program_combination/ProgAmpLayer.h"
 #include "pages/program_combination/ProgBasicLayer.h"

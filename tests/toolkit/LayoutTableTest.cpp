@@ -1,6 +1,7 @@
 // The page-layout table: lookups and a check of every page that has its children.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <tuple>
@@ -104,10 +105,11 @@ const std::map<int, std::set<std::string>> kKindsOfClass = {
     {1031, {"bmp"}},
     {1032, {"bmp"}},
 };
-// The chain pages 1087 and 1105 have a check box for each of the four chains: two more check
-// boxes, and two fewer dropdowns, than the table's own kind counts give.
+// Three numbers differ from the table's own kind counts (check boxes 615, pictures 736,
+// dropdowns 570): the chain pages 1087 and 1105 have a check box for each of their four chains,
+// and the routing pages 1086 and 1104 fill their item counts with frames.
 const std::map<std::string, int> kKindTotals = {
-    {"text", 1525},       {"bmp", 736},       {"checkbox", 617},   {"popupmenu", 568},    {"edittext", 567},
+    {"text", 1525},       {"bmp", 738},       {"checkbox", 617},   {"popupmenu", 566},    {"edittext", 567},
     {"valuebar", 440},    {"knob", 301},      {"paramselAMS", 102}, {"push", 81},         {"valuebar2", 33},
     {"catimage", 32},     {"paramselSS", 32}, {"progselectS", 30}, {"paramsel", 23},      {"paramselLLL", 10},
     {"arpptsw", 10},      {"keytrk", 6},      {"paramselM", 5},    {"paramselML", 4},     {"velozone", 2},
@@ -254,10 +256,15 @@ TEST(LayoutTable, EveryPageAndChildIsWellFormed) {
       for (int n = 1; n <= 16; ++n) want.insert(std::to_string(n));
     EXPECT_EQ(headings, want);
   }
-  // Over the pages written so far, no kind beyond its number in the complete table.
+  // Over the pages written so far, no kind beyond its number in the complete table; once every
+  // page is written, each kind exactly its number.
   for (const auto& [kind, n] : kinds) {
     ASSERT_TRUE(kKindTotals.count(kind)) << kind;
     EXPECT_LE(n, kKindTotals.at(kind)) << kind;
+  }
+  const bool complete = std::all_of(pages.begin(), pages.end(), [](const CLayoutItem& p) { return p.childCount > 0; });
+  if (complete) {
+    EXPECT_EQ(kinds, kKindTotals);
   }
   EXPECT_LE(labelIds, 115);
 }
@@ -311,6 +318,7 @@ std::set<int> Declared() {
                          1087, 1105};
   for (int code = 1034; code <= 1070; ++code)
     if (code != 1035 && code != 1041 && code != 1069) codes.insert(code);
+  for (int code : {1086, 1104}) codes.insert(code);
   return codes;
 }
 
