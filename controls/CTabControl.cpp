@@ -77,7 +77,9 @@ void CTabControl::AddPage(CGsvWindow* window, XETabPage* page) {
   if (!layer || std::find(pages_.begin(), pages_.end(), page) != pages_.end()) return;
   if (pages_.empty()) {
     current_ = 0;
-    if (IsVisible())
+    // A strip on a hidden page: its page would make and draw an offscreen only to drop it.
+    const CGsvWindowLayer* holder = GetLayer();
+    if (IsVisible() && (!holder || holder->IsVisible()))
       layer->Show(false);
     else
       layer->Hide(false);

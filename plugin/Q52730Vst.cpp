@@ -319,11 +319,16 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
   }
   VstIntPtr result = 0;
   OnMessageThread([&] {
+    CBitmapRepository* images = opcode == effEditOpen ? CBitmapRepository::GetInstance() : nullptr;
     if (opcode == effEditOpen) {
       if (!plimb2::x11::CairoLoadable()) return;  // no editor without the drawing library
+      // The skin decodes beside the model's creation and the pages' building; what the first
+      // frame did not need is freed once it is drawn.
+      if (images) images->Prefetch();
       Use();
     }
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    if (images) images->EndPrefetch();
     // After the host call: the box is modal and the host waits for nothing.
     if (opcode == effEditOpen && IsOffline() && target_) loop_->Post(target_, [this] { OfferRetry(); });
   });

@@ -1,7 +1,6 @@
 #pragma once
 // The program, combination and sequencer pages of the main tab strips, in tab order. The
-// combination and multi step-sequencer pages are, for now, empty edit pages of their section
-// type (combination 0, sequencer 4).
+// combination and multi pages have headers of their own.
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
@@ -29,19 +28,11 @@
 #include "pages/program_combination/CombiMasterFXLayer.h"
 #include "pages/program_combination/MultiInsertFXLayer.h"
 #include "pages/program_combination/MultiMasterFXLayer.h"
+#include "pages/program_combination/CombiStepSeqLayer.h"
+#include "pages/program_combination/MultiStepSeqLayer.h"
 
 namespace soundpages {
 inline constexpr int32_t kProgramSectionType = 2;
 inline constexpr int32_t kCombinationSectionType = 0;
 inline constexpr int32_t kMultiSectionType = 4;
 }  // namespace soundpages
-
-class CombiStepSeqLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiStepSeqLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class MultiStepSeqLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiStepSeqLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-};
