@@ -197,9 +197,11 @@ void ProgPlayLayer::BuildOverview() {
   }
   box = AddBox(20, "Container_ProgPlay_Overview_EQ", 449 + w1 + w2, 6);
   Label(box, "AMS Mixer", 50);
+  constexpr int kMixerSelectorStyle = 20;  // "SoundSelector_Box_64X11": the box is 68 wide
   constexpr int32_t kMixerTypes[] = {0x1000, 0x2000, 0x1100, 0x2100};
   for (int k = 0; k < 4; ++k)
-    Place(FactoryFor(box).CreateSoundSelector(0, 13 + 11 * k, 13, 16, kMixerTypes[k], 1), kEditSection, kMixerTypes[k]);
+    Place(FactoryFor(box).CreateSoundSelector(2, 13 + 11 * k, 13, kMixerSelectorStyle, kMixerTypes[k], 1), kEditSection,
+          kMixerTypes[k]);
 }
 
 void ProgPlayLayer::BuildArpOverview() {

@@ -179,12 +179,12 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->IsVisible());
     modesShown.insert(step.mode);
-    // The page with a lower strip shows through its sub-pages' steps.
+    Shot(*page, step.name);
+    // The selectors of a page with a lower strip are walked on its sub-pages' steps.
     if (step.sub < 0 && page->GetLowerTabStrip()) {
       WalkPageMenu(page, hostwalk::ModeName(step.mode), step.name);
       continue;
     }
-    Shot(*page, step.name);
     WalkSelectors(page, step.name);
     if (step.sub < 0) WalkPageMenu(page, hostwalk::ModeName(step.mode), step.name);
   }

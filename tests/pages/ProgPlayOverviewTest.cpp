@@ -9,7 +9,11 @@
 #include "controls/graphs/CXBCtrlEnvelopeGraph.h"
 #include "controls/graphs/CXBCtrlFilterGraph.h"
 #include "link/SysExMessages.h"
+#include "controls/XESoundSelector.h"
+#include "editor/XEControlContainer.h"
 #include "model/ImageLayout.h"
+#include "toolkit/GsvBmp.h"
+#include "toolkit/GsvCharEditText.h"
 #include "tests/pages/ProgPlayFixture.h"
 
 namespace {
@@ -159,6 +163,37 @@ TEST_F(ProgPlayPage, TheOverviewFollowsAProgramTheInstrumentSends) {
       EXPECT_EQ(control->IsEnabled(), mode == 1) << id;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A selector or field that starts in a box of the overview drawn at its image's size ends in it: a
+// selector or field running past the box's edge draws over the page beside it.
+TEST_F(ProgPlayPage, EverySelectorAndFieldOfAnOverviewBoxLiesInsideTheBox) {
+  int boxes = 0;
+  for (const XEControlContainer* box : play->GetContainers()) {
+    if (!box->background || box->background->GetWidth() != box->rect.Width() ||
+        box->background->GetHeight() != box->rect.Height())
+      continue;  // a click area, not a drawn box
+    ++boxes;
+    for (int i = 0; i < play->GetControlCount(); ++i) {
+      const CGsvControl* c = play->GetControl(i);
+      const CGsvRect& r = c->GetRect();
+      if (!dynamic_cast<const XESoundSelector*>(c) && !dynamic_cast<const CGsvCtrlCharEditText*>(c)) continue;
+      if (!c->IsVisible() || r.left < box->rect.left || r.left >= box->rect.right || r.top < box->rect.top ||
+          r.top >= box->rect.bottom)
+        continue;  // starts outside this box
+      SCOPED_TRACE("control " + std::to_string(c->GetId()) + " at " + std::to_string(r.left) + "," +
+                   std::to_string(r.top));
+      EXPECT_GE(r.left, box->rect.left);
+      EXPECT_GE(r.top, box->rect.top);
+      EXPECT_LE(r.right, box->rect.right);
+      EXPECT_LE(r.bottom, box->rect.bottom);
+    }
+  }
+  EXPECT_GT(boxes, 10);  // the drawn boxes were found
 }
 
 }  // namespace
