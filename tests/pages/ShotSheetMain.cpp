@@ -1,7 +1,9 @@
 // plimb2_shot_sheet: every PNG of a folder on one sheet, at full size, each under its name, in
 // name order.
 //
-//   plimb2_shot_sheet --from DIR --sheet SHEET.png
+//   plimb2_shot_sheet --from DIR --sheet SHEET.png [--match TEXT]
+//
+// --match keeps only the PNGs whose name holds TEXT.
 #include <cairo.h>
 #include <dirent.h>
 #include <fontconfig/fontconfig.h>
@@ -18,7 +20,7 @@ constexpr int kMargin = 12;
 constexpr int kLabelHeight = 18;
 
 int Usage() {
-  std::fprintf(stderr, "usage: plimb2_shot_sheet --from DIR --sheet SHEET.png\n");
+  std::fprintf(stderr, "usage: plimb2_shot_sheet --from DIR --sheet SHEET.png [--match TEXT]\n");
   return 2;
 }
 
@@ -26,11 +28,12 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::vector<std::string> PngNames(const std::string& dir) {
+std::vector<std::string> PngNames(const std::string& dir, const std::string& match) {
   std::vector<std::string> names;
   if (DIR* d = ::opendir(dir.c_str())) {
     while (const dirent* e = ::readdir(d))
-      if (e->d_name[0] != '.' && EndsWith(e->d_name, ".png")) names.push_back(e->d_name);
+      if (e->d_name[0] != '.' && EndsWith(e->d_name, ".png") && std::string(e->d_name).find(match) != std::string::npos)
+        names.push_back(e->d_name);
     ::closedir(d);
   }
   std::sort(names.begin(), names.end());
@@ -46,18 +49,19 @@ struct Shot {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string from, sheet;
+  std::string from, sheet, match;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
     if (a == "--from") from = argv[++i];
     else if (a == "--sheet") sheet = argv[++i];
+    else if (a == "--match") match = argv[++i];
     else return Usage();
   }
   if (from.empty() || sheet.empty()) return Usage();
 
   std::vector<Shot> shots;
-  for (const std::string& file : PngNames(from)) {
+  for (const std::string& file : PngNames(from, match)) {
     cairo_surface_t* image = cairo_image_surface_create_from_png((from + "/" + file).c_str());
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
       std::fprintf(stderr, "plimb2_shot_sheet: %s/%s: %s\n", from.c_str(), file.c_str(),
