@@ -18,6 +18,7 @@ namespace {
 constexpr int kSheetWidth = 2520;
 constexpr int kMargin = 12;
 constexpr int kLabelHeight = 18;
+constexpr int kMaxSide = 32767;  // cairo's largest image side
 
 int Usage() {
   std::fprintf(stderr, "usage: plimb2_shot_sheet --from DIR --sheet SHEET.png [--match TEXT]\n");
@@ -45,6 +46,25 @@ struct Shot {
   cairo_surface_t* image;
   double x = 0, y = 0;
 };
+
+// Shelves: left to right, a new shelf when the row is full; the sheet's height.
+int Shelve(std::vector<Shot>& shots, int sheetWidth) {
+  double x = kMargin, y = kMargin, shelf = 0;
+  for (Shot& s : shots) {
+    const double w = cairo_image_surface_get_width(s.image);
+    const double h = cairo_image_surface_get_height(s.image) + kLabelHeight;
+    if (x + w > sheetWidth - kMargin && x > kMargin) {
+      x = kMargin;
+      y += shelf + kMargin;
+      shelf = 0;
+    }
+    s.x = x;
+    s.y = y;
+    x += w + kMargin;
+    shelf = std::max(shelf, h);
+  }
+  return static_cast<int>(y + shelf + kMargin);
+}
 
 }  // namespace
 
@@ -77,23 +97,10 @@ int main(int argc, char** argv) {
                  from.c_str());
     return 1;
   }
-  // Shelves: left to right, a new shelf when the row is full.
-  double x = kMargin, y = kMargin, shelf = 0;
-  for (Shot& s : shots) {
-    const double w = cairo_image_surface_get_width(s.image);
-    const double h = cairo_image_surface_get_height(s.image) + kLabelHeight;
-    if (x + w > kSheetWidth - kMargin && x > kMargin) {
-      x = kMargin;
-      y += shelf + kMargin;
-      shelf = 0;
-    }
-    s.x = x;
-    s.y = y;
-    x += w + kMargin;
-    shelf = std::max(shelf, h);
-  }
-  const int height = static_cast<int>(y + shelf + kMargin);
-  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheetWidth, height);
+  // A sheet taller than cairo draws grows wider instead.
+  int width = kSheetWidth, height = Shelve(shots, width);
+  while (height > kMaxSide && width + kSheetWidth <= kMaxSide) height = Shelve(shots, width += kSheetWidth);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(out);
   cairo_set_source_rgb(cr, 0.89, 0.90, 0.91);
   cairo_paint(cr);
