@@ -12,6 +12,8 @@
 #include "controls/XESoundSelector.h"
 #include "editor/XEControlContainer.h"
 #include "model/ImageLayout.h"
+#include "toolkit/FontRegistry.h"
+#include "toolkit/GsvBitmapFont.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvCharEditText.h"
 #include "tests/pages/ProgPlayFixture.h"
@@ -194,6 +196,17 @@ TEST_F(ProgPlayPage, EverySelectorAndFieldOfAnOverviewBoxLiesInsideTheBox) {
     }
   }
   EXPECT_GT(boxes, 10);  // the drawn boxes were found
+}
+
+// The drum track's pattern field shows its number and as much of the name as its room holds.
+TEST_F(ProgPlayPage, TheDrumTrackPatternFitsItsField) {
+  const CGsvControl* field = play->FindControl(0x0201, 0);
+  ASSERT_NE(field, nullptr);
+  const CGsvBitmapFont* font = CFontRegistry::GetInstance()->FindFont("FontGeneva9");
+  ASSERT_NE(font, nullptr);
+  const std::string shown = field->GetData();
+  EXPECT_NE(shown.find(':'), std::string::npos) << shown;
+  EXPECT_LE(GsvGetTextWidth(font, shown.c_str()), field->GetRect().Width() - 6) << shown;
 }
 
 }  // namespace
