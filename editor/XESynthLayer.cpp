@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -22,6 +23,7 @@
 #include "model/ValueText.h"
 #include "toolkit/GsvControl.h"
 #include "toolkit/GsvCharEditText.h"
+#include "toolkit/GsvErrorLog.h"
 #include "toolkit/GsvSwitches.h"
 
 using Q52730::ISection;
@@ -112,19 +114,39 @@ ISection* XESynthLayer::GetSection(int32_t sectionType, int32_t id) {
   }
 }
 
-void XESynthLayer::BindControlToParam(CGsvControl* control, int32_t sectionType, int32_t id) {
-  BindControl(control, GetSection(sectionType, id), id);
+bool XESynthLayer::BindControlToParam(CGsvControl* control, int32_t sectionType, int32_t id) {
+  if (!control) return false;
+  ISection* section = GetSection(sectionType, id);
+  if (!section || section->GetParamIndex(id) == -1) {
+    RefuseBinding(control, "BindControlToParam", sectionType, id);
+    return false;
+  }
+  return BindControl(control, section, id);
 }
 
-void XESynthLayer::BindControl(CGsvControl* control, ISection* section, int32_t id) {
-  // An id the section has no row for is no parameter: nothing to bind.
-  if (!control || !section || section->GetParamIndex(id) == -1) return;
+bool XESynthLayer::BindControl(CGsvControl* control, ISection* section, int32_t id) {
+  if (!control) return false;
+  if (!section || section->GetParamIndex(id) == -1) {
+    RefuseBinding(control, "BindControl", kNoSectionType, id);
+    return false;
+  }
   bindings_[RegistryKey(control->GetId(), control->GetTag())] = Binding{section, id};
   if (typeid(*control) == typeid(XEDropdownList)) {
     CParamRow row;
     if (section->GetParamInfo(id, row)) FillDropdownFromParam(static_cast<XEDropdownList*>(control), row);
   }
   section->AddSink(this);
+  return true;
+}
+
+void XESynthLayer::RefuseBinding(CGsvControl* control, const char* call, int32_t sectionType, int32_t id) {
+  // The control names no parameter now: whatever it was bound to before, it edits nothing.
+  UnbindControl(control);
+  char text[160];
+  std::snprintf(text, sizeof text, "XESynthLayer::%s() - no parameter 0x%X in section type %d for control 0x%X/%d",
+                call, static_cast<unsigned>(id), static_cast<int>(sectionType), static_cast<unsigned>(control->GetId()),
+                static_cast<int>(control->GetTag()));
+  GsvErrorLog(text);
 }
 
 bool XESynthLayer::IsBoundToSection(ISection* section) const {
@@ -141,13 +163,17 @@ void XESynthLayer::UnbindControl(CGsvControl* control) {
   if (section && !IsBoundToSection(section)) section->RemoveSink(this);
 }
 
-void XESynthLayer::RebindControl(CGsvControl* control, int32_t sectionType, int32_t id) {
-  if (!control) return;
+bool XESynthLayer::RebindControl(CGsvControl* control, int32_t sectionType, int32_t id) {
+  if (!control) return false;
   ISection* section = GetSection(sectionType, id);
-  if (!section || section->GetParamIndex(id) == -1) return;
+  if (!section || section->GetParamIndex(id) == -1) {
+    RefuseBinding(control, "RebindControl", sectionType, id);
+    return false;
+  }
   UnbindControl(control);
   bindings_[RegistryKey(control->GetId(), control->GetTag())] = Binding{section, id};
   section->AddSink(this);
+  return true;
 }
 
 void XESynthLayer::UnbindAllControls() {

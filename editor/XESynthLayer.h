@@ -71,13 +71,16 @@ class XESynthLayer : public XELayerBase, public XERemoteSynthEventHandler {
 
   // The section of a section type that holds parameter id, or null.
   Q52730::ISection* GetSection(int32_t sectionType, int32_t id);
-  void BindControlToParam(CGsvControl* control, int32_t sectionType, int32_t id);
   // A dropdown is filled from the parameter; the page listens to the section. An id the section
-  // has no row for binds nothing.
-  void BindControl(CGsvControl* control, Q52730::ISection* section, int32_t id);
+  // has no row for (a graph's, a view's, a label's) is no parameter: the binding is refused and
+  // reported to the toolkit's error log, the control is left bound to nothing, and false comes
+  // back.
+  bool BindControlToParam(CGsvControl* control, int32_t sectionType, int32_t id);
+  bool BindControl(CGsvControl* control, Q52730::ISection* section, int32_t id);
   // The page stops listening to the section only when no other binding of the page names it.
   void UnbindControl(CGsvControl* control);
-  void RebindControl(CGsvControl* control, int32_t sectionType, int32_t id);
+  // As BindControlToParam: a refused rebinding also drops the control's old binding.
+  bool RebindControl(CGsvControl* control, int32_t sectionType, int32_t id);
   void UnbindAllControls();
   Binding FindBinding(int32_t id, int32_t tag) const;
   Binding FindControlBinding(const CGsvControl* control) const;
@@ -138,6 +141,7 @@ class XESynthLayer : public XELayerBase, public XERemoteSynthEventHandler {
 
  private:
   bool IsBoundToSection(Q52730::ISection* section) const;
+  void RefuseBinding(CGsvControl* control, const char* call, int32_t sectionType, int32_t id);
 
   Q52730::IRemoteSynth* model_;
   int32_t sectionType_ = kNoSectionType;

@@ -34,6 +34,7 @@ struct Table {
     gsvlayout::DeclareCombiTimbreLayouts(set);
     gsvlayout::DeclareCombiCommonLayouts(set);
     gsvlayout::DeclareCombiDrumTrackLayouts(set);
+    gsvlayout::DeclareCombiRoutingLayouts(set);
     pages = set.Pages(kTableOrder);
   }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The program, combination and sequencer pages of the main tab strips, in tab order. The
 // combination and multi step-sequencer and effect pages are, for now, empty edit pages of their
-// section type (combination 0, sequencer 4).
+// section type (combination 0, sequencer 4); the insert-effect pages show their routing tab.
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
@@ -11,6 +11,8 @@
 #include "pages/program_combination/CombiMultiLayerBase.h"
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/CombiMultiTrackParamLayer.h"
+#include "pages/program_combination/CombiTrackRoutingPage.h"
+#include "pages/program_combination/LayoutSubPages.h"
 #include "pages/program_combination/ProgAMSLayer.h"
 #include "pages/program_combination/ProgAmpLayer.h"
 #include "pages/program_combination/ProgBasicLayer.h"
@@ -38,6 +40,10 @@ class CombiStepSeqLayer : public CombiMultiLayerBase {
 class CombiInsertFXLayer : public CombiMultiLayerBase {
  public:
   explicit CombiInsertFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
+  bool Attach() override {
+    BuildLayoutSubPages(*this, "Tab_Low_InsertFX", {{1086, soundpages::kCombinationSectionType, MakeCombiTrackRoutingPage}});
+    return CombiMultiLayerBase::Attach();
+  }
 };
 
 class CombiMasterFXLayer : public CombiMultiLayerBase {
@@ -53,6 +59,10 @@ class MultiStepSeqLayer : public CombiMultiLayerBase {
 class MultiInsertFXLayer : public CombiMultiLayerBase {
  public:
   explicit MultiInsertFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
+  bool Attach() override {
+    BuildLayoutSubPages(*this, "Tab_Low_InsertFX", {{1104, soundpages::kMultiSectionType, MakeCombiTrackRoutingPage}});
+    return CombiMultiLayerBase::Attach();
+  }
 };
 
 class MultiMasterFXLayer : public CombiMultiLayerBase {

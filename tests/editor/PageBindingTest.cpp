@@ -4,7 +4,9 @@
 // hidden rows with their companions, unbinding, and the tab page's browser requests.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "controls/CTabControl.h"
@@ -18,6 +20,7 @@
 #include "tests/editor/EditorFakes.h"
 #include "tests/editor/NumberSection.h"
 #include "toolkit/BitmapRepository.h"
+#include "toolkit/GsvErrorLog.h"
 #include "toolkit/GsvSwitches.h"
 #include "toolkit/LayoutItem.h"
 
@@ -277,6 +280,47 @@ TEST_F(SmallSection, UnbindingOneControlKeepsTheSectionsNotificationsForTheOther
   Deliver();
   page->Tick(17);
   EXPECT_EQ(b->GetValue(), 9);  // the page no longer listens
+}
+
+// A graph's or a view's id names no parameter. Binding a control to one is refused and
+// reported, and the control edits nothing afterwards, whatever it was bound to before.
+TEST_F(SmallSection, ABindingToAnIdWithoutARowIsRefusedReportedAndLeavesTheControlEditingNothing) {
+  constexpr int32_t kGraphId = 0x14830;
+  model.global = &section;  // section type 6 finds the small section
+  std::vector<std::string> log;
+  const GsvErrorLogSink previous = GsvSetErrorLogSink([&log](const std::string& m) { log.push_back(m); });
+  const struct {
+    const char* call;
+    bool boundBefore;
+    std::function<bool(CGsvControl*)> bind;
+  } cases[] = {
+      {"BindControl", false, [&](CGsvControl* c) { return page->BindControl(c, &section, kGraphId); }},
+      {"BindControl", true, [&](CGsvControl* c) { return page->BindControl(c, &section, kGraphId); }},
+      {"BindControlToParam", true, [&](CGsvControl* c) { return page->BindControlToParam(c, kGlobalSectionType, kGraphId); }},
+      {"BindControlToParam", true, [&](CGsvControl* c) { return page->BindControlToParam(c, 99, kPlain); }},
+      {"RebindControl", true, [&](CGsvControl* c) { return page->RebindControl(c, kGlobalSectionType, kGraphId); }},
+  };
+  int32_t tag = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + (c.boundBefore ? " over a binding" : ""));
+    CGsvControl* control = Bound(kPlain, ++tag);
+    if (!c.boundBefore) page->UnbindControl(control);
+    section.SetValue(kPlain, 5);
+    log.clear();
+    EXPECT_FALSE(c.bind(control));
+    EXPECT_EQ(page->FindControlBinding(control).section, nullptr);
+    page->OnControlValueChanged(control, 9);
+    EXPECT_EQ(section.GetValue(kPlain), 5);
+    EXPECT_EQ(log.size(), 1u);
+    if (!log.empty()) EXPECT_NE(log[0].find(c.call), std::string::npos) << log[0];
+  }
+  // A real parameter still binds, and the page listens to its section again.
+  log.clear();
+  CGsvControl* control = Bound(kPlain, ++tag);
+  EXPECT_TRUE(page->RebindControl(control, kGlobalSectionType, kTyped));
+  EXPECT_EQ(page->FindControlBinding(control).id, kTyped);
+  EXPECT_TRUE(log.empty());
+  GsvSetErrorLogSink(previous);
 }
 
 // --- tab pages ---

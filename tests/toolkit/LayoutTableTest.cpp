@@ -308,6 +308,7 @@ std::set<int> Declared() {
                          1102, 1103, 1109, 1110, 1114, 1115, 1117};
   for (int code = 1034; code <= 1070; ++code)
     if (code != 1035 && code != 1041 && code != 1069) codes.insert(code);
+  for (int code : {1086, 1104}) codes.insert(code);
   return codes;
 }
 
