@@ -1,7 +1,8 @@
 #pragma once
 // The program, combination and sequencer pages of the main tab strips, in tab order. The
-// combination and multi step-sequencer and effect pages are, for now, empty edit pages of their
-// section type (combination 0, sequencer 4); the insert-effect pages show their routing tab.
+// combination and multi effect pages are, for now, empty edit pages of their section type
+// (combination 0, sequencer 4); the insert-effect pages show their routing tab. The
+// step-sequencer pages have headers of their own.
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
@@ -25,17 +26,14 @@
 #include "pages/program_combination/ProgPitchLayer.h"
 #include "pages/program_combination/ProgPlayLayer.h"
 #include "pages/program_combination/ProgStepSeqLayer.h"
+#include "pages/program_combination/CombiStepSeqLayer.h"
+#include "pages/program_combination/MultiStepSeqLayer.h"
 
 namespace soundpages {
 inline constexpr int32_t kProgramSectionType = 2;
 inline constexpr int32_t kCombinationSectionType = 0;
 inline constexpr int32_t kMultiSectionType = 4;
 }  // namespace soundpages
-
-class CombiStepSeqLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiStepSeqLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
 
 class CombiInsertFXLayer : public CombiMultiLayerBase {
  public:
@@ -49,11 +47,6 @@ class CombiInsertFXLayer : public CombiMultiLayerBase {
 class CombiMasterFXLayer : public CombiMultiLayerBase {
  public:
   explicit CombiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class MultiStepSeqLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiStepSeqLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
 };
 
 class MultiInsertFXLayer : public CombiMultiLayerBase {
