@@ -343,10 +343,10 @@ TEST(LayoutTable, PlaySubPagesItemByItem) {
       {14, "text", "Drum Track", "FontGeneva10", 1025, -1, 294, 28, 54, 13},
       {18, "push", "", "Switch_Mute", 1027, 0x0802, 304, 46, 13, 13},
       {23, "knob", "", "", 1030, 0x0901, 352, 64, 40, 13},
-      {24, "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 10, 112, 0, 0},
+      {24, "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 10, 112, 193, 0},
       {30, "text", "Vel Int.", "FontGeneva10", 1025, -1, 20, 190, 70, 13},
       {41, "text", "Release Time", "FontGeneva10", 1025, -1, 216, 190, 100, 13},
-      {46, "bmp", "", "Container_Horizontal_Sub2", 1031, -1, 402, 4, 0, 0},
+      {46, "bmp", "", "Container_Horizontal_Sub2", 1031, -1, 402, 4, 389, 0},
       {48, "bmp", "", "Container_SubTab_Base", 1031, -1, 402, 24, 389, 200},
       {55, "text", "Keyboard", "FontGeneva10", 1025, -1, 713, 100, 50, 13},
       {56, "paramselLLL", "", "", 1026, 0x0700, 412, 42, 115, 13},
@@ -624,3 +624,26 @@ TEST(LayoutTable, GlobalSubPagesBindTheirParameters) {
 }
 
 }  // namespace
+
+// A box's title stripe (the wide frame image) ends with its box: drawn at the image's own width it
+// runs across the boxes beside it to the page's edge.
+TEST(LayoutTable, PlaySubPageTitleStripesEndWithTheirBox) {
+  for (int code : {1034, 1036, 1037, 1073, 1091}) {
+    const CLayoutItem* page = Layout(code);
+    ASSERT_NE(page, nullptr) << code;
+    for (int i = 0; i < page->childCount; ++i) {
+      const CLayoutItem& frame = page->children[i];
+      if (std::strcmp(frame.kind, "bmp") != 0 || std::strncmp(frame.resource, "Container_Horizontal", 20) != 0)
+        continue;
+      SCOPED_TRACE("layout " + std::to_string(code) + " item " + std::to_string(i));
+      // The box's body: the next body image at the frame's x.
+      const CLayoutItem* body = nullptr;
+      for (int j = i + 1; j < page->childCount && !body; ++j)
+        if (std::strcmp(page->children[j].resource, "Container_SubTab_Base") == 0 && page->children[j].x == frame.x)
+          body = &page->children[j];
+      ASSERT_NE(body, nullptr);
+      EXPECT_GT(frame.width, 0);
+      EXPECT_LE(frame.width, body->width);
+    }
+  }
+}
