@@ -138,6 +138,8 @@ void CTabControl::HideAllPages() {
 }
 
 void CTabControl::Refresh() {
+  // A tab chosen without redraw still shows as current once its pages switch.
+  if (previous_ != -1) SetDirty(true);
   CGsvControl::Refresh();
   if (previous_ == -1) return;
   XETabPage* before = GetPage(previous_);
