@@ -7,6 +7,10 @@ find_package(GTest REQUIRED)
 
 function(plimb2_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  # The users' plug-in takes the user's instance lock; tests take the lock of their own folder.
+  if("plimb2_plugin" IN_LIST T_LIBS)
+    message(FATAL_ERROR "${T_NAME}: tests link plimb2_plugin_testing, not plimb2_plugin")
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   if(NOT T_TIMEOUT)

@@ -41,6 +41,9 @@ class FrameMidiFixture : public FrameFixture {
   }
 
   MidiEffect effect;
+  // A multi section for the tests that set one: it outlives the root layer, whose pages ask for it
+  // as they go.
+  ValueSection multi;
   MidiModel midiModel;
   std::unique_ptr<PanelRoot> root;
 };

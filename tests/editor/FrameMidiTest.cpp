@@ -94,7 +94,6 @@ TEST_F(FrameMidi, APressOnTheOnScreenKeyboardPlaysItsNoteAndTheReleaseEndsIt) {
 }
 
 TEST_F(FrameMidi, TheChannelOfAGestureFollowsTheSoundMode) {
-  ValueSection multi;
   multi.values[0x2300] = 2;           // the current track
   multi.values[0x0804 + 2 * 256] = 0x19;  // its channel, low four bits 9
   midiModel.multi = &multi;

@@ -132,8 +132,9 @@ TEST_F(FactoryFixture, SoundSelectorStyles) {
               {"SoundSelector_LCD_180X13", false}, {"SoundSelector_LCD_188X13", false},
               {"SoundSelector_LCD_200X13", false}, {"SoundSelector_Box_108X13", true},
               {"SoundSelector_Box_Tiny", true},    {"SoundSelector_Box_Fx", true},
-              {"SoundSelector_Box_79X13", true},   {"SoundSelector_Box_94x11", true}};
-  for (int style = 0; style < 20; ++style) {
+              {"SoundSelector_Box_79X13", true},   {"SoundSelector_Box_94x11", true},
+              {"SoundSelector_Box_64X11", true}};
+  for (int style = 0; style < 21; ++style) {
     SCOPED_TRACE(style);
     auto s = Own(factory.CreateSoundSelector(1, 2, 7, style, 9, 3));
     ASSERT_TRUE(s->IsCreated());
@@ -144,7 +145,7 @@ TEST_F(FactoryFixture, SoundSelectorStyles) {
     EXPECT_EQ(s->GetTag(), 3);
     EXPECT_EQ(s->GetColour(), 0xFF000000u);
   }
-  EXPECT_FALSE(Own(factory.CreateSoundSelector(1, 2, 7, 20, 9, 3))->IsCreated());
+  EXPECT_FALSE(Own(factory.CreateSoundSelector(1, 2, 7, 21, 9, 3))->IsCreated());
 }
 
 TEST_F(FactoryFixture, ValueBarsByWidth) {

@@ -159,7 +159,7 @@ TEST(HostSimEditor, TheEditorConnectsToTheSimulatorSyncsAndShowsItsPanel) {
   skin::RgbaImage page, modeSwitch;
   ASSERT_TRUE(skinImage("Background_MainTab_Large", &page)) << error;
   ASSERT_TRUE(skinImage("Switch_ModeSelect", &modeSwitch)) << error;
-  for (auto [px, py] : {std::pair{670, 100}, std::pair{300, 140}})  // bare page between the play page's controls
+  for (auto [px, py] : {std::pair{670, 140}, std::pair{300, 140}})  // bare page right of the sub-tabs
     EXPECT_TRUE(SameColour(rgb(shot, 3 + px, 123 + py), rgb(page, px, py))) << px << "," << py;
   EXPECT_TRUE(SameColour(rgb(shot, 326 + 16, 22 + 8), rgb(modeSwitch, 16, 16 + 8)));
   ASSERT_FALSE(SameColour(rgb(modeSwitch, 16, 16 + 8), rgb(modeSwitch, 16, 8)));
