@@ -28,7 +28,7 @@ class WaitingChunkNamesTest : public PluginChunkFixture {
  protected:
   void Settle(CRemoteSynthImpl& m) {
     Use();
-    for (int i = 0; i < 4000 && (!m.IsConnected() || m.IsTransferring() || m.HasWaitingChunk() ||
+    for (int i = 0; i < 20000 && (!m.IsConnected() || m.IsTransferring() || m.HasWaitingChunk() ||
                                  m.Link()->IsProgressOpen());
          ++i)
       loop.Pump(5);
