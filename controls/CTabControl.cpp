@@ -77,7 +77,9 @@ void CTabControl::AddPage(CGsvWindow* window, XETabPage* page) {
   if (!layer || std::find(pages_.begin(), pages_.end(), page) != pages_.end()) return;
   if (pages_.empty()) {
     current_ = 0;
-    if (IsVisible())
+    // A strip on a hidden page: its page would make and draw an offscreen only to drop it.
+    const CGsvWindowLayer* holder = GetLayer();
+    if (IsVisible() && (!holder || holder->IsVisible()))
       layer->Show(false);
     else
       layer->Hide(false);
@@ -136,6 +138,8 @@ void CTabControl::HideAllPages() {
 }
 
 void CTabControl::Refresh() {
+  // A tab chosen without redraw still shows as current once its pages switch.
+  if (previous_ != -1) SetDirty(true);
   CGsvControl::Refresh();
   if (previous_ == -1) return;
   XETabPage* before = GetPage(previous_);

@@ -55,7 +55,8 @@ class CTabControl : public CGsvControl {
   // redraw, not dirty, created, hidden.
   bool Create(const CTabControlParams* params, int id, int tag);
 
-  // The first page becomes current (shown when the strip is visible), later ones are hidden;
+  // The first page becomes current (shown when the strip is visible on a shown layer, or on no
+  // layer yet; a page that holds the strip shows it when the page shows), later ones are hidden;
   // the page joins window's layer stack, the strip becomes its owner, and it is moved under the
   // tab row.
   void AddPage(CGsvWindow* window, XETabPage* page);

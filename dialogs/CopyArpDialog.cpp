@@ -18,9 +18,7 @@ bool IsProgramMode(int32_t mode) { return mode == 2 || mode == 3; }
 }  // namespace
 
 CopyARPBrowserLayer::CopyARPBrowserLayer(Q52730::IRemoteSynth* model, const std::string& title)
-    : UtilityDialogPage(model, title), chooser_(ArpRules()) {
-  chooser_.Construct(model, Mode());
-}
+    : SourceDialogPage(model, title, ArpRules()) {}
 
 void CopyARPBrowserLayer::BuildControls(const XEControlCreater& f) {
   const int32_t mode = Mode();

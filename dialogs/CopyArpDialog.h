@@ -9,16 +9,14 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/SourceChooser.h"
-#include "dialogs/UtilityDialogBase.h"
+#include "dialogs/SourceDialogPage.h"
 
-class CopyARPBrowserLayer : public UtilityDialogPage {
+class CopyARPBrowserLayer : public SourceDialogPage {
  public:
   enum Ids : int32_t { kKindId = 1012, kCategoryId = 1013, kNameId = 1014, kSourceId = 1015, kDestinationId = 1016 };
 
   CopyARPBrowserLayer(Q52730::IRemoteSynth* model, const std::string& title);
 
-  SourceChooser& GetChooser() { return chooser_; }
   void UpdateSourceState();
   void UpdateDestinationState();
 
@@ -31,7 +29,6 @@ class CopyARPBrowserLayer : public UtilityDialogPage {
   bool Execute(std::string* note) override;
 
  private:
-  SourceChooser chooser_;
   XEDropdownList* source_ = nullptr;
   XEDropdownList* destination_ = nullptr;
 };

@@ -29,9 +29,7 @@ SourceChooser::Rules ProgramOfCurrentMode() {
 }  // namespace
 
 CopyBlockDialog::CopyBlockDialog(Q52730::IRemoteSynth* model, const std::string& title, const Kind& kind)
-    : UtilityDialogPage(model, title), kind_(kind), chooser_(ProgramOfCurrentMode()) {
-  chooser_.Construct(model, Mode());
-}
+    : KindSourceDialogPage(model, title, ProgramOfCurrentMode(), kind) {}
 
 void CopyBlockDialog::BuildControls(const XEControlCreater& f) {
   const int32_t mode = Mode();

@@ -8,38 +8,34 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/SourceChooser.h"
-#include "dialogs/UtilityDialogBase.h"
+#include "dialogs/SourceDialogPage.h"
 
-class CopyBlockDialog : public UtilityDialogPage {
+struct CopyBlockKind {
+  int32_t command;
+  const char* failure;
+  int listStyle;
+  const char* const* blocks;
+  int blockCount;
+  // The envelope dialog's order on the page (category first) and its mode 4 source.
+  bool envelopes;
+};
+
+class CopyBlockDialog : public KindSourceDialogPage<CopyBlockKind> {
  public:
   enum Ids : int32_t { kCategoryId = 0, kNameId = 1, kFromId = 2, kToId = 3 };
 
-  struct Kind {
-    int32_t command;
-    const char* failure;
-    int listStyle;
-    const char* const* blocks;
-    int blockCount;
-    // The envelope dialog's order on the page (category first) and its mode 4 source.
-    bool envelopes;
-  };
+  using Kind = CopyBlockKind;
 
   CopyBlockDialog(Q52730::IRemoteSynth* model, const std::string& title, const Kind& kind);
-
-  SourceChooser& GetChooser() { return chooser_; }
 
  protected:
   void BuildControls(const XEControlCreater& factory) override;
   void AfterBuild() override { chooser_.Refresh(); }
   void OnValue(CGsvControl* control, int32_t id, int value) override;
   void OnText(CGsvControl* control, int32_t id, const char* text) override;
-  const char* FailureText() const override { return kind_.failure; }
   bool Execute(std::string* note) override;
 
  private:
-  const Kind& kind_;
-  SourceChooser chooser_;
   XEDropdownList* from_ = nullptr;
   XEDropdownList* to_ = nullptr;
 };

@@ -25,102 +25,72 @@ void ToggleOnPress(CGsvCtrlSwitch* box, int value) {
 
 }  // namespace
 
-// ---- drum track ----
+// ---- both ----
 
-void CopyDrumTrkBrowserLayer::DeafenOthers() { Deafen(settings_); }
-void CopyStepSeqBrowser::DeafenOthers() { Deafen(settings_); }
+SourceSettingsDialog::SourceSettingsDialog(Q52730::IRemoteSynth* model, const std::string& title,
+                                           const SourceChooser::Rules& rules, const Ids& ids,
+                                           bool settingsInProgramModeOnly)
+    : SourceDialogPage(model, title, rules), ids_(ids), settingsInProgramModeOnly_(settingsInProgramModeOnly) {}
 
-CopyDrumTrkBrowserLayer::CopyDrumTrkBrowserLayer(Q52730::IRemoteSynth* model, const std::string& title)
-    : UtilityDialogPage(model, title), chooser_(DrumTrackRules()) {
-  chooser_.Construct(model, Mode());
-}
+void SourceSettingsDialog::DeafenOthers() { Deafen(settings_); }
 
-void CopyDrumTrkBrowserLayer::BuildControls(const XEControlCreater& f) {
+void SourceSettingsDialog::BuildControls(const XEControlCreater& f) {
   AddLabel(f, 15, 48, "From");
   SourceChooser::Layout layout;
-  layout.kindId = kKindId, layout.kindX = 50, layout.kindY = 45;
-  layout.categoryId = kCategoryId, layout.categoryX = 50, layout.categoryY = 70;
-  layout.nameId = kNameId, layout.nameX = 50, layout.nameY = 100;
+  layout.kindId = ids_.kind, layout.kindX = 50, layout.kindY = 45;
+  layout.categoryId = ids_.category, layout.categoryX = 50, layout.categoryY = 70;
+  layout.nameId = ids_.name, layout.nameX = 50, layout.nameY = 100;
   chooser_.Build(this, f, layout, InitialSourceKind(Mode()));
-  AddLabel(f, 75, 130, "Program Settings too", 200, utility::kWhiteLabelColour);
-  settings_ = AddCheckBox(f, 50, 130, kSettingsId);
+  if (!settingsInProgramModeOnly_ || Mode() == 2) {
+    AddLabel(f, 75, 130, "Program Settings too", 200, utility::kWhiteLabelColour);
+    settings_ = AddCheckBox(f, 50, 130, ids_.settings);
+  }
 }
 
-void CopyDrumTrkBrowserLayer::AfterBuild() {
+void SourceSettingsDialog::AfterBuild() {
   chooser_.Refresh();
   UpdateSettingsState();
 }
 
-void CopyDrumTrkBrowserLayer::UpdateSettingsState() {
+void SourceSettingsDialog::UpdateSettingsState() {
   SetEnabled(settings_, chooser_.GetKind() == SourceChooser::kProgram && Mode() == 2);
 }
 
-void CopyDrumTrkBrowserLayer::OnValue(CGsvControl* control, int32_t id, int value) {
-  if (id == kSettingsId) {
+void SourceSettingsDialog::OnValue(CGsvControl* control, int32_t id, int value) {
+  if (id == ids_.settings) {
     ToggleOnPress(settings_, value);
     return;
   }
   chooser_.OnValue(control, value);
-  if (id == kKindId) UpdateSettingsState();
+  if (id == ids_.kind) UpdateSettingsState();
 }
 
-void CopyDrumTrkBrowserLayer::OnText(CGsvControl* control, int32_t id, const char* text) {
-  if (id == kNameId) chooser_.OnText(control, text);
+void SourceSettingsDialog::OnText(CGsvControl* control, int32_t id, const char* text) {
+  if (id == ids_.name) chooser_.OnText(control, text);
 }
+
+int32_t SourceSettingsDialog::Settings() const { return settings_ ? settings_->GetValue() : 0; }
+
+// ---- drum track ----
+
+CopyDrumTrkBrowserLayer::CopyDrumTrkBrowserLayer(Q52730::IRemoteSynth* model, const std::string& title)
+    : SourceSettingsDialog(model, title, DrumTrackRules(), {kKindId, kCategoryId, kNameId, kSettingsId}, false) {}
 
 bool CopyDrumTrkBrowserLayer::Execute(std::string*) {
   SourceChooser::Source source;
   if (!chooser_.Resolve(&source)) return false;
-  const int32_t settings = settings_ ? settings_->GetValue() : 0;
-  return Command(Q52730::kCmdCopyDrumTrack, source.kind, source.bankId, source.number, settings);
+  return Command(Q52730::kCmdCopyDrumTrack, source.kind, source.bankId, source.number, Settings());
 }
 
 // ---- step sequencer ----
 
 CopyStepSeqBrowser::CopyStepSeqBrowser(Q52730::IRemoteSynth* model, const std::string& title)
-    : UtilityDialogPage(model, title), chooser_(StepSeqRules()) {
-  chooser_.Construct(model, Mode());
-}
-
-void CopyStepSeqBrowser::BuildControls(const XEControlCreater& f) {
-  AddLabel(f, 15, 48, "From");
-  SourceChooser::Layout layout;
-  layout.kindId = kKindId, layout.kindX = 50, layout.kindY = 45;
-  layout.categoryId = kCategoryId, layout.categoryX = 50, layout.categoryY = 70;
-  layout.nameId = kNameId, layout.nameX = 50, layout.nameY = 100;
-  chooser_.Build(this, f, layout, InitialSourceKind(Mode()));
-  if (Mode() == 2) {
-    AddLabel(f, 75, 130, "Program Settings too", 200, utility::kWhiteLabelColour);
-    settings_ = AddCheckBox(f, 50, 130, kSettingsId);
-  }
-}
-
-void CopyStepSeqBrowser::AfterBuild() {
-  chooser_.Refresh();
-  UpdateSettingsState();
-}
-
-void CopyStepSeqBrowser::UpdateSettingsState() {
-  SetEnabled(settings_, chooser_.GetKind() == SourceChooser::kProgram && Mode() == 2);
-}
-
-void CopyStepSeqBrowser::OnValue(CGsvControl* control, int32_t id, int value) {
-  if (id == kSettingsId) {
-    ToggleOnPress(settings_, value);
-    return;
-  }
-  chooser_.OnValue(control, value);
-  if (id == kKindId) UpdateSettingsState();
-}
-
-void CopyStepSeqBrowser::OnText(CGsvControl* control, int32_t id, const char* text) {
-  if (id == kNameId) chooser_.OnText(control, text);
-}
+    : SourceSettingsDialog(model, title, StepSeqRules(), {kKindId, kCategoryId, kNameId, kSettingsId}, true) {}
 
 bool CopyStepSeqBrowser::Execute(std::string* note) {
   SourceChooser::Source source;
   if (!chooser_.Resolve(&source)) return false;
-  const int32_t settings = settings_ && source.kind != SourceChooser::kSong ? settings_->GetValue() : 0;
+  const int32_t settings = source.kind != SourceChooser::kSong ? Settings() : 0;
   LinkStatus status = 0;
   if (!Command(Q52730::kCmdCopyStepSequencer, source.kind, source.bankId, source.number, settings, &status))
     return false;

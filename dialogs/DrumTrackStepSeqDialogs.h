@@ -8,56 +8,58 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/SourceChooser.h"
-#include "dialogs/UtilityDialogBase.h"
+#include "dialogs/SourceDialogPage.h"
 
-class CopyDrumTrkBrowserLayer : public UtilityDialogPage {
+// Both dialogs: the source chooser under "From" and the "Program Settings too" box.
+class SourceSettingsDialog : public SourceDialogPage {
  public:
-  enum Ids : int32_t { kKindId = 1012, kCategoryId = 1013, kNameId = 1014, kSettingsId = 1015 };
+  struct Ids {
+    int32_t kind, category, name, settings;
+  };
 
-  CopyDrumTrkBrowserLayer(Q52730::IRemoteSynth* model, const std::string& title);
-
-  SourceChooser& GetChooser() { return chooser_; }
   // "Program Settings too" is offered for a program source in program mode only; disabled, it
   // keeps its value (which is still sent).
   void UpdateSettingsState();
 
  protected:
+  // settingsInProgramModeOnly: outside program mode the dialog has no box.
+  SourceSettingsDialog(Q52730::IRemoteSynth* model, const std::string& title, const SourceChooser::Rules& rules,
+                       const Ids& ids, bool settingsInProgramModeOnly);
   void BuildControls(const XEControlCreater& factory) override;
   void AfterBuild() override;
   void OnValue(CGsvControl* control, int32_t id, int value) override;
   void OnText(CGsvControl* control, int32_t id, const char* text) override;
   void DeafenOthers() override;
-  const char* FailureText() const override { return "Copy Drum Track Error!"; }
-  bool Execute(std::string* note) override;
+  // The box's value; 0 without a box.
+  int32_t Settings() const;
 
  private:
-  SourceChooser chooser_;
+  Ids ids_;
+  bool settingsInProgramModeOnly_;
   CGsvCtrlSwitch* settings_ = nullptr;
 };
 
-class CopyStepSeqBrowser : public UtilityDialogPage {
+class CopyDrumTrkBrowserLayer : public SourceSettingsDialog {
+ public:
+  enum Ids : int32_t { kKindId = 1012, kCategoryId = 1013, kNameId = 1014, kSettingsId = 1015 };
+
+  CopyDrumTrkBrowserLayer(Q52730::IRemoteSynth* model, const std::string& title);
+
+ protected:
+  const char* FailureText() const override { return "Copy Drum Track Error!"; }
+  bool Execute(std::string* note) override;
+};
+
+class CopyStepSeqBrowser : public SourceSettingsDialog {
  public:
   enum Ids : int32_t { kKindId = 0, kCategoryId = 1, kNameId = 2, kSettingsId = 3 };
   static constexpr int32_t kNoSourceTimbre = 2;
 
   CopyStepSeqBrowser(Q52730::IRemoteSynth* model, const std::string& title);
 
-  SourceChooser& GetChooser() { return chooser_; }
-  void UpdateSettingsState();
-
  protected:
-  void BuildControls(const XEControlCreater& factory) override;
-  void AfterBuild() override;
-  void OnValue(CGsvControl* control, int32_t id, int value) override;
-  void OnText(CGsvControl* control, int32_t id, const char* text) override;
-  void DeafenOthers() override;
   utility::Protect GetProtect() const override { return utility::Protect::kByMode; }
   const char* FailureText() const override { return "Copy Step Seq Error!"; }
   const char* ProtectedText() const override { return "Copy Step Seq Error!\nWrite Protected."; }
   bool Execute(std::string* note) override;
-
- private:
-  SourceChooser chooser_;
-  CGsvCtrlSwitch* settings_ = nullptr;  // program mode only
 };

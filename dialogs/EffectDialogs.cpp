@@ -33,9 +33,7 @@ int32_t InitialEffectSourceKind(int32_t mode) {
 }  // namespace
 
 CopyEffectDialog::CopyEffectDialog(Q52730::IRemoteSynth* model, const std::string& title, const Kind& kind)
-    : UtilityDialogPage(model, title), kind_(kind), chooser_(EffectRules(kind.userKeepsPosition)) {
-  chooser_.Construct(model, Mode());
-}
+    : KindSourceDialogPage(model, title, EffectRules(kind.userKeepsPosition), kind) {}
 
 void CopyEffectDialog::BuildControls(const XEControlCreater& f) {
   AddLabel(f, 15, 48, "From");

@@ -8,27 +8,27 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/SourceChooser.h"
-#include "dialogs/UtilityDialogBase.h"
+#include "dialogs/SourceDialogPage.h"
 
-class CopyEffectDialog : public UtilityDialogPage {
+struct CopyEffectKind {
+  int32_t command;
+  const char* failure;
+  int sourceStyle;
+  const char* const* sources;
+  int sourceCount;
+  const char* const* destinations;
+  int destinationCount;
+  bool userKeepsPosition;
+};
+
+class CopyEffectDialog : public KindSourceDialogPage<CopyEffectKind> {
  public:
   enum Ids : int32_t { kKindId = 1012, kCategoryId = 1013, kNameId = 1014, kSourceId = 1015, kDestinationId = 1016 };
 
-  struct Kind {
-    int32_t command;
-    const char* failure;
-    int sourceStyle;
-    const char* const* sources;
-    int sourceCount;
-    const char* const* destinations;
-    int destinationCount;
-    bool userKeepsPosition;
-  };
+  using Kind = CopyEffectKind;
 
   CopyEffectDialog(Q52730::IRemoteSynth* model, const std::string& title, const Kind& kind);
 
-  SourceChooser& GetChooser() { return chooser_; }
   // The destination list is enabled unless the source is "All".
   void UpdateDestinationState();
 
@@ -37,12 +37,9 @@ class CopyEffectDialog : public UtilityDialogPage {
   void AfterBuild() override;
   void OnValue(CGsvControl* control, int32_t id, int value) override;
   void OnText(CGsvControl* control, int32_t id, const char* text) override;
-  const char* FailureText() const override { return kind_.failure; }
   bool Execute(std::string* note) override;
 
  private:
-  const Kind& kind_;
-  SourceChooser chooser_;
   XEDropdownList* source_ = nullptr;
   XEDropdownList* destination_ = nullptr;
 };

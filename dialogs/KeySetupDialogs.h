@@ -23,6 +23,7 @@ class KeySetupDialog : public UtilityDialogPage {
   void UpdateKeyFields();
 
  protected:
+  void AfterBuild() override { UpdateKeyFields(); }
   utility::Protect GetProtect() const override { return utility::Protect::kDrumKit; }
   CGsvCtrlCharEditText* AddKeyField(const XEControlCreater& f, int x, int y, int32_t id);
   int32_t Key(int32_t id);
@@ -39,7 +40,6 @@ class CopyKeySetupBrowser : public KeySetupDialog {
 
  protected:
   void BuildControls(const XEControlCreater& factory) override;
-  void AfterBuild() override { UpdateKeyFields(); }
   void OnValue(CGsvControl* control, int32_t id, int value) override;
   void OnText(CGsvControl* control, int32_t id, const char* text) override;
   const char* FailureText() const override { return "Copy Key Setup Error!"; }
@@ -58,7 +58,6 @@ class SwapKeySetupBrowser : public KeySetupDialog {
 
  protected:
   void BuildControls(const XEControlCreater& factory) override;
-  void AfterBuild() override { UpdateKeyFields(); }
   void OnValue(CGsvControl* control, int32_t id, int value) override;
   void OnText(CGsvControl* control, int32_t id, const char* text) override;
   const char* FailureText() const override { return "Swap Key Setup Error!"; }

@@ -116,11 +116,14 @@ int32_t CTabPageLayer::BrowserKindOf(int32_t selectorKind) {
 
 bool CTabPageLayer::OnControlClicked(CGsvControl* control, int, int, uint32_t) {
   if (!control || typeid(*control) != typeid(XESoundSelector)) return false;
-  // The page sits in the lower strip of an edit page that sits in a strip of the root layer.
-  CTabControl* lower = GetOwningTabControl();
-  auto* editPage = lower ? dynamic_cast<CTabPageLayer*>(lower->GetLayer()) : nullptr;
-  CTabControl* main = editPage ? editPage->GetOwningTabControl() : nullptr;
-  auto* root = main ? dynamic_cast<BackgroundLayer*>(main->GetLayer()) : nullptr;
+  // The page sits in a strip of the root layer, or in the lower strip of an edit page there.
+  CTabControl* owner = GetOwningTabControl();
+  auto* root = owner ? dynamic_cast<BackgroundLayer*>(owner->GetLayer()) : nullptr;
+  if (!root) {
+    auto* editPage = owner ? dynamic_cast<CTabPageLayer*>(owner->GetLayer()) : nullptr;
+    CTabControl* main = editPage ? editPage->GetOwningTabControl() : nullptr;
+    root = main ? dynamic_cast<BackgroundLayer*>(main->GetLayer()) : nullptr;
+  }
   const Binding binding = FindControlBinding(control);
   if (root && binding.section) {
     const int32_t kind = BrowserKindOf(static_cast<XESoundSelector*>(control)->GetSelectorKind());

@@ -318,12 +318,24 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
     return 0;
   }
   VstIntPtr result = 0;
+  const bool fromOwner = loop_->IsOwnerThread();
   OnMessageThread([&] {
+    // Closed inside nested work (a dialog's progress or alert, a busy wait that pumps), the
+    // editor hides at once and its layers go once that work has unwound.
+    if (opcode == effEditClose && editorObject_ && UnderNestedWork(fromOwner)) {
+      editorObject_->CloseWhenOutermost();
+      return;
+    }
+    CBitmapRepository* images = opcode == effEditOpen ? CBitmapRepository::GetInstance() : nullptr;
     if (opcode == effEditOpen) {
       if (!plimb2::x11::CairoLoadable()) return;  // no editor without the drawing library
+      // The skin decodes beside the model's creation and the pages' building; what the first
+      // frame did not need is freed once it is drawn.
+      if (images) images->Prefetch();
       Use();
     }
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    if (images) images->EndPrefetch();
     // After the host call: the box is modal and the host waits for nothing.
     if (opcode == effEditOpen && IsOffline() && target_) loop_->Post(target_, [this] { OfferRetry(); });
   });
@@ -349,9 +361,7 @@ void Q52730Vst::Close() {
       delete this;
       deleted->set_value();
     };
-    // Handed over by a host thread, the work runs from the outermost pump at depth 1; on the
-    // thread itself, any pump on the stack may be running work of this instance.
-    if (loop->PumpDepth() == 0 || (!fromOwner && loop->PumpDepth() == 1)) {
+    if (!UnderNestedWork(fromOwner)) {
       finish();
       return;
     }
@@ -367,6 +377,12 @@ void Q52730Vst::Close() {
   // instance goes when that work is over, before the thread ends.
   if (deferred && !loop->IsOwnerThread()) done.wait();
   plimb2::MessageThread::Release();
+}
+
+// Handed over by a host thread, a call runs from the outermost pump at depth 1; on the thread
+// itself, any pump on the stack may be running work of this instance.
+bool Q52730Vst::UnderNestedWork(bool fromOwner) const {
+  return !(loop_->PumpDepth() == 0 || (!fromOwner && loop_->PumpDepth() == 1));
 }
 
 VstIntPtr Q52730Vst::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {

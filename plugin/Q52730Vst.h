@@ -200,6 +200,9 @@ class Q52730Vst : public IXThreadProc,
       fn();
     });
   }
+  // Message thread. True when the host call being served, made from the owner thread or not,
+  // runs under other work of the thread (a modal loop, a pump inside a task).
+  bool UnderNestedWork(bool fromOwner) const;
   // Message thread.
   void ApplyPendingParameters();
   void ApplyParameter(VstInt32 index, float value);

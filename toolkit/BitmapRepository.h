@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/BitmapPrefetch.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/SharedInstance.h"
 
@@ -11,7 +12,7 @@
 // the bitmaps; callers keep the pointers as long as the repository lives. Its construction makes
 // the plug-in's own bundle the process's bundle, so images come from the plug-in's resources.
 //
-// Acquire and Release: any thread (counted under a lock); GetBitmap and RemoveBitmap: main thread.
+// Acquire and Release: any thread (counted under a lock); the other calls: main thread.
 class CBitmapRepository : public SharedInstance<CBitmapRepository> {
  public:
   // Null for an empty name; the cached bitmap; else a fresh load, cached on success. A failed
@@ -19,6 +20,13 @@ class CBitmapRepository : public SharedInstance<CBitmapRepository> {
   CGsvBmp* GetBitmap(const std::string& name);
   // Deletes the named bitmap; nothing for a name not cached.
   void RemoveBitmap(const std::string& name);
+  // Starts decoding every image of the resource folder on a thread of its own, for the first
+  // editor of the process; GetBitmap takes what it has decoded. Once per repository.
+  void Prefetch();
+  // Ends that decoding and frees the images no GetBitmap took.
+  void EndPrefetch();
+  // Waits until the decoding has been through the folder.
+  void WaitForPrefetch() { prefetch_.WaitForEnd(); }
 
  private:
   friend class SharedInstance<CBitmapRepository>;
@@ -26,4 +34,5 @@ class CBitmapRepository : public SharedInstance<CBitmapRepository> {
   ~CBitmapRepository() = default;
 
   std::map<std::string, std::unique_ptr<CGsvBmp>> bitmaps_;
+  CBitmapPrefetch prefetch_;  // last: its worker ends before the bitmaps go
 };

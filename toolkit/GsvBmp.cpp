@@ -26,9 +26,10 @@ bool CGsvBmp::Create(int w, int h) {
     cairo_surface_destroy(surface);
     return false;
   }
+  // cairo hands out image surfaces cleared; its large ones are fresh zero pages, so a fill here
+  // would only fault every page in before the decoder or the first drawing writes it.
   surface_ = surface;
   cr_ = cr;
-  std::memset(cairo_image_surface_get_data(surface_), 0, static_cast<size_t>(rowBytes_) * h);
   MarkDirty();
   return true;
 }

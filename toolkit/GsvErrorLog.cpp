@@ -14,9 +14,12 @@ GsvErrorLogSink& Sink() {
   return sink;
 }
 
+thread_local bool tMuted = false;
+
 }  // namespace
 
 void GsvErrorLog(const char* message) {
+  if (tMuted) return;
   std::lock_guard<std::mutex> lock(SinkMutex());
   if (Sink()) Sink()(message ? message : "");
 }
@@ -27,3 +30,7 @@ GsvErrorLogSink GsvSetErrorLogSink(GsvErrorLogSink sink) {
   Sink() = std::move(sink);
   return previous;
 }
+
+GsvErrorLogMute::GsvErrorLogMute() : before_(tMuted) { tMuted = true; }
+
+GsvErrorLogMute::~GsvErrorLogMute() { tMuted = before_; }

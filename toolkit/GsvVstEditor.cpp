@@ -55,7 +55,7 @@ bool CGsvVstEditor::open(void* parentPointer) {
   CGsvUiLock lock;
   const auto parent = static_cast<GsvNativeWindow>(reinterpret_cast<uintptr_t>(parentPointer));
   if (closePending_) {
-    if (CGsvDispatchScope::Active()) return Revive(parent);
+    if (CGsvDispatchScope::Active() || closeWaitsOutermost_) return Revive(parent);
     FinishClose(false);
   }
   if (opened_) close();
@@ -101,6 +101,7 @@ bool CGsvVstEditor::open(void* parentPointer) {
 bool CGsvVstEditor::Revive(GsvNativeWindow parent) {
   if (!parent || !view_ || !view_->Reparent(parent)) return false;
   closePending_ = false;
+  closeWaitsOutermost_ = false;  // the close still queued at the outermost pump finds nothing to do
   CGsvDispatchScope::Forget(target_);
   opened_ = true;
   systemWindow = reinterpret_cast<void*>(static_cast<uintptr_t>(parent));
@@ -125,25 +126,48 @@ void CGsvVstEditor::close() {
   CGsvFileDialog::EndPanelsOf(this);
   KillKeyFocus(nullptr);
   systemWindow = nullptr;
-  if (CGsvDispatchScope::Active()) {
+  if (CGsvDispatchScope::Active() || closeWaitsOutermost_) {
     if (view_) view_->Hide();
     if (!closePending_) {
       closePending_ = true;
-      CGsvDispatchScope::WhenIdle(target_, [this] { FinishClose(false); });
+      ScheduleFinishClose();
     }
     return;
   }
   FinishClose(false);
 }
 
+void CGsvVstEditor::CloseWhenOutermost() {
+  CGsvUiLock lock;
+  if (!opened_ || !loop_) {
+    close();
+    return;
+  }
+  closeWaitsOutermost_ = true;
+  close();
+}
+
+void CGsvVstEditor::ScheduleFinishClose() {
+  if (closeWaitsOutermost_) {
+    loop_->PostOutermost(target_, [this] {
+      if (!closePending_) return;  // opened again meanwhile
+      closeWaitsOutermost_ = false;
+      FinishClose(false);
+    });
+    return;
+  }
+  CGsvDispatchScope::WhenIdle(target_, [this] { FinishClose(false); });
+}
+
 void CGsvVstEditor::FinishClose(bool now) {
   CGsvUiLock lock;
-  if (!now && CGsvDispatchScope::Active()) {
+  if (!now && (CGsvDispatchScope::Active() || closeWaitsOutermost_)) {
     // Posted work runs in nested loops too: wait for the outermost handler again.
-    CGsvDispatchScope::WhenIdle(target_, [this] { FinishClose(false); });
+    ScheduleFinishClose();
     return;
   }
   closePending_ = false;
+  closeWaitsOutermost_ = false;
   Close();
   SetContentView(nullptr);
   view_.reset();

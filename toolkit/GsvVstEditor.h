@@ -20,7 +20,10 @@
 // A close that the host makes while toolkit code runs (a menu or alert of a control serves the
 // host's calls in its modal loop) hides the view and stops the tick at once; the layers and the
 // view go when that code has returned. A host that opens the editor again meanwhile gets the
-// same view and layers back in its new window.
+// same view and layers back in its new window. CloseWhenOutermost is the same close for a host
+// call that arrives inside other nested work of the loop (a modal loop or a busy wait that pumps
+// it, run by posted work that no dispatch scope marks): the layers and the view then go from the
+// loop's outermost pump.
 //
 // Threads: everything runs on the run loop's owner thread (the plug-in's message thread, which
 // the host's editor calls are handed to). The constructor, the destructor, open, close, idle,
@@ -43,6 +46,8 @@ class CGsvVstEditor : public AEffEditor, public CGsvWindow {
   // such window, an empty editor rectangle). An editor that is open already is closed first.
   bool open(void* parent) override;
   void close() override;
+  // close, with the layers and the view kept until the run loop's outermost pump.
+  void CloseWhenOutermost();
   // OnTimer, when the editor runs no timer of its own (the host's idle calls drive the tick).
   void idle() override;
   virtual void top() {}
@@ -96,6 +101,8 @@ class CGsvVstEditor : public AEffEditor, public CGsvWindow {
   bool Revive(GsvNativeWindow parent);
   // now: also while toolkit code runs (the editor is going away).
   void FinishClose(bool now);
+  // Places the deferred close: after the outermost dispatch scope, or at the outermost pump.
+  void ScheduleFinishClose();
   void StartTracking();
   void StopTracking();
   void InstallIdleTimer();
@@ -116,4 +123,5 @@ class CGsvVstEditor : public AEffEditor, public CGsvWindow {
   bool opened_ = false;
   bool mouseHeld_ = false;
   bool closePending_ = false;
+  bool closeWaitsOutermost_ = false;  // the pending close waits for the outermost pump
 };

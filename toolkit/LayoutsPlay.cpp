@@ -30,16 +30,17 @@ void DeclareProgramMixer(LayoutSet& set) {
   for (int i = 0; i < 4; ++i) l.Control("knob", kLevels[i], 202 + 50 * i, 64, 40);
 
   constexpr const char* kTone[] = {"Cutoff", "Resonance", "EG Int", "Vel Int."};
-  l.Add(Box{.title = "TONE ADJUST", .x = 10, .y = 112, .height = 92, .frame = kSub4});
+  l.Add(Box{.title = "TONE ADJUST", .x = 10, .y = 112, .height = 92, .frame = kSub4, .frameWidth = 193});
   for (int i = 0; i < 4; ++i) l.Text(kTone[i], 20, 136 + 18 * i, 70);
   for (int i = 0; i < 4; ++i) l.Control("valuebar", 0x1502 + i, 90, 136 + 18 * i, 96);
 
   constexpr const char* kEg[] = {"Attack Time", "Decay Time", "Sustain Level", "Release Time"};
-  l.Add(Box{.title = "EG", .x = 206, .y = 112, .height = 92, .frame = kSub4});
+  l.Add(Box{.title = "EG", .x = 206, .y = 112, .height = 92, .frame = kSub4, .frameWidth = 193});
   for (int i = 0; i < 4; ++i) l.Text(kEg[i], 216, 136 + 18 * i, 100);
   for (int i = 0; i < 4; ++i) l.Control("valuebar", 0x1506 + i, 286, 136 + 18 * i, 96);
 
-  l.Add(Box{.title = "ARP", .x = 402, .y = 4, .width = 389, .frame = kSub2, .titleWidth = 130, .frameClass = kContainer});
+  l.Add(Box{.title = "ARP", .x = 402, .y = 4, .width = 389, .frame = kSub2, .frameWidth = 389, .titleWidth = 130,
+            .frameClass = kContainer});
   l.Text("Pattern", 412, 28, 100).Text("Resolution", 412, 64, 100).Text("Octave", 412, 82, 100);
   l.Text("Sort", 432, 100, 50).Text("Latch", 517, 100, 50).Text("Key Sync", 618, 100, 50).Text("Keyboard", 713, 100, 50);
   l.Control("paramselLLL", 0x0700, 412, 42, 115).Control("paramsel", 0x0701, 496, 64, 115);
@@ -74,7 +75,7 @@ enum AudioIn { kLevel = 0, kSend1 = 1, kSend2 = 2, kBus = 3, kFxBus = 4, kMuteSw
 void DeclareAutomation(LayoutSet& set, const AutomationIds& ids) {
   Layout& l = set.New(ids.code);
   const int32_t line = ids.lineBlock, mic = ids.micBlock;
-  l.Add(Box{.title = "AUDIO IN", .x = 10, .y = 4, .width = 389, .frame = kSub2, .titleWidth = 180});
+  l.Add(Box{.title = "AUDIO IN", .x = 10, .y = 4, .width = 389, .frame = kSub2, .frameWidth = 389, .titleWidth = 180});
   l.Text("Use Global Audio In Setting", 40, 28, 130).Control("checkbox", ids.useGlobalAudioIn, 20, 28, 13);
   l.Text("Select", 216, 28, 80).Control("popupmenu", ids.audioInSelect, 286, 28, 40);
 
@@ -93,7 +94,7 @@ void DeclareAutomation(LayoutSet& set, const AutomationIds& ids) {
   l.Control("popupmenu", mic + kBus, 286, 118, 40).Control("popupmenu", mic + kFxBus, 286, 136, 40);
   l.Control("valuebar", mic + kSend1, 286, 154, 96).Control("valuebar", mic + kSend2, 286, 172, 96);
 
-  l.Add(Box{.title = "CONTROLLERS", .x = 402, .y = 4, .frame = kSub4});
+  l.Add(Box{.title = "CONTROLLERS", .x = 402, .y = 4, .frame = kSub4, .frameWidth = 193});
   l.Text("SW1", 432, 28, 70, kHeadingFont).Text("Assign", 432, 46, 70).Text("Mode", 432, 64, 70);
   l.Text("SW2", 432, 100, 70, kHeadingFont).Text("Assign", 432, 118, 70).Text("Mode", 432, 136, 70);
   l.Control("checkbox", ids.sw1, 412, 28, 13).Control(ids.assignKind, ids.sw1Assign, 467, 46, 96);
@@ -114,7 +115,8 @@ void DeclareAutomation(LayoutSet& set, const AutomationIds& ids) {
 
 void DeclareSystemRealtimeControls(LayoutSet& set) {
   Layout& l = set.New(1034);
-  l.Add(Box{.title = "REALTIME CONTROLS", .x = 10, .y = 4, .width = 389, .height = 96, .frame = kSub2, .titleWidth = 200});
+  l.Add(Box{.title = "REALTIME CONTROLS", .x = 10, .y = 4, .width = 389, .height = 96, .frame = kSub2, .frameWidth = 389,
+            .titleWidth = 200});
   l.Image(kBody, kContainer, 10, 121, 389, 50).Image(kBody, kContainer, 10, 172, 389, 52);
   l.Text("TONE", 20, 28, 50, kHeadingFont).Control("checkbox", Id(0xB0000000), 90, 28, 13);
   l.Text("Cutoff", 224, 28, 29, kGeneva9).Control("knob", 0x8000, 220, 40, 40);

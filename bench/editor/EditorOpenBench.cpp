@@ -1,6 +1,7 @@
 // Opening the plug-in's editor as a host does: effEditOpen with a host window on a private Xvfb
-// server, timed to its return (the first frame is composed and on the window before the open
-// returns). The first open of the process (goal: within 100 ms, adding at most 30 MB of resident
+// server, timed to its return (the first frame is composed and sent to the server before the open
+// returns) and, for the first open, to the moment the server shows it: the host's black window
+// reads back the editor's pixels. The first open of the process (goal: within 100 ms, adding at most 30 MB of resident
 // memory) and a re-open after a close (goal: within 30 ms). The plug-in is the testing bundle,
 // on a MIDI folder without an instrument, its lock in a private folder.
 //
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 // benchmark first: the X headers' macros would break it.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -40,6 +42,17 @@ class Host {
   const std::string& Error() const { return error_; }
   bool Open() { return host_.Dispatch(effect_, effEditOpen, 0, 0, Parent()) == 1; }
   void Close() { host_.Dispatch(effect_, effEditClose); }
+  // Whether the server shows anything but the host window's black in a block at the middle of the
+  // editor's area.
+  bool EditorShown() {
+    XImage* image = XGetImage(display_, window_, 394, 284, 32, 32, AllPlanes, ZPixmap);
+    if (!image) return false;
+    bool drawn = false;
+    for (int y = 0; y < 32 && !drawn; ++y)
+      for (int x = 0; x < 32 && !drawn; ++x) drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+    XDestroyImage(image);
+    return drawn;
+  }
   // The host turns the plug-in on, as hosts do before they open its editor.
   void MainsOn() { host_.Dispatch(effect_, effMainsChanged, 0, 1); }
 
@@ -95,16 +108,23 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Times an open that builds the editor, its pages with it, and draws its first frame.
+// Times an open that builds the editor, its pages with it, and draws its first frame: to the
+// open's return, and to the frame on the server's window.
 void TimeFirstOpen(benchmark::State& state, Host& host) {
   for (auto _ : state) {
+    if (host.EditorShown()) return state.SkipWithError("the host window is not black before the open");
     const double before = ResidentKb();
     const auto start = std::chrono::steady_clock::now();
     if (!host.Open()) return state.SkipWithError("effEditOpen failed");
     const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(Milliseconds(end - start) / 1000.0);
+    bool shown = host.EditorShown();
+    while (!shown && std::chrono::steady_clock::now() - end < std::chrono::seconds(5)) shown = host.EditorShown();
+    const auto onWindow = std::chrono::steady_clock::now();
+    if (!shown) return state.SkipWithError("the first frame never reached the window");
+    state.SetIterationTime(Milliseconds(onWindow - start) / 1000.0);
     state.counters["added MB"] = (ResidentKb() - before) / 1024.0;
-    state.counters["first frame ms"] = Milliseconds(end - start);
+    state.counters["open returns ms"] = Milliseconds(end - start);
+    state.counters["first frame ms"] = Milliseconds(onWindow - start);
     host.Close();
   }
 }

@@ -63,7 +63,7 @@ struct SoundSelectorStyle {
   int textInset;
   bool stripPrefix;
 };
-inline constexpr SoundSelectorStyle kSoundSelectorStyles[20] = {
+inline constexpr SoundSelectorStyle kSoundSelectorStyles[21] = {
     {"SoundSelector_LCD_40X13", 5, false},  {"SoundSelector_LCD_65X13", 2, false},
     {"SoundSelector_LCD_79X13", 4, true},   {"SoundSelector_LCD_96X13", 4, false},
     {"SoundSelector_LCD_96X13", 4, true},   {"SoundSelector_LCD_104X13", 4, false},
@@ -74,6 +74,7 @@ inline constexpr SoundSelectorStyle kSoundSelectorStyles[20] = {
     {"SoundSelector_LCD_200X13", 4, false}, {"SoundSelector_Box_108X13", 4, true},
     {"SoundSelector_Box_Tiny", 4, true},    {"SoundSelector_Box_Fx", 2, true},
     {"SoundSelector_Box_79X13", 2, true},   {"SoundSelector_Box_94x11", 0, true},
+    {"SoundSelector_Box_64X11", 2, true},
 };
 
 struct ValueBarWidth {

@@ -1,7 +1,7 @@
 #include "model/program/OscTable.h"
 
 #include <initializer_list>
-#include <numeric>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,11 +52,6 @@ Block Envelope(std::string_view roles, const std::vector<int32_t>& order) {
   }
   return block;
 }
-std::vector<int32_t> InOrder(int32_t count) {
-  std::vector<int32_t> order(static_cast<size_t>(count));
-  std::iota(order.begin(), order.end(), 0);
-  return order;
-}
 
 // The pitch EG: eight levels and times, then its intensities and sources (bytes 12-23), the
 // four curves (bytes 8-11) as 0x114-0x117, and a last source and intensity.
@@ -66,11 +61,24 @@ Block PitchEnvelope() {
   for (int32_t b : {8, 9, 10, 11, 24, 25}) order.push_back(b);
   return Envelope("LTLTLTTL" "CCCC" "SIIISIIISIII" "SI", order);
 }
+// The filter and amp EGs hold the same fields: the four curves, the levels and times, a level
+// modulation source with three intensities, three time modulation sources with four intensities
+// each, and the reset source and threshold. The filter EG keeps its curves first (bytes 0-3)
+// and has a release level; the amp EG keeps its curves after its levels and times (bytes 8-11).
+// Their rows run levels and times, modulation, reset, curves.
+std::vector<int32_t> CurvesLast(int32_t curvesAt, int32_t count) {
+  std::vector<int32_t> order;
+  for (int32_t b = 0; b < count; ++b)
+    if (b < curvesAt || b >= curvesAt + 4) order.push_back(b);
+  for (int32_t b = curvesAt; b < curvesAt + 4; ++b) order.push_back(b);
+  return order;
+}
+constexpr std::string_view kEgModulationRoles = "SIII" "SIIII" "SIIII" "SIIII" "SI";
 Block FilterEnvelope() {
-  return Envelope("CCCC" "LTLTLTLTL" "S" "IIIIIIII" "S" "IIIIIIIII" "S" "I", InOrder(34));
+  return Envelope(std::string("CCCC" "LTLTLTLTL").append(kEgModulationRoles), CurvesLast(0, 34));
 }
 Block AmpEnvelope() {
-  return Envelope("ATATATAT" "CCCC" "S" "IIIIIIII" "S" "IIIIIIIII" "S" "I", InOrder(33));
+  return Envelope(std::string("ATATATAT" "CCCC").append(kEgModulationRoles), CurvesLast(8, 33));
 }
 
 // A key track: three keys and four intensities.

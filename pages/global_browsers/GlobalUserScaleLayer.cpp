@@ -44,6 +44,9 @@ constexpr int32_t kGlobal = GlobalPageLayerBase::kGlobalSection;
 // The cells' places over the keyboard octave, C to B.
 constexpr int kCellX[12] = {8, 38, 67, 97, 126, 185, 215, 244, 274, 303, 333, 362};
 constexpr int kCellY[12] = {85, 30, 85, 30, 85, 85, 30, 85, 30, 85, 30, 85};
+// The cells on the black keys, whose names are drawn light.
+constexpr int kBlackKeyCellY = 30;
+constexpr uint32_t kBlackKeyNameColour = 0xFFE5E5E5;
 constexpr const char* kOctaveNoteNames[12] = {"C(Key)", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
 constexpr int32_t kMenu[] = {1064, 1065, kPageMenuSeparatorId, 1008, 1009, kPageMenuSeparatorId, 1010, 1011,
@@ -76,7 +79,9 @@ void GlobalUserScaleLayer::CreateNoteCells(const XEControlContainer* keyboard, i
   for (int n = 0; n < 12; ++n) {
     const std::string name = octaveScale ? kOctaveNoteNames[n] : GetNoteName(n);
     const int32_t labelId = (octaveScale ? kOctaveLabelBase : kAllNotesLabelBase) + n;
-    Place(make.CreateLabel(kCellX[n], kCellY[n] - 18, name.c_str(), 40, 13, kNoteLabelStyle, 1, 1, labelId));
+    XEStaticText* label = make.CreateLabel(kCellX[n], kCellY[n] - 18, name.c_str(), 40, 13, kNoteLabelStyle, 1, 1, labelId);
+    if (label && kCellY[n] == kBlackKeyCellY) label->SetTextColor(kBlackKeyNameColour);
+    Place(label);
     Place(make.CreateEditTextBySize(kCellX[n], kCellY[n], 40, 13, firstId + n, false), kGlobal, firstId + n);
   }
 }

@@ -13,6 +13,8 @@
 #include "pages/program_combination/PlaySubPages.h"
 #include "pages/program_combination/ProgPageMenu.h"
 #include "toolkit/BitmapRepository.h"
+#include "toolkit/FontRegistry.h"
+#include "toolkit/GsvBitmapFont.h"
 #include "toolkit/GsvCharEditText.h"
 #include "toolkit/GsvSwitches.h"
 #include "toolkit/GsvBmp.h"
@@ -21,6 +23,10 @@
 namespace {
 
 constexpr const char* kLabelFont = "FontGeneva9";
+// The drum track's pattern field: its font and the room its text leaves at the sides.
+constexpr int32_t kDrumPatternId = 0x0201;
+constexpr const char* kFieldFont = "FontGeneva9";
+constexpr int kFieldInsets = 6;
 constexpr uint32_t kLabelColour = 0xFF000000;
 constexpr int32_t kOsc2 = 0x1000;
 constexpr int kOscModeDouble = 1;
@@ -120,6 +126,17 @@ void ProgPlayLayer::Label(XEControlContainer* box, const std::string& text, int 
   Place(FactoryFor(box).CreateStaticTextNamedFont(4, 1, width, 13, text.c_str(), kLabelFont, kLabelColour, 0, 0, -1));
 }
 
+void ProgPlayLayer::OnControlUpdated(CGsvControl* control, Q52730::ISection* section, int32_t id) {
+  EditTabPageLayerBase::OnControlUpdated(control, section, id);
+  if (id != kDrumPatternId || control->GetId() != kDrumPatternId || !dynamic_cast<CGsvCtrlCharEditText*>(control))
+    return;
+  const CGsvBitmapFont* font = CFontRegistry::GetInstance() ? CFontRegistry::GetInstance()->FindFont(kFieldFont) : nullptr;
+  if (!font) return;
+  const std::string shown = progplay::FitPatternText(control->GetData(), control->GetRect().Width() - kFieldInsets,
+                                                     [font](const std::string& t) { return GsvGetTextWidth(font, t.c_str()); });
+  if (shown != control->GetData()) control->SetData(shown.c_str(), true);
+}
+
 void ProgPlayLayer::BuildOverview() {
   XEControlContainer* box = AddBox(0, "Container_ProgPlay_Overview_Basic", 10, 5);
   Label(box, "OSC Mode", 50);
@@ -131,7 +148,7 @@ void ProgPlayLayer::BuildOverview() {
 
   box = AddBox(2, "Container_ProgPlay_Overview_Basic", 10, 95);
   Label(box, "Drum Track", 60);
-  Place(FactoryFor(box).CreateEditTextBySize(3, 14, 64, 13, 0x0201, true), kSectionType, 0x0201);
+  Place(FactoryFor(box).CreateEditTextBySize(3, 14, 64, 13, kDrumPatternId, true), kSectionType, kDrumPatternId);
 
   // Four multisample rows per oscillator; a drum program's rows open the drum kits.
   const int selectorKind = Edit(0x0000) == kOscModeDrums ? kDrumKitKind : kMultisampleKind;
@@ -197,9 +214,11 @@ void ProgPlayLayer::BuildOverview() {
   }
   box = AddBox(20, "Container_ProgPlay_Overview_EQ", 449 + w1 + w2, 6);
   Label(box, "AMS Mixer", 50);
+  constexpr int kMixerSelectorStyle = 20;  // "SoundSelector_Box_64X11": the box is 68 wide
   constexpr int32_t kMixerTypes[] = {0x1000, 0x2000, 0x1100, 0x2100};
   for (int k = 0; k < 4; ++k)
-    Place(FactoryFor(box).CreateSoundSelector(0, 13 + 11 * k, 13, 16, kMixerTypes[k], 1), kEditSection, kMixerTypes[k]);
+    Place(FactoryFor(box).CreateSoundSelector(2, 13 + 11 * k, 13, kMixerSelectorStyle, kMixerTypes[k], 1), kEditSection,
+          kMixerTypes[k]);
 }
 
 void ProgPlayLayer::BuildArpOverview() {

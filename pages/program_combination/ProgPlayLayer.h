@@ -29,6 +29,10 @@ struct Target {
 // dx, dy: the point relative to the box.
 Target ClickTarget(int box, int dx, int dy);
 
+// The drum track's pattern as its overview field shows it in room pixels (width measures a text):
+// as it is when it fits, else without its trailing "[...]" note, else shortened to end in "..".
+std::string FitPatternText(std::string text, int room, const std::function<int(const std::string&)>& width);
+
 // The values an overview envelope shows for its six points.
 struct EnvelopeIds {
   int32_t levels[6];  // kNone: the graph's zero level
@@ -75,6 +79,7 @@ class ProgPlayLayer : public EditTabPageLayerBase {
   void OnSynthEvent5(void* model, int32_t kind, const uint8_t* code) override;
   void OnSynthEvent6(void* model, bool active) override;
   void OnSynthEvent13(Q52730::ISection* section) override;
+  void OnControlUpdated(CGsvControl* control, Q52730::ISection* section, int32_t id) override;
 
  private:
   void BuildOverview();

@@ -40,6 +40,16 @@ Target ClickTarget(int box, int dx, int dy) {
   }
 }
 
+std::string FitPatternText(std::string text, int room, const std::function<int(const std::string&)>& width) {
+  if (width(text) <= room) return text;
+  const size_t bracket = text.rfind(" [");
+  if (bracket != std::string::npos && text.back() == ']') text.erase(bracket);
+  if (width(text) <= room) return text;
+  while (!text.empty() && width(text + "..") > room) text.pop_back();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text + "..";
+}
+
 const EnvelopeIds kPitchEg = {{0x0100, 0x0102, 0x0104, kNone, kNone, 0x0107},
                               {kNone, 0x0101, 0x0103, 0x0105, kSustainTime, 0x0106},
                               true};

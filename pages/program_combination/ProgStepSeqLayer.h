@@ -7,15 +7,13 @@
 // Main thread only.
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "editor/CTabPageLayer.h"
+#include "pages/program_combination/StepSeqBoxes.h"
 
 namespace stepseq {
 
-inline constexpr int32_t kSteps = 64;
-inline constexpr int32_t kTones = 12;
 inline constexpr int32_t kProgram = 0x0900;
 inline constexpr int32_t kLength = 0x0501;
 inline constexpr int32_t kFirstNote = 0x0502;      // + 2 t
@@ -23,21 +21,17 @@ inline constexpr int32_t kFirstGroup = 0x0503;     // + 2 t
 inline constexpr int32_t kFirstVelocity = 0x051A;  // + 3 s
 inline constexpr int32_t kFirstPattern = 0x051B;   // + 3 s
 inline constexpr int32_t kFirstAccent = 0x051C;    // + 3 s
+inline constexpr int32_t kPatternBlock = 0x0500;
 inline constexpr int32_t kSlider = 0x100003;
 inline constexpr int32_t kStepField = 0x100004;
 inline constexpr int32_t kVelocityField = 0x100005;
 // The instrument selectors of the tones: kept apart from the note fields they share ids with.
 inline constexpr int32_t kSelectorIdBase = 0x20000;
 
-// The step whose pattern or accent id names, or none (another block, a velocity, an id past the
-// grid).
-std::optional<int32_t> StepOfGridId(int32_t id);
-// The tone of a note field's id, or none.
-std::optional<int32_t> ToneOfNoteId(int32_t id);
-// A typed note: a whole number (held to 0..127) or a note name ("C#2"); none for other text.
-std::optional<int32_t> ParseNote(const char* text);
-// A typed whole number; none for other text.
-std::optional<int64_t> ParseNumber(const char* text);
+// The step whose pattern or accent id names in the program's block, or none.
+inline std::optional<int32_t> StepOfGridId(int32_t id) { return StepOfGridId(id, kPatternBlock); }
+// The tone of a program note field's id, or none.
+inline std::optional<int32_t> ToneOfNoteId(int32_t id) { return ToneOfNoteId(id, kFirstNote); }
 
 }  // namespace stepseq
 

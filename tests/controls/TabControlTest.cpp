@@ -153,6 +153,20 @@ TEST_F(TabControlTest, HiddenStripKeepsItsPagesHidden) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// A strip on a page that is not shown (a sub-strip built before its page shows) leaves its
+// first page hidden, without pixels; the holder shows it when it shows itself.
+TEST_F(TabControlTest, StripOnAHiddenLayerLeavesItsFirstPageWithoutPixels) {
+  layer.Hide(false);
+  Make(2);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(pages[0]->GetOffscreen(), nullptr);
+  EXPECT_EQ(strip.GetCurrentPage(), pages[0].get());
+  layer.Show(false);
+  strip.ShowCurrentPage();
+  EXPECT_EQ(Shown(), (std::vector<int>{0}));
+  EXPECT_NE(pages[0]->GetOffscreen(), nullptr);
+}
+
 TEST_F(TabControlTest, RemovedPagesLeaveTheWindowAndCreateNeedsItsImages) {
   Make(2);
   strip.RemovePage(pages[1].get());

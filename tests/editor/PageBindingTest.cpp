@@ -369,4 +369,31 @@ TEST_F(FrameFixture, ASoundSelectorInALowerStripAsksTheRootLayerForItsBrowser) {
   delete main;
 }
 
+// A sub-strip built on an edit page before the page shows leaves its first sub-page without
+// pixels; the page shows it, drawn, when the page shows, and frees it when the page hides.
+TEST_F(FrameFixture, ALowerStripOnAHiddenPageShowsItsSubPageWithThePage) {
+  CTabControlParams strip;
+  strip.tabBitmap = CBitmapRepository::GetInstance()->GetBitmap("Background_SubTab");
+  auto* edit = new EditTabPageLayerBase(&model, kGlobalSectionType);
+  ASSERT_TRUE(edit->PlaceInParent({100, 100, nullptr}, &window));
+  ASSERT_FALSE(edit->IsVisible());
+  ASSERT_TRUE(edit->CreateLowerTabStrip("Background_SubTab", 40, 60));
+  auto* sub = new EditTabPageLayerBase(&model, kGlobalSectionType);
+  ASSERT_TRUE(sub->PlaceInParent({100, 100, nullptr}, &window));
+  edit->GetLowerTabStrip()->AddPage(&window, sub);
+  EXPECT_FALSE(sub->IsVisible());
+  EXPECT_EQ(sub->GetOffscreen(), nullptr);
+
+  edit->Show(false);
+  EXPECT_TRUE(sub->IsVisible());
+  EXPECT_NE(sub->GetOffscreen(), nullptr);
+  edit->Hide(false);
+  EXPECT_FALSE(sub->IsVisible());
+  EXPECT_EQ(sub->GetOffscreen(), nullptr);
+
+  window.RemoveLayer(edit, false);
+  edit->Destroy();
+  delete edit;
+}
+
 }  // namespace

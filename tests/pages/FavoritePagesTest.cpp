@@ -265,4 +265,20 @@ TEST_F(FavoritePages, ShotsOfBothHalves) {
   }
 }
 
+// The favorite's category badge stands beside its sound selector and label, covering neither.
+TEST_F(FavoritePages, TheCategoryImageCoversNoOtherControl) {
+  for (FavoriteMainLayer* page : {ad, eh}) {
+    const CGsvControl* image = page->FindControl(FavoriteMainLayer::kCategoryImageId, 0);
+    ASSERT_NE(image, nullptr);
+    const CGsvRect& a = image->GetRect();
+    for (int i = 0; i < page->GetControlCount(); ++i) {
+      const CGsvControl* c = page->GetControl(i);
+      if (c == image || !c->IsVisible()) continue;
+      const CGsvRect& b = c->GetRect();
+      const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      EXPECT_FALSE(overlap) << "control " << c->GetId() << " at " << b.left << "," << b.top;
+    }
+  }
+}
+
 }  // namespace

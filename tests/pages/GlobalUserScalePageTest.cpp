@@ -2,10 +2,13 @@
 // and the octave selector rebind the note cells; octave 10 ends at G9.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "controls/CTabControl.h"
+#include "controls/XEStaticControls.h"
 #include "editor/XEControlContainer.h"
 #include "pages/global_browsers/GlobalPages.h"
 #include "tests/editor/EditorOnSimFixture.h"
@@ -121,6 +124,31 @@ TEST_F(UserScalePage, ACellWritesItsDetune) {
   Tick();
   EXPECT_EQ(Model().GetGlobalSection()->GetValue(userscale::OctaveScaleParam(3, 4)), -12);
   EXPECT_TRUE(synthtest::FromEditor(sim).empty());
+}
+
+int Luma(uint32_t argb) {
+  return (299 * ((argb >> 16) & 0xFF) + 587 * ((argb >> 8) & 0xFF) + 114 * (argb & 0xFF)) / 1000;
+}
+
+// Every note's name reads against its key: light on the black keys, dark on the white ones.
+TEST_F(UserScalePage, EachNoteNameStandsOutFromItsKey) {
+  view.SetNeedsDisplay();
+  view.DisplayNow();
+  for (int32_t base : {GlobalUserScaleLayer::kOctaveLabelBase, GlobalUserScaleLayer::kAllNotesLabelBase})
+    for (int n = 0; n < 12; ++n) {
+      SCOPED_TRACE("label " + std::to_string(base + n));
+      auto* label = dynamic_cast<XEStaticText*>(page->FindControl(base + n, 0));
+      ASSERT_NE(label, nullptr);
+      if (!label->IsVisible()) continue;
+      // The key's colour: the median brightness over the label (the glyphs cover little of it).
+      const CGsvRect& r = label->GetRect();
+      std::vector<int> lumas;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+          lumas.push_back(Luma(view.PixelAt(page->GetRect().left + x, page->GetRect().top + y)));
+      std::nth_element(lumas.begin(), lumas.begin() + lumas.size() / 2, lumas.end());
+      EXPECT_GE(std::abs(Luma(label->GetTextColor()) - lumas[lumas.size() / 2]), 96);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,13 @@
 #include "controls/graphs/CXBCtrlEnvelopeGraph.h"
 #include "controls/graphs/CXBCtrlFilterGraph.h"
 #include "link/SysExMessages.h"
+#include "controls/XESoundSelector.h"
+#include "editor/XEControlContainer.h"
 #include "model/ImageLayout.h"
+#include "toolkit/FontRegistry.h"
+#include "toolkit/GsvBitmapFont.h"
+#include "toolkit/GsvBmp.h"
+#include "toolkit/GsvCharEditText.h"
 #include "tests/pages/ProgPlayFixture.h"
 
 namespace {
@@ -159,6 +165,48 @@ TEST_F(ProgPlayPage, TheOverviewFollowsAProgramTheInstrumentSends) {
       EXPECT_EQ(control->IsEnabled(), mode == 1) << id;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A selector or field that starts in a box of the overview drawn at its image's size ends in it: a
+// selector or field running past the box's edge draws over the page beside it.
+TEST_F(ProgPlayPage, EverySelectorAndFieldOfAnOverviewBoxLiesInsideTheBox) {
+  int boxes = 0;
+  for (const XEControlContainer* box : play->GetContainers()) {
+    if (!box->background || box->background->GetWidth() != box->rect.Width() ||
+        box->background->GetHeight() != box->rect.Height())
+      continue;  // a click area, not a drawn box
+    ++boxes;
+    for (int i = 0; i < play->GetControlCount(); ++i) {
+      const CGsvControl* c = play->GetControl(i);
+      const CGsvRect& r = c->GetRect();
+      if (!dynamic_cast<const XESoundSelector*>(c) && !dynamic_cast<const CGsvCtrlCharEditText*>(c)) continue;
+      if (!c->IsVisible() || r.left < box->rect.left || r.left >= box->rect.right || r.top < box->rect.top ||
+          r.top >= box->rect.bottom)
+        continue;  // starts outside this box
+      SCOPED_TRACE("control " + std::to_string(c->GetId()) + " at " + std::to_string(r.left) + "," +
+                   std::to_string(r.top));
+      EXPECT_GE(r.left, box->rect.left);
+      EXPECT_GE(r.top, box->rect.top);
+      EXPECT_LE(r.right, box->rect.right);
+      EXPECT_LE(r.bottom, box->rect.bottom);
+    }
+  }
+  EXPECT_GT(boxes, 10);  // the drawn boxes were found
+}
+
+// The drum track's pattern field shows its number and as much of the name as its room holds.
+TEST_F(ProgPlayPage, TheDrumTrackPatternFitsItsField) {
+  const CGsvControl* field = play->FindControl(0x0201, 0);
+  ASSERT_NE(field, nullptr);
+  const CGsvBitmapFont* font = CFontRegistry::GetInstance()->FindFont("FontGeneva9");
+  ASSERT_NE(font, nullptr);
+  const std::string shown = field->GetData();
+  EXPECT_NE(shown.find(':'), std::string::npos) << shown;
+  EXPECT_LE(GsvGetTextWidth(font, shown.c_str()), field->GetRect().Width() - 6) << shown;
 }
 
 }  // namespace

@@ -76,4 +76,22 @@ TEST(ProgEditRules, KeyTriplesStayOrdered) {
   for (const auto& c : cases) EXPECT_EQ(OrderKeyTriple(c.current, c.which, c.v), c.expected) << c.which << " " << c.v;
 }
 
+TEST(ProgPlayRules, ThePatternTextDropsItsNoteThenEndsInDotsToFit) {
+  const auto chars = [](const std::string& t) { return static_cast<int>(t.size()); };  // one pixel a character
+  const struct {
+    const char* text;
+    int room;
+    const char* shown;
+  } cases[] = {
+      {"772:6/8 Groove [All]", 20, "772:6/8 Groove [All]"},  // fits as it is: kept
+      {"772:6/8 Groove [All]", 14, "772:6/8 Groove"},
+      {"772:6/8 Groove [All]", 11, "772:6/8 G.."},
+      {"772:6/8 Groove [All]", 10, "772:6/8.."},  // no blank before the dots
+      {"012:Rock", 4, "01.."},
+      {"[All]", 2, ".."},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(progplay::FitPatternText(c.text, c.room, chars), c.shown) << c.text << " " << c.room;
+}
+
 }  // namespace

@@ -51,3 +51,59 @@ TEST_F(ProgPlayTabs, EachTabOfTheProgramStripAndOfThePlayPageShowsItsPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels of a strip's tab row as the view shows them after its pending drawing.
+std::vector<uint32_t> TabRow(CGsvHeadlessView& view, const CTabControl& strip) {
+  view.DisplayNow();
+  const CGsvWindowLayer* holder = strip.GetLayer();
+  const int left = strip.GetRect().left + (holder ? holder->GetRect().left : 0);
+  const int top = strip.GetRect().top + (holder ? holder->GetRect().top : 0);
+  std::vector<uint32_t> row;
+  for (int y = top + 2; y < top + strip.GetTabHeight() - 2; y += 4)
+    for (int x = left; x < left + strip.GetPitch() * strip.GetPageCount(); ++x) row.push_back(view.PixelAt(x, y));
+  return row;
+}
+
+// A tab chosen by code (the root layer's mode and page changes) is drawn as current, as a click draws it.
+TEST_F(ProgPlayTabs, ATabSelectedByCodeIsDrawnAsAClickDrawsIt) {
+  CTabControl* main = root->GetMainTab(pagetest::kProgramTab);
+  ASSERT_NE(main, nullptr);
+  struct Case {
+    const char* name;
+    CTabControl* strip;
+    pagetest::TabPoint (*point)(int);
+    int tab;
+  };
+  for (const Case& c : {Case{"program strip", main, pagetest::ProgramTabPoint, 3},
+                        Case{"play page strip", lower, pagetest::PlayTabPoint, 2}}) {
+    SCOPED_TRACE(c.name);
+    main->SelectTab(0, true);
+    main->OnIdle();
+    Tick();
+    Click(c.point(c.tab));
+    c.strip->OnIdle();
+    Tick();
+    const std::vector<uint32_t> clicked = TabRow(view, *c.strip);
+    Click(c.point(0));
+    c.strip->OnIdle();
+    Tick();
+    const std::vector<uint32_t> first = TabRow(view, *c.strip);
+    ASSERT_NE(first, clicked);  // the row shows which tab is current
+    for (bool redraw : {true, false}) {
+      SCOPED_TRACE(redraw ? "redraw" : "no redraw");
+      c.strip->SelectTab(c.tab, redraw);
+      c.strip->OnIdle();
+      Tick();
+      EXPECT_EQ(c.strip->GetCurrentIndex(), c.tab);
+      EXPECT_TRUE(TabRow(view, *c.strip) == clicked) << "the row still shows the tab before";
+      Click(c.point(0));
+      c.strip->OnIdle();
+      Tick();
+      EXPECT_TRUE(TabRow(view, *c.strip) == first);
+    }
+  }
+}
+
+}  // namespace

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "editor/BackgroundLayer.h"
+#include "editor/Q52730VstEditor.h"
 #include "platform/mainloop/MessageThread.h"
 #include "platform/mainloop/RunLoop.h"
 #include "platform/progress/AsyncProgressUIDialog.h"
@@ -357,6 +359,36 @@ TEST_F(MessageThreadTest, AHostClosingFromItsCallbackOnTheMessageThreadLetsTheRu
   effect = nullptr;
   MessageThread::Acquire();  // joins the ended thread
   MessageThread::Release();
+}
+
+TEST_F(MessageThreadTest, AnEditorClosedInsideANestedLoopKeepsItsLayersUntilTheLoopUnwinds) {
+  // Work of the editor (a dialog's command) runs a nested loop on the message thread; the host
+  // closes the editor from its own thread meanwhile. The window goes at once, the root layer
+  // stays for the work that goes on in it, and the editor is closed once the work has returned.
+  Load();
+  ASSERT_TRUE(journal.WaitFor("Connect"));
+  OnHostThread([&] { EXPECT_EQ(host.Dispatch(effect, effEditOpen, 0, 0, nullptr), 1); }, "effEditOpen");
+  Q52730VstEditor* editor = Plugin()->GetEditorObject();
+  ASSERT_NE(editor, nullptr);
+  Posted([&] {
+    BackgroundLayer* root = editor->GetRootLayer();
+    ASSERT_NE(root, nullptr);
+    std::thread closer([&] { host.Dispatch(effect, effEditClose); });
+    RunLoop::Process().RunModal([&] { return editor->IsClosePending() || editor->GetRootLayer() != root; });
+    closer.join();
+    EXPECT_EQ(editor->GetRootLayer(), root);
+    root->SetRedraw(true);  // the work goes on in its layer
+    journal.Note("work done");
+  });
+  bool closed = false;
+  RunLoop::Process().Call([&] { closed = editor->GetRootLayer() == nullptr && !editor->IsClosePending(); });
+  EXPECT_TRUE(closed) << "the editor is still open after the work under the loop returned";
+
+  // Opened and closed again outside any nested work, it closes at once.
+  OnHostThread([&] { EXPECT_EQ(host.Dispatch(effect, effEditOpen, 0, 0, nullptr), 1); }, "effEditOpen");
+  OnHostThread([&] { host.Dispatch(effect, effEditClose); }, "effEditClose");
+  RunLoop::Process().Call([&] { closed = editor->GetRootLayer() == nullptr && !editor->IsClosePending(); });
+  EXPECT_TRUE(closed);
 }
 
 TEST_F(MessageThreadTest, TheAudioThreadNeverWaitsForTheMessageThread) {

@@ -8,6 +8,8 @@
 
 #include "ProgramFixture.h"
 #include "model/ParamTable.h"
+#include "model/RecordHelpers.h"
+#include "model/SharedLists.h"
 #include "model/program/OscTable.h"
 #include "model/program/ProgPlayTable.h"
 
@@ -146,9 +148,9 @@ const ByteCase kByteCases[] = {
     {true, 0x600, 0, {{1484, 0xFE}}},       // octave -2 [32']
     {true, 0x700, 1, {{1516, 0x01}}},
     {true, 0x903, 0, {{1578, 0x00}}},       // filter B
-    {true, 0xA21, -99, {{1629, 0x9D}}},
+    {true, 0xA1D, -99, {{1629, 0x9D}}},    // filter EG reset threshold
     {true, 0xC00, 0, {{1640, 0x00}}},
-    {true, 0xD0B, 0, {{1671, 0x00}}},
+    {true, 0xD20, 0, {{1671, 0x00}}},      // amp EG release curve
     {true, 0xE00, 0, {{1696, 0x00}}},
     {true, 0xF00, 0, {{1709, 0x00}}},       // pan "RND"
     {true, 0xF05, 1, {{1709, 0xC0}}},
@@ -157,7 +159,7 @@ const ByteCase kByteCases[] = {
     // Oscillator 2.
     {true, 0x1302, 123, {{1762, 0x7B}}},
     {true, 0x1323, 64, {{1805, 0x40}}},
-    {true, 0x1A00, 10, {{1976, 0x0A}}},
+    {true, 0x1A1E, 10, {{1976, 0x0A}}},    // filter EG attack curve
     {true, 0x2114, 50, {{2135, 0x32}}},
 };
 
@@ -175,6 +177,65 @@ TEST_F(ProgramFixture, ParametersLandOnTheirBytes) {
       if (init[static_cast<size_t>(offset)] != byte) expected[offset] = byte;
     EXPECT_EQ(changed, expected) << "id 0x" << std::hex << c.id;
     EXPECT_EQ(section.GetValue(c.id), c.value) << "id 0x" << std::hex << c.id;
+  }
+}
+
+// The filter and amp EG pages name their rows by these ids: levels and times first, then the
+// modulation sources with their intensities, the reset, and the curves last.
+constexpr int32_t kFilterEg = 0xA00, kAmpEg = 0xD00;
+constexpr int32_t kOsc1Block = program::kOscBlockOffset + program::kOsc1Offset;
+constexpr int32_t kFilterEgAt = kOsc1Block + 216, kAmpEgAt = kOsc1Block + 280;
+
+TEST_F(ProgramFixture, EnvelopeRowsReadTheFieldsTheirPagesName) {
+  struct Case {
+    int32_t id;
+    int32_t initValue;
+  } cases[] = {
+      {kFilterEg + 0x00, 0},  {kFilterEg + 0x02, 99}, {kFilterEg + 0x03, 70}, {kFilterEg + 0x07, 70},
+      {kFilterEg + 0x08, 0},  {kFilterEg + 0x09, 14}, {kFilterEg + 0x12, 14}, {kFilterEg + 0x1E, 0},
+      {kFilterEg + 0x1F, 6},  {kFilterEg + 0x21, 6},  {kAmpEg + 0x02, 99},    {kAmpEg + 0x03, 40},
+      {kAmpEg + 0x06, 99},    {kAmpEg + 0x07, 17},    {kAmpEg + 0x08, 14},    {kAmpEg + 0x11, 14},
+      {kAmpEg + 0x1D, 0},     {kAmpEg + 0x1E, 6},     {kAmpEg + 0x20, 6},
+  };
+  for (const Case& c : cases)
+    for (int32_t osc2 : {0, 0x1000})
+      EXPECT_EQ(osc().GetValue(c.id + osc2), c.initValue) << "id 0x" << std::hex << c.id + osc2;
+
+  // Every modulation source of both envelopes offers the AMS source list.
+  for (int32_t id : {0xA09, 0xA0D, 0xA12, 0xA17, 0xA1C, 0xD08, 0xD0C, 0xD11, 0xD16, 0xD1B}) {
+    CParamRow row;
+    ASSERT_TRUE(osc().GetParamInfo(id, row)) << std::hex << id;
+    EXPECT_STREQ(row.rule, lists::AmsSourceRule()) << "id 0x" << std::hex << id;
+    EXPECT_EQ(row.maximum, lists::kAmsSourceCount - 1) << "id 0x" << std::hex << id;
+  }
+}
+
+// The envelope converters carry each field to the same field of the other envelope, so a value
+// written through an amp EG id reads back through the filter EG id of the same field (and the
+// other way round): ids 0x00-0x07 match, the filter EG's release level 0x08 pushes the rest on.
+TEST_F(ProgramFixture, EnvelopeConvertersKeepEachFieldUnderItsId) {
+  const auto filterIdOf = [](int32_t ampField) {
+    return kFilterEg + ampField + (ampField >= 8 ? 1 : 0);
+  };
+  const auto valueFor = [&](int32_t id) {
+    CParamRow row;
+    EXPECT_TRUE(osc().GetParamInfo(id, row));
+    return row.minimum + 1 + (id & 0xFF) % (row.maximum - row.minimum);
+  };
+  for (int32_t field = 0; field <= 0x20; ++field)
+    osc().SetValueEx(kAmpEg + field, valueFor(kAmpEg + field), kSetForce, 0);
+  Q52730::records::ConvertAmpEgToFilterEg(Record() + kOsc1Block, Record() + kAmpEgAt);
+  for (int32_t field = 0; field <= 0x20; ++field)
+    EXPECT_EQ(osc().GetValue(filterIdOf(field)), valueFor(kAmpEg + field))
+        << "amp EG field 0x" << std::hex << field;
+
+  for (int32_t field = 0; field <= 0x20; ++field)
+    osc().SetValueEx(filterIdOf(field), valueFor(kAmpEg + field), kSetForce, 0);  // in both ranges
+  Q52730::records::ConvertFilterEgToAmpEg(Record() + kOsc1Block, Record() + kFilterEgAt);
+  for (int32_t field = 0; field <= 0x20; ++field) {
+    if (field == 0x15) continue;  // the one amp EG byte the converter keeps
+    EXPECT_EQ(osc().GetValue(kAmpEg + field), valueFor(kAmpEg + field))
+        << "amp EG field 0x" << std::hex << field;
   }
 }
 

@@ -414,6 +414,43 @@ TEST_F(VstEditorTest, ReopenedWhileTheCloseWaitsTheSameViewAndLayersMoveToTheNew
   EXPECT_GE(editor->tickTimes.size(), 3u);
 }
 
+// Work posted to the loop (no dispatch scope marks it) pumps the loop itself, and the host's
+// close comes in there: the layers stay until that work has returned, the outermost pump takes
+// them down; an open meanwhile gets them back, and the waiting close then leaves them alone.
+TEST_F(VstEditorTest, ACloseFromNestedWorkWaitsForTheOutermostPump) {
+  for (const bool reopen : {false, true}) {
+    SCOPED_TRACE(reopen ? "reopened meanwhile" : "closed");
+    ASSERT_TRUE(editor->open(HostWindow()));
+    RecordingLayer* layer = editor->layer.get();
+    bool workReturned = false;
+    loop_.Post(loop_.NewTarget(), [&] {
+      loop_.Post(loop_.NewTarget(), [&] { editor->CloseWhenOutermost(); });
+      loop_.RunUntilIdle();  // the nested loop serves the close
+      EXPECT_TRUE(editor->IsClosePending());
+      EXPECT_EQ(editor->layer.get(), layer);
+      editor->layer->Invalidate(false);  // the work goes on in its layer
+      if (reopen) EXPECT_TRUE(editor->open(HostWindow(kHostWindow + 5)));
+      workReturned = true;
+    });
+    views.TakeJournal();
+    loop_.RunUntilIdle();
+    ASSERT_TRUE(workReturned);
+    EXPECT_FALSE(editor->IsClosePending());
+    EXPECT_EQ(editor->isOpen(), reopen);
+    if (reopen) {
+      EXPECT_EQ(editor->layer.get(), layer);
+      EXPECT_EQ(views.TakeJournal(),
+                (std::vector<std::string>{"hide", "reparent(" + std::to_string(kHostWindow + 5) + ")", "show"}));
+      editor->close();
+      loop_.RunUntilIdle();
+    } else {
+      EXPECT_EQ(views.TakeJournal(), (std::vector<std::string>{"hide", "destroy"}));
+    }
+    EXPECT_FALSE(editor->isOpen());
+    EXPECT_EQ(CGsvMouse::UserCount(), 0);
+  }
+}
+
 TEST_F(VstEditorTest, DeletingTheEditorWhileItsCloseWaitsTakesItAllDown) {
   ASSERT_TRUE(editor->open(HostWindow()));
   {

@@ -1,0 +1,198 @@
+// The walk in depth, headless: the editor over the simulated instrument, every mode's strip as
+// the root layer built it, every tab and sub-tab, and on each page every sound or parameter
+// selector and every dialog of its page menu, opened, used once (a press in its list) and
+// closed. What is walked comes from what the editor built, not from a list kept here, so pages
+// added later are walked too. A shot of each step goes to the page-shot folder.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/CTabControl.h"
+#include "controls/XESoundSelector.h"
+#include "editor/CTabPageLayer.h"
+#include "editor/PageMaker.h"
+#include "editor/PageMenuCommands.h"
+#include "link/SysExMessages.h"
+#include "tests/editor/EditorOnSimFixture.h"
+#include "tests/host/HostWalkPlan.h"
+#include "tests/pages/PageShot.h"
+#include "toolkit/GsvList.h"
+#include "toolkit/GsvMessageBox.h"
+#include "toolkit/LayoutTable.h"
+
+namespace {
+
+using hostwalk::WalkStep;
+
+class HostWalkPages : public editortest::EditorOnSimulator {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CLayoutTable::Acquire());
+    AcquireSkin();
+    ASSERT_TRUE(Model().Connect(false, true));
+    MakeEditor();
+    root = AttachView();
+    ASSERT_NE(root, nullptr);
+    Settle();
+    sim.ClearTranscript();
+  }
+  void TearDown() override {
+    EditorOnSimulator::TearDown();
+    CLayoutTable::Release();
+  }
+  // The model's work and the editor's ticks until both rest.
+  void Settle() {
+    for (int i = 0; i < 4; ++i) {
+      loop.RunUntilIdle();
+      sim.WaitIdle(2000);
+      loop.RunUntilIdle();
+      editor->OnTimer();
+    }
+  }
+  CTabPageLayer* ModalPage() const {
+    CTabControl* strip = root->GetModalTab();
+    return strip && strip->GetPageCount() == 1 ? dynamic_cast<CTabPageLayer*>(strip->GetPage(0)->GetPageLayer())
+                                               : nullptr;
+  }
+  void Shot(const CGsvWindowLayer& layer, const std::string& name) {
+    std::string error;
+    EXPECT_TRUE(pagetest::WritePageShot(view, layer, name, &error)) << error;
+    shots.push_back(name);
+  }
+  // A click in the middle of a control of a page, through the view.
+  void Press(const CGsvWindowLayer& page, const CGsvControl& control) {
+    const CGsvRect& r = control.GetRect();
+    const int x = page.GetRect().left + r.left + r.Width() / 2, y = page.GetRect().top + r.top + r.Height() / 2;
+    view.Press(CGsvHeadlessView::kLeftButton, x, y);
+    view.Release(CGsvHeadlessView::kLeftButton, x, y);
+    Settle();
+  }
+  // A press in the middle of the first list the modal page shows: a selector's item chosen.
+  void UseModal(CTabPageLayer* page) {
+    for (int i = 0; i < page->GetControlCount(); ++i) {
+      CGsvControl* c = page->GetControl(i);
+      if (!c->IsVisible() || !dynamic_cast<CGsvCtrlList*>(c)) continue;
+      const CGsvRect& r = c->GetRect();
+      const int x = page->GetRect().left + r.left + r.Width() / 2, y = page->GetRect().top + r.top + 8;
+      view.Press(CGsvHeadlessView::kLeftButton, x, y);
+      view.Release(CGsvHeadlessView::kLeftButton, x, y);
+      Settle();
+      return;
+    }
+  }
+  // The modal page that opened, its shot, one use, and its closing.
+  void WalkModal(const std::string& name) {
+    CTabPageLayer* page = ModalPage();
+    ASSERT_NE(page, nullptr) << name << " opened nothing";
+    Shot(*page, name);
+    UseModal(page);
+    if (ModalPage()) root->CloseModal();
+    Settle();
+    EXPECT_EQ(ModalPage(), nullptr) << name << " stays open";
+  }
+  // Each selector of a shown page once per kind and section.
+  void WalkSelectors(CTabPageLayer* page, const std::string& prefix) {
+    std::set<std::pair<int, int32_t>> seen;
+    for (int i = 0; i < page->GetControlCount(); ++i) {
+      auto* selector = dynamic_cast<XESoundSelector*>(page->GetControl(i));
+      if (!selector || !selector->IsVisible() || !selector->IsEnabled()) continue;
+      const XESynthLayer::Binding binding = page->FindControlBinding(selector);
+      if (!binding.section) continue;
+      const int kind = CTabPageLayer::BrowserKindOf(selector->GetSelectorKind());
+      if (!seen.insert({kind, page->GetSectionType()}).second) continue;
+      SCOPED_TRACE(prefix + " selector kind " + std::to_string(kind));
+      Press(*page, *selector);
+      WalkModal(prefix + "-sel-" + std::to_string(kind));
+    }
+  }
+  // Each dialog of the page menu (the write, rename and utility dialogs) once per mode.
+  void WalkPageMenu(CTabPageLayer* page, const std::string& mode, const std::string& prefix) {
+    auto* edit = dynamic_cast<EditTabPageLayerBase*>(page);
+    if (!edit) return;
+    std::vector<const CPageMenuCommand*> entries;
+    edit->GetPageMenuEntries(&entries);
+    for (const CPageMenuCommand* entry : entries) {
+      if (!entry || !hostwalk::OpensDialog(entry->id, ThePageMaker().UtilityDialog(entry->id, &Model()) != nullptr))
+        continue;
+      if (!menuSeen.insert(mode + "/" + std::to_string(entry->id)).second) continue;
+      SCOPED_TRACE(prefix + " menu " + entry->label);
+      gsv::MessageBoxScript boxes;  // a refusal box (preset data) is answered, not waited for
+      root->RunPageMenuCommand(entry->id, entry->label);
+      Settle();
+      if (!boxes.calls().empty() && !ModalPage()) continue;
+      WalkModal(prefix + "-menu-" + std::to_string(entry->id));
+    }
+  }
+
+  BackgroundLayer* root = nullptr;
+  std::vector<std::string> shots;
+  std::set<std::string> menuSeen;
+};
+
+// Parameter changes the editor sent that repeat the one before, byte for byte.
+std::vector<synthtest::Bytes> RepeatedEdits(const std::vector<synthtest::Bytes>& sent) {
+  std::vector<synthtest::Bytes> out;
+  const synthtest::Bytes* last = nullptr;
+  for (const synthtest::Bytes& m : sent) {
+    if (m.size() <= sysex::kHeaderLength || m[0] != sysex::kStart) continue;
+    const uint8_t fn = m[sysex::kHeaderLength - 1];
+    if (fn != static_cast<uint8_t>(sysex::Fn::kParameterChange) &&
+        fn != static_cast<uint8_t>(sysex::Fn::kGlobalArrayParameter))
+      continue;
+    if (last && *last == m) out.push_back(m);
+    last = &m;
+  }
+  return out;
+}
+
+TEST(HostWalkEdits, ARepeatedParameterChangeIsFoundAndOthersAreNot) {
+  const synthtest::Bytes a = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x41, 0x01, 0xF7};
+  const synthtest::Bytes b = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x41, 0x02, 0xF7};
+  const synthtest::Bytes request = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x12, 0xF7};
+  EXPECT_TRUE(RepeatedEdits({a, b, a, request, request}).empty());
+  EXPECT_EQ(RepeatedEdits({a, a, b}), std::vector<synthtest::Bytes>{a});
+}
+
+TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) {
+  const std::vector<WalkStep> plan = hostwalk::MakePlan(*root);
+  ASSERT_FALSE(plan.empty());
+  std::set<int> modesShown;
+  for (const WalkStep& step : plan) {
+    SCOPED_TRACE(step.name);
+    if (step.x >= 0) {
+      view.Press(CGsvHeadlessView::kLeftButton, step.x, step.y);
+      view.Release(CGsvHeadlessView::kLeftButton, step.x, step.y);
+    } else {
+      hostwalk::Apply(*root, step);
+    }
+    Settle();
+    if (step.tab < 0) {
+      CTabControl* strip = root->GetMainTab(step.mode);
+      ASSERT_NE(strip, nullptr);
+      EXPECT_TRUE(strip->IsVisible()) << "the mode switch did not show its strip";
+      continue;
+    }
+    CTabPageLayer* page = hostwalk::PageOf(*root, step);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsVisible());
+    modesShown.insert(step.mode);
+    Shot(*page, step.name);
+    // The selectors of a page with a lower strip are walked on its sub-pages' steps.
+    if (step.sub < 0 && page->GetLowerTabStrip()) {
+      WalkPageMenu(page, hostwalk::ModeName(step.mode), step.name);
+      continue;
+    }
+    WalkSelectors(page, step.name);
+    if (step.sub < 0) WalkPageMenu(page, hostwalk::ModeName(step.mode), step.name);
+  }
+  EXPECT_EQ(modesShown.size(), 5u) << "a mode's strip is missing";
+  EXPECT_TRUE(RepeatedEdits(synthtest::FromEditor(sim)).empty()) << "an edit was sent twice";
+  std::string list;
+  for (const std::string& s : shots) list += s + " ";
+  RecordProperty("shots", list);
+}
+
+}  // namespace
