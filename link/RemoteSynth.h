@@ -155,6 +155,11 @@ class IRemoteSynth {
 
   virtual bool LoadFromStream(std::istream& stream, bool skipTransmit, bool checkChanges) = 0;
   virtual bool SaveToStream(std::ostream& stream, int32_t fileType, int32_t bank) = 0;
+  // While a host bank chunk waits for a running stage list to end: true, with the name of sound
+  // index (-1: the current sound) of the bank the chunk leaves current, in the mode it leaves
+  // current; exists is false past that bank's end. False when no chunk waits or its names are
+  // not known (favorites mode). Any thread.
+  virtual bool GetWaitingSoundName(int32_t /*index*/, std::string& /*name*/, bool& /*exists*/) { return false; }
   // A data file: loaded and sent (when connected); saved to a file beside the target that
   // replaces it only once it is complete, so a failed save keeps the old file. Main thread.
   virtual bool LoadFile(const std::string& /*path*/, int32_t /*bank*/) { return false; }

@@ -511,6 +511,13 @@ void Q52730Vst::getProgramName(char* name) {
   if (!name) return;
   name[0] = 0;
   if (!Model()) return;
+  // A bank chunk that waits for the sync: the names it leaves, not the image's of now.
+  std::string waiting;
+  bool exists = false;
+  if (model_->GetWaitingSoundName(-1, waiting, exists)) {
+    CopyText(name, waiting, kProgramNameChars);
+    return;
+  }
   int32_t mode = model_->GetLinkMode();
   if (mode == kFavoritesMode) {
     CopyText(name, ModelAccess::GetCurrentFavoriteSoundName(*model_), kProgramNameChars);
@@ -526,6 +533,12 @@ bool Q52730Vst::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
   if (!text) return false;
   text[0] = 0;
   if (!Model()) return false;
+  std::string waiting;
+  bool exists = false;
+  if (model_->GetWaitingSoundName(index, waiting, exists)) {
+    if (exists) CopyText(text, waiting, kProgramNameChars);
+    return exists;
+  }
   int32_t mode = model_->GetLinkMode();
   if (mode == kFavoritesMode) {
     CopyText(text, ModelAccess::GetFavoriteSoundName(*model_, index), kProgramNameChars);

@@ -1,6 +1,7 @@
 // The host's chunk: where each slice of the image came from, the chunk loaded at once or kept
-// until the stage list that runs has ended, its transmission with Retry, and the host's own bytes
-// handed back while nothing else came in. Main thread.
+// until the stage list that runs has ended (its sound names answered meanwhile), its transmission
+// with Retry, and the host's own bytes handed back while nothing else came in. Main thread, but
+// for the waiting chunk's names.
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "files/DataFileService.h"
 #include "files/DataFileTypes.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/Sound.h"
 
 namespace Q52730 {
 namespace img = image;
@@ -36,6 +38,16 @@ std::string_view StreamBytes(std::istream& stream, std::vector<uint8_t>& held) {
   held.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
   return {reinterpret_cast<const char*>(held.data()), held.size()};
 }
+
+bool IsImageType(int32_t fileType) {
+  return fileType == datafile::kAllData || fileType == datafile::kSelectedParts || fileType == datafile::kPcg ||
+         fileType == datafile::kPcgEarlierModel;
+}
+
+bool IsPcgType(int32_t fileType) { return fileType == datafile::kPcg || fileType == datafile::kPcgEarlierModel; }
+
+// The sound mode folded to the link mode (0, 2, 4, 8).
+int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode == 4 ? 4 : 8; }
 
 }  // namespace
 
@@ -122,7 +134,9 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   if (!StageListRunning()) return LoadChunkNow(data, bytes.size(), skipTransmit);
   // A stage list runs (the connect's sync, a transmission): the chunk is checked now, kept, and
   // loaded once the list has ended. A newer chunk of the same kind replaces it.
-  std::vector<uint8_t> scratch(static_cast<size_t>(img::kImageSize));
+  // Over a copy of the image, as its load will be: the names it leaves current are answered
+  // until it loads.
+  std::vector<uint8_t> scratch(image_.get(), image_.get() + img::kImageSize);
   CDataFileRecord record;
   record.image = scratch.data();
   SetupSection().GetTransferSelection(record.transferSelection);
@@ -132,7 +146,79 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   std::vector<uint8_t> origins;
   if (!datafile::ReadChunkTail(data, bytes.size(), origins) || !LoadDataFile(in, modelVariant_, record, modified))
     return false;
+  if (!skipTransmit) {
+    loadingOrigins_ = origins.empty() ? nullptr : &origins;
+    SetWaitingNames(NamesOfChunk(scratch.data(), record.fileType));
+    loadingOrigins_ = nullptr;
+  }
   (skipTransmit ? waitingPreset_ : waitingBank_).assign(data, data + bytes.size());
+  return true;
+}
+
+// The follow-ups of ApplyLoaded that choose the mode and the current sound, on the scratch image.
+std::shared_ptr<const CRemoteSynthImpl::WaitingNames> CRemoteSynthImpl::NamesOfChunk(uint8_t* scratch,
+                                                                                     int32_t fileType) {
+  if (!IsImageType(fileType)) return nullptr;
+  for (int32_t s = 0; s < kSliceCount; ++s)
+    if (KeepsOurs(static_cast<ImageSlice>(s))) {
+      const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
+      std::memcpy(scratch + r.offset, image_.get() + r.offset, static_cast<size_t>(r.size));
+    }
+  uint8_t mode = scratch[img::kModeByteOffset];
+  if (IsPcgType(fileType) && GetMode() == 8)
+    mode = 8;
+  else if (mode > 4 && mode != 8)
+    mode = 0;
+  uint8_t* programRecord = scratch + img::CurrentSoundRecordOffset(0);
+  if (programRecord[0] > 20) programRecord[0] = 0;
+  if (IsPcgType(fileType)) TakeCurrentSounds(scratch);
+
+  const uint8_t* records = scratch + img::kCurrentSoundRecordsOffset;
+  CBankListImpl list;
+  SoundRef current{};
+  switch (LinkModeOf(mode)) {
+    case 0:
+      list.Build(img::kCombinationBankCount, img::kSoundsPerBank, "", scratch + img::kCombinationBanksOffset,
+                 int64_t{img::kCombinationBankCount} * img::kCombinationBankSize);
+      current = SoundRef{records[8], records[9]};
+      break;
+    case 2:
+      list.Build(img::kUserProgramBankCount, img::kSoundsPerBank, "", scratch + img::kProgramBanksOffset,
+                 int64_t{img::kUserProgramBankCount} * img::kProgramBankSize);
+      list.Build(img::kPresetProgramBankCount, img::kSoundsPerBank, "", presets_.get(), kPresetAreaSize);
+      current = SoundRef{records[0], records[1]};
+      break;
+    case 4:
+      list.Build(1, img::kMultiRecordCount, "", scratch + img::kMultiBankOffset,
+                 int64_t{img::kMultiRecordCount} * img::kMultiRecordSize);
+      current = SoundRef{0, records[17]};
+      break;
+    default: return nullptr;  // a favorite's name is that of the sound it points to
+  }
+  IBank* bank = list.GetBank(current.bank);
+  if (!bank) return nullptr;
+  auto names = std::make_shared<WaitingNames>();
+  names->names.reserve(static_cast<size_t>(bank->GetCount()));
+  for (int32_t i = 0; i < bank->GetCount(); ++i) names->names.push_back(bank->GetSound(i)->GetName());
+  names->current = current.number < bank->GetCount() ? current.number : -1;
+  return names;
+}
+
+void CRemoteSynthImpl::SetWaitingNames(std::shared_ptr<const WaitingNames> names) {
+  std::lock_guard<std::mutex> lock(waitingNamesLock_);
+  waitingNames_ = std::move(names);
+}
+
+bool CRemoteSynthImpl::GetWaitingSoundName(int32_t index, std::string& name, bool& exists) {
+  std::shared_ptr<const WaitingNames> names;
+  {
+    std::lock_guard<std::mutex> lock(waitingNamesLock_);
+    names = waitingNames_;
+  }
+  if (!names) return false;
+  const int32_t i = index < 0 ? names->current : index;
+  exists = i >= 0 && static_cast<size_t>(i) < names->names.size();
+  name = exists ? names->names[static_cast<size_t>(i)] : std::string();
   return true;
 }
 
@@ -159,6 +245,7 @@ void CRemoteSynthImpl::LoadWaitingChunks() {
   bank.swap(waitingBank_);
   preset.swap(waitingPreset_);
   if (!bank.empty()) LoadChunkNow(bank.data(), bank.size(), false);
+  SetWaitingNames(nullptr);  // the image holds what the chunk left
   if (!preset.empty()) LoadChunkNow(preset.data(), preset.size(), true);
 }
 

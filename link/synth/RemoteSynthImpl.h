@@ -143,6 +143,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool SendMIDITimed(int64_t time, const uint8_t* bytes, int32_t length, int32_t source) override;
   bool LoadFromStream(std::istream& stream, bool skipTransmit, bool checkChanges) override;
   bool SaveToStream(std::ostream& stream, int32_t fileType, int32_t bank) override;
+  bool GetWaitingSoundName(int32_t index, std::string& name, bool& exists) override;
   bool LoadFile(const std::string& path, int32_t bank) override;
   bool SaveFile(const std::string& path, int32_t fileType, int32_t bank) override;
   bool ExecuteCommand(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status) override;
@@ -469,6 +470,14 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit);
   void LoadWaitingChunks();
   bool WriteHeldChunk(std::ostream& stream, int32_t fileType);
+  // The names a checked bank chunk (its image in scratch) leaves in the current bank of the mode
+  // it leaves current; null when they are not known.
+  struct WaitingNames {
+    int32_t current = -1;
+    std::vector<std::string> names;
+  };
+  std::shared_ptr<const WaitingNames> NamesOfChunk(uint8_t* scratch, int32_t fileType);
+  void SetWaitingNames(std::shared_ptr<const WaitingNames> names);
   void Received(int32_t offset, int32_t size);
   size_t ImageHash() const;
   // The slices a load marks: what it wrote, apart from what the chunk says never held sounds.
@@ -581,6 +590,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   size_t heldHash_ = 0;
   uint64_t heldArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
+  std::mutex waitingNamesLock_;                     // waitingNames_
+  std::shared_ptr<const WaitingNames> waitingNames_;  // those of waitingBank_
   std::atomic<int32_t> stageLists_{0};  // connect, a chunk's transmission
   std::atomic<int32_t> announcedMode_{-1};
   const std::vector<uint8_t>* loadingOrigins_ = nullptr;  // the record of the chunk being loaded

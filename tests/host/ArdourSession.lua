@@ -1,8 +1,9 @@
 -- Drives Ardour's headless Lua session tool for host_ardour_session_test, on the dummy backend.
 -- ARDOUR_TEST_PHASE "create": a new session with one MIDI track holding the plug-in;
--- "reopen": the saved session loaded again. Either way it prints "ready", waits until the
--- file ARDOUR_TEST_GO exists, prints the plug-in's 128 program names as Ardour lists them
--- ("program <n> <name>"), saves the session, prints "saved" and ends.
+-- "reopen": the saved session loaded again. It prints the plug-in's 128 program names as Ardour
+-- lists them ("program <n> <name>"): on a reopen at once, while the plug-in's sync may still run,
+-- as Ardour looks on a real reopen; else once the file ARDOUR_TEST_GO exists. Either way it
+-- prints "ready", waits for that file, saves the session, prints "saved" and ends.
 local dir = assert(os.getenv("ARDOUR_TEST_SESSION_DIR"))
 local name = assert(os.getenv("ARDOUR_TEST_SESSION_NAME"))
 local go = assert(os.getenv("ARDOUR_TEST_GO"))
@@ -39,6 +40,15 @@ elseif phase == "reopen" then
 else
   fail("unknown phase " .. phase)
 end
+-- Ardour reads a VST's program names once, at the first look, and keeps them.
+local function listNames()
+  for i = 0, 127 do
+    local preset = plugin:preset_by_uri(string.format("VST:%s:%04d", plugin:unique_id(), i))
+    print(string.format("program %d %s", i, preset and preset.label or ""))
+  end
+end
+
+if phase == "reopen" then listNames() end
 print("ready")
 io.stdout:flush()
 
@@ -51,11 +61,7 @@ while true do
   ARDOUR.LuaAPI.usleep(100000)
 end
 
--- Ardour reads a VST's program names once, at the first look, and keeps them.
-for i = 0, 127 do
-  local preset = plugin:preset_by_uri(string.format("VST:%s:%04d", plugin:unique_id(), i))
-  print(string.format("program %d %s", i, preset and preset.label or ""))
-end
+if phase ~= "reopen" then listNames() end
 if Session:save_state("", false, false, false, false, false) ~= 0 then fail("session not saved") end
 print("saved")
 io.stdout:flush()

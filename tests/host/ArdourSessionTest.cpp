@@ -1,7 +1,8 @@
 // Debian's Ardour 7 with a session holding the built plug-in beside the simulator program, driven
 // by Ardour's headless Lua session tool on its dummy backend: the plug-in syncs, Ardour lists the
 // instrument's program names, the session is saved, closed and reopened, the plug-in's chunk
-// comes back, and the instrument's memory ends as it began, byte for byte. Skips when Ardour's
+// comes back (Ardour, looking at once on the reopen while the sync still runs, lists the names
+// the chunk holds), and the instrument's memory ends as it began, byte for byte. Skips when Ardour's
 // Lua session tool is not installed.
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -211,8 +212,8 @@ class ArdourSession : public ::testing::Test {
     scanner.Stop();
   }
 
-  // One run of the Lua session tool: the session made or reopened, the sync left to end, the
-  // names listed, the session saved, Ardour ended. Returns what the tool printed.
+  // One run of the Lua session tool: the session made or reopened, the names listed (on a
+  // reopen at once, else once the sync has ended), the session saved, Ardour ended. Returns what the tool printed.
   std::string RunSession(const std::string& phase, const std::string& transcript) {
     const std::string go = home_.path() + "/go-" + phase;
     std::vector<std::string> env = env_;
