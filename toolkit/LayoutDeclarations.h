@@ -21,6 +21,7 @@ void DeclareCombiTimbreLayouts(LayoutSet& set);    // 1079 to 1081, 1083, 1097 t
 void DeclareCombiCommonLayouts(LayoutSet& set);    // 1084, 1085, 1102, 1103
 void DeclareCombiDrumTrackLayouts(LayoutSet& set);  // 1076, 1094
 void DeclareCombiRoutingLayouts(LayoutSet& set);    // 1086, 1104
+void DeclareCombiEffectLayouts(LayoutSet& set);     // 1087, 1105
 
 // The drum track's boxes over a block of drum-track items (program 0x0200 of the play section,
 // combination 0x0500, multi 0x0400): the pattern (with the MIDI input channel when midiIn), and

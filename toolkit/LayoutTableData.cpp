@@ -35,6 +35,7 @@ struct Table {
     gsvlayout::DeclareCombiCommonLayouts(set);
     gsvlayout::DeclareCombiDrumTrackLayouts(set);
     gsvlayout::DeclareCombiRoutingLayouts(set);
+    gsvlayout::DeclareCombiEffectLayouts(set);
     pages = set.Pages(kTableOrder);
   }
 };

@@ -1,8 +1,6 @@
 #pragma once
 // The program, combination and sequencer pages of the main tab strips, in tab order. The
-// combination and multi effect pages are, for now, empty edit pages of their section type
-// (combination 0, sequencer 4); the insert-effect pages show their routing tab. The
-// step-sequencer pages have headers of their own.
+// combination and multi pages have headers of their own.
 //
 // Main thread only.
 #include "editor/CTabPageLayer.h"
@@ -26,6 +24,10 @@
 #include "pages/program_combination/ProgPitchLayer.h"
 #include "pages/program_combination/ProgPlayLayer.h"
 #include "pages/program_combination/ProgStepSeqLayer.h"
+#include "pages/program_combination/CombiInsertFXLayer.h"
+#include "pages/program_combination/CombiMasterFXLayer.h"
+#include "pages/program_combination/MultiInsertFXLayer.h"
+#include "pages/program_combination/MultiMasterFXLayer.h"
 #include "pages/program_combination/CombiStepSeqLayer.h"
 #include "pages/program_combination/MultiStepSeqLayer.h"
 
@@ -34,31 +36,3 @@ inline constexpr int32_t kProgramSectionType = 2;
 inline constexpr int32_t kCombinationSectionType = 0;
 inline constexpr int32_t kMultiSectionType = 4;
 }  // namespace soundpages
-
-class CombiInsertFXLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiInsertFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-  bool Attach() override {
-    BuildLayoutSubPages(*this, "Tab_Low_InsertFX", {{1086, soundpages::kCombinationSectionType, MakeCombiTrackRoutingPage}});
-    return CombiMultiLayerBase::Attach();
-  }
-};
-
-class CombiMasterFXLayer : public CombiMultiLayerBase {
- public:
-  explicit CombiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kCombinationSectionType) {}
-};
-
-class MultiInsertFXLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiInsertFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-  bool Attach() override {
-    BuildLayoutSubPages(*this, "Tab_Low_InsertFX", {{1104, soundpages::kMultiSectionType, MakeCombiTrackRoutingPage}});
-    return CombiMultiLayerBase::Attach();
-  }
-};
-
-class MultiMasterFXLayer : public CombiMultiLayerBase {
- public:
-  explicit MultiMasterFXLayer(Q52730::IRemoteSynth* model) : CombiMultiLayerBase(model, soundpages::kMultiSectionType) {}
-};

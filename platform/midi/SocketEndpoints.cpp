@@ -84,26 +84,36 @@ class SocketInput final : public IInputConnection, private IXThreadProc {
       }
       if (p[0].revents) break;
       if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-        size_t n = 0;
-        switch (wire::ReceiveDatagram(fd_, buffer.data(), buffer.size(), n)) {
-          case wire::Received::kData:
-            if (wire::DecodePacketList(buffer.data(), n, packets) && !packets.empty()) {
-              sink_->OnPackets(packets.data(), packets.size());
-            }
-            break;
-          case wire::Received::kHangUp:
-            connected = false;
-            break;
-          case wire::Received::kEmpty:
-          case wire::Received::kNothing:
-          case wire::Received::kDropped:
-            break;
-        }
+        connected = Drain(buffer, packets);
       } else if (p[1].revents & POLLNVAL) {
         connected = false;
       }
     }
     return nullptr;
+  }
+
+  // Delivers the datagrams waiting, in order, on one wake-up; false once the peer hung up. A
+  // burst longer than kMaxDrain goes back through poll, which also sees a stop.
+  bool Drain(std::vector<uint8_t>& buffer, std::vector<Packet>& packets) {
+    constexpr int kMaxDrain = 64;
+    for (int i = 0; i < kMaxDrain && running_.load(); ++i) {
+      size_t n = 0;
+      switch (wire::ReceiveDatagram(fd_, buffer.data(), buffer.size(), n)) {
+        case wire::Received::kData:
+          if (wire::DecodePacketList(buffer.data(), n, packets) && !packets.empty()) {
+            sink_->OnPackets(packets.data(), packets.size());
+          }
+          break;
+        case wire::Received::kHangUp:
+          return false;
+        case wire::Received::kNothing:
+          return true;
+        case wire::Received::kEmpty:
+        case wire::Received::kDropped:
+          break;
+      }
+    }
+    return true;
   }
 
   int fd_;

@@ -5,6 +5,13 @@
 
 #include "platform/base/XMutex.h"
 
+namespace {
+
+// A progress that steps often redraws at most this often; the newest state is always drawn.
+constexpr int64_t kRefreshIntervalMs = 200;
+
+}  // namespace
+
 int ProgressPercent(uint32_t total, uint32_t done) {
   if (total == 0) return 0;
   return static_cast<int>(std::min<uint64_t>(uint64_t{done} * 100 / total, 100));
@@ -36,11 +43,15 @@ class CAsyncProgressUIDialogMac::Core final : public std::enable_shared_from_thi
     };
     window_ = factory_(setup);
     if (!window_) return false;
+    refreshTimer_ = loop_.AddTimer(target_, [weak = weak_from_this()] {
+      if (auto core = weak.lock()) core->RefreshIntervalOver();
+    });
     ++generation_;
     handler_ = handler;
     hasWindow_ = true;
     closeRequested_ = false;
     refreshPending_ = false;
+    refreshHeld_ = false;
     cancelPending_ = false;
     progress_ = 0;
     return true;
@@ -52,7 +63,10 @@ class CAsyncProgressUIDialogMac::Core final : public std::enable_shared_from_thi
     endModal_ = false;
     window_->BeginModal();
     loop_.RunModal([this] { return ModalDone(); });
-    if (window_) window_->EndModal();
+    if (window_) {
+      if (RefreshPending()) Refresh();  // the last state before the window goes
+      window_->EndModal();
+    }
     modal_ = false;
     endModal_ = false;
     CXMutexLock guard(lock_);
@@ -68,10 +82,11 @@ class CAsyncProgressUIDialogMac::Core final : public std::enable_shared_from_thi
       hasWindow_ = false;
       closeRequested_ = false;
       refreshPending_ = false;
+      refreshHeld_ = false;
       cancelPending_ = false;
       handler_ = nullptr;
     }
-    loop_.Purge(target_);  // pending refreshes, title changes and Cancels of this window
+    loop_.Purge(target_);  // pending refreshes, title changes, Cancels and the refresh timer
     window_.reset();
   }
 
@@ -126,6 +141,7 @@ class CAsyncProgressUIDialogMac::Core final : public std::enable_shared_from_thi
     if (text) text_ = text;
     if (refreshPending_) return;  // the queued refresh shows the newest state
     refreshPending_ = true;
+    if (refreshHeld_) return;  // drawn when the refresh interval is over
     loop_.Post(target_, [weak = weak_from_this()] {
       if (auto core = weak.lock()) core->Refresh();
     });
@@ -178,16 +194,34 @@ class CAsyncProgressUIDialogMac::Core final : public std::enable_shared_from_thi
     return closeRequested_ || !hasWindow_;
   }
 
+  // Owner thread. Draws the newest state and holds further refreshes for the interval.
   void Refresh() {
     std::string text;
     int percent;
     {
       CXMutexLock guard(lock_);
+      if (!refreshPending_) return;  // drawn already, or the window went
       refreshPending_ = false;
+      refreshHeld_ = true;
       text = text_;
       percent = progress_;
     }
+    loop_.StartTimer(refreshTimer_, kRefreshIntervalMs, 0);
     if (window_) window_->ShowProgress(text, percent);
+  }
+
+  // Owner thread: a change held back during the interval is drawn now.
+  void RefreshIntervalOver() {
+    {
+      CXMutexLock guard(lock_);
+      refreshHeld_ = false;
+    }
+    Refresh();
+  }
+
+  bool RefreshPending() {
+    CXMutexLock guard(lock_);
+    return refreshPending_;
   }
 
   uint64_t Generation() {
@@ -211,6 +245,7 @@ class CAsyncProgressUIDialogMac::Core final : public std::enable_shared_from_thi
 
   // Owner thread.
   std::unique_ptr<IProgressWindow> window_;
+  plimb2::RunLoop::TimerId refreshTimer_ = 0;
   bool modal_ = false;     // Show runs its modal loop
   bool endModal_ = false;  // Cancel or Close ended it
 
@@ -220,7 +255,8 @@ class CAsyncProgressUIDialogMac::Core final : public std::enable_shared_from_thi
   uint64_t generation_ = 0;  // counts Opens: work posted for one window never acts on the next
   bool hasWindow_ = false;
   bool closeRequested_ = false;  // sticky until the modal loop it ends has returned
-  bool refreshPending_ = false;
+  bool refreshPending_ = false;  // a change not yet drawn
+  bool refreshHeld_ = false;     // a refresh was drawn less than the interval ago
   bool cancelPending_ = false;
   int progress_ = 0;
   std::string text_;

@@ -107,17 +107,20 @@ TEST_F(RootLayerBuild, TheFiveMainStripsHoldEveryModesPagesInTabOrder) {
   EXPECT_TRUE(Is<GlobalDrumKitLayer>(r.GetMainTab(3)->GetPage(5)));
   EXPECT_TRUE(Is<FavoriteMainEHLayer>(r.GetMainTab(4)->GetPage(1)));
 
-  // The combination and sequencer pages take the keyboard's MIDI, each once, in strip order, and
-  // the drum kit page after them.
+  // The combination and sequencer pages but the master effect pages (which have no timbre
+  // indicators) take the keyboard's MIDI, each once, in strip order, and the drum kit page after
+  // them.
   const std::vector<IMIDIReceiver*>& receivers = r.GetMIDIReceivers();
-  ASSERT_EQ(receivers.size(), 17u);
-  EXPECT_EQ(receivers[16], dynamic_cast<IMIDIReceiver*>(r.GetMainTab(3)->GetPage(5)));
-  for (int i = 0; i < 8; ++i) {
+  ASSERT_EQ(receivers.size(), 15u);
+  EXPECT_EQ(receivers[14], dynamic_cast<IMIDIReceiver*>(r.GetMainTab(3)->GetPage(5)));
+  for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(receivers[i], dynamic_cast<IMIDIReceiver*>(r.GetMainTab(0)->GetPage(i)));
-    EXPECT_EQ(receivers[8 + i], dynamic_cast<IMIDIReceiver*>(r.GetMainTab(1)->GetPage(i)));
+    EXPECT_EQ(receivers[7 + i], dynamic_cast<IMIDIReceiver*>(r.GetMainTab(1)->GetPage(i)));
   }
+  EXPECT_EQ(dynamic_cast<IMIDIReceiver*>(r.GetMainTab(0)->GetPage(7)), nullptr);
+  EXPECT_EQ(dynamic_cast<IMIDIReceiver*>(r.GetMainTab(1)->GetPage(7)), nullptr);
   r.RegisterMIDIReceivers(dynamic_cast<CTabPageLayer*>(r.GetMainTab(0)->GetPage(0)));
-  EXPECT_EQ(r.GetMIDIReceivers().size(), 17u);
+  EXPECT_EQ(r.GetMIDIReceivers().size(), 15u);
 }
 
 TEST_F(RootLayerBuild, DetachWithdrawsEveryRegistrationThatAttachMadeAndReopeningMakesThemOnce) {

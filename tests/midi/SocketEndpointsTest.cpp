@@ -362,6 +362,61 @@ TEST(SocketEndpoints, AnEmptyDatagramIsNotAHangUp) {
   in.Close();
 }
 
+// Holds the reader in its first delivery until released, so that the rest of a burst waits in
+// the socket and is read on one wake-up.
+struct GatedCollector : Collector {
+  std::mutex gateLock;
+  std::condition_variable gateOpened;
+  bool open = false;
+  bool first = true;
+  void OnShortMessage(IMIDIIn* in, int64_t stamp, const uint8_t* b, size_t n) override {
+    if (first) {
+      first = false;
+      std::unique_lock<std::mutex> l(gateLock);
+      gateOpened.wait_for(l, std::chrono::seconds(20), [&] { return open; });
+    }
+    Collector::OnShortMessage(in, stamp, b, n);
+  }
+  void Release() {
+    std::lock_guard<std::mutex> l(gateLock);
+    open = true;
+    gateOpened.notify_all();
+  }
+};
+
+TEST(SocketEndpoints, AWaitingBurstArrivesWholeAndInOrder) {
+  TempDir dir;
+  SocketDevice device;
+  ASSERT_TRUE(device.Start(dir.path(), "synth", {"PLIMB2", "DAVU", "PLIMB2", "Out", "In"}, nullptr));
+  SocketEndpoints backend(dir.path());
+  CCoreMIDIIn in(backend);
+  std::vector<PortRecord> ins;
+  in.Enumerate(ins);
+  ASSERT_EQ(ins.size(), 1u);
+  GatedCollector got;
+  ASSERT_TRUE(in.Open(&ins[0], &got));
+  for (int i = 0; i < 2000 && device.InputConnections() == 0; ++i) usleep(1000);
+  ASSERT_EQ(device.InputConnections(), 1u);
+
+  // More datagrams than one drain takes, an empty one among them.
+  constexpr int kBurst = 150;
+  std::vector<Bytes> sent;
+  for (int i = 0; i < kBurst; ++i) {
+    if (i == kBurst / 2) ASSERT_TRUE(device.Emit({}));
+    sent.push_back({0x90, static_cast<uint8_t>(i % 128), static_cast<uint8_t>(1 + i / 128)});
+    ASSERT_TRUE(device.Emit({sent.back()}));
+  }
+  got.Release();
+  ASSERT_TRUE(got.WaitShorts(sent.size()));
+  // The reader still listens after the burst.
+  sent.push_back({0x80, 0x3C, 0x00});
+  ASSERT_TRUE(device.Emit({sent.back()}));
+  ASSERT_TRUE(got.WaitShorts(sent.size()));
+  in.Close();
+  std::lock_guard<std::mutex> l(got.m);
+  EXPECT_EQ(got.shorts, sent);
+}
+
 // The peer process, spawned with a pipe on its standard input and output.
 class Peer {
  public:

@@ -28,6 +28,7 @@ const std::map<int, int32_t> kLayoutSections = {
     {1114, 9},  {1115, 9},                                             // drum kit samples
     {1110, 6},  {1109, 6},                                             // global system
     {1086, 0},  {1104, 4},                                             // combination and multi timbre routing
+    {1087, 0},  {1105, 4},                                             // combination and multi effect chains
 };
 
 // The kinds whose ids name no parameter, with the reason.

@@ -88,10 +88,47 @@ TEST_F(ProgressDialogTest, SetProgressShowsPercentAndPostsOnlyOnChange) {
   loop.RunUntilIdle();
   EXPECT_EQ(logs[0]->refreshes, 1);
 
+  clock.Advance(1000);  // past the refresh interval: a change is drawn at once
   ui->SetProgress("Receiving...", 0, 512);
   loop.RunUntilIdle();
   EXPECT_EQ(logs[0]->percent, 0);
   EXPECT_EQ(logs[0]->refreshes, 2);
+}
+
+TEST_F(ProgressDialogTest, AProgressThatStepsOftenRedrawsAFewTimesASecondAndEndsOnItsLastValue) {
+  auto ui = MakeDialog();
+  ASSERT_TRUE(ui->Open(0, "t", true, &handler));
+  // 1,000 steps over two seconds, the loop idle between them.
+  std::string last;
+  for (uint32_t done = 1; done <= 1000; ++done) {
+    last = "Receiving...\n" + std::to_string(done / 10) + " %";
+    ui->SetProgress(last.c_str(), 1000, done);
+    loop.RunFor(2);
+  }
+  EXPECT_GE(logs[0]->refreshes, 2);
+  EXPECT_LE(logs[0]->refreshes, 12);  // about five a second, and the first at once
+  loop.RunFor(1000);
+  EXPECT_EQ(logs[0]->text, last);
+  EXPECT_EQ(logs[0]->percent, 100);
+  const int drawn = logs[0]->refreshes;
+  loop.RunFor(1000);
+  EXPECT_EQ(logs[0]->refreshes, drawn);  // nothing new, nothing drawn
+}
+
+TEST_F(ProgressDialogTest, TheLastValueIsDrawnBeforeARequestedCloseEndsShow) {
+  auto ui = MakeDialog();
+  ASSERT_TRUE(ui->Open(0, "t", true, &handler));
+  ui->SetProgress("Receiving...\n50 %", 100, 50);
+  loop.RunUntilIdle();
+  ASSERT_EQ(logs[0]->percent, 50);
+  ui->SetProgress("Receiving...\n100 %", 100, 100);  // inside the refresh interval
+  ui->RequestClose();
+  EXPECT_TRUE(ui->Show());
+  EXPECT_EQ(logs[0]->percent, 100);
+  EXPECT_EQ(logs[0]->text, "Receiving...\n100 %");
+  EXPECT_LE(clock.NowMs(), 0);  // drawn as the loop ended, not by waiting for the interval
+  ui->Close();
+  EXPECT_FALSE(logs[0]->open);
 }
 
 TEST_F(ProgressDialogTest, UpdatesBeforeARefreshCoalesceToTheNewest) {

@@ -1,6 +1,7 @@
 // The page-layout table: lookups and a check of every page that has its children.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <tuple>
@@ -104,8 +105,11 @@ const std::map<int, std::set<std::string>> kKindsOfClass = {
     {1031, {"bmp"}},
     {1032, {"bmp"}},
 };
+// Three numbers differ from the table's own kind counts (check boxes 615, pictures 736,
+// dropdowns 570): the chain pages 1087 and 1105 have a check box for each of their four chains,
+// and the routing pages 1086 and 1104 fill their item counts with frames.
 const std::map<std::string, int> kKindTotals = {
-    {"text", 1525},       {"bmp", 736},       {"checkbox", 615},   {"popupmenu", 570},    {"edittext", 567},
+    {"text", 1525},       {"bmp", 738},       {"checkbox", 617},   {"popupmenu", 566},    {"edittext", 567},
     {"valuebar", 440},    {"knob", 301},      {"paramselAMS", 102}, {"push", 81},         {"valuebar2", 33},
     {"catimage", 32},     {"paramselSS", 32}, {"progselectS", 30}, {"paramsel", 23},      {"paramselLLL", 10},
     {"arpptsw", 10},      {"keytrk", 6},      {"paramselM", 5},    {"paramselML", 4},     {"velozone", 2},
@@ -252,10 +256,15 @@ TEST(LayoutTable, EveryPageAndChildIsWellFormed) {
       for (int n = 1; n <= 16; ++n) want.insert(std::to_string(n));
     EXPECT_EQ(headings, want);
   }
-  // Over the pages written so far, no kind beyond its number in the complete table.
+  // Over the pages written so far, no kind beyond its number in the complete table; once every
+  // page is written, each kind exactly its number.
   for (const auto& [kind, n] : kinds) {
     ASSERT_TRUE(kKindTotals.count(kind)) << kind;
     EXPECT_LE(n, kKindTotals.at(kind)) << kind;
+  }
+  const bool complete = std::all_of(pages.begin(), pages.end(), [](const CLayoutItem& p) { return p.childCount > 0; });
+  if (complete) {
+    EXPECT_EQ(kinds, kKindTotals);
   }
   EXPECT_LE(labelIds, 115);
 }
@@ -305,7 +314,8 @@ Bound BoundItems(const CLayoutItem& page) {
 std::set<int> Declared() {
   std::set<int> codes = {1072, 1073, 1074, 1076, 1079, 1080, 1081, 1083, 1084, 1085, 1090, 1091, 1092, 1094,
                          1097, 1098, 1099, 1101,
-                         1102, 1103, 1109, 1110, 1114, 1115, 1117};
+                         1102, 1103, 1109, 1110, 1114, 1115, 1117,
+                         1087, 1105};
   for (int code = 1034; code <= 1070; ++code)
     if (code != 1035 && code != 1041 && code != 1069) codes.insert(code);
   for (int code : {1086, 1104}) codes.insert(code);
@@ -467,6 +477,54 @@ TEST(LayoutTable, OscillatorTwoPagesFollowTheFirst) {
         EXPECT_EQ(y.id, x.id + 0x1000);
     }
   }
+}
+
+// The multi's chain page is the combination's over the multi's insert effects (0x1800 for
+// 0x1900): its labels carry the multi's label ids, and the effect titles name no parameter.
+TEST(LayoutTable, ChainPagesOfCombinationAndMulti) {
+  const CLayoutItem* combination = Layout(1087);
+  const CLayoutItem* multi = Layout(1105);
+  ASSERT_TRUE(combination && multi);
+  ASSERT_EQ(combination->childCount, multi->childCount);
+  for (int i = 0; i < combination->childCount; ++i) {
+    const CLayoutItem& a = combination->children[i];
+    const CLayoutItem& b = multi->children[i];
+    SCOPED_TRACE("item " + std::to_string(i));
+    EXPECT_STREQ(a.kind, b.kind);
+    EXPECT_STREQ(a.text, b.text);
+    EXPECT_STREQ(a.resource, b.resource);
+    EXPECT_EQ(std::make_tuple(a.x, a.y, a.width, a.height), std::make_tuple(b.x, b.y, b.width, b.height));
+    EXPECT_EQ(b.id, a.id == -1 ? -1 : a.id - 0x100);
+  }
+  const Row rows[] = {
+      {0, "bmp", "", "Container_Horizontal_Sub1", 1032, -1, 10, 4, 781, 0},
+      {1, "text", "IFX1", "FontArialB12", 1024, -1, 97, 8, 60, 13},
+      {5, "text", "IFX5", "FontArialB12", 1024, -1, 657, 8, 60, 13},
+      {6, "bmp", "", "Container_SubTab_Base", 1031, -1, 92, 24, 139, 200},
+  };
+  for (const Row& r : rows) ExpectRow(*combination, r);
+  // Each "Chain" label stands right of its switch and carries the switch's label id.
+  for (const CLayoutItem* page : {combination, multi}) {
+    int chainLabels = 0;
+    for (int i = 0; i < page->childCount; ++i) {
+      const CLayoutItem& c = page->children[i];
+      if (std::strcmp(c.kind, "text") != 0 || c.id == -1) continue;
+      ++chainLabels;
+      EXPECT_STREQ(c.text, "Chain");
+      ASSERT_GT(i, 0);
+      const CLayoutItem& box = page->children[i - 1];
+      EXPECT_STREQ(box.kind, "checkbox");
+      EXPECT_EQ(c.id, box.id + 0x14400) << page->code;
+      EXPECT_EQ(std::make_pair(c.x, c.y), std::make_pair(box.x + 19, box.y));
+    }
+    EXPECT_EQ(chainLabels, 4) << page->code;
+  }
+  const Bound chainSwitches = {{16, "checkbox", 0x1928}, {18, "checkbox", 0x1929}, {20, "checkbox", 0x192A},
+                               {22, "checkbox", 0x192B}};
+  Bound switches;
+  for (const auto& item : BoundItems(*combination))
+    if (std::get<1>(item) == "checkbox") switches.push_back(item);
+  EXPECT_EQ(switches, chainSwitches);
 }
 
 // A label with an id names a control of its layout: its id is the control's plus 0x14400.
