@@ -3,6 +3,7 @@
 // the bars enabled only while the pattern waits for the keyboard.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,46 @@ TEST_P(DrTrackPage, TheBarsWorkOnlyWhileThePatternWaitsForTheKeyboard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, DrTrackPage, ::testing::Values(Case{0, 0, 0x0500}, Case{4, 1, 0x0400}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.mode == 4 ? "Multi" : "Combination";
+                         });
+
+
+// The simulator's filled records hold bytes outside the zones' ranges at 656-659; this fixture's
+// instrument holds known zones there, in the stored record and the edit buffer.
+class DrTrackZonePage : public DrTrackPage {
+ protected:
+  static constexpr size_t kZoneBytes = 656;  // key bottom, key top, velocity bottom, velocity top
+  static constexpr uint8_t kZones[4] = {36, 96, 20, 110};
+  void SetUp() override {
+    const bool multi = GetParam().mode == 4;
+    sim.WithMemory([multi](plimb2sim::SimMemory& m) {
+      synthtest::Bytes& record = multi ? m.currentMulti : m.currentCombination;
+      std::span<uint8_t> stored = multi ? std::span<uint8_t>(m.multis[0].data) : m.Combination(0, 0);
+      for (size_t i = 0; i < 4; ++i) record[kZoneBytes + i] = stored[kZoneBytes + i] = kZones[i];
+    });
+    DrTrackPage::SetUp();
+  }
+};
+
+// Each zone field shows the value its byte holds: items 0-3 are the key top, key bottom, velocity
+// top and velocity bottom.
+TEST_P(DrTrackZonePage, TheZoneFieldsShowTheBytesOfTheRecord) {
+  const struct {
+    int item;
+    size_t byte;
+  } fields[] = {{0, 1}, {1, 0}, {2, 3}, {3, 2}};
+  for (const auto& f : fields) {
+    const int32_t id = page->GetParamId(f.item);
+    EXPECT_EQ(Value(id), kZones[f.byte]) << f.item;
+    CGsvControl* control = page->FindControl(id, 0);
+    ASSERT_NE(control, nullptr) << f.item;
+    ASSERT_NE(control->GetData(), nullptr) << f.item;
+    EXPECT_EQ(std::string(control->GetData()), TextOf(id, kZones[f.byte])) << f.item;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, DrTrackZonePage, ::testing::Values(Case{0, 0, 0x0500}, Case{4, 1, 0x0400}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return info.param.mode == 4 ? "Multi" : "Combination";
                          });

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "model/ImageLayout.h"
 #include "model/NamingHelpers.h"
 #include "model/ParamRow.h"
+#include "model/StringConverterEnumLists.h"
+#include "model/ValueText.h"
 #include "pages/program_combination/CombiStepSeqLayer.h"
 #include "pages/program_combination/MultiStepSeqLayer.h"
 #include "tests/pages/CombiMultiPageFixture.h"
@@ -384,14 +387,79 @@ TEST_P(StepSeqPage, ThePageMenuOffersTheStepSequencerCopy) {
   EXPECT_STREQ(entries[3]->label, "Load...");
 }
 
+INSTANTIATE_TEST_SUITE_P(Sections, StepSeqPage, ::testing::Values(kCombination, kMulti),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.mode == 4 ? "Multi" : "Combination";
+                         });
+
+
+// The simulator's filled records name no program on timbre 16 (bytes 1936-1937), and its drum
+// programs name no kit: this fixture's instrument holds a drum program on timbre 16 whose kit
+// has a known mono sample on every key, with the step sequencer's timbre settings present
+// (byte 1270 bit 5 clear).
+class StepSeqKitPage : public StepSeqPage {
+ protected:
+  static constexpr int32_t kKit = 0;
+  static constexpr int32_t kFirstSample = 10;
+  static constexpr size_t kOscMode = 1288, kKitNumber = 1382, kTimbre16 = 1936, kSequencerFlags = 1270;
+  void SetUp() override {
+    const bool multi = GetParam().mode == 4;
+    bool placed = false;
+    sim.WithMemory([&](plimb2sim::SimMemory& m) {
+      // The stored record too: a change of mode loads it into the edit buffer.
+      std::span<uint8_t> stored = multi ? std::span<uint8_t>(m.multis[0].data) : m.Combination(0, 0);
+      synthtest::Bytes& record = multi ? m.currentMulti : m.currentCombination;
+      for (size_t b = 0; b < plimb2sim::SimMemory::kProgramBanks && !placed; ++b) {
+        for (size_t n = 0; n < plimb2sim::SimMemory::kSounds && !placed; ++n) {
+          std::span<uint8_t> program = m.Program(b, n);
+          if ((program[kOscMode] & 7) != 2) continue;
+          program[kKitNumber] = kKit;
+          program[kKitNumber + 1] = 0;
+          record[kTimbre16] = static_cast<uint8_t>(n);
+          record[kTimbre16 + 1] = static_cast<uint8_t>(b);
+          placed = true;
+        }
+      }
+      record[kSequencerFlags] &= ~0x20;
+      std::copy(record.begin(), record.end(), stored.begin());
+      std::span<uint8_t> kit = m.DrumKit(kKit);
+      for (int32_t note = 0; note < Q52730::image::kDrumKitKeyCount; ++note) {
+        uint8_t* key = kit.data() + Q52730::image::kDrumKitKeysOffset + Q52730::image::kDrumKitKeySize * note;
+        key[Q52730::image::kDrumKeySampleBankByte] = 0;
+        key[Q52730::image::kDrumKeySampleNumberByte] = static_cast<uint8_t>(SampleOf(note));
+        key[Q52730::image::kDrumKeySampleNumberByte + 1] = 0;
+      }
+    });
+    ASSERT_TRUE(placed);
+    StepSeqPage::SetUp();
+  }
+  static int32_t SampleOf(int32_t note) { return kFirstSample + note; }
+  // The mono drum samples the kit plays on the notes the tones hold, without their number prefix.
+  std::vector<std::string> KitNames() {
+    CStringConverterEnumMSDSROMMono mono;
+    mono.Init(1);
+    std::vector<std::string> out;
+    for (int32_t t = 0; t < kTones; ++t) {
+      const int32_t note = Value(page->GetParamId(15 + 3 * t));
+      out.push_back(std::string(ValueTextLong(mono.ValueToText(SampleOf(note)))).substr(5));
+    }
+    return out;
+  }
+};
+
+TEST_P(StepSeqKitPage, TheTonesNameTheInstrumentsOfTimbre16sKit) {
+  const std::vector<std::string> names = KitNames();
+  for (const std::string& name : names) ASSERT_FALSE(name.empty());
+
+  EXPECT_EQ(Instruments(), names);
+  // A full refresh keeps the selectors on the kit.
+  page->RefreshAllControls(true);
+  EXPECT_EQ(Instruments(), names);
+}
+
 // A shot of the page with a few steps set, for the contact sheet; then with the sequencer off.
-TEST_P(StepSeqPage, TheShownPageLeavesShots) {
-  // The step sequencer's timbre settings present (byte 1270 bit 5 clear): the tones name the
-  // instruments of timbre 16's kit.
-  sim.WithMemory([this](plimb2sim::SimMemory& m) { (Multi() ? m.currentMulti : m.currentCombination)[1270] &= ~0x20; });
-  LinkStatus status = 0;
-  ASSERT_TRUE(Model().ExecuteCommand(Q52730::kCmdReceiveSounds, GetParam().mode, 0, 0, 1, &status));
-  Tick();
+TEST_P(StepSeqKitPage, TheShownPageLeavesShots) {
+  ASSERT_EQ(Instruments(), KitNames());
   Set(page->GetParamId(14), 0);
   for (int32_t s = 0; s < kSteps; s += 4) Set(page->GetParamId(52 + 3 * s), 0x111 << (s % 3));
   std::string error;
@@ -400,7 +468,7 @@ TEST_P(StepSeqPage, TheShownPageLeavesShots) {
   EXPECT_TRUE(pagetest::WritePageShot(view, *page, (std::string(GetParam().shot) + "-off").c_str(), &error)) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sections, StepSeqPage, ::testing::Values(kCombination, kMulti),
+INSTANTIATE_TEST_SUITE_P(Sections, StepSeqKitPage, ::testing::Values(kCombination, kMulti),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return info.param.mode == 4 ? "Multi" : "Combination";
                          });
