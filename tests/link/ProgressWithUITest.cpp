@@ -152,7 +152,7 @@ TEST_F(ProgressWithUITest, StagesAndPositionsReachTheWindow) {
   EXPECT_EQ(log->text, "Transferring...\n");
   ASSERT_TRUE(record->SetStage("Receiving...", 1024, 1024, 0));
   record->UpdateProgress(2459, 1024, nullptr);
-  loop.RunUntilIdle();
+  loop.RunFor(250);  // changes within the window's refresh interval show once it is over
   EXPECT_EQ(log->text, "Receiving...\n41 %");
   EXPECT_EQ(log->percent, 41);
   record->SetStandalone(false);
