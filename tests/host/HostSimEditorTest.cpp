@@ -19,6 +19,7 @@
 // After gtest: Xlib's macros (None, Status) would break its headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include "tests/host/EditorView.h"
 
 namespace plimb2::test {
 namespace {
@@ -29,7 +30,6 @@ constexpr const char* kEditor = PLIMB2_EDITOR_PATH;
 constexpr const char* kBundle = PLIMB2_BUNDLE_PATH;
 constexpr const char* kSim = PLIMB2_SIM_PATH;
 constexpr int kTimeoutSeconds = 90;
-constexpr int kEditorWidth = 820, kEditorHeight = 600;
 
 struct TranscriptCount {
   int fromEditor = 0;
@@ -49,21 +49,6 @@ TranscriptCount CountTranscript(const std::string& path) {
     if (direction == "out" && size > 1000) ++count.bigDumps;
   }
   return count;
-}
-
-// A viewable window of the editor's size below window, depth first.
-Window FindEditorView(Display* display, Window window) {
-  XWindowAttributes a;
-  if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable && a.width == kEditorWidth &&
-      a.height == kEditorHeight)
-    return window;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) found = FindEditorView(display, children[i]);
-  if (children) XFree(children);
-  return found;
 }
 
 bool SameColour(uint32_t a, uint32_t b) {

@@ -22,6 +22,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include "tests/host/EditorView.h"
 
 namespace plimb2::test {
 namespace {
@@ -29,22 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTimeoutSeconds = 90;
-constexpr int kEditorWidth = 820, kEditorHeight = 600;
-
-// A viewable window of the editor's size below window, depth first.
-Window FindEditorView(Display* display, Window window) {
-  XWindowAttributes a;
-  if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable && a.width == kEditorWidth &&
-      a.height == kEditorHeight)
-    return window;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) found = FindEditorView(display, children[i]);
-  if (children) XFree(children);
-  return found;
-}
 
 bool Synchronised(const std::string& transcript) {
   std::ifstream in(transcript);

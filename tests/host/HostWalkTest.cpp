@@ -29,6 +29,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include "tests/host/EditorView.h"
 
 namespace plimb2::test {
 namespace {
@@ -36,21 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTimeoutSeconds = 90;
-constexpr int kEditorWidth = 820, kEditorHeight = 600;
-
-Window FindEditorView(Display* display, Window window) {
-  XWindowAttributes a;
-  if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable && a.width == kEditorWidth &&
-      a.height == kEditorHeight)
-    return window;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) found = FindEditorView(display, children[i]);
-  if (children) XFree(children);
-  return found;
-}
 
 // The transcript's messages, as the simulator wrote them: "<ms> in|out <size> <hex bytes>".
 struct Line {
@@ -255,7 +241,9 @@ TEST_F(HostWalk, EveryModeTabAndSubTabClickedOnceShowsItsPage) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the page's own drawing
     shot = Shot(display, view);
-    if (changes) EXPECT_GT(ChangedPixels(before, shot), 50) << "the click changed nothing";
+    if (changes) {
+      EXPECT_GT(ChangedPixels(before, shot), 50) << "the click changed nothing";
+    }
     std::string error;
     EXPECT_TRUE(skin::WritePng(shots + "/host-" + step.name + ".png", shot, &error)) << error;
     before = std::move(shot);
