@@ -60,6 +60,16 @@ void Q87ZoneSlopeBar::SetSlopeTop(int value, bool redraw) {
   if (redraw) SetDirty(true);
 }
 
+void Q87ZoneSlopeBar::SetEdge(bool top, int value, bool redraw) {
+  if (top) {
+    SetSlopeTop(value, redraw);
+    SetZoneTop(value, redraw);
+  } else {
+    SetSlopeBottom(value, redraw);
+    SetZoneBottom(value, redraw);
+  }
+}
+
 void Q87ZoneSlopeBar::Command(const CZoneSlopeCommand& c, bool redraw) {
   const bool inRange = c.value >= GetMin() && c.value <= GetMax() && !marks_.empty();
   switch (c.command) {

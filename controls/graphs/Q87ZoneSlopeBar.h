@@ -53,6 +53,8 @@ class Q87ZoneSlopeBar : public CGsvControl, public CGsvEditTextEngineListener {
   void SetZoneTop(int value, bool redraw);
   void SetSlopeBottom(int value, bool redraw);
   void SetSlopeTop(int value, bool redraw);
+  // A zone edge without a slope of its own: the zone's and the slope's top (or bottom) together.
+  void SetEdge(bool top, int value, bool redraw);
   // data: a CZoneSlopeCommand.
   void SetData(const char* data, bool redraw) override;
   void Command(const CZoneSlopeCommand& command, bool redraw);

@@ -189,13 +189,7 @@ void CombiMultiCommonLayer::OnControlUpdated(CGsvControl* control, Q52730::ISect
   if (!bar) return;
   // The fields show text; the value is the parameter's.
   const int32_t v = section ? section->GetValue(id) : GetParamValue(GetSectionType(), id);
-  if (index % 2 == 0) {
-    bar->SetSlopeTop(v, true);
-    bar->SetZoneTop(v, true);
-  } else {
-    bar->SetSlopeBottom(v, true);
-    bar->SetZoneBottom(v, true);
-  }
+  bar->SetEdge(index % 2 == 0, v, true);
 }
 
 void CombiMultiCommonLayer::OnControlTextEntered(CGsvControl* control, const void* data) {

@@ -182,13 +182,7 @@ void CombiMultiDrTrackLayer::OnControlUpdated(CGsvControl* control, Q52730::ISec
   Q87ZoneSlopeBar* bar = index < 0 ? nullptr : bars_[static_cast<size_t>(index / 2)];
   if (!bar) return;
   const int32_t v = section ? section->GetValue(id) : GetParamValue(GetSectionType(), id);
-  if (index % 2 == 0) {
-    bar->SetSlopeTop(v, true);
-    bar->SetZoneTop(v, true);
-  } else {
-    bar->SetSlopeBottom(v, true);
-    bar->SetZoneBottom(v, true);
-  }
+  bar->SetEdge(index % 2 == 0, v, true);
 }
 
 void CombiMultiDrTrackLayer::OnControlTextEntered(CGsvControl* control, const void* data) {

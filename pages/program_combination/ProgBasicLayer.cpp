@@ -206,13 +206,7 @@ void ProgBasicLayer::OnControlUpdated(CGsvControl*, Q52730::ISection* section, i
   Q87ZoneSlopeBar* bar = GetZoneBar(r);
   if (!bar || !section) return;
   const int32_t v = section->GetValue(id);
-  if (isTop) {
-    bar->SetSlopeTop(v, true);
-    bar->SetZoneTop(v, true);
-  } else {
-    bar->SetSlopeBottom(v, true);
-    bar->SetZoneBottom(v, true);
-  }
+  bar->SetEdge(isTop, v, true);
 }
 
 void ProgBasicLayer::OnSynthEvent15(Q52730::ISection* section, int32_t id) {
