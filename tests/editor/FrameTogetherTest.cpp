@@ -179,7 +179,11 @@ TEST_F(FrameTogether, TheRunningSequencerShowsSeqRunningUntilItStops) {
 
   sim.SendShort({0xFA});
   ASSERT_TRUE(synthtest::Eventually([&] { return Model().IsSequencerRunning(); }));
-  Tick();
+  // The flag is set on the MIDI thread before its notification is posted: tick until it lands.
+  synthtest::Eventually([&] {
+    Tick();
+    return Text(kNameField) == "SEQ Running....";
+  });
   EXPECT_EQ(Text(kNameField), "SEQ Running....");
   EXPECT_EQ(Text(kNumberField), "");
   EXPECT_FALSE(Enabled(kTempoField));
@@ -187,7 +191,10 @@ TEST_F(FrameTogether, TheRunningSequencerShowsSeqRunningUntilItStops) {
 
   sim.SendShort({0xFC});
   ASSERT_TRUE(synthtest::Eventually([&] { return !Model().IsSequencerRunning(); }));
-  Tick();
+  synthtest::Eventually([&] {
+    Tick();
+    return Text(kNameField) == song;
+  });
   EXPECT_EQ(Text(kNameField), song);
   EXPECT_TRUE(Enabled(kTempoField));
   EXPECT_TRUE(Enabled(kTempoKnob));
