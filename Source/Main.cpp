@@ -45,7 +45,6 @@ class PlugInHostApplication : public HostApplicationBase {
    public:
     PlugInMainWindow(const juce::String& name, juce::AudioPluginInstance* instance)
         : juce::DocumentWindow(name, juce::Colours::lightgrey, juce::DocumentWindow::allButtons, true),
-          instance_(instance),
           editor_(instance->createEditorIfNeeded()) {
       setUsingNativeTitleBar(true);
       if (editor_ != nullptr) setContentOwned(editor_, true);
@@ -69,7 +68,6 @@ class PlugInHostApplication : public HostApplicationBase {
     juce::AudioProcessorEditor* editor() const { return editor_; }
 
    private:
-    juce::AudioPluginInstance* instance_;
     juce::AudioProcessorEditor* editor_;
   };
 
