@@ -171,7 +171,7 @@ void XdndTarget::OnEnter(XEvent& event) {
   if (!source || version < kOldestVersion || version > kVersion) return;
   if (dropping_) return;  // the drop under way is finished first
   if (source_) {
-    if (inside_) client_.DragLeft(paths_);
+    if (inside_) client_.DragLeft(offered_);
     Reset();
   }
   source_ = source;
@@ -222,7 +222,7 @@ void XdndTarget::OnPosition(XEvent& event) {
 
 void XdndTarget::OnLeave(XEvent& event) {
   if (!source_ || static_cast<XWindowId>(event.xclient.data.l[0]) != source_) return;
-  if (inside_) client_.DragLeft(paths_);
+  if (inside_) client_.DragLeft(offered_);
   Reset();
 }
 
@@ -339,6 +339,7 @@ void XdndTarget::Offer() {
   const uint64_t generation = generation_;
   const bool entered = !inside_;
   inside_ = true;
+  offered_ = paths_;
   const XdndAction action = client_.DragAt(paths_, at, entered);
   if (generation != generation_) return;
   SendStatus(action);
@@ -348,7 +349,7 @@ void XdndTarget::Refuse() {
   if (inside_) {
     inside_ = false;
     const uint64_t generation = generation_;
-    client_.DragLeft(paths_);
+    client_.DragLeft(offered_);
     if (generation != generation_) return;
   }
   SendStatus(XdndAction::kNone);
@@ -372,7 +373,7 @@ void XdndTarget::FailDrop() {
   if (inside_) {
     inside_ = false;
     const uint64_t generation = generation_;
-    client_.DragLeft(paths_);
+    client_.DragLeft(offered_);
     if (generation != generation_) return;
   }
   Reset();
@@ -387,6 +388,7 @@ void XdndTarget::Reset() {
   data_ = Data::kNone;
   fetchTime_ = 0;
   paths_.clear();
+  offered_.clear();
   hasPosition_ = false;
   inside_ = false;
   accepted_ = false;

@@ -116,6 +116,7 @@ class XdndTarget {
   Data data_ = Data::kNone;
   unsigned long fetchTime_ = 0;
   std::vector<std::string> paths_;
+  std::vector<std::string> offered_;  // what the client was last given, for DragLeft
   bool hasPosition_ = false;
   int rootX_ = 0;
   int rootY_ = 0;
