@@ -64,6 +64,7 @@ class DropZone : public CGsvControl {
   explicit DropZone(Journal& journal) : journal_(journal) {}
   bool OnDragEnter(CGsvDropTarget*, CGsvDragInfo* info, int, int, uint32_t, int* op) override {
     journal_.push_back("enter " + Joined(info));
+    if (duringEnter) duringEnter();
     *op = operation;
     return true;
   }
@@ -82,6 +83,8 @@ class DropZone : public CGsvControl {
     return true;
   }
   int operation = kGsvDropCopy;
+  // A handler that runs a loop of its own (a menu, an alert) while the drag goes on.
+  std::function<void()> duringEnter;
 
  private:
   Journal& journal_;
@@ -526,6 +529,32 @@ TEST_F(XdndTest, MessagesOutsideADragAreIgnored) {
   EXPECT_EQ(finished.l[1] & 1, 1);
   EXPECT_EQ(Take(), (Journal{"enter " + delivered_, "drop " + delivered_}));
   EXPECT_TRUE(Settle().empty());
+}
+
+// A handler that runs the loop while it answers: the messages that arrive meanwhile wait until it
+// has returned, so its answer goes to the drag it was asked about, and they are then handled.
+TEST_F(XdndTest, MessagesDuringAHandlersOwnLoopWaitForIt) {
+  OpenEditor();
+  const XdndSource::Target target = FindFromHost();
+  editor_->zone->duringEnter = [&] {
+    editor_->zone->duringEnter = nullptr;
+    source_->Leave(target);
+    source_->Enter(target, {"text/uri-list"});
+    for (int i = 0; i < 5; ++i) Round();
+  };
+  source_->Enter(target, {"text/uri-list"});
+  source_->Position(target, kOverZoneX, kOverZoneY, ++time_);
+  const XdndSource::Message status = Next();
+  EXPECT_EQ(status.type, "XdndStatus");
+  EXPECT_TRUE(Accepted(status));
+  EXPECT_TRUE(Settle().empty());
+  EXPECT_EQ(Take(), (Journal{"enter " + delivered_, "leave"}));
+  // The second drag, entered while the handler ran, is the one under way now.
+  source_->Position(target, kOverZoneX, kOverZoneY, ++time_);
+  EXPECT_TRUE(Accepted(Next()));
+  source_->Drop(target, ++time_);
+  EXPECT_EQ(Next().l[1] & 1, 1);
+  EXPECT_EQ(Take(), (Journal{"enter " + delivered_, "drop " + delivered_}));
 }
 
 }  // namespace
