@@ -26,6 +26,7 @@
 #include "platform/x11/XdndTarget.h"
 #include "platform/x11/XdndUriList.h"
 #include "tests/toolkit/TempFolder.h"
+#include "tests/x11/WindowManager.h"
 #include "tests/x11/XdndSource.h"
 #include "tests/x11/XvfbServer.h"
 #include "toolkit/GsvControl.h"
@@ -555,6 +556,46 @@ TEST_F(XdndTest, MessagesDuringAHandlersOwnLoopWaitForIt) {
   source_->Drop(target, ++time_);
   EXPECT_EQ(Next().l[1] & 1, 1);
   EXPECT_EQ(Take(), (Journal{"enter " + delivered_, "drop " + delivered_}));
+}
+
+// Under a reparenting window manager the host's window sits in a frame: the proxy goes on the
+// window the manager manages (the one sources look for), never on the frame.
+TEST_F(XdndTest, UnderAWindowManagerTheProxyIsOnTheManagedWindow) {
+  if (!WindowManager::Available()) GTEST_SKIP() << "twm is not installed (scripts/setup installs it)";
+  WindowManager wm(server_->displayName());
+  ASSERT_TRUE(wm.running()) << wm.error();
+  const ::Window managed = XCreateSimpleWindow(host_, DefaultRootWindow(host_), 0, 0, 400, 300, 0, 0, 0);
+  XMapWindow(host_, managed);
+  XSync(host_, False);
+  ::Window frame = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(host_, managed, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    frame = parent;
+    return parent != root && HasProperty(managed, "WM_STATE");
+  }));
+  hostWindow_ = managed;
+  OpenEditor();
+  const ::Window ours = editor_->XView()->xid();
+  EXPECT_EQ(static_cast<::Window>(Property(managed, "XdndProxy")), ours);
+  EXPECT_FALSE(HasProperty(frame, "XdndProxy"));
+
+  int x = 0, y = 0;
+  ::Window child = 0;
+  ASSERT_TRUE(XTranslateCoordinates(host_, ours, DefaultRootWindow(host_), kZoneX + 10, kZoneY + 10, &x, &y, &child));
+  const XdndSource::Target target = source_->Find(managed, x, y, XdndSource::Finding::kTopLevelNamed);
+  ASSERT_EQ(target.deliveredTo, ours);
+  source_->Enter(target, {"text/uri-list"});
+  source_->Position(target, x, y, ++time_);
+  EXPECT_TRUE(Accepted(Next()));
+  source_->Drop(target, ++time_);
+  EXPECT_EQ(Next().l[1] & 1, 1);
+  EXPECT_EQ(Take(), (Journal{"enter " + delivered_, "drop " + delivered_}));
+  editor_->close();
+  XSync(connection_->display(), False);
+  EXPECT_FALSE(HasProperty(managed, "XdndProxy"));
 }
 
 }  // namespace
