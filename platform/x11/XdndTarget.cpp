@@ -43,8 +43,8 @@ bool HasProperty(Display* display, XWindowId window, Atom property) {
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
   ErrorTrap trap(display);
-  const int rc =
-      XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &actual, &format, &items, &after, &data);
+  const int rc = XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &actual, &format, &items,
+                                    &after, &data);
   if (data) XFree(data);
   return !trap.failed() && rc == Success && actual != None;
 }
@@ -100,7 +100,8 @@ void XdndTarget::Uninstall() {
   XDeleteProperty(display, window_, proxy);
   if (proxied_) {
     const std::vector<long> pointsAt = Property32(display, proxied_, proxy, XA_WINDOW, 1);
-    if (pointsAt.size() == 1 && static_cast<XWindowId>(pointsAt[0]) == window_) XDeleteProperty(display, proxied_, proxy);
+    if (pointsAt.size() == 1 && static_cast<XWindowId>(pointsAt[0]) == window_)
+      XDeleteProperty(display, proxied_, proxy);
     proxied_ = 0;
   }
 }

@@ -32,14 +32,16 @@ struct XdndPoint {
 // Install marks both: our window says XdndAware (and XdndProxy, itself), and the top-level
 // client window that holds it gets XdndProxy pointing at our window, but only while that window
 // takes no part in the protocol itself (neither XdndAware nor XdndProxy): a host that takes its
-// own drops keeps them. Uninstall takes back what is still ours.
+// own drops keeps them. (XdndAware alone on the top-level would not do: messages sent to a window
+// reach the client that made it, the host.) Uninstall takes back what is still ours.
 //
 // The data is fetched once the pointer is over the area the client takes drops in (XdndStatus
 // waits for it, so it can say what the client would do with those paths), and fetched again at
 // the drop; a transfer that brings no SelectionNotify within kTransferTimeoutMs (the loop's clock)
 // counts as refused, and the window goes on meanwhile. Messages of any window other than the
 // current source are ignored, a new XdndEnter replaces a drag that no drop is waiting for, and
-// a source that drops where the last status refused gets XdndFinished with failure.
+// a source that drops where the last status refused gets XdndFinished with failure. Messages that
+// arrive while a client call runs a loop of its own wait until it has returned.
 //
 // Owner thread of the connection's loop only.
 class XdndTarget {
