@@ -371,10 +371,10 @@ TEST_F(HostWalkUse, EachPageMenuDialogDoesItsWorkOnceWithOk) {
 TEST_F(HostWalkUse, EachFileTypeSavedAndLoadedBackLeavesTheMemoryAsSaved) {
   const fs::path folder = fs::path(config.Path()) / "walk-files";
   fs::create_directories(folder);
-  std::set<int> done;
   std::set<std::string> types;
   WalkPages([&](const WalkStep& step, CTabPageLayer* page) {
     if (step.sub >= 0) return;
+    std::set<int> done;  // the types offered differ by mode and page: every page's panels are asked
     for (const CPageMenuCommand* entry : NewEntries(page, &done)) {
       if (entry->id != 1009 && entry->id != 1011) continue;
       // The type list the save offers here.
