@@ -124,7 +124,9 @@ const std::set<std::string> kKnownFindings = {
     "xfer-1029:alert",     // Receive 1 SEQ fails on the simulated instrument
     "xfer-1030:alert",     // Transmit 1 SEQ fails on the simulated instrument
     "walk-prog-6-0-dd-4096:popup",   // a press in the middle of the drop-down opens no popup
-    "walk-combi-2-dd-2344:shown",    // the drop-down shows another item than the one chosen
+    // A slope drop-down of a one-key zone offers slopes the zone cannot take: the one chosen
+    // comes back clamped to 0.
+    "walk-combi-2-dd-2344:shown",
     "walk-multi-2-dd-2088:shown",
 };
 
