@@ -134,16 +134,22 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     EXPECT_TRUE(page->IsVisible());
     modesShown.insert(step.mode);
     Shot(*page, step.name);
-    // The selectors of a page with a lower strip are walked on its sub-pages' steps.
-    if (step.sub < 0 && page->GetLowerTabStrip()) {
-      WalkPageMenu(page, hostwalk::ModeName(step.mode), step.name);
-      continue;
-    }
+    // A page with a lower strip holds controls of its own beside the sub-pages', which are walked
+    // on the sub-pages' steps.
+    // A page's uses are checked alone: the walk itself may pick the same value again on
+    // another page that shows the same parameter.
+    sim.ClearTranscript();
     WalkSelectors(page, step.name);
     if (step.sub < 0) WalkPageMenu(page, hostwalk::ModeName(step.mode), step.name);
+    const std::vector<synthtest::Bytes> repeated = RepeatedEdits(synthtest::FromEditor(sim));
+    std::string repeatedText;
+    for (const synthtest::Bytes& m : repeated) {
+      for (uint8_t b : m) repeatedText += " " + std::to_string(b);
+      repeatedText += " |";
+    }
+    EXPECT_TRUE(repeated.empty()) << "an edit was sent twice:" << repeatedText;
   }
   EXPECT_EQ(modesShown.size(), 5u) << "a mode's strip is missing";
-  EXPECT_TRUE(RepeatedEdits(synthtest::FromEditor(sim)).empty()) << "an edit was sent twice";
   std::string list;
   for (const std::string& s : shots) list += s + " ";
   RecordProperty("shots", list);

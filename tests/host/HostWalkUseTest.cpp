@@ -265,13 +265,17 @@ class HostWalkUse : public hostwalk::WalkOnSimulator {
     ASSERT_TRUE(list && ok) << "a selector without its list or OK";
     const int index = OtherItem(*list);
     ASSERT_GE(index, 0) << "nothing else to choose";
+    const uint32_t chosen = list->GetItem(index)->GetData();
     PressItem(*modal, *list, index);
     EXPECT_TRUE(list->GetItem(index)->IsSelected()) << "the press did not choose the item";
     Shot(*modal, name);
     ASSERT_TRUE(ok->IsEnabled()) << "OK stays disabled after a choice";
     Press(*modal, *ok);
     EXPECT_EQ(ModalPage(), nullptr) << "OK left the selector open";
-    EXPECT_NE(binding.section->GetValue(binding.id), before) << "the choice changed nothing";
+    EXPECT_NE(binding.section->GetValue(binding.id), before)
+        << "the choice changed nothing: parameter " << binding.id << " of the page's section type "
+        << page.GetSectionType() << " still " << before << ", the item chosen carries " << chosen
+        << "; sent " << Hex(synthtest::FromEditor(sim));
     EXPECT_GE(EditCount(synthtest::FromEditor(sim)), 1u) << "the choice was not sent";
     ExpectReachedOnce(modelBefore, parametersBefore, name);
     Shot(page, name + "-after");
@@ -287,13 +291,9 @@ class HostWalkUse : public hostwalk::WalkOnSimulator {
   }
 };
 
-// A page's controls, and the page itself, are walked on the sub-pages of a page with a lower strip.
-bool WalkedHere(const WalkStep& step, CTabPageLayer* page) { return step.sub >= 0 || !page->GetLowerTabStrip(); }
-
 TEST_F(HostWalkUse, EachSelectorKindChosenWithOkChangesItsParameterOnTheInstrumentOnce) {
   std::set<int> kinds;
   WalkPages([&](const WalkStep& step, CTabPageLayer* page) {
-    if (!WalkedHere(step, page)) return;
     for (int i = 0; i < page->GetControlCount(); ++i) {
       auto* selector = dynamic_cast<XESoundSelector*>(page->GetControl(i));
       if (!selector || !selector->IsVisible() || !selector->IsEnabled()) continue;
@@ -488,7 +488,6 @@ TEST_F(HostWalkUse, EachTransferCommandEndsWithTheInstrumentAndTheModelEqual) {
 TEST_F(HostWalkUse, EachKindOfDropDownOfEachPageSendsTheItemChosenOnce) {
   int used = 0;
   WalkPages([&](const WalkStep& step, CTabPageLayer* page) {
-    if (!WalkedHere(step, page)) return;
     std::set<std::string> kinds;
     for (int i = 0; i < page->GetControlCount(); ++i) {
       auto* list = dynamic_cast<XEDropdownList*>(page->GetControl(i));
