@@ -83,6 +83,18 @@ void CCoreMIDIIn::OnPackets(const plimb2::midi::Packet* packets, size_t count) {
   lock_.Unlock();
 }
 
+size_t CCoreMIDIIn::BytesToCome() {
+  lock_.Lock();
+  size_t toCome = 0;
+  if (callback_ && assembler_.InSysEx()) {
+    const size_t told = callback_->BytesToCome(this);
+    const size_t held = assembler_.Held();
+    toCome = told > held ? told - held : 0;
+  }
+  lock_.Unlock();
+  return toCome;
+}
+
 void CCoreMIDIIn::OnShort(const uint8_t* bytes, size_t length) {
   if (callback_) callback_->OnShortMessage(this, 0, bytes, length);
 }

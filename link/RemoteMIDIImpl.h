@@ -167,6 +167,9 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   void OnShortMessage(IMIDIIn* port, int64_t stamp, const uint8_t* bytes, size_t length) override;
   void OnSysEx(IMIDIIn* port, int64_t stamp, const uint8_t* bytes, size_t length) override;
   void OnSysExAborted(IMIDIIn* port) override;
+  // Of a dump being received whose kind fixes its length (the shortest where several are
+  // allowed): the bytes still missing.
+  size_t BytesToCome(IMIDIIn* port) override;
 
  private:
   struct Pair {  // a bank-select pair (CC 0, CC 32); FFh unknown
