@@ -2,6 +2,7 @@
 
 #include "link/PortNaming.h"
 #include "link/ZRTException.h"
+#include "platform/mainloop/RunLoop.h"
 
 CCoreMIDIIn::CCoreMIDIIn(plimb2::midi::IMidiBackend& backend) : backend_(backend) { lock_.Init(); }
 
@@ -70,6 +71,8 @@ bool CCoreMIDIIn::IsOpen() {
 }
 
 void CCoreMIDIIn::OnPackets(const plimb2::midi::Packet* packets, size_t count) {
+  // The main thread, woken by what the list completes, finds the locks of the delivery released.
+  const plimb2::RunLoop::HeldWakes held;
   lock_.Lock();
   try {
     for (size_t i = 0; i < count; ++i) {

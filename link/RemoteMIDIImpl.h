@@ -14,6 +14,7 @@
 #include "link/RemoteMIDI.h"
 #include "link/SysExMessages.h"
 #include "link/SysExRequest.h"
+#include "link/WakeWord.h"
 #include "platform/base/AsyncDispatch.h"
 #include "platform/base/XEvent.h"
 #include "platform/base/XThread.h"
@@ -230,7 +231,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
 
   // Sender thread.
   CXThread sender_;
-  CXEvent go_;
+  CWakeWord go_;
   std::atomic<bool> senderRunning_{false};
 
   std::atomic<IRemoteMIDICallback*> callback_{nullptr};
