@@ -112,6 +112,9 @@ bool XEStaticBmp::Create(const CStaticBmpParams* p, int id, int tag) {
   bitmap_ = p->bitmap;
   srcX_ = p->srcX;
   srcY_ = p->srcY;
+  background_ = p->background;
+  backgroundX_ = p->backgroundX;
+  backgroundY_ = p->backgroundY;
   CGsvControl::Create(p->x, p->y, p->w, p->h, id);
   SetTag(tag);
   SetDirty(true);
@@ -121,7 +124,12 @@ bool XEStaticBmp::Create(const CStaticBmpParams* p, int id, int tag) {
 
 void XEStaticBmp::CopyImage(CGsvOffscreenContext* offscreen) {
   if (!offscreen || !bitmap_) return;
-  GsvCopyArea(offscreen, GetRect(), bitmap_, srcX_, srcY_);
+  if (!background_) {
+    GsvCopyArea(offscreen, GetRect(), bitmap_, srcX_, srcY_);
+    return;
+  }
+  GsvCopyArea(offscreen, GetRect(), background_, backgroundX_, backgroundY_);
+  offscreen->DrawBitmap(GetRect(), bitmap_, srcX_, srcY_);
 }
 
 void XEStaticBmp::Draw(CGsvOffscreenContext* offscreen) {

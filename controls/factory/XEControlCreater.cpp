@@ -305,6 +305,7 @@ XEStaticBmp* XEControlCreater::CreateStaticBitmap(int x, int y, int w, int h, co
   p.x = originX + x, p.y = originY + y;
   p.bitmap = Image(imageName);
   p.w = w != 0 ? w : WidthOf(p.bitmap), p.h = h != 0 ? h : HeightOf(p.bitmap);
+  p.background = background, p.backgroundX = x, p.backgroundY = y;
   auto* c = new XEStaticBmp;
   c->Create(&p, controlId, 0);
   return Finish(c);
