@@ -128,8 +128,16 @@ void XEStaticBmp::CopyImage(CGsvOffscreenContext* offscreen) {
     GsvCopyArea(offscreen, GetRect(), bitmap_, srcX_, srcY_);
     return;
   }
-  GsvCopyArea(offscreen, GetRect(), background_, backgroundX_, backgroundY_);
-  offscreen->DrawBitmap(GetRect(), bitmap_, srcX_, srcY_);
+  // Only the part the background covers is restored: a picture reaching past the box it stands
+  // in keeps what was drawn beside the box.
+  const CGsvRect& r = GetRect();
+  const int left = std::max(0, -backgroundX_), top = std::max(0, -backgroundY_);
+  const int right = std::min(r.Width(), background_->GetWidth() - backgroundX_);
+  const int bottom = std::min(r.Height(), background_->GetHeight() - backgroundY_);
+  if (right > left && bottom > top)
+    GsvCopyArea(offscreen, {r.left + left, r.top + top, r.left + right, r.top + bottom}, background_,
+                backgroundX_ + left, backgroundY_ + top);
+  offscreen->DrawBitmap(r, bitmap_, srcX_, srcY_);
 }
 
 void XEStaticBmp::Draw(CGsvOffscreenContext* offscreen) {

@@ -71,8 +71,9 @@ struct CStaticBmpParams {
   int32_t x = 0, y = 0, w = 0, h = 0;
   CGsvBmp* bitmap = nullptr;
   int32_t srcX = 0, srcY = 0;
-  // What lies beneath: the image is blended over this bitmap's area at (backgroundX, backgroundY).
-  // Without one the image's pixels are copied as they are, transparent ones too.
+  // What lies beneath: the image is blended over this bitmap's area at (backgroundX, backgroundY),
+  // where the bitmap reaches. Without one the image's pixels are copied as they are, transparent
+  // ones too.
   CGsvBmp* background = nullptr;
   int32_t backgroundX = 0, backgroundY = 0;
 };

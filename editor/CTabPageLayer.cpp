@@ -35,10 +35,15 @@ struct Beneath {
   int x, y;
 };
 
-// Of the containers declared before children[index], the last whose area holds the child's top
-// left; the page's background when none does.
+// Of the containers declared before children[index], the last whose area holds the child's
+// centre; the page's background when none does.
 Beneath ContainerBeneath(const CLayoutItem* children, int32_t index, CGsvBmp* page) {
   const CLayoutItem& item = children[index];
+  // An image's item without a size has the image's.
+  const CGsvBmp* own = Is(item.kind, "bmp") && item.resource ? Bitmap(item.resource) : nullptr;
+  const int itemW = item.width > 0 ? item.width : own ? own->GetWidth() : 0;
+  const int itemH = item.height > 0 ? item.height : own ? own->GetHeight() : 0;
+  const int x = item.x + itemW / 2, y = item.y + itemH / 2;
   for (int32_t i = index - 1; i >= 0; --i) {
     const CLayoutItem& c = children[i];
     if (!Is(c.kind, "bmp") || (c.code != GsvLayoutClass::kContainer && c.code != GsvLayoutClass::kHeaderContainer) ||
@@ -47,7 +52,7 @@ Beneath ContainerBeneath(const CLayoutItem* children, int32_t index, CGsvBmp* pa
     CGsvBmp* image = Bitmap(c.resource);
     if (!image) continue;
     const int w = c.width > 0 ? c.width : image->GetWidth(), h = c.height > 0 ? c.height : image->GetHeight();
-    if (item.x >= c.x && item.x < c.x + w && item.y >= c.y && item.y < c.y + h) return {image, c.x, c.y};
+    if (x >= c.x && x < c.x + w && y >= c.y && y < c.y + h) return {image, c.x, c.y};
   }
   return {page, 0, 0};
 }

@@ -246,8 +246,11 @@ void CXBCtrlEnvelopeGraph::Draw(CGsvOffscreenContext* offscreen) {
   const float opacity = graph_paint::OpacityOf(*this);
 
   offscreen->ClearRect(r);
-  if (params_.background)
-    offscreen->DrawBitmapAlpha(r, params_.background, opacity, params_.backgroundX - 2, params_.backgroundY - 2);
+  if (params_.background) {
+    // Disabled, the image is veiled rather than faded: faded, the layer beneath would show through.
+    offscreen->DrawBitmap(r, params_.background, params_.backgroundX - 2, params_.backgroundY - 2);
+    if (opacity < 1.0f) GsvFillStraight(offscreen, r, graph_paint::Veil(opacity));
+  }
 
   const int c = SegmentWidth();
   if (selected_ >= 0) {
