@@ -92,8 +92,12 @@ int XEStaticText::RestoredHeight() const {
 void XEStaticText::Draw(CGsvOffscreenContext* offscreen) {
   if (!offscreen || !IsVisible()) return;
   const CGsvRect& r = GetRect();
-  const CGsvRect band{r.left, r.top, r.right, r.top + std::max(RestoredHeight(), 0)};
-  GsvCopyArea(offscreen, band, background_, backgroundX_, backgroundY_);
+  int bandBottom = r.top + std::max(RestoredHeight(), 0);
+  // Below the control the band is restored only as far as the background reaches: past a box's
+  // edge the pixels of what lies beside the box stay.
+  if (background_ && bandBottom > r.bottom)
+    bandBottom = std::max<int>(r.bottom, std::min<int>(bandBottom, r.top + background_->GetHeight() - backgroundY_));
+  GsvCopyArea(offscreen, {r.left, r.top, r.right, bandBottom}, background_, backgroundX_, backgroundY_);
   if (!font_ || text_.empty()) return;
   const XEStaticTextPlacement p = Place(hAlign_, hMargin_, vAlign_, vMargin_, r.Width(), r.Height(),
                                         GsvGetTextWidth(font_, text_.c_str()), font_->textHeight);

@@ -247,9 +247,10 @@ void CXBCtrlEnvelopeGraph::Draw(CGsvOffscreenContext* offscreen) {
 
   offscreen->ClearRect(r);
   if (params_.background) {
-    // Disabled, the image is veiled rather than faded: faded, the layer beneath would show through.
+    // Disabled, the graph's frame is veiled rather than faded (faded, the layer beneath would
+    // show through); an overview's graph stands on its box, which stays as it is.
     offscreen->DrawBitmap(r, params_.background, params_.backgroundX - 2, params_.backgroundY - 2);
-    if (opacity < 1.0f) GsvFillStraight(offscreen, r, graph_paint::Veil(opacity));
+    if (opacity < 1.0f && !overview_) GsvFillStraight(offscreen, r, graph_paint::Veil(opacity));
   }
 
   const int c = SegmentWidth();
