@@ -369,7 +369,6 @@ CXBCtrlEnvelopeGraph* XEControlCreater::CreateEnvelopeGraphMini(int x, int y, in
   CEnvelopeGraphParams p;
   // 64 x 36: the control with its margins is 70 x 42, under the title of an overview box.
   p.x = originX + x + 2, p.y = originY + y + 2, p.width = 64, p.height = 36;
-  p.background = background, p.backgroundX = x + 2, p.backgroundY = y + 2;
   p.pointCount = 6, p.minimum = 0, p.maximum = 198;
   p.lineColour = 0xFF0000FF, p.fillColour = 0x7E0000FF, p.handleFillColour = 0xFF000099, p.handleFrameColour = kBlack;
   p.keyStepAdjust = 0, p.signedLevels = kind == 2 ? 0 : 1, p.pointFlags = kEnvelopeFlags;
@@ -411,8 +410,7 @@ CXBCtrlVU07FilterGraph* XEControlCreater::CreateFilterGraph(int x, int y, uint32
 
 CXBCtrlVU07FilterGraph* XEControlCreater::CreateFilterGraphMini(int x, int y, int controlId) const {
   // 37 x 24: the control with its margins is 43 x 30, two of them side by side in an overview box.
-  CFilterGraphParams p = FilterParams(originX, originY, x, y, 37, 24, 0xFF0000FF);
-  p.background = background;
+  const CFilterGraphParams p = FilterParams(originX, originY, x, y, 37, 24, 0xFF0000FF);
   auto* c = new CXBCtrlVU07FilterGraph;
   if (c->Create(&p, controlId, 0)) {
     PresetFilterPoints(c);

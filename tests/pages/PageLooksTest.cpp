@@ -12,10 +12,13 @@
 
 #include "controls/CMMPCtrlFlash.h"
 #include "controls/XEStaticControls.h"
+#include "controls/graphs/CXBCtrlEnvelopeGraph.h"
+#include "controls/graphs/CXBCtrlFilterGraph.h"
 #include "editor/CTabPageLayer.h"
 #include "editor/XEControlContainer.h"
 #include "tests/editor/EditorOnSimFixture.h"
 #include "tests/host/HostWalkPlan.h"
+#include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvBitmapFont.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvOffscreenContext.h"
@@ -73,6 +76,13 @@ bool InCorner(const CGsvRect& r, int x, int y) {
   const bool atSide = x < r.left + kCorner || x >= r.right - kCorner;
   const bool atEnd = y < r.top + kCorner || y >= r.bottom - kCorner;
   return atSide && atEnd;
+}
+
+// The overview's small graphs have no image of their own: they show what lies beneath them.
+bool IsOverviewGraph(const CGsvControl* c) {
+  const auto* envelope = dynamic_cast<const CXBCtrlEnvelopeGraph*>(c);
+  const auto* filter = dynamic_cast<const CXBCtrlFilterGraph*>(c);
+  return (envelope && !envelope->GetParams().background) || (filter && !filter->GetParams().background);
 }
 
 std::string Where(const std::string& page, const CGsvControl& c) {
@@ -139,6 +149,7 @@ TEST_F(PageLooks, NoControlLeavesAHoleInItsPage) {
           if (c->IsVisible() && x >= r.left && x < r.right && y >= r.top && y < r.bottom) top = c;
         }
         if (top && InCorner(top->GetRect(), x, y)) continue;
+        if (IsOverviewGraph(top)) continue;
         ++holes[top];
         CGsvRect& span = spans.try_emplace(top, CGsvRect{x, y, x + 1, y + 1}).first->second;
         span.Set(std::min<int>(span.left, x), std::min<int>(span.top, y), std::max<int>(span.right, x + 1),
@@ -173,6 +184,42 @@ TEST_F(PageLooks, EveryControlThatStartsInABoxEndsInIt) {
       }
     }
   });
+}
+
+// A picture shows the box it stands in through its clear pixels: the arpeggio page's tone numbers
+// over the edit box, not the page's background (nor a hole) around the digits.
+TEST_F(PageLooks, APictureShowsTheBoxItStandsInThroughItsClearPixels) {
+  constexpr int kGlobalMode = 6, kGlobalTab = 3, kArpPage = 4;
+  root->ShowPage(kGlobalMode, kArpPage, 0);
+  Settle();
+  CTabPageLayer* page = hostwalk::PageOf(*root, WalkStep{"arp", kGlobalTab, kArpPage, -1});
+  ASSERT_NE(page, nullptr);
+  view.SetNeedsDisplay();
+  view.DisplayNow();
+  CGsvBmp* tone = CBitmapRepository::GetInstance()->GetBitmap("Image_Arp_Tone");
+  ASSERT_NE(tone, nullptr);
+  const XEStaticBmp* picture = nullptr;
+  for (int i = 0; i < page->GetControlCount(); ++i)
+    if (const auto* p = dynamic_cast<const XEStaticBmp*>(page->GetControl(i)); p && p->GetBitmap() == tone) picture = p;
+  ASSERT_NE(picture, nullptr);
+  const XEControlContainer* box = nullptr;
+  const CGsvRect& r = picture->GetRect();
+  for (const XEControlContainer* c : page->GetContainers())
+    if (c->background && r.left >= c->rect.left && r.top >= c->rect.top && r.right <= c->rect.right &&
+        r.bottom <= c->rect.bottom)
+      box = c;
+  ASSERT_NE(box, nullptr) << "the tone numbers stand in no box";
+  const CGsvBmp* drawn = page->GetOffscreen()->GetBitmap();
+  int clear = 0;
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x) {
+      if (tone->Row(y)[x] >> 24) continue;
+      ++clear;
+      ASSERT_EQ(drawn->Row(r.top + y)[r.left + x],
+                box->background->Row(r.top + y - box->rect.top)[r.left + x - box->rect.left])
+          << "at " << x << "," << y << " of the tone numbers";
+    }
+  EXPECT_GT(clear, r.Width() * r.Height() / 2);  // the picture is mostly clear
 }
 
 }  // namespace
