@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int32_t kLastSectionType = 12;  // the setup section's; XESynthLayer::GetSection knows 0 to 12
+
 CGsvBmp* Bitmap(const std::string& name) {
   CBitmapRepository* repository = CBitmapRepository::GetInstance();
   return repository && !name.empty() ? repository->GetBitmap(name) : nullptr;
@@ -155,7 +157,12 @@ bool CTabPageLayer::OnControlClicked(CGsvControl* control, int, int, uint32_t) {
   const Binding binding = FindControlBinding(control);
   if (root && binding.section) {
     const int32_t kind = BrowserKindOf(static_cast<XESoundSelector*>(control)->GetSelectorKind());
-    root->PostRequest(CBackgroundRequest{kind < 12 ? 1 : 3, kind, GetSectionType(), binding.id});
+    // The browser edits the section the selector is bound to, which need not be the page's own
+    // (a play page shows parameters of the edit section).
+    int32_t sectionType = GetSectionType();
+    for (int32_t t = 0; t <= kLastSectionType && GetSection(sectionType, binding.id) != binding.section; ++t)
+      if (GetSection(t, binding.id) == binding.section) sectionType = t;
+    root->PostRequest(CBackgroundRequest{kind < 12 ? 1 : 3, kind, sectionType, binding.id});
   }
   return true;
 }

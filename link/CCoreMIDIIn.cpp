@@ -2,6 +2,7 @@
 
 #include "link/PortNaming.h"
 #include "link/ZRTException.h"
+#include "platform/mainloop/RunLoop.h"
 
 CCoreMIDIIn::CCoreMIDIIn(plimb2::midi::IMidiBackend& backend) : backend_(backend) { lock_.Init(); }
 
@@ -70,6 +71,8 @@ bool CCoreMIDIIn::IsOpen() {
 }
 
 void CCoreMIDIIn::OnPackets(const plimb2::midi::Packet* packets, size_t count) {
+  // The main thread, woken by what the list completes, finds the locks of the delivery released.
+  const plimb2::RunLoop::HeldWakes held;
   lock_.Lock();
   try {
     for (size_t i = 0; i < count; ++i) {
@@ -81,6 +84,18 @@ void CCoreMIDIIn::OnPackets(const plimb2::midi::Packet* packets, size_t count) {
     assembler_.Reset();
   }
   lock_.Unlock();
+}
+
+size_t CCoreMIDIIn::BytesToCome() {
+  lock_.Lock();
+  size_t toCome = 0;
+  if (callback_ && assembler_.InSysEx()) {
+    const size_t told = callback_->BytesToCome(this);
+    const size_t held = assembler_.Held();
+    toCome = told > held ? told - held : 0;
+  }
+  lock_.Unlock();
+  return toCome;
 }
 
 void CCoreMIDIIn::OnShort(const uint8_t* bytes, size_t length) {

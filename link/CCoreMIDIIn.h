@@ -23,6 +23,8 @@ class CCoreMIDIIn final : public IMIDIIn, private plimb2::midi::IPacketSink, pri
 
  private:
   void OnPackets(const plimb2::midi::Packet* packets, size_t count) override;
+  // The callback's count less what the assembler holds back.
+  size_t BytesToCome() override;
   void OnShort(const uint8_t* bytes, size_t length) override;
   void OnSysEx(const uint8_t* bytes, size_t length) override;
   void OnSysExAborted() override;

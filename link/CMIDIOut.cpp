@@ -172,7 +172,8 @@ LinkStatus CMIDIOut::SendSysEx(const uint8_t* data, size_t length) {
   CXMutexLock send(sendLock_);
   if (!IsRunning() || !port_) return linkstatus::kError;
   bool ok = port_->SendSysEx(data, length, SysExTimeoutMs(length));
-  wake_.Signal();
+  // Short messages that came due meanwhile go next; with none queued the sender sleeps on.
+  if (QueuedCount() > 0) wake_.Signal();
   return ok ? linkstatus::kDone : linkstatus::kError;
 }
 

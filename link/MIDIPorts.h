@@ -29,6 +29,9 @@ class IMIDIInCallback {
   // The System Exclusive message being delivered broke off (a status byte or a new F0 came before
   // its F7): drop what arrived of it.
   virtual void OnSysExAborted(IMIDIIn* /*port*/) {}
+  // The bytes still to come of the System Exclusive message being delivered, counted from the
+  // bytes delivered so far (at least that many); 0 when none is open or its length is unknown.
+  virtual size_t BytesToCome(IMIDIIn* /*port*/) { return 0; }
 };
 
 class IMIDIOut {

@@ -25,8 +25,6 @@ CRemoteMIDIImpl::CRemoteMIDIImpl(Setup setup)
       dispatch_(std::make_unique<AsyncDispatchMac::CAsyncDispatchMac>(loop_)),
       request_(ProgressWindowFor(setup), loop_),
       out_(std::make_unique<CoreMIDIOut>(backend_), nullptr) {
-  go_.Init();
-  go_.Reset();
   for (auto& t : trackBanks_) t.store(0xFFFF, std::memory_order_relaxed);
   identity_[0] = sysex::kManufacturer;
 }
@@ -109,7 +107,7 @@ void* CRemoteMIDIImpl::ThreadProc() {
   std::vector<uint8_t> buffer(CSysExRequest::kBlockSize);
   uint64_t last = 0;
   for (;;) {
-    go_.Wait(CXEvent::kInfinite);
+    go_.Wait();
     if (!senderRunning_.load(std::memory_order_acquire)) return nullptr;
     CSysExRequest::Job job;
     if (!request_.TakeJob(job) || job.generation <= last) continue;

@@ -14,6 +14,7 @@
 #include "link/RemoteMIDI.h"
 #include "link/SysExMessages.h"
 #include "link/SysExRequest.h"
+#include "link/WakeWord.h"
 #include "platform/base/AsyncDispatch.h"
 #include "platform/base/XEvent.h"
 #include "platform/base/XThread.h"
@@ -167,6 +168,9 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   void OnShortMessage(IMIDIIn* port, int64_t stamp, const uint8_t* bytes, size_t length) override;
   void OnSysEx(IMIDIIn* port, int64_t stamp, const uint8_t* bytes, size_t length) override;
   void OnSysExAborted(IMIDIIn* port) override;
+  // Of a dump being received whose kind fixes its length (the shortest where several are
+  // allowed): the bytes still missing.
+  size_t BytesToCome(IMIDIIn* port) override;
 
  private:
   struct Pair {  // a bank-select pair (CC 0, CC 32); FFh unknown
@@ -227,7 +231,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
 
   // Sender thread.
   CXThread sender_;
-  CXEvent go_;
+  CWakeWord go_;
   std::atomic<bool> senderRunning_{false};
 
   std::atomic<IRemoteMIDICallback*> callback_{nullptr};

@@ -23,6 +23,23 @@ size_t DataLimit(const sysex::DumpKindInfo& info) {
 
 int CombinationBankOf(uint8_t code) { return (code & 0x40) ? (code & 0x7F) - 57 : code; }
 
+// The fewest bytes in all of the dump whose header this is; 0 when its kind leaves them open.
+size_t LeastTotal(View header) {
+  if (header.size() >= sysex::kCurrentBufferHeaderLength &&
+      header[6] == static_cast<uint8_t>(sysex::Fn::kCurrentBufferDump)) {
+    const uint32_t size = header[7] <= sysex::kCurrentMulti ? sysex::CurrentBufferDataSize(header[7]) : 0;
+    return size ? sysex::CurrentBufferTotal(size) : 0;
+  }
+  if (header.size() < sysex::kDumpHeaderLength || header[6] != static_cast<uint8_t>(sysex::Fn::kDump)) return 0;
+  const sysex::DumpKindInfo* info = sysex::FindDumpKind(header[7]);
+  if (!info) return 0;
+  uint32_t least = 0;
+  for (uint32_t s : info->dataSizes) {
+    if (s && (!least || s < least)) least = s;
+  }
+  return least ? sysex::DumpTotal(least) : 0;
+}
+
 }  // namespace
 
 void CRemoteMIDIImpl::OnSysEx(IMIDIIn* port, int64_t, const uint8_t* bytes, size_t length) {
@@ -59,6 +76,15 @@ void CRemoteMIDIImpl::OnSysEx(IMIDIIn* port, int64_t, const uint8_t* bytes, size
 
 void CRemoteMIDIImpl::OnSysExAborted(IMIDIIn* port) {
   if (port == input_.load(std::memory_order_acquire)) buffer_.Reset();
+}
+
+size_t CRemoteMIDIImpl::BytesToCome(IMIDIIn* port) {
+  if (port != input_.load(std::memory_order_acquire)) return 0;
+  return buffer_.WithLock([](const CReceiveBuffer::State& s, const std::vector<uint8_t>& raw) -> size_t {
+    if (!s.inMessage || !s.unpacking || s.discard || s.overflow) return 0;
+    const size_t least = LeastTotal(View(raw.data(), raw.size()));
+    return least > s.received ? least - s.received : 0;
+  });
 }
 
 void CRemoteMIDIImpl::ParseSysEx(bool complete) {

@@ -131,9 +131,12 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   const std::string_view bytes = StreamBytes(stream, held);
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bytes.size() < 5) return true;
-  if (!StageListRunning()) return LoadChunkNow(data, bytes.size(), skipTransmit);
-  // A stage list runs (the connect's sync, a transmission): the chunk is checked now, kept, and
-  // loaded once the list has ended. A newer chunk of the same kind replaces it.
+  const bool running = StageListRunning();
+  if (!running && !HasWaitingChunk()) return LoadChunkNow(data, bytes.size(), skipTransmit);
+  // A stage list runs (the connect's sync, a transmission), or its end has queued the load of a
+  // chunk that waited for it, which would load over one loaded now: the chunk is checked now,
+  // kept, and loaded once the list has ended. A newer chunk of the same kind replaces the
+  // waiting one.
   // Over a copy of the image, as its load will be: the names it leaves current are answered
   // until it loads.
   std::vector<uint8_t> scratch(image_.get(), image_.get() + img::kImageSize);
@@ -152,6 +155,8 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
     loadingOrigins_ = nullptr;
   }
   (skipTransmit ? waitingPreset_ : waitingBank_).assign(data, data + bytes.size());
+  // No list to end: the load is queued from here too (a waiting chunk's own may be missing).
+  if (!running) PostLater(kWaitingChunkEvent);
   return true;
 }
 

@@ -367,6 +367,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   SliceOrigin OriginOf(ImageSlice slice);
   // A host chunk that came while a stage list ran and waits for its end.
   bool HasWaitingChunk() const { return !waitingBank_.empty() || !waitingPreset_.empty(); }
+  // A stage list runs (the connect's sync, a command's or a chunk's transmission): a host chunk
+  // given now waits for its end.
+  bool StageListRunning() const;
   // Runs a chunk's transmission now (the posted event does the same).
   LinkStatus TransmitChunk();
 
@@ -464,7 +467,6 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void SendLocalControl(int32_t value);
   LinkStatus TransferAtConnect();
   // The host chunk (ModelHostChunk.cpp).
-  bool StageListRunning() const;
   void AfterStageList();
   void PostLater(uint32_t event);
   bool LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit);

@@ -463,8 +463,12 @@ void WriteBrowser::Write() {
     int32_t sub = 0;
     categoryArg = GetStoredSoundCategory(library, mode, ref, &sub);
   }
-  if (category_) SetSoundCategory(library, mode, category_->GetValue());
-  if (subCategory_) SetSoundSubCategory(library, mode, subCategory_->GetValue());
+  // Category and sub-category share one byte of the sound, sent whole with either: only a
+  // changed one is set, so that an unchanged byte is not sent a second time.
+  if (category_ && category_->GetValue() != GetSoundCategory(library, mode))
+    SetSoundCategory(library, mode, category_->GetValue());
+  if (subCategory_ && subCategory_->GetValue() != GetSoundSubCategory(library, mode))
+    SetSoundSubCategory(library, mode, subCategory_->GetValue());
   if (name_) {
     if (Q52730::ISection* sound = model->GetSoundSection(mode)) sound->SetValueText(kNameParam, name_->GetData());
   }

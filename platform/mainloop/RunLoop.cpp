@@ -107,8 +107,34 @@ void RunLoop::Purge(TargetId target) {
   }
 }
 
+namespace {
+thread_local RunLoop::HeldWakes* tHeldWakes = nullptr;
+}  // namespace
+
+RunLoop::HeldWakes::HeldWakes() {
+  if (tHeldWakes) return;
+  tHeldWakes = this;
+  outermost_ = true;
+}
+
+RunLoop::HeldWakes::~HeldWakes() {
+  if (!outermost_) return;
+  tHeldWakes = nullptr;
+  for (size_t i = 0; i < count_; ++i) loops_[i]->Wake();
+}
+
+bool RunLoop::HeldWakes::Hold(RunLoop* loop) {
+  for (size_t i = 0; i < count_; ++i) {
+    if (loops_[i] == loop) return true;
+  }
+  if (count_ == kLoops) return false;
+  loops_[count_++] = loop;
+  return true;
+}
+
 void RunLoop::Wake() {
   if (wakeFd_ < 0) return;
+  if (tHeldWakes && tHeldWakes->Hold(this)) return;
   uint64_t one = 1;
   ssize_t n = write(wakeFd_, &one, sizeof one);
   (void)n;  // EAGAIN: the counter is already non-zero, the loop wakes anyway

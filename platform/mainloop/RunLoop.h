@@ -80,6 +80,26 @@ class RunLoop {
   void PostOutermost(TargetId target, Task task);
   void Purge(TargetId target);
   void Wake();
+
+  // While one lives on a thread (the outermost, when nested), that thread's Wake calls are held
+  // and made when it ends, once per loop: a loop woken by work posted under a lock it then takes
+  // does not wake only to wait for that lock. Not for a scope that waits for a loop to act, nor
+  // one that outlives a loop it wakes.
+  class HeldWakes {
+   public:
+    HeldWakes();
+    ~HeldWakes();
+    HeldWakes(const HeldWakes&) = delete;
+    HeldWakes& operator=(const HeldWakes&) = delete;
+    // False when this scope holds no more loops: the caller wakes at once.
+    bool Hold(RunLoop* loop);
+
+   private:
+    static constexpr size_t kLoops = 4;
+    bool outermost_ = false;
+    RunLoop* loops_[kLoops] = {};
+    size_t count_ = 0;
+  };
   bool IsOwnerThread() const;
   int64_t NowMs() const { return clock_->NowMs(); }
   size_t PendingTasks() const;

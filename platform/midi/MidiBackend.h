@@ -31,6 +31,10 @@ class IPacketSink {
  public:
   virtual ~IPacketSink() = default;
   virtual void OnPackets(const Packet* packets, size_t count) = 0;
+  // On the input thread, after OnPackets: the bytes still to come of a message that what was
+  // delivered left open (at least that many), or 0 when none is open or its length is unknown.
+  // A backend may let that many collect before it delivers them.
+  virtual size_t BytesToCome() { return 0; }
 };
 
 // An open output. Deleting it closes it.

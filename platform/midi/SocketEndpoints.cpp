@@ -13,6 +13,8 @@
 
 #include "platform/base/XThread.h"
 #include "platform/mainloop/Clock.h"
+#include "platform/midi/DatagramBatch.h"
+#include "platform/midi/ReadBatcher.h"
 #include "platform/midi/SocketWire.h"
 
 namespace plimb2::midi {
@@ -49,7 +51,9 @@ class SocketOutput final : public IOutputConnection {
   int fd_;
 };
 
-// Reads packet lists on its own thread until closed; a hang-up just ends the input.
+// Reads packet lists on its own thread until closed; a hang-up just ends the input. While a long
+// message arrives at a steady pace, its data collects in the socket for a while between reads
+// (ReadBatcher), so that the reader wakes once per hold instead of once per datagram.
 class SocketInput final : public IInputConnection, private IXThreadProc {
  public:
   SocketInput(int fd, IPacketSink* sink) : fd_(fd), sink_(sink) {
@@ -72,19 +76,31 @@ class SocketInput final : public IInputConnection, private IXThreadProc {
 
  private:
   void* ThreadProc() override {
-    std::vector<uint8_t> buffer(wire::kMaxDatagram);
+    DatagramBatch batch;
+    ReadBatcher batcher;
     std::vector<Packet> packets;
     bool connected = true;
+    int64_t holdMs = 0;
     while (running_.load()) {
-      pollfd p[2] = {{stopFd_, POLLIN, 0}, {connected ? fd_ : -1, POLLIN, 0}};
-      int r = poll(p, 2, -1);
+      // During a hold only a stop is listened for.
+      pollfd p[2] = {{stopFd_, POLLIN, 0}, {connected && holdMs == 0 ? fd_ : -1, POLLIN, 0}};
+      int r = poll(p, 2, holdMs > 0 ? static_cast<int>(holdMs) : -1);
       if (r < 0) {
         if (errno == EINTR) continue;
         break;
       }
       if (p[0].revents) break;
-      if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-        connected = Drain(buffer, packets);
+      const bool held = holdMs > 0;
+      holdMs = 0;
+      if (held || (p[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+        size_t bytes = 0;
+        connected = Drain(batch, packets, bytes);
+        if (!connected) continue;
+        if (bytes == 0) {
+          batcher.Reset();
+        } else {
+          holdMs = batcher.AfterRead(MonotonicClock::Now(), bytes, sink_->BytesToCome());
+        }
       } else if (p[1].revents & POLLNVAL) {
         connected = false;
       }
@@ -93,25 +109,19 @@ class SocketInput final : public IInputConnection, private IXThreadProc {
   }
 
   // Delivers the datagrams waiting, in order, on one wake-up; false once the peer hung up. A
-  // burst longer than kMaxDrain goes back through poll, which also sees a stop.
-  bool Drain(std::vector<uint8_t>& buffer, std::vector<Packet>& packets) {
-    constexpr int kMaxDrain = 64;
-    for (int i = 0; i < kMaxDrain && running_.load(); ++i) {
-      size_t n = 0;
-      switch (wire::ReceiveDatagram(fd_, buffer.data(), buffer.size(), n)) {
-        case wire::Received::kData:
-          if (wire::DecodePacketList(buffer.data(), n, packets) && !packets.empty()) {
-            sink_->OnPackets(packets.data(), packets.size());
-          }
-          break;
-        case wire::Received::kHangUp:
-          return false;
-        case wire::Received::kNothing:
-          return true;
-        case wire::Received::kEmpty:
-        case wire::Received::kDropped:
-          break;
+  // burst longer than kMaxRounds batches goes back through poll, which also sees a stop.
+  bool Drain(DatagramBatch& batch, std::vector<Packet>& packets, size_t& bytes) {
+    constexpr int kMaxRounds = 8;
+    for (int round = 0; round < kMaxRounds && running_.load(); ++round) {
+      const DatagramBatch::Result got = batch.Receive(fd_);
+      for (size_t i = 0; i < got.count && running_.load(); ++i) {
+        bytes += batch.Length(i);
+        if (wire::DecodePacketList(batch.Data(i), batch.Length(i), packets) && !packets.empty()) {
+          sink_->OnPackets(packets.data(), packets.size());
+        }
       }
+      if (got.hangUp) return false;
+      if (got.drained) return true;
     }
     return true;
   }

@@ -177,14 +177,15 @@ Received ReceiveDatagram(int fd, uint8_t* buffer, size_t size, size_t& length) {
     if (errno == ECONNRESET || errno == ENOTCONN) return Received::kHangUp;
     return Received::kDropped;
   }
+  return PeerHasGone(fd) ? Received::kHangUp : Received::kEmpty;
+}
+
+bool PeerHasGone(int fd) {
   pollfd p{fd, POLLIN | POLLRDHUP, 0};
-  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR))) {
-    // Datagrams the peer sent before it went are still read first.
-    int queued = 0;
-    if (ioctl(fd, FIONREAD, &queued) == 0 && queued > 0) return Received::kEmpty;
-    return Received::kHangUp;
-  }
-  return Received::kEmpty;
+  if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLHUP | POLLRDHUP | POLLERR))) return false;
+  // Datagrams the peer sent before it went are still read first.
+  int queued = 0;
+  return !(ioctl(fd, FIONREAD, &queued) == 0 && queued > 0);
 }
 
 std::optional<std::string> ReadInfoFile(const std::string& path) {

@@ -62,6 +62,9 @@ enum class Received {
 // Receives one datagram without blocking. A SOCK_SEQPACKET socket reads 0 bytes both for an
 // empty datagram and at the peer's hang-up; the hang-up is told apart by poll.
 Received ReceiveDatagram(int fd, uint8_t* buffer, size_t size, size_t& length);
+// After a read of 0 bytes: true when that was the peer's hang-up rather than an empty datagram
+// (the peer has gone and nothing it sent is still waiting).
+bool PeerHasGone(int fd);
 
 // Reads a device's description file: a regular file of this user, opened without following a
 // link and without blocking (a FIFO or a device node is refused, never waited on), at most

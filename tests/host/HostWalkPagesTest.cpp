@@ -16,60 +16,16 @@
 #include "editor/PageMaker.h"
 #include "editor/PageMenuCommands.h"
 #include "link/SysExMessages.h"
-#include "tests/editor/EditorOnSimFixture.h"
-#include "tests/host/HostWalkPlan.h"
-#include "tests/pages/PageShot.h"
+#include "tests/host/HostWalkFixture.h"
 #include "toolkit/GsvList.h"
 #include "toolkit/GsvMessageBox.h"
-#include "toolkit/LayoutTable.h"
 
 namespace {
 
 using hostwalk::WalkStep;
 
-class HostWalkPages : public editortest::EditorOnSimulator {
+class HostWalkPages : public hostwalk::WalkOnSimulator {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Settle();
-    sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  // The model's work and the editor's ticks until both rest.
-  void Settle() {
-    for (int i = 0; i < 4; ++i) {
-      loop.RunUntilIdle();
-      sim.WaitIdle(2000);
-      loop.RunUntilIdle();
-      editor->OnTimer();
-    }
-  }
-  CTabPageLayer* ModalPage() const {
-    CTabControl* strip = root->GetModalTab();
-    return strip && strip->GetPageCount() == 1 ? dynamic_cast<CTabPageLayer*>(strip->GetPage(0)->GetPageLayer())
-                                               : nullptr;
-  }
-  void Shot(const CGsvWindowLayer& layer, const std::string& name) {
-    std::string error;
-    EXPECT_TRUE(pagetest::WritePageShot(view, layer, name, &error)) << error;
-    shots.push_back(name);
-  }
-  // A click in the middle of a control of a page, through the view.
-  void Press(const CGsvWindowLayer& page, const CGsvControl& control) {
-    const CGsvRect& r = control.GetRect();
-    const int x = page.GetRect().left + r.left + r.Width() / 2, y = page.GetRect().top + r.top + r.Height() / 2;
-    view.Press(CGsvHeadlessView::kLeftButton, x, y);
-    view.Release(CGsvHeadlessView::kLeftButton, x, y);
-    Settle();
-  }
   // A press in the middle of the first list the modal page shows: a selector's item chosen.
   void UseModal(CTabPageLayer* page) {
     for (int i = 0; i < page->GetControlCount(); ++i) {
@@ -127,8 +83,6 @@ class HostWalkPages : public editortest::EditorOnSimulator {
     }
   }
 
-  BackgroundLayer* root = nullptr;
-  std::vector<std::string> shots;
   std::set<std::string> menuSeen;
 };
 
@@ -180,16 +134,22 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     EXPECT_TRUE(page->IsVisible());
     modesShown.insert(step.mode);
     Shot(*page, step.name);
-    // The selectors of a page with a lower strip are walked on its sub-pages' steps.
-    if (step.sub < 0 && page->GetLowerTabStrip()) {
-      WalkPageMenu(page, hostwalk::ModeName(step.mode), step.name);
-      continue;
-    }
+    // A page with a lower strip holds controls of its own beside the sub-pages', which are walked
+    // on the sub-pages' steps.
+    // A page's uses are checked alone: the walk itself may pick the same value again on
+    // another page that shows the same parameter.
+    sim.ClearTranscript();
     WalkSelectors(page, step.name);
     if (step.sub < 0) WalkPageMenu(page, hostwalk::ModeName(step.mode), step.name);
+    const std::vector<synthtest::Bytes> repeated = RepeatedEdits(synthtest::FromEditor(sim));
+    std::string repeatedText;
+    for (const synthtest::Bytes& m : repeated) {
+      for (uint8_t b : m) repeatedText += " " + std::to_string(b);
+      repeatedText += " |";
+    }
+    EXPECT_TRUE(repeated.empty()) << "an edit was sent twice:" << repeatedText;
   }
   EXPECT_EQ(modesShown.size(), 5u) << "a mode's strip is missing";
-  EXPECT_TRUE(RepeatedEdits(synthtest::FromEditor(sim)).empty()) << "an edit was sent twice";
   std::string list;
   for (const std::string& s : shots) list += s + " ";
   RecordProperty("shots", list);

@@ -1,28 +1,38 @@
 // The walk in the real host: the built "PLIMB2 Editor" beside the simulator program under a
 // private X server, clicked as a user does (XTest, one click a step) through every mode, tab and
-// sub-tab of the plan read off the editor built headless; a shot of each step goes to the
-// page-shot folder. The editor says nothing on standard error beyond the known sequencer line,
-// and sends no parameter change twice. The selectors and dialogs are walked headless
-// (HostWalkPagesTest.cpp).
+// sub-tab of the plan read off the editor built headless, then one selector opened, an item
+// chosen and OK pressed; a shot of each step goes to the page-shot folder. The editor says
+// nothing on standard error beyond the known sequencer line, and sends no edit twice. Every
+// selector, dialog and drop-down is used headless (HostWalkPagesTest.cpp, HostWalkUseTest.cpp).
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "controls/CMMPCtrlList.h"
+#include "controls/CTabControl.h"
+#include "controls/XESoundSelector.h"
+#include "editor/CTabPageLayer.h"
+#include "editor/PageMaker.h"
+#include "pages/global_browsers/BlueBrowserBase.h"
+#include "pages/global_browsers/ValueListSelector.h"
 #include "plugin/InstanceLock.h"
 #include "resources/PngIo.h"
 #include "tests/editor/EditorOnSimFixture.h"
 #include "tests/host/FakeLogind.h"
 #include "tests/host/HostWalkPlan.h"
 #include "tests/host/Subprocess.h"
+#include "toolkit/GsvSwitches.h"
 #include "toolkit/LayoutTable.h"
 
 // After gtest and our headers: Xlib's macros (None, Status) would break them.
@@ -83,6 +93,17 @@ std::vector<std::string> RepeatedEdits(const std::vector<Line>& lines) {
   return out;
 }
 
+// A parameter change (41h, 4Fh, 53h, 54h after the header), program change or bank select, from
+// a transcript line's hex bytes.
+bool IsEditLine(const std::string& hex) {
+  std::istringstream bytes(hex);
+  std::string b[7];
+  for (std::string& x : b) bytes >> x;
+  if (b[0] == "F0") return b[6] == "41" || b[6] == "4F" || b[6] == "53" || b[6] == "54";
+  if (b[0].size() == 2 && b[0][0] == 'C') return true;
+  return b[0].size() == 2 && b[0][0] == 'B' && (b[1] == "00" || b[1] == "20");
+}
+
 skin::RgbaImage Shot(Display* display, Window view) {
   skin::RgbaImage shot(kEditorWidth, kEditorHeight);
   XImage* image = XGetImage(display, view, 0, 0, kEditorWidth, kEditorHeight, AllPlanes, ZPixmap);
@@ -137,28 +158,86 @@ TEST(HostWalkEdits, ARepeatedParameterChangeIsFound) {
   EXPECT_EQ(RepeatedEdits({a, reply, a, b}), std::vector<std::string>{a.bytes});
 }
 
+// A selector of the first tab page used as a user does: where its press, the press on another
+// item of its list and the press on OK go, in the view.
+struct SelectorUse {
+  int tabStep = -1;  // the plan's step that shows the page
+  int selectorX = -1, selectorY = -1, itemX = -1, itemY = -1, okX = -1, okY = -1;
+};
+
 // The plan from the editor built headless over the in-process simulated instrument: the same
 // pages and places as in the host.
 class HostWalk : public editortest::EditorOnSimulator {
  protected:
-  std::vector<hostwalk::WalkStep> MakePlan() {
+  std::vector<hostwalk::WalkStep> MakePlan(SelectorUse* use) {
     EXPECT_TRUE(CLayoutTable::Acquire());
     AcquireSkin();
     EXPECT_TRUE(Model().Connect(false, true));
     MakeEditor();
     BackgroundLayer* root = AttachView();
     std::vector<hostwalk::WalkStep> plan = root ? hostwalk::MakePlan(*root) : std::vector<hostwalk::WalkStep>{};
+    if (root) FindSelectorUse(*root, plan, use);
     EditorOnSimulator::TearDown();
     CLayoutTable::Release();
     return plan;
+  }
+  void Tick() {
+    for (int i = 0; i < 3; ++i) {
+      loop.RunUntilIdle();
+      sim.WaitIdle(2000);
+      loop.RunUntilIdle();
+      editor->OnTimer();
+    }
+  }
+  // The first page of program mode's strip, its first enabled selector opened headless for its
+  // list's and OK's places, and closed again.
+  void FindSelectorUse(BackgroundLayer& root, const std::vector<hostwalk::WalkStep>& plan, SelectorUse* use) {
+    for (size_t i = 0; i < plan.size() && use->tabStep < 0; ++i)
+      if (plan[i].mode == IPageMaker::kProgramStrip && plan[i].tab == 0 && plan[i].sub < 0) use->tabStep = static_cast<int>(i);
+    if (use->tabStep < 0) return;
+    hostwalk::Apply(root, plan[static_cast<size_t>(use->tabStep)]);
+    Tick();
+    CTabPageLayer* page = hostwalk::PageOf(root, plan[static_cast<size_t>(use->tabStep)]);
+    for (int i = 0; page && i < page->GetControlCount() && use->selectorX < 0; ++i) {
+      auto* selector = dynamic_cast<XESoundSelector*>(page->GetControl(i));
+      if (!selector || !selector->IsVisible() || !selector->IsEnabled() || !page->FindControlBinding(selector).section)
+        continue;
+      const CGsvRect& r = selector->GetRect();
+      const int x = page->GetRect().left + r.left + r.Width() / 2, y = page->GetRect().top + r.top + r.Height() / 2;
+      view.Press(CGsvHeadlessView::kLeftButton, x, y);
+      view.Release(CGsvHeadlessView::kLeftButton, x, y);
+      Tick();
+      CTabControl* strip = root.GetModalTab();
+      auto* modal = strip && strip->GetPageCount() == 1 ? dynamic_cast<CTabPageLayer*>(strip->GetPage(0)->GetPageLayer()) : nullptr;
+      CMMPCtrlList* list = nullptr;
+      CGsvCtrlSwitch* ok = nullptr;
+      if (auto* p = dynamic_cast<BlueBrowserBase*>(modal)) list = p->GetList(), ok = p->GetOkSwitch();
+      if (auto* p = dynamic_cast<ValueListSelector*>(modal)) list = p->GetList(), ok = p->GetOkSwitch();
+      for (int item = 0; list && ok && item < list->GetItemCount(); ++item) {
+        const CGsvCtrlListItem* it = list->GetItem(item);
+        if (!it->IsEnabled() || it->IsSelected() || list->GetSlotOfIndex(item) < 0) continue;
+        const CGsvPoint origin = list->GetSlotOrigin(list->GetSlotOfIndex(item));
+        const CGsvRect& lr = list->GetRect();
+        use->itemX = modal->GetRect().left + origin.x + lr.Width() / std::max(1, list->GetItemsPerLine()) / 2;
+        use->itemY = modal->GetRect().top + origin.y + lr.Height() / std::max(1, list->GetLinesPerView()) / 2;
+        const CGsvRect& o = ok->GetRect();
+        use->okX = modal->GetRect().left + o.left + o.Width() / 2, use->okY = modal->GetRect().top + o.top + o.Height() / 2;
+        use->selectorX = x, use->selectorY = y;
+        break;
+      }
+      root.CloseModal();
+      Tick();
+    }
   }
   void TearDown() override {}
 };
 
 TEST_F(HostWalk, EveryModeTabAndSubTabClickedOnceShowsItsPage) {
   if (!fs::is_directory(PLIMB2_BUNDLE_PATH)) GTEST_SKIP() << "plug-in bundle not built: " << PLIMB2_BUNDLE_PATH;
-  const std::vector<hostwalk::WalkStep> plan = MakePlan();
+  SelectorUse use;
+  const std::vector<hostwalk::WalkStep> plan = MakePlan(&use);
   ASSERT_FALSE(plan.empty());
+  ASSERT_GE(use.selectorX, 0) << "no selector to use on program mode's first page";
 
   // A system bus with logind on it, so that the editor's session hooks have what they look for.
   TempDir busDir;
@@ -247,6 +326,47 @@ TEST_F(HostWalk, EveryModeTabAndSubTabClickedOnceShowsItsPage) {
     std::string error;
     EXPECT_TRUE(skin::WritePng(shots + "/host-" + step.name + ".png", shot, &error)) << error;
     before = std::move(shot);
+  }
+
+  // A selector of program mode's first page opened, another item chosen and OK pressed: each
+  // press changes the view, and the choice reaches the instrument once.
+  {
+    SCOPED_TRACE("selector");
+    const hostwalk::WalkStep& mode = plan[0];
+    const hostwalk::WalkStep& tab = plan[static_cast<size_t>(use.tabStep)];
+    Click(display, view, mode.x, mode.y);
+    Click(display, view, tab.x, tab.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const size_t linesBefore = ReadTranscript(transcript).size();
+    const auto pressChanges = [&](int x, int y, const std::string& shotName) {
+      skin::RgbaImage was = Shot(display, view);
+      Click(display, view, x, y);
+      skin::RgbaImage shot = Shot(display, view);
+      for (int tries = 0; tries < 50 && ChangedPixels(was, shot) <= 50; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        shot = Shot(display, view);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      shot = Shot(display, view);
+      EXPECT_GT(ChangedPixels(was, shot), 50) << shotName << ": the press changed nothing";
+      std::string error;
+      EXPECT_TRUE(skin::WritePng(shots + "/host-walk-" + shotName + ".png", shot, &error)) << error;
+    };
+    pressChanges(use.selectorX, use.selectorY, "selector-open");
+    pressChanges(use.itemX, use.itemY, "selector-chosen");
+    pressChanges(use.okX, use.okY, "selector-ok");
+    // The link falls quiet after the choice.
+    for (auto size = fs::file_size(transcript), was = size + 1; size != was; size = fs::file_size(transcript)) {
+      was = size;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    const std::vector<Line> lines = ReadTranscript(transcript);
+    std::vector<Line> used(lines.begin() + static_cast<std::ptrdiff_t>(std::min(linesBefore, lines.size())), lines.end());
+    std::map<std::string, int> edits;
+    for (const Line& l : used)
+      if (l.fromEditor && IsEditLine(l.bytes)) ++edits[l.bytes];
+    EXPECT_FALSE(edits.empty()) << "the choice sent nothing";
+    for (const auto& [bytes, count] : edits) EXPECT_EQ(count, 1) << "sent " << count << " times:" << bytes;
   }
   XCloseDisplay(display);
 

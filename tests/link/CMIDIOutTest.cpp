@@ -363,6 +363,15 @@ TEST_F(TimedOutput, SysExGoesStraightToThePortWithABoundedWait) {
   EXPECT_EQ(out.SendSysEx(sx.data(), sx.size()), linkstatus::kError);
 }
 
+TEST_F(TimedOutput, AMessageThatCameDueUnnoticedGoesOutAfterTheNextSysEx) {
+  EXPECT_EQ(Send(1010, 10), linkstatus::kDone);
+  clock.Set(1010);  // due, and nothing woke the sender
+  const uint8_t sx[] = {0xF0, 0x01, 0xF7};
+  EXPECT_EQ(out.SendSysEx(sx, sizeof sx), linkstatus::kDone);
+  ASSERT_TRUE(port.WaitFor(2));
+  EXPECT_EQ(out.QueuedCount(), 0);
+}
+
 TEST(TimedOutputOpen, APortThatFailsLeavesItClosed) {
   FakePort::Shared port;
   port.openFails = true;

@@ -253,6 +253,38 @@ TEST_F(IncomingTest, CancelDiscardsTheRestOfTheDumpBeingReceived) {
   EXPECT_EQ(model.Named("OnPrograms").size(), 1u);
 }
 
+TEST_F(IncomingTest, ADumpBeingReceivedTellsItsInputTheBytesStillToCome) {
+  struct Case {
+    const char* name;
+    Bytes message;
+    size_t least;  // the fewest bytes of its kind in all; 0: open
+  };
+  const std::vector<Case> cases = {
+      {"a program bank", sysex::BuildDump(0, 0x0F, 1, 0, 0, Bytes(273920, 1)), sysex::DumpTotal(273920)},
+      {"drum kits of one bank or all: the shortest kind counts", sysex::BuildDump(0, 0x12, 0x40, 0, 0, Bytes(139648, 1)),
+       sysex::DumpTotal(139648)},
+      {"the current program", sysex::BuildCurrentBufferDump(0, sysex::kCurrentProgram, Bytes(2140, 1)),
+       sysex::CurrentBufferTotal(2140)},
+      {"a song, whose length is open", sysex::BuildDump(0, 0x08, 0, 0, 3, Bytes(4000, 1)), 0},
+  };
+  constexpr size_t kHead = 1500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(link->BytesToCome(link->Input()), 0u);
+    Feed(Bytes(c.message.begin(), c.message.begin() + kHead));
+    EXPECT_EQ(link->BytesToCome(link->Input()), c.least ? c.least - kHead : 0);
+    EXPECT_EQ(link->BytesToCome(nullptr), 0u);  // another port's
+    Feed(Bytes(c.message.begin() + kHead, c.message.end()));
+    EXPECT_EQ(link->BytesToCome(link->Input()), 0u);
+  }
+  // The rest of a dump that is being discarded is not waited for.
+  const Bytes bank = sysex::BuildDump(0, 0x0F, 1, 0, 0, Bytes(273920, 1));
+  Feed(Bytes(bank.begin(), bank.begin() + kHead));
+  link->ReceiveBufferForTesting().MarkDiscard();
+  EXPECT_EQ(link->BytesToCome(link->Input()), 0u);
+  Feed(Bytes(bank.begin() + kHead, bank.end()));
+}
+
 TEST_F(IncomingTest, ExpansionListsAreTakenOnlyWhenAnnounced) {
   sim.SetExBanks({{2, "EXA", "Expansion A", 3}, {5, "EXB", "Expansion B", 1}}, {{7, "DRM", "Drums", 2}});
   // Not announced: ignored.

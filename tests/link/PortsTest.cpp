@@ -189,6 +189,54 @@ TEST(PortsFailing, AnyExceptionFromTheBackendIsAFalseAnswer) {
   }
 }
 
+// Keeps the sink of the input it opens, so that a test delivers to it as the backend's thread does.
+class SinkBackend final : public plimb2::midi::IMidiBackend {
+ public:
+  plimb2::midi::IPacketSink* sink = nullptr;
+  std::vector<plimb2::midi::EndpointInfo> Sources() override { return {}; }
+  std::vector<plimb2::midi::EndpointInfo> Destinations() override { return {}; }
+  std::unique_ptr<plimb2::midi::IOutputConnection> OpenOutput(uint32_t, const std::string&,
+                                                              const std::string&) override {
+    return nullptr;
+  }
+  std::unique_ptr<plimb2::midi::IInputConnection> OpenInput(uint32_t, const std::string&, const std::string&,
+                                                            plimb2::midi::IPacketSink* s) override {
+    sink = s;
+    return std::make_unique<plimb2::midi::IInputConnection>();
+  }
+};
+
+struct Telling : Recording {
+  size_t told = 0;
+  size_t BytesToCome(IMIDIIn*) override { return told; }
+};
+
+TEST(PortsToCome, TheInputTellsWhatIsToComeLessWhatItStillHoldsBack) {
+  SinkBackend backend;
+  CCoreMIDIIn in(backend);
+  PortRecord r = portnaming::MakeRecord({7, "PLIMB2", "Port 1", "", ""});
+  Telling cb;
+  ASSERT_TRUE(in.Open(&r, &cb));
+  ASSERT_NE(backend.sink, nullptr);
+  const auto deliver = [&](const Bytes& b) {
+    const plimb2::midi::Packet p{b.data(), b.size()};
+    backend.sink->OnPackets(&p, 1);
+  };
+  cb.told = 10000;
+  EXPECT_EQ(backend.sink->BytesToCome(), 0u);  // no message open
+  Bytes head(100, 0x01);
+  head[0] = 0xF0;
+  deliver(head);
+  ASSERT_TRUE(cb.sysex.empty());  // held back, not yet handed on
+  EXPECT_EQ(backend.sink->BytesToCome(), 10000u - 100u);
+  cb.told = 60;
+  EXPECT_EQ(backend.sink->BytesToCome(), 0u);
+  deliver({0x02, 0xF7});
+  EXPECT_EQ(cb.sysex.size(), 1u);
+  EXPECT_EQ(backend.sink->BytesToCome(), 0u);
+  in.Close();
+}
+
 TEST(PortNaming, NamesFitTheSetupRows) {
   plimb2::midi::EndpointInfo e{7, "A very long device name indeed", "and its endpoint \xC3\xA9t\xC3\xA9", "", ""};
   PortRecord r = portnaming::MakeRecord(e);

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -415,6 +417,66 @@ TEST(SocketEndpoints, AWaitingBurstArrivesWholeAndInOrder) {
   in.Close();
   std::lock_guard<std::mutex> l(got.m);
   EXPECT_EQ(got.shorts, sent);
+}
+
+// Tells the input how much of the one dump it delivers is still to come, and counts how often
+// it is asked: once after every read that delivered data.
+struct PacedCollector : Collector {
+  size_t total = 0;
+  std::atomic<size_t> delivered{0};
+  std::atomic<int> asked{0};
+  void OnSysEx(IMIDIIn* in, int64_t stamp, const uint8_t* b, size_t n) override {
+    delivered += n;
+    Collector::OnSysEx(in, stamp, b, n);
+  }
+  size_t BytesToCome(IMIDIIn*) override {
+    ++asked;
+    const size_t d = delivered.load();
+    return d < total ? total - d : 0;
+  }
+};
+
+TEST(SocketEndpoints, ADumpArrivingAtACablesPaceIsReadSeveralDatagramsAtATimeWholeAndInOrder) {
+  TempDir dir;
+  SocketDevice device;
+  ASSERT_TRUE(device.Start(dir.path(), "synth", {"PLIMB2", "DAVU", "PLIMB2", "Out", "In"}, nullptr));
+  SocketEndpoints backend(dir.path());
+  CCoreMIDIIn in(backend);
+  std::vector<PortRecord> ins;
+  in.Enumerate(ins);
+  ASSERT_EQ(ins.size(), 1u);
+  PacedCollector got;
+  Bytes bank(273920);
+  std::mt19937 rng(5);
+  for (auto& b : bank) b = static_cast<uint8_t>(rng());
+  const Bytes dump = sysex::BuildDump(0, 0x0F, 2, 0, 0, bank);
+  got.total = dump.size();
+  ASSERT_TRUE(in.Open(&ins[0], &got));
+  for (int i = 0; i < 2000 && device.InputConnections() == 0; ++i) usleep(1000);
+  ASSERT_EQ(device.InputConnections(), 1u);
+
+  // Datagrams of four 1,024-byte packets, a little apart, as a cable delivers them.
+  int datagrams = 0;
+  for (size_t at = 0; at < dump.size(); at += 4096) {
+    std::vector<Bytes> list;
+    const size_t end = std::min(at + 4096, dump.size());
+    for (size_t p = at; p < end; p += 1024) list.emplace_back(dump.begin() + p, dump.begin() + std::min(p + 1024, end));
+    ASSERT_TRUE(device.Emit(list));
+    ++datagrams;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(got.WaitMessages(1));
+  // The reader listens at once after the message.
+  ASSERT_TRUE(device.Emit({{0x90, 0x3C, 0x40}}));
+  ASSERT_TRUE(got.WaitShorts(1));
+  in.Close();
+  std::lock_guard<std::mutex> l(got.m);
+  ASSERT_EQ(got.messages.size(), 1u);
+  EXPECT_EQ(got.messages[0], dump);
+  EXPECT_EQ(got.shorts[0], (Bytes{0x90, 0x3C, 0x40}));
+  // The reader let the data collect between reads and took several datagrams a time (reading
+  // as each one arrives asks about every one of them, however busy the machine).
+  EXPECT_LT(got.asked.load(), datagrams / 3) << "of " << datagrams << " datagrams";
 }
 
 // The peer process, spawned with a pipe on its standard input and output.

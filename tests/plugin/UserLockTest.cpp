@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,9 +32,57 @@ bool WriteFile(const char* path, const std::string& text) {
   return ok;
 }
 
+// A folder that must stay visible in the private /tmp: the source or build tree when it lies in
+// /tmp. Its real folder is opened before the tmpfs covers it and bound back at the path the
+// programs know it by (and at its real path, when that differs and lies in /tmp too).
+struct KeptFolder {
+  std::vector<std::string> paths;
+  int fd = -1;
+};
+
+bool InTmp(const std::string& path) { return path.rfind("/tmp/", 0) == 0; }
+
+std::vector<KeptFolder> OpenKeptFolders() {
+  std::vector<KeptFolder> kept;
+  for (const char* path : {PLIMB2_SOURCE_ROOT, PLIMB2_BUILD_ROOT}) {
+    char real[PATH_MAX];
+    if (!realpath(path, real)) continue;
+    KeptFolder folder;
+    if (InTmp(path)) folder.paths.push_back(path);
+    if (InTmp(real) && real != std::string(path)) folder.paths.push_back(real);
+    if (folder.paths.empty()) continue;
+    folder.fd = open(real, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd >= 0) kept.push_back(folder);
+  }
+  return kept;
+}
+
+// mkdir -p, for folders of the fresh tmpfs.
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) return true;
+  }
+}
+
+std::string BindKeptFolders(const std::vector<KeptFolder>& kept) {
+  for (const KeptFolder& folder : kept) {
+    const std::string source = "/proc/self/fd/" + std::to_string(folder.fd);
+    for (const std::string& path : folder.paths) {
+      if (!MakeFolders(path)) return "mkdir " + path + ": " + std::strerror(errno);
+      if (mount(source.c_str(), path.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+        return "bind " + path + ": " + std::strerror(errno);
+    }
+    close(folder.fd);
+  }
+  return {};
+}
+
 // Enters a mount namespace of its own, in a user namespace that maps this user to itself where
 // the process may not make one alone, and a network namespace (X servers' abstract sockets), and
-// mounts an empty tmpfs on /tmp. Empty on success, else why not.
+// mounts an empty tmpfs on /tmp, with the source and build trees bound back where they lie in
+// /tmp. Empty on success, else why not.
 std::string EnterPrivateTmp() {
   const uid_t uid = getuid();
   const gid_t gid = getgid();
@@ -47,12 +96,13 @@ std::string EnterPrivateTmp() {
   }
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
     return std::string("mount --make-rprivate /: ") + std::strerror(errno);
+  const std::vector<KeptFolder> kept = OpenKeptFolders();
   if (mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
     return std::string("mount tmpfs /tmp: ") + std::strerror(errno);
   // X servers put their sockets here.
   if (mkdir("/tmp/.X11-unix", 01777) != 0 || chmod("/tmp/.X11-unix", 01777) != 0)
     return std::string("/tmp/.X11-unix: ") + std::strerror(errno);
-  return {};
+  return BindKeptFolders(kept);
 }
 
 struct Outcome {

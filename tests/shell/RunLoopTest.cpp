@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,4 +205,35 @@ TEST(RunLoopRealClock, ReadableDescriptorRunsItsHandler) {
   loop.RemoveFd(fds[0]);
   close(fds[0]);
   close(fds[1]);
+}
+
+TEST(RunLoopRealClock, WakesHeldOnAThreadAreMadeWhenItsOutermostScopeEnds) {
+  // More loops than a scope holds: the last ones are woken at once.
+  constexpr int kLoops = 6;
+  std::vector<std::unique_ptr<RunLoop>> loops;
+  std::vector<std::atomic<bool>> ran(kLoops);
+  std::vector<std::thread> owners;
+  std::atomic<int> bound{0};
+  for (int i = 0; i < kLoops; ++i) loops.push_back(std::make_unique<RunLoop>());
+  for (int i = 0; i < kLoops; ++i) {
+    owners.emplace_back([&, i] {
+      loops[i]->BindOwner();
+      ++bound;
+      // Only a wake ends a wait without limit: a lost one hangs here.
+      while (!ran[i].load()) loops[i]->Pump(-1);
+    });
+  }
+  while (bound.load() < kLoops) std::this_thread::yield();
+  {
+    RunLoop::HeldWakes outer;
+    {
+      RunLoop::HeldWakes inner;  // nested: the outer scope wakes
+      for (int i = 0; i < kLoops; ++i) {
+        loops[i]->Post(loops[i]->NewTarget(), [&, i] { ran[i] = true; });
+        loops[i]->Wake();  // a second wake of the same loop
+      }
+    }
+  }
+  for (auto& t : owners) t.join();
+  for (int i = 0; i < kLoops; ++i) EXPECT_TRUE(ran[i].load()) << i;
 }
