@@ -246,8 +246,12 @@ void CXBCtrlEnvelopeGraph::Draw(CGsvOffscreenContext* offscreen) {
   const float opacity = graph_paint::OpacityOf(*this);
 
   offscreen->ClearRect(r);
-  if (params_.background)
-    offscreen->DrawBitmapAlpha(r, params_.background, opacity, params_.backgroundX - 2, params_.backgroundY - 2);
+  if (params_.background) {
+    // Disabled, the graph's frame is veiled rather than faded (faded, the layer beneath would
+    // show through); an overview's graph stands on its box, which stays as it is.
+    offscreen->DrawBitmap(r, params_.background, params_.backgroundX - 2, params_.backgroundY - 2);
+    if (opacity < 1.0f && !overview_) GsvFillStraight(offscreen, r, graph_paint::Veil(opacity));
+  }
 
   const int c = SegmentWidth();
   if (selected_ >= 0) {

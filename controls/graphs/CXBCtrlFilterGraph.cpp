@@ -321,9 +321,8 @@ void CXBCtrlFilterGraph::Draw(CGsvOffscreenContext* offscreen) {
   const CGsvRect& r = GetRect();
   const int cutoffIndex = points_[0].time / 2;
   GsvCopyArea(offscreen, r, params_.background, params_.backgroundX - 2, params_.backgroundY - 2);
-  if (params_.container)
-    offscreen->DrawBitmapAlpha(r, params_.container, graph_paint::OpacityOf(*this), params_.backgroundX - 2,
-                               params_.backgroundY - 2);
+  // The frame is the control's size: drawn whole, wherever the control stands in the background.
+  if (params_.container) offscreen->DrawBitmapAlpha(r, params_.container, graph_paint::OpacityOf(*this), 0, 0);
   DrawDragHighlight(offscreen);
   const int cutoff = MapCutoff(cutoffIndex);
   const int type = params_.filterType;
