@@ -16,6 +16,7 @@
 #include "Source/support/HostOptions.h"
 #include "Source/support/PluginCandidates.h"
 #include "Source/support/PluginLocator.h"
+#include "Source/support/WindowDrops.h"
 #include "Source/support/WindowTitle.h"
 
 namespace plimb2::host {
@@ -48,6 +49,10 @@ class PlugInHostApplication : public HostApplicationBase {
           instance_(instance),
           editor_(instance->createEditorIfNeeded()) {
       setUsingNativeTitleBar(true);
+      // Files dragged onto the window go to the plug-in's view: the editor opens in this window
+      // as it becomes the content, and marks it as its drop target only if JUCE has not.
+      if (auto* peer = getPeer())
+        LeaveDropsToThePlugIn(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(peer->getNativeHandle())));
       if (editor_ != nullptr) setContentOwned(editor_, true);
       centreWithSize(getWidth(), getHeight());
       // On the desktop since construction, not yet mapped: the window manager finds the name.

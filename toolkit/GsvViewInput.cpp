@@ -215,7 +215,11 @@ int CGsvViewInput::DragUpdated(const GsvDragData& data, const GsvPointerInput& i
 void CGsvViewInput::DragExited(const GsvDragData& data) { Drag(DragCall::kLeave, data, nullptr); }
 
 bool CGsvViewInput::PerformDrop(const GsvDragData& data, const GsvPointerInput& input) {
-  return Drag(DragCall::kDrop, data, &input) != kGsvDropNone;
+  return PerformDropOperation(data, input) != kGsvDropNone;
+}
+
+int CGsvViewInput::PerformDropOperation(const GsvDragData& data, const GsvPointerInput& input) {
+  return Drag(DragCall::kDrop, data, &input);
 }
 
 void CGsvViewInput::Draw(CGsvDrawContext* context, const CGsvRect& dirty) {

@@ -102,6 +102,8 @@ class CGsvViewInput {
   void DragExited(const GsvDragData& data);
   // True when a handler chose move, copy or link.
   bool PerformDrop(const GsvDragData& data, const GsvPointerInput& input);
+  // The same drop, answering the operation code the handlers chose.
+  int PerformDropOperation(const GsvDragData& data, const GsvPointerInput& input);
 
   // Composes the window into context (of the view's size) for the dirty area.
   void Draw(CGsvDrawContext* context, const CGsvRect& dirty);

@@ -10,6 +10,7 @@
 
 #include "platform/x11/XErrors.h"
 #include "toolkit/GsvBmp.h"
+#include "toolkit/GsvDrag.h"
 #include "toolkit/GsvDrawContext.h"
 
 namespace x11 = plimb2::x11;
@@ -94,6 +95,8 @@ CGsvXContentView::CGsvXContentView(x11::Connection& connection, x11::XWindowId x
   MakeImage();
   EnsurePixmap(width_, height_);
   connection_.AddReceiver(xid_, this);
+  x11::XdndTarget::Client& client = *this;
+  xdnd_ = std::make_unique<x11::XdndTarget>(connection_, xid_, client);
 }
 
 // An XImage over the back buffer when the screen's visual takes its bytes as they are: 24 or 32
@@ -127,6 +130,8 @@ void CGsvXContentView::MakeImage() {
 CGsvXContentView::~CGsvXContentView() {
   input_.SetWindowTarget(nullptr);
   if (keyboard_) ReleaseKeyFocus();
+  InstallDropTarget(false);
+  xdnd_.reset();
   connection_.loop().Purge(target_);
   connection_.RemoveReceiver(xid_);
   if (front_) cairo_surface_destroy(front_);
@@ -366,9 +371,12 @@ bool CGsvXContentView::Reparent(GsvNativeWindow parent) {
   // A mapped window is unmapped and mapped again by the server.
   XReparentWindow(display, xid_, parent, 0, 0);
   if (trap.failed()) return false;
+  const bool drops = xdnd_->IsInstalled();
+  InstallDropTarget(false);
   WatchParent(false);
   parent_ = parent;
   WatchParent(true);
+  if (drops) InstallDropTarget(true);
   parentWidth_ = a.width;
   parentHeight_ = a.height;
   followParent_ = false;
@@ -492,6 +500,7 @@ GsvPointerInput CGsvXContentView::PointerAt(int x, int y, int rootX, int rootY, 
 }
 
 void CGsvXContentView::HandleXEvent(XEvent& event, bool inputAllowed) {
+  if (xdnd_ && xdnd_->HandleEvent(event, inputAllowed)) return;
   if (event.xany.window != xid_) {
     HandleParentEvent(event);
     return;
@@ -543,9 +552,81 @@ void CGsvXContentView::HandleXEvent(XEvent& event, bool inputAllowed) {
       if (event.xdestroywindow.window == xid_) {
         destroyed_ = true;
         keyboard_ = false;
+        InstallDropTarget(false);  // the host's window may outlive ours: its proxy goes now
       }
       break;
     default:
       break;
   }
+}
+
+// --- drops ---
+
+void CGsvXContentView::SetAcceptsDrops(bool accepts) {
+  acceptsDrops_ = accepts;
+  InstallDropTarget(accepts && !destroyed_);
+}
+
+// The top-level that sends its drags to us names itself in them: its events come here too (the
+// parent's come already).
+void CGsvXContentView::InstallDropTarget(bool install) {
+  if (!xdnd_) return;
+  if (!install) {
+    if (dropProxyOf_) connection_.RemoveReceiver(dropProxyOf_);
+    dropProxyOf_ = 0;
+    xdnd_->Uninstall();
+    return;
+  }
+  xdnd_->Install();
+  const x11::XWindowId top = xdnd_->ProxiedWindow();
+  if (top && top != parent_ && top != xid_) {
+    dropProxyOf_ = top;
+    connection_.AddReceiver(top, this);
+  }
+}
+
+bool CGsvXContentView::TakesDropsAt(int x, int y) const {
+  return acceptsDrops_ && shown_ && !destroyed_ && x >= 0 && y >= 0 && x < width_ && y < height_;
+}
+
+namespace {
+
+x11::XdndAction ActionOf(int operation) {
+  switch (GsvDropOperationOf(operation)) {
+    case kGsvDropMove:
+      return x11::XdndAction::kMove;
+    case kGsvDropCopy:
+      return x11::XdndAction::kCopy;
+    case kGsvDropLink:
+      return x11::XdndAction::kLink;
+    default:
+      return x11::XdndAction::kNone;
+  }
+}
+
+GsvDragData DragDataOf(const std::vector<std::string>& paths) {
+  GsvDragData data;
+  data.paths = paths;
+  return data;
+}
+
+}  // namespace
+
+x11::XdndAction CGsvXContentView::DragAt(const std::vector<std::string>& paths, const x11::XdndPoint& at,
+                                         bool entered) {
+  const GsvDragData data = DragDataOf(paths);
+  const GsvPointerInput in = PointerAt(at.x, at.y, at.rootX, at.rootY, at.state, at.time);
+  const int operation = entered ? input_.DragEntered(data, in) : input_.DragUpdated(data, in);
+  eventOrigin_ = false;
+  return ActionOf(operation);
+}
+
+void CGsvXContentView::DragLeft(const std::vector<std::string>& paths) { input_.DragExited(DragDataOf(paths)); }
+
+x11::XdndAction CGsvXContentView::DropAt(const std::vector<std::string>& paths, const x11::XdndPoint& at) {
+  const GsvDragData data = DragDataOf(paths);
+  const GsvPointerInput in = PointerAt(at.x, at.y, at.rootX, at.rootY, at.state, at.time);
+  const int operation = input_.PerformDropOperation(data, in);
+  eventOrigin_ = false;
+  return ActionOf(operation);
 }

@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/mainloop/RunLoop.h"
 #include "platform/x11/Connection.h"
+#include "platform/x11/XdndTarget.h"
 #include "toolkit/GsvContentView.h"
 #include "toolkit/GsvViewInput.h"
 
@@ -33,12 +35,18 @@ class CGsvBmp;
 // The area beyond the view shows the colour of the view's bottom right pixel (the panel's own
 // edge), never black.
 //
+// Drops: while the view accepts them, its window is a target of the X drag-and-drop protocol
+// (plimb2::x11::XdndTarget, which also says where an embedded view's drags are sent); dragged
+// local files reach the toolkit as paths at the pointer's place over the view.
+//
 // The host may destroy its window (and ours with it) before it closes the editor: the view then
 // counts as hidden and requests nothing more; the errors of requests already made are dropped by
 // the connection, and those of the view's own teardown are caught there.
 //
 // Main thread (the connection's loop) only.
-class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Connection::EventReceiver {
+class CGsvXContentView final : public IGsvContentView,
+                               private plimb2::x11::Connection::EventReceiver,
+                               private plimb2::x11::XdndTarget::Client {
  public:
   // Null when parent is not a window of the display or a side is below 1.
   static std::unique_ptr<CGsvXContentView> Create(plimb2::x11::Connection& connection, GsvNativeWindow parent,
@@ -59,7 +67,7 @@ class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Conn
   void SetCursorShape(unsigned shape) override;
   void TakeKeyFocus() override;
   void ReleaseKeyFocus() override;
-  void SetAcceptsDrops(bool accepts) override { acceptsDrops_ = accepts; }
+  void SetAcceptsDrops(bool accepts) override;
 
   void SetWindowTarget(CGsvWindow* window) override { input_.SetWindowTarget(window); }
   void Show() override;
@@ -79,6 +87,7 @@ class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Conn
   int Paints() const { return paints_; }
   bool HoldsKeyboard() const { return keyboard_; }
   bool AcceptsDrops() const { return acceptsDrops_; }
+  const plimb2::x11::XdndTarget& DropTarget() const { return *xdnd_; }
 
  private:
   CGsvXContentView(plimb2::x11::Connection& connection, plimb2::x11::XWindowId xid, GsvNativeWindow parent, int width,
@@ -98,6 +107,12 @@ class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Conn
   void MakeImage();
   void Push(const std::vector<CGsvRect>& areas);
   GsvPointerInput PointerAt(int x, int y, int rootX, int rootY, unsigned state, unsigned long time);
+  void InstallDropTarget(bool install);
+  bool TakesDropsAt(int x, int y) const override;
+  plimb2::x11::XdndAction DragAt(const std::vector<std::string>& paths, const plimb2::x11::XdndPoint& at,
+                                 bool entered) override;
+  void DragLeft(const std::vector<std::string>& paths) override;
+  plimb2::x11::XdndAction DropAt(const std::vector<std::string>& paths, const plimb2::x11::XdndPoint& at) override;
 
   plimb2::x11::Connection& connection_;
   plimb2::RunLoop::TargetId target_;
@@ -128,6 +143,8 @@ class CGsvXContentView final : public IGsvContentView, private plimb2::x11::Conn
   bool destroyed_ = false;
   bool keyboard_ = false;
   bool acceptsDrops_ = false;
+  std::unique_ptr<plimb2::x11::XdndTarget> xdnd_;
+  plimb2::x11::XWindowId dropProxyOf_ = 0;  // the top-level whose drags come to us, when not the parent
   plimb2::x11::XWindowId focusBefore_ = 0;
   std::map<unsigned, unsigned long> cursors_;
   // The view's origin on the screen, known while an event that gave it is handled.
