@@ -75,6 +75,34 @@ bool CTabPageLayer::PlaceInParent(const CTabPagePlacement& placement, CGsvWindow
   return Create(0, 0, width, height, window);
 }
 
+void CTabPageLayer::PlaceInParentWhenNeeded(const CTabPagePlacement& placement, CGsvWindow* window,
+                                            std::function<void(CTabPageLayer*)> built) {
+  if (IsCreated() || waiting_) return;
+  waiting_ = true;
+  buildFailed_ = false;
+  pendingPlacement_ = placement;
+  pendingWindow_ = window;
+  built_ = std::move(built);
+}
+
+bool CTabPageLayer::BuildTabPage() {
+  if (!waiting_) return !buildFailed_;
+  // Cleared first: building may show the page or ask its strip for it again.
+  waiting_ = false;
+  if (!PlaceInParent(pendingPlacement_, pendingWindow_)) {
+    buildFailed_ = true;
+    GsvErrorLog(("CTabPageLayer::BuildTabPage() - " + name_).c_str());
+    return false;
+  }
+  if (CTabControl* strip = GetOwningTabControl()) strip->PlacePage(this, false);
+  if (built_) {
+    const std::function<void(CTabPageLayer*)> built = std::move(built_);
+    built_ = nullptr;
+    built(this);
+  }
+  return true;
+}
+
 void CTabPageLayer::Activate() {
   if (active_) return;
   if (CTabControl* strip = GetOwningTabControl()) strip->Show(true);
@@ -90,6 +118,7 @@ void CTabPageLayer::Close() {
 }
 
 bool CTabPageLayer::Show(bool now) {
+  if (!BuildTabPage()) return false;
   const bool shown = XESynthLayer::Show(now);
   if (lowerStrip_) lowerStrip_->ShowCurrentPage();
   return shown;
