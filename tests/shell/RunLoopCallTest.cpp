@@ -94,9 +94,10 @@ TEST(RunLoopCall, AnExceptionReachesTheCaller) {
 }
 
 TEST(RunLoopCall, AModalLoopOnTheOwnerServesCalls) {
+  // Declared before the owner: its modal loop reads them until the owner's thread has ended.
+  std::atomic<bool> modal{false}, end{false};
   LoopThread owner;
   auto target = owner.loop.NewTarget();
-  std::atomic<bool> modal{false}, end{false};
   int modalDepthSeen = -1;
   owner.loop.Post(target, [&] {
     modal = true;
