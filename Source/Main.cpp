@@ -46,7 +46,6 @@ class PlugInHostApplication : public HostApplicationBase {
    public:
     PlugInMainWindow(const juce::String& name, juce::AudioPluginInstance* instance)
         : juce::DocumentWindow(name, juce::Colours::lightgrey, juce::DocumentWindow::allButtons, true),
-          instance_(instance),
           editor_(instance->createEditorIfNeeded()) {
       setUsingNativeTitleBar(true);
       // Files dragged onto the window go to the plug-in's view: the editor opens in this window
@@ -74,7 +73,6 @@ class PlugInHostApplication : public HostApplicationBase {
     juce::AudioProcessorEditor* editor() const { return editor_; }
 
    private:
-    juce::AudioPluginInstance* instance_;
     juce::AudioProcessorEditor* editor_;
   };
 

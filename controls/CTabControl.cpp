@@ -105,7 +105,10 @@ void CTabControl::RemovePage(XETabPage* page) {
 }
 
 XETabPage* CTabControl::GetPage(int index) const {
-  return index >= 0 && index < GetPageCount() ? pages_[static_cast<size_t>(index)] : nullptr;
+  if (index < 0 || index >= GetPageCount()) return nullptr;
+  XETabPage* page = pages_[static_cast<size_t>(index)];
+  page->BuildTabPage();
+  return page;
 }
 
 XETabPage* CTabControl::GetCurrentPage() const { return GetPage(current_); }
@@ -142,7 +145,8 @@ void CTabControl::Refresh() {
   if (previous_ != -1) SetDirty(true);
   CGsvControl::Refresh();
   if (previous_ == -1) return;
-  XETabPage* before = GetPage(previous_);
+  // The page left is not built for its hiding; the page shown is.
+  XETabPage* before = previous_ >= 0 && previous_ < GetPageCount() ? pages_[static_cast<size_t>(previous_)] : nullptr;
   XETabPage* now = GetPage(current_);
   previous_ = -1;
   if (before) {
@@ -268,7 +272,7 @@ void CTabControl::Draw(CGsvOffscreenContext* offscreen) {
   }
   // A strip of one tab names its page on it.
   if (end == 1 && nameFont_) {
-    if (XETabPage* page = GetPage(0)) {
+    if (XETabPage* page = pages_.empty() ? nullptr : pages_.front()) {
       const char* name = page->GetPageName().c_str();
       const int x = r.left + firstTabExtra_ + (tabWidth_ - GsvGetTextWidth(nameFont_, name)) / 2;
       const int y = r.top + 3 + (tabHeight_ - nameFont_->textHeight) / 2;

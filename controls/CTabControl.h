@@ -63,8 +63,11 @@ class CTabControl : public CGsvControl {
   // Out of the list when listed; in every case out of its window and without an owner. The
   // current index stays.
   void RemovePage(XETabPage* page);
+  // The page at index, built first when it waits to be built (BuildTabPage); null beyond the pages.
   XETabPage* GetPage(int index) const;
   XETabPage* GetCurrentPage() const;
+  // The pages as held, in order, none of them built by the asking.
+  const std::vector<XETabPage*>& GetHeldPages() const { return pages_; }
   int GetPageCount() const { return static_cast<int>(pages_.size()); }
   int GetCurrentIndex() const { return current_; }
   int GetPreviousIndex() const { return previous_; }
@@ -73,6 +76,8 @@ class CTabControl : public CGsvControl {
   void SelectTab(int index, bool redraw = true);
   // Every page under the tab row again (after the holding layer moved).
   void LayoutPages();
+  // The page under the tab row (a page built late takes its place there).
+  void PlacePage(XETabPage* page, bool redraw);
 
   bool OnLButtonDown(CGsvMouse* mouse, int x, int y, uint32_t modifiers) override;
   bool OnLButtonDblClk(CGsvMouse* mouse, int x, int y, uint32_t modifiers) override;
@@ -99,7 +104,6 @@ class CTabControl : public CGsvControl {
   int TabAt(int x, int y, int* group) const;
 
  private:
-  void PlacePage(XETabPage* page, bool redraw);
   CGsvRect LeftArrow() const;
   CGsvRect RightArrow() const;
 

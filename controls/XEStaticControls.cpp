@@ -92,8 +92,12 @@ int XEStaticText::RestoredHeight() const {
 void XEStaticText::Draw(CGsvOffscreenContext* offscreen) {
   if (!offscreen || !IsVisible()) return;
   const CGsvRect& r = GetRect();
-  const CGsvRect band{r.left, r.top, r.right, r.top + std::max(RestoredHeight(), 0)};
-  GsvCopyArea(offscreen, band, background_, backgroundX_, backgroundY_);
+  int bandBottom = r.top + std::max(RestoredHeight(), 0);
+  // Below the control the band is restored only as far as the background reaches: past a box's
+  // edge the pixels of what lies beside the box stay.
+  if (background_ && bandBottom > r.bottom)
+    bandBottom = std::max<int>(r.bottom, std::min<int>(bandBottom, r.top + background_->GetHeight() - backgroundY_));
+  GsvCopyArea(offscreen, {r.left, r.top, r.right, bandBottom}, background_, backgroundX_, backgroundY_);
   if (!font_ || text_.empty()) return;
   const XEStaticTextPlacement p = Place(hAlign_, hMargin_, vAlign_, vMargin_, r.Width(), r.Height(),
                                         GsvGetTextWidth(font_, text_.c_str()), font_->textHeight);
@@ -112,6 +116,9 @@ bool XEStaticBmp::Create(const CStaticBmpParams* p, int id, int tag) {
   bitmap_ = p->bitmap;
   srcX_ = p->srcX;
   srcY_ = p->srcY;
+  background_ = p->background;
+  backgroundX_ = p->backgroundX;
+  backgroundY_ = p->backgroundY;
   CGsvControl::Create(p->x, p->y, p->w, p->h, id);
   SetTag(tag);
   SetDirty(true);
@@ -121,7 +128,20 @@ bool XEStaticBmp::Create(const CStaticBmpParams* p, int id, int tag) {
 
 void XEStaticBmp::CopyImage(CGsvOffscreenContext* offscreen) {
   if (!offscreen || !bitmap_) return;
-  GsvCopyArea(offscreen, GetRect(), bitmap_, srcX_, srcY_);
+  if (!background_) {
+    GsvCopyArea(offscreen, GetRect(), bitmap_, srcX_, srcY_);
+    return;
+  }
+  // Only the part the background covers is restored: a picture reaching past the box it stands
+  // in keeps what was drawn beside the box.
+  const CGsvRect& r = GetRect();
+  const int left = std::max(0, -backgroundX_), top = std::max(0, -backgroundY_);
+  const int right = std::min(r.Width(), background_->GetWidth() - backgroundX_);
+  const int bottom = std::min(r.Height(), background_->GetHeight() - backgroundY_);
+  if (right > left && bottom > top)
+    GsvCopyArea(offscreen, {r.left + left, r.top + top, r.left + right, r.top + bottom}, background_,
+                backgroundX_ + left, backgroundY_ + top);
+  offscreen->DrawBitmap(r, bitmap_, srcX_, srcY_);
 }
 
 void XEStaticBmp::Draw(CGsvOffscreenContext* offscreen) {

@@ -47,6 +47,7 @@ class XEStaticText : public CGsvControl {
   // Replaces the text and marks the control dirty; a null text is ignored.
   void SetData(const char* text, bool redraw) override;
   const char* GetData() const override { return text_.c_str(); }
+  const CGsvBitmapFont* GetFont() const { return font_; }
   // No redraw.
   virtual void SetTextColor(uint32_t colour) { colour_ = colour; }
   virtual uint32_t GetTextColor() const { return colour_; }
@@ -70,10 +71,15 @@ struct CStaticBmpParams {
   int32_t x = 0, y = 0, w = 0, h = 0;
   CGsvBmp* bitmap = nullptr;
   int32_t srcX = 0, srcY = 0;
+  // What lies beneath: the image is blended over this bitmap's area at (backgroundX, backgroundY),
+  // where the bitmap reaches. Without one the image's pixels are copied as they are, transparent
+  // ones too.
+  CGsvBmp* background = nullptr;
+  int32_t backgroundX = 0, backgroundY = 0;
 };
 
-// Shows the area (srcX, srcY, w, h) of its bitmap; disabled, a half-transparent white veil lies
-// over it. Hidden, it shows the same area again (Erase).
+// Shows the area (srcX, srcY, w, h) of its bitmap over its background; disabled, a
+// half-transparent white veil lies over it. Hidden, it shows the same area again (Erase).
 class XEStaticBmp : public CGsvControl {
  public:
   static constexpr uint32_t kVeilColour = 0x80FFFFFF;
@@ -93,4 +99,6 @@ class XEStaticBmp : public CGsvControl {
 
   CGsvBmp* bitmap_ = nullptr;
   int32_t srcX_ = 0, srcY_ = 0;
+  CGsvBmp* background_ = nullptr;
+  int32_t backgroundX_ = 0, backgroundY_ = 0;
 };

@@ -22,6 +22,10 @@ class XETabPage {
   virtual void OnTabDeselected() {}
   // Every control of the page dirty and the whole page invalidated for the next redraw.
   virtual void MarkFullRedraw();
+  // A page may wait to be built (its layer created, its controls made and bound) until it is
+  // first needed: the strip asks for it before it hands the page out or shows it. True when the
+  // page is built; a page that could not be built stays as it is and answers false.
+  virtual bool BuildTabPage() { return true; }
 
   CTabControl* GetOwningTabControl() const { return owner_; }
   void SetOwningTabControl(CTabControl* strip) { owner_ = strip; }

@@ -143,8 +143,9 @@ bool BackgroundLayer::Detach() {
   }
 
   for (CTabControl*& strip : mainTabs_) {
+    // Pages never shown go unbuilt.
     while (strip && strip->GetPageCount() > 0) {
-      XETabPage* page = strip->GetPage(0);
+      XETabPage* page = strip->GetHeldPages().front();
       CGsvWindowLayer* layer = page->GetPageLayer();
       strip->RemovePage(page);
       layer->Destroy();

@@ -292,7 +292,9 @@ void BackgroundLayer::CreateBankFilterButton() {
   bankFilterButton_ = AddPanelSwitch(this, GetBackgroundBitmap(), kBankFilterButton, 80138, 0);
 }
 
-// A main strip at (3, 90) from its tab image, hidden, with the pages of the strip, in order.
+// A main strip at (3, 90) from its tab image, hidden, with the pages of the strip, in order. A
+// page is built when it is first shown or looked up: opening the editor builds only the page it
+// shows.
 static CTabControl* BuildMainStrip(BackgroundLayer* layer, int which, int id, const char* tabImage) {
   CGsvBmp* tabs = Image(tabImage);
   if (!tabs) return nullptr;
@@ -315,10 +317,9 @@ static CTabControl* BuildMainStrip(BackgroundLayer* layer, int which, int id, co
   placement.background = Image(kMainPageBackground);
   Q52730::IRemoteSynth* model = layer->GetModel();
   auto addPage = [&](CTabPageLayer* page) {
-    if (!page->PlaceInParent(placement, layer->GetWindow())) {
-      delete page;
-      return;
-    }
+    // Its sub-pages exist once it is built.
+    page->PlaceInParentWhenNeeded(placement, layer->GetWindow(),
+                                  [layer](CTabPageLayer* built) { layer->RegisterMIDIReceivers(built); });
     strip->AddPage(layer->GetWindow(), page);
     layer->RegisterMIDIReceivers(page);
   };

@@ -142,7 +142,9 @@ void BackgroundLayer::RefreshAll() {
     if (i == strip) {
       if (tabs) {
         tabs->SetValue(1, false);
-        if (XETabPage* current = tabs->GetCurrentPage()) {
+        // Not built for this: a page built later draws in full anyway.
+        const int index = tabs->GetCurrentIndex();
+        if (XETabPage* current = index >= 0 && index < tabs->GetPageCount() ? tabs->GetHeldPages()[index] : nullptr) {
           current->MarkFullRedraw();
           if (auto* page = dynamic_cast<XELayerBase*>(current->GetPageLayer())) page->SetRedraw(true);
         }

@@ -31,6 +31,34 @@ CGsvBmp* Bitmap(const std::string& name) {
 
 bool Is(const char* kind, const char* keyword) { return kind && std::string(kind) == keyword; }
 
+// The image a layout item is drawn over and where it stands on the page.
+struct Beneath {
+  CGsvBmp* image;
+  int x, y;
+};
+
+// Of the containers declared before children[index], the last whose area holds the child's
+// centre; the page's background when none does.
+Beneath ContainerBeneath(const CLayoutItem* children, int32_t index, CGsvBmp* page) {
+  const CLayoutItem& item = children[index];
+  // An image's item without a size has the image's.
+  const CGsvBmp* own = Is(item.kind, "bmp") && item.resource ? Bitmap(item.resource) : nullptr;
+  const int itemW = item.width > 0 ? item.width : own ? own->GetWidth() : 0;
+  const int itemH = item.height > 0 ? item.height : own ? own->GetHeight() : 0;
+  const int x = item.x + itemW / 2, y = item.y + itemH / 2;
+  for (int32_t i = index - 1; i >= 0; --i) {
+    const CLayoutItem& c = children[i];
+    if (!Is(c.kind, "bmp") || (c.code != GsvLayoutClass::kContainer && c.code != GsvLayoutClass::kHeaderContainer) ||
+        !c.resource || !*c.resource)
+      continue;
+    CGsvBmp* image = Bitmap(c.resource);
+    if (!image) continue;
+    const int w = c.width > 0 ? c.width : image->GetWidth(), h = c.height > 0 ? c.height : image->GetHeight();
+    if (x >= c.x && x < c.x + w && y >= c.y && y < c.y + h) return {image, c.x, c.y};
+  }
+  return {page, 0, 0};
+}
+
 }  // namespace
 
 CTabPageLayer::CTabPageLayer(Q52730::IRemoteSynth* model, const std::string& name) : XESynthLayer(model), name_(name) {}
@@ -45,6 +73,34 @@ bool CTabPageLayer::PlaceInParent(const CTabPagePlacement& placement, CGsvWindow
     if (height == 0) height = placement.background->GetHeight();
   }
   return Create(0, 0, width, height, window);
+}
+
+void CTabPageLayer::PlaceInParentWhenNeeded(const CTabPagePlacement& placement, CGsvWindow* window,
+                                            std::function<void(CTabPageLayer*)> built) {
+  if (IsCreated() || waiting_) return;
+  waiting_ = true;
+  buildFailed_ = false;
+  pendingPlacement_ = placement;
+  pendingWindow_ = window;
+  built_ = std::move(built);
+}
+
+bool CTabPageLayer::BuildTabPage() {
+  if (!waiting_) return !buildFailed_;
+  // Cleared first: building may show the page or ask its strip for it again.
+  waiting_ = false;
+  if (!PlaceInParent(pendingPlacement_, pendingWindow_)) {
+    buildFailed_ = true;
+    GsvErrorLog(("CTabPageLayer::BuildTabPage() - " + name_).c_str());
+    return false;
+  }
+  if (CTabControl* strip = GetOwningTabControl()) strip->PlacePage(this, false);
+  if (built_) {
+    const std::function<void(CTabPageLayer*)> built = std::move(built_);
+    built_ = nullptr;
+    built(this);
+  }
+  return true;
 }
 
 void CTabPageLayer::Activate() {
@@ -62,6 +118,7 @@ void CTabPageLayer::Close() {
 }
 
 bool CTabPageLayer::Show(bool now) {
+  if (!BuildTabPage()) return false;
   const bool shown = XESynthLayer::Show(now);
   if (lowerStrip_) lowerStrip_->ShowCurrentPage();
   return shown;
@@ -152,16 +209,15 @@ bool CTabPageLayer::CreateFromLayout(const CLayoutItem* layout, CGsvWindow* wind
   if (!Create(0, 0, width, height, window)) return false;
   if (layout->childCount <= 0 || !layout->children) return true;
 
-  std::string containerName = kDefaultContainer;
   keyTrackBase_ = veloZoneBase_ = 0;
   for (int32_t i = 0; i < layout->childCount; ++i) {
     const CLayoutItem& item = layout->children[i];
-    if (Is(item.kind, "bmp") &&
-        (item.code == GsvLayoutClass::kContainer || item.code == GsvLayoutClass::kHeaderContainer) && item.resource &&
-        *item.resource)
-      containerName = item.resource;
-    const XEControlCreater factory(Bitmap(containerName), 0, 0);
-    CGsvControl* control = factory.CreateFromLayoutItem(&item);
+    // Each control restores the part of the image it stands on: the item placed in it.
+    const Beneath beneath = ContainerBeneath(layout->children, i, background);
+    CLayoutItem placed = item;
+    placed.x -= beneath.x, placed.y -= beneath.y;
+    const XEControlCreater factory(beneath.image, beneath.x, beneath.y);
+    CGsvControl* control = factory.CreateFromLayoutItem(&placed);
     if (!control) continue;
     if (!AddControl(control, false)) {
       control->Destroy();

@@ -9,6 +9,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ class CTabPageLayer : public XESynthLayer, public XETabPage {
 
   // The bitmap becomes the page's background; created at (0, 0) of window.
   virtual bool PlaceInParent(const CTabPagePlacement& placement, CGsvWindow* window);
+  // The same, later: the page keeps the placement and is placed (created, so built) when it is
+  // first shown or handed out by its strip (BuildTabPage). built runs once the page is, with it.
+  void PlaceInParentWhenNeeded(const CTabPagePlacement& placement, CGsvWindow* window,
+                               std::function<void(CTabPageLayer*)> built = {});
+  // A page waiting to be placed is placed now, once, and put under its strip's tabs; true when
+  // the page is built (a page that was never made to wait counts as built).
+  bool BuildTabPage() override;
+  bool IsWaitingToBeBuilt() const { return waiting_; }
   // The page and its controls from a layout page record (children in order); false when the
   // page cannot be created. backgroundName empty: "Background_SubTab".
   virtual bool CreateFromLayout(const CLayoutItem* layout, CGsvWindow* window, const std::string& backgroundName);
@@ -76,6 +85,12 @@ class CTabPageLayer : public XESynthLayer, public XETabPage {
 
  private:
   std::string name_;
+  // The placement a page made to wait keeps until it is built; a failed build is not tried again.
+  bool waiting_ = false;
+  bool buildFailed_ = false;
+  CTabPagePlacement pendingPlacement_;
+  CGsvWindow* pendingWindow_ = nullptr;
+  std::function<void(CTabPageLayer*)> built_;
   CTabControl* lowerStrip_ = nullptr;
   bool active_ = false;
   int32_t hold_ = 0;

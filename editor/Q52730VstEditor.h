@@ -35,7 +35,7 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   // (the host then sees an editor) and chooses the idle source. Always true.
   virtual bool Init();
   // The reverse of Init; the object stays alive.
-  virtual void Release();
+  void Release() override;
   // Main thread: the model made after Init (a plug-in makes it when the host first needs it);
   // registers with it. Nothing when the editor has one.
   void AttachModel(Q52730::IRemoteSynth* model);

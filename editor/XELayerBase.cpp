@@ -5,6 +5,7 @@
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvControl.h"
 #include "toolkit/GsvOffscreenContext.h"
+#include "toolkit/GsvPixelOps.h"
 
 bool XELayerBase::AddControl(CGsvControl* control, bool redraw) {
   if (!control) return false;
@@ -69,10 +70,23 @@ void XELayerBase::Draw() {
 
 void XELayerBase::DrawBackground(CGsvOffscreenContext* offscreen) { PaintBackground(offscreen); }
 
+// Whether bitmap's pixels fill the w x h area at its top left and are all opaque: drawn there,
+// they replace every pixel.
+static bool CoversOpaque(const CGsvBmp* bitmap, int w, int h) {
+  if (!bitmap || !bitmap->HasPixels() || bitmap->GetWidth() < w || bitmap->GetHeight() < h) return false;
+  const uint8_t* pixels = bitmap->GetData();
+  for (int y = 0; y < h; ++y)
+    if (!gsv_pixels::RowIsOpaque(reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * bitmap->GetRowBytes()), w))
+      return false;
+  return true;
+}
+
 void XELayerBase::PaintBackground(CGsvOffscreenContext* offscreen) {
   if (!offscreen) return;
   const int w = GetWidth(), h = GetHeight();
-  offscreen->ClearRect(0, 0, w, h);
+  // A clear under an opaque background would write every pixel twice (a fresh offscreen's
+  // pages faulted in only to be overwritten).
+  if (!CoversOpaque(background_, w, h)) offscreen->ClearRect(0, 0, w, h);
   if (background_) {
     offscreen->DrawBitmap(0, 0, w, h, background_, 0, 0);
   } else {

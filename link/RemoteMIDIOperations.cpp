@@ -22,7 +22,6 @@ constexpr uint32_t kCombinationBankBytes = 253440;
 constexpr uint32_t kProgramBytes = 2140;
 constexpr uint32_t kMultiBytes = 1980;
 constexpr uint32_t kMultiRecordBytes = 1984;
-constexpr uint32_t kDrumKitBytes = 8728;
 constexpr uint32_t kAllDrumKitBytes = 506224;
 constexpr uint32_t kMultiCount = 128;
 constexpr uint32_t kWritePauseMs = 100;

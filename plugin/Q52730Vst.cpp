@@ -356,7 +356,7 @@ void Q52730Vst::Close() {
   const bool fromOwner = loop->IsOwnerThread();
   bool deferred = false;
   loop->Call([this, loop, deleted, fromOwner, &deferred] {
-    auto finish = [this, loop, deleted] {
+    auto finish = [this, deleted] {
       close();
       delete this;
       deleted->set_value();

@@ -113,8 +113,10 @@ void DeclarePage(LayoutSet& set, int32_t code, const char* title, int32_t firstB
     l.Image(kBody, kContainer, kLabelColumnX, block.top, kLabelColumnWidth, height);
     for (int n = 0; n < 16; ++n)
       l.Image(kBody, kContainer, kFirstColumn - kFrameInset + kColumnStep * n, block.top, kColumnStep, height);
+    // Under a heading the labels stand indented; without one they take the label column's room.
+    const int labelX = block.heading ? 20 : 16;
     for (const RowDecl& row : block.rows) {
-      l.Text(row.label, 20, row.y + block.labelDy, 78);
+      l.Text(row.label, labelX, row.y + block.labelDy, kLabelColumnX + kLabelColumnWidth - labelX);
       for (int n = 0; n < 16; ++n) {
         int x = 0, w = 0, h = 0;
         const char* image = "";

@@ -30,10 +30,13 @@ struct SampleColumn {
   int width;
   int samples = 4;
   int firstRow = kFirstRow;
+  int headingX = -1;     // -1: x
+  int headingWidth = 0;  // 0: width
 };
 
 void Columns(Layout& l, std::initializer_list<SampleColumn> columns) {
-  for (const SampleColumn& c : columns) l.Text(c.heading, c.x, 28, c.width);
+  for (const SampleColumn& c : columns)
+    l.Text(c.heading, c.headingX >= 0 ? c.headingX : c.x, 28, c.headingWidth > 0 ? c.headingWidth : c.width);
   for (const SampleColumn& c : columns)
     for (int n = 0; n < c.samples; ++n)
       l.Control(c.kind, c.id + kSampleStep * n, c.x, c.firstRow + kRowStep * n, c.width);
@@ -49,7 +52,7 @@ void DeclareSampleSetup(LayoutSet& set) {
   l.Picture("bmp", "Image_PCM_No", kNoId, 18, kFirstRow).Picture("bmp", "Image_PCM_No_Line", kNoId, 295, kFirstRow);
   Columns(l, {{"Start Offset", "popupmenu", 0x10, 34, 65},
               {"Level", "valuebar", 0x12, 106, 96},
-              {"Reverse", "checkbox", 0x11, 224, 13}});
+              {"Reverse", "checkbox", 0x11, 224, 13, 4, kFirstRow, 212, 40}});  // the heading over the boxes
   // The velocity bounds lie between two samples' rows: three of them.
   Columns(l, {{"Bottom Velocity", "valuebar", 0x19, 315, 96, 3, 56},
               {"Crossfade", "valuebar", 0x1B, 420, 96, 3, 56},

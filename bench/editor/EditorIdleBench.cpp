@@ -188,6 +188,50 @@ void BM_TabSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond);
 
+// The first show of a page of the program strip: the page is built as it is shown, the editor
+// ticks and the view composes it (goal: within a tab switch's 8 ms). Each iteration opens the
+// editor anew, untimed, so that the page waits to be built.
+void BM_FirstShowOfAProgramPage(benchmark::State& state) {
+  EditorSetup setup;
+  if (!setup.Connected()) return state.SkipWithError("no instrument");
+  Q52730VstEditor* editor = setup.Editor();
+  CGsvHeadlessView view(820, 600);
+  view.Attach(editor);
+  const int index = static_cast<int>(state.range(0));
+  int controls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor->WantsMouseTracking();  // a new root layer, its pages waiting
+    for (int i = 0; i < 3; ++i) {
+      setup.Settle();
+      editor->OnTimer();
+    }
+    BackgroundLayer* root = editor->GetRootLayer();
+    CTabControl* strip = root ? root->GetMainTab(2) : nullptr;
+    if (!strip || index >= strip->GetPageCount() || !strip->IsVisible()) {
+      view.Detach();
+      return state.SkipWithError("no shown program strip with that page");
+    }
+    view.DisplayNow();
+    state.ResumeTiming();
+    strip->SelectTab(index);
+    strip->OnIdle();
+    editor->OnTimer();
+    view.DisplayNow();
+    state.PauseTiming();
+    XETabPage* page = strip->GetPage(index);
+    if (!page || !page->GetPageLayer()->IsVisible()) {
+      view.Detach();
+      return state.SkipWithError("the page is not shown");
+    }
+    controls = page->GetPageLayer()->GetControlCount();
+    state.ResumeTiming();
+  }
+  state.counters["controls"] = controls;
+  view.Detach();
+}
+BENCHMARK(BM_FirstShowOfAProgramPage)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
+
 // Another effect type on the shown edit page of insert effect 1: the page builds its controls
 // for the new type, the editor ticks and the view composes it. Two types of four columns take
 // turns (goal: within a tab switch's 8 ms).

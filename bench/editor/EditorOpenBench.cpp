@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "bench/editor/ResidentMemory.h"
+#include "bench/editor/ThreadCpu.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/TempLockDir.h"
 #include "tests/x11/XvfbServer.h"
@@ -104,6 +105,9 @@ class Host {
   std::string error_;
 };
 
+// The plug-in's thread that runs every host call.
+constexpr const char* kMessageThread = "plimb2-message";
+
 double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -114,9 +118,11 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
   for (auto _ : state) {
     if (host.EditorShown()) return state.SkipWithError("the host window is not black before the open");
     const double before = ResidentKb();
+    const double cpuBefore = ProcessCpuMs(), messageBefore = ThreadCpuMs(kMessageThread);
     const auto start = std::chrono::steady_clock::now();
     if (!host.Open()) return state.SkipWithError("effEditOpen failed");
     const auto end = std::chrono::steady_clock::now();
+    const double cpuAfter = ProcessCpuMs(), messageAfter = ThreadCpuMs(kMessageThread);
     bool shown = host.EditorShown();
     while (!shown && std::chrono::steady_clock::now() - end < std::chrono::seconds(5)) shown = host.EditorShown();
     const auto onWindow = std::chrono::steady_clock::now();
@@ -125,6 +131,9 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
     state.counters["added MB"] = (ResidentKb() - before) / 1024.0;
     state.counters["open returns ms"] = Milliseconds(end - start);
     state.counters["first frame ms"] = Milliseconds(onWindow - start);
+    // The open's CPU, its own thread's and every thread's (the skin's decoding worker included).
+    state.counters["open CPU ms"] = cpuAfter - cpuBefore;
+    state.counters["message thread CPU ms"] = messageAfter - messageBefore;
     host.Close();
   }
 }

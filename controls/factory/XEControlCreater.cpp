@@ -305,6 +305,7 @@ XEStaticBmp* XEControlCreater::CreateStaticBitmap(int x, int y, int w, int h, co
   p.x = originX + x, p.y = originY + y;
   p.bitmap = Image(imageName);
   p.w = w != 0 ? w : WidthOf(p.bitmap), p.h = h != 0 ? h : HeightOf(p.bitmap);
+  p.background = background, p.backgroundX = x, p.backgroundY = y;
   auto* c = new XEStaticBmp;
   c->Create(&p, controlId, 0);
   return Finish(c);
@@ -332,6 +333,7 @@ CXBCtrlArpAssign* XEControlCreater::CreateArpAssign(int x, int y, int controlId)
   CArpAssignParams p;
   p.x = originX + x, p.y = originY + y, p.sourceX = x, p.sourceY = y;
   p.heading = Image("ArpTrack");
+  p.background = background;
   auto* c = new CXBCtrlArpAssign;
   c->Create(&p, controlId, 0);
   return Finish(c);
@@ -365,7 +367,8 @@ CXBCtrlEnvelopeGraph* XEControlCreater::CreateEnvelopeGraph(int x, int y, int ki
 
 CXBCtrlEnvelopeGraph* XEControlCreater::CreateEnvelopeGraphMini(int x, int y, int kind, int controlId) const {
   CEnvelopeGraphParams p;
-  p.x = originX + x + 2, p.y = originY + y + 2, p.width = 64, p.height = 40;
+  // 64 x 36: the control with its margins is 70 x 42, under the title of an overview box.
+  p.x = originX + x + 2, p.y = originY + y + 2, p.width = 64, p.height = 36;
   p.pointCount = 6, p.minimum = 0, p.maximum = 198;
   p.lineColour = 0xFF0000FF, p.fillColour = 0x7E0000FF, p.handleFillColour = 0xFF000099, p.handleFrameColour = kBlack;
   p.keyStepAdjust = 0, p.signedLevels = kind == 2 ? 0 : 1, p.pointFlags = kEnvelopeFlags;
@@ -376,10 +379,12 @@ CXBCtrlEnvelopeGraph* XEControlCreater::CreateEnvelopeGraphMini(int x, int y, in
 
 namespace {
 
-CFilterGraphParams FilterParams(int x, int y, int w, int h, uint32_t curve) {
+// A graph whose control stands at (x, y) of the factory's background, placed at (originX + x, originY + y).
+CFilterGraphParams FilterParams(int originX, int originY, int x, int y, int w, int h, uint32_t curve) {
   CFilterGraphParams p;
-  p.x = x, p.y = y, p.width = w, p.height = h;
-  p.backgroundX = 2, p.backgroundY = 2, p.filterType = 0, p.handleSize = 9, p.minimum = 0, p.maximum = 198;
+  p.x = originX + x + 2, p.y = originY + y + 2, p.width = w, p.height = h;
+  p.backgroundX = x + 2, p.backgroundY = y + 2;
+  p.filterType = 0, p.handleSize = 9, p.minimum = 0, p.maximum = 198;
   p.curveColour = curve, p.fillColour = (curve & 0x00FFFFFF) | 0x10000000;
   p.reservedColour1 = p.reservedColour2 = curve;
   p.handleFillColour = curve & 0xFF999999, p.handleFrameColour = kBlack;
@@ -396,7 +401,7 @@ void PresetFilterPoints(CXBCtrlFilterGraph* c) {
 
 CXBCtrlVU07FilterGraph* XEControlCreater::CreateFilterGraph(int x, int y, uint32_t curveColour,
                                                             int controlId) const {
-  CFilterGraphParams p = FilterParams(originX + x + 2, originY + y + 2, 62, 39, curveColour);
+  CFilterGraphParams p = FilterParams(originX, originY, x, y, 62, 39, curveColour);
   p.background = background, p.container = Image("Container_Graph_Small"), p.labels = Image("PointNameFilter");
   auto* c = new CXBCtrlVU07FilterGraph;
   if (c->Create(&p, controlId, 0)) PresetFilterPoints(c);
@@ -404,7 +409,8 @@ CXBCtrlVU07FilterGraph* XEControlCreater::CreateFilterGraph(int x, int y, uint32
 }
 
 CXBCtrlVU07FilterGraph* XEControlCreater::CreateFilterGraphMini(int x, int y, int controlId) const {
-  const CFilterGraphParams p = FilterParams(originX + x + 2, originY + y + 2, 40, 25, 0xFF0000FF);
+  // 37 x 24: the control with its margins is 43 x 30, two of them side by side in an overview box.
+  const CFilterGraphParams p = FilterParams(originX, originY, x, y, 37, 24, 0xFF0000FF);
   auto* c = new CXBCtrlVU07FilterGraph;
   if (c->Create(&p, controlId, 0)) {
     PresetFilterPoints(c);

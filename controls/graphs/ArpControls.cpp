@@ -78,7 +78,7 @@ void CXBCtrlArpAssign::Destroy() {
 void CXBCtrlArpAssign::Draw(CGsvOffscreenContext* offscreen) {
   if (!offscreen || !IsVisible() || !entries_) return;
   const CGsvRect& r = GetRect();
-  offscreen->ClearRect(r);
+  GsvCopyArea(offscreen, r, params_.background, params_.sourceX, params_.sourceY);
   int rows = r.top;
   if (const CGsvBmp* heading = params_.heading) {
     offscreen->DrawBitmap(r.left, r.top, heading->GetWidth(), heading->GetHeight(), heading, 0, 0);

@@ -20,6 +20,7 @@ struct CArpAssignParams {
   CGsvBmp* heading = nullptr;  // drawn at the top-left in its own size
   int32_t sourceX = 0, sourceY = 0;
   uint8_t reserved[8] = {};
+  CGsvBmp* background = nullptr;  // what lies beneath, the control at (sourceX, sourceY); null: cleared
 };
 
 // Two rows of 16 cells of "Image_ArpAssign" under a heading, one cell lit per timbre in the row

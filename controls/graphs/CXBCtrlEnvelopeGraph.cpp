@@ -80,7 +80,7 @@ void CXBCtrlEnvelopeGraph::SetData(const char* data, bool redraw) {
 
 bool CXBCtrlEnvelopeGraph::Flagged(int i) const { return !params_.pointFlags || params_.pointFlags[i] != 0; }
 
-int CXBCtrlEnvelopeGraph::HitTest(int px, int py) const {
+int CXBCtrlEnvelopeGraph::PointAt(int px, int py) const {
   const int s = params_.handleSize, m = s / 2 + 3;
   int hit = kGraphNoPoint;
   for (int i = 0; i < static_cast<int>(positions_.size()); ++i) {
@@ -103,7 +103,7 @@ bool CXBCtrlEnvelopeGraph::Press(CGsvMouse* mouse, int x, int y, uint32_t modifi
   if (overview_ || points_.empty()) return false;
   GetDragSpeedFactor();
   keyboardPoint_ = kGraphNoPoint;
-  const int hit = HitTest(x, y);
+  const int hit = PointAt(x, y);
   pressHit_ = hit;
   if (CGsvControlListener* l = GetListener(); l && l->OnControlClicked(this, x, y, modifiers)) return true;
   if ((modifiers & kGsvModCommand) && GetListener()) {
@@ -246,8 +246,12 @@ void CXBCtrlEnvelopeGraph::Draw(CGsvOffscreenContext* offscreen) {
   const float opacity = graph_paint::OpacityOf(*this);
 
   offscreen->ClearRect(r);
-  if (params_.background)
-    offscreen->DrawBitmapAlpha(r, params_.background, opacity, params_.backgroundX - 2, params_.backgroundY - 2);
+  if (params_.background) {
+    // Disabled, the graph's frame is veiled rather than faded (faded, the layer beneath would
+    // show through); an overview's graph stands on its box, which stays as it is.
+    offscreen->DrawBitmap(r, params_.background, params_.backgroundX - 2, params_.backgroundY - 2);
+    if (opacity < 1.0f && !overview_) GsvFillStraight(offscreen, r, graph_paint::Veil(opacity));
+  }
 
   const int c = SegmentWidth();
   if (selected_ >= 0) {

@@ -65,7 +65,7 @@ class CXBCtrlEnvelopeGraph : public CGsvControl {
 
   // The point under a control-local position (flagged points only, the highest index first), or
   // kGraphNoPoint.
-  int HitTest(int px, int py) const;
+  int PointAt(int px, int py) const;
   // Screen position of point i relative to the graph area.
   CGsvPoint Position(int i) const { return positions_[i]; }
   // Width of one segment: (width - handle size) / (N - 1).

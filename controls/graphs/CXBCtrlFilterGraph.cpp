@@ -131,7 +131,7 @@ void CXBCtrlFilterGraph::SetData(const char* data, bool redraw) {
   SetPoint(p.index, p, redraw);
 }
 
-int CXBCtrlFilterGraph::HitTest(int px, int py) const {
+int CXBCtrlFilterGraph::PointAt(int px, int py) const {
   const int s = params_.handleSize, c = s / 2 + 5;
   const int n = std::min(pointCount_, static_cast<int>(positions_.size()));
   auto hit = [&](int i) {
@@ -162,7 +162,7 @@ bool CXBCtrlFilterGraph::OnLButtonDown(CGsvMouse* mouse, int x, int y, uint32_t 
   if (overview_ || points_.empty()) return false;
   GetDragSpeedFactor();
   keyboardPoint_ = kGraphNoPoint;
-  const int hit = HitTest(x, y);
+  const int hit = PointAt(x, y);
   if (CGsvControlListener* l = GetListener(); l && l->OnControlClicked(this, x, y, modifiers)) return true;
   if ((modifiers & kGsvModCommand) && GetListener()) {
     int value = 0;
@@ -321,9 +321,8 @@ void CXBCtrlFilterGraph::Draw(CGsvOffscreenContext* offscreen) {
   const CGsvRect& r = GetRect();
   const int cutoffIndex = points_[0].time / 2;
   GsvCopyArea(offscreen, r, params_.background, params_.backgroundX - 2, params_.backgroundY - 2);
-  if (params_.container)
-    offscreen->DrawBitmapAlpha(r, params_.container, graph_paint::OpacityOf(*this), params_.backgroundX - 2,
-                               params_.backgroundY - 2);
+  // The frame is the control's size: drawn whole, wherever the control stands in the background.
+  if (params_.container) offscreen->DrawBitmapAlpha(r, params_.container, graph_paint::OpacityOf(*this), 0, 0);
   DrawDragHighlight(offscreen);
   const int cutoff = MapCutoff(cutoffIndex);
   const int type = params_.filterType;

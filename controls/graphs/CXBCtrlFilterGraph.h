@@ -71,7 +71,7 @@ class CXBCtrlFilterGraph : public CGsvControl {
   bool DoKeyDown(int ch, int virtualKey, uint32_t modifiers) override;
 
   // The handle under a control-local position, or kGraphNoPoint.
-  virtual int HitTest(int px, int py) const;
+  virtual int PointAt(int px, int py) const;
   CGsvPoint Position(int i) const { return positions_[i]; }
   int GetPointCount() const { return pointCount_; }
   int GetFilterType() const { return params_.filterType; }

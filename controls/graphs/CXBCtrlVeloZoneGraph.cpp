@@ -144,7 +144,11 @@ void CXBCtrlVeloZoneGraph::Draw(CGsvOffscreenContext* offscreen) {
   const CVeloZoneRecord& first = zones_.empty() ? CVeloZoneRecord{} : zones_[0].record;
   const bool faded = GetId() == kFadedId && first.mode != 1;
   offscreen->ClearRect(r);
-  if (params_.image) offscreen->DrawBitmapAlpha(r, params_.image, faded ? 0.5f : 1.0f, params_.sourceX, params_.sourceY);
+  if (params_.image) {
+    // Faded, the image is veiled: drawn half transparent, the layer beneath would show through.
+    offscreen->DrawBitmap(r, params_.image, params_.sourceX, params_.sourceY);
+    if (faded) GsvFillStraight(offscreen, r, graph_paint::Veil(0.5f));
+  }
   if (faded || zones_.empty()) return;
 
   const std::vector<VeloZoneLayout> layout = Layout();

@@ -16,6 +16,8 @@ uint32_t Dimmed(uint32_t colour, float opacity) {
 
 float OpacityOf(const CGsvControl& control) { return control.IsEnabled() ? 1.0f : control.GetDisabledOpacity(); }
 
+uint32_t Veil(float opacity) { return Dimmed(0xFFFFFFFFu, 1.0f - std::clamp(opacity, 0.0f, 1.0f)); }
+
 void Polyline::Stroke(CGsvOffscreenContext* offscreen, uint32_t colour, float width) const {
   if (!offscreen || Count() < 2) return;
   offscreen->SetStrokeColor(colour);

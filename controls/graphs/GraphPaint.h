@@ -15,6 +15,8 @@ namespace graph_paint {
 uint32_t Dimmed(uint32_t colour, float opacity);
 // The control's disabled opacity while disabled, else 1.
 float OpacityOf(const CGsvControl& control);
+// The white laid over an opaque image to show it at opacity (0..1) over a light page.
+uint32_t Veil(float opacity);
 
 // A polyline in layer coordinates, stroked in one antialiased path.
 class Polyline {

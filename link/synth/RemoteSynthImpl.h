@@ -194,9 +194,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool IsValidSound(int32_t mode, int32_t bank, int32_t index) override { return IsValidBank(mode, bank) && IsValidIndex(mode, index); }
   void SetSongName(int32_t index, const std::string& text) override;
   int32_t StoreCurrentTrack();
-  void SetSongTrack(int32_t value);
-  void SetSongTempo(int32_t value);
-  int32_t GetSongTempo();
+  void SetSongTrack(int32_t value) override;
+  void SetSongTempo(int32_t value) override;
+  int32_t GetSongTempo() override;
   int32_t GetProgramOscMode(int32_t bank, int32_t number) override;
   void EnterGlobalMode();
   // The setup's auto-load file name (its text, flags FFh).

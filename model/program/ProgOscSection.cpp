@@ -13,7 +13,7 @@ namespace program = Q52730::program;
 using namespace osc_id;
 
 constexpr uint32_t kDisabled = kFlagReadOnly | kFlagReadOnly2;
-constexpr int32_t kSingle = 0, kDouble = 1, kDrums = 2;
+constexpr int32_t kDouble = 1, kDrums = 2;  // 0 is single
 
 // Sample slot fields (id - the slot's switch id).
 constexpr int32_t kSlotSwitch = 0, kSlotBank = 1, kSlotNumber = 2, kSlotStart = 4, kSlotFlag = 5;

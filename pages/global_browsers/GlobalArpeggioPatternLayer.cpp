@@ -183,7 +183,8 @@ void GlobalArpeggioPatternLayer::BuildEditGroup() {
       }
       cells_[static_cast<size_t>(s * arppage::kTones + r)] = static_cast<ArpStepCell*>(Place(cell, kArp, id));
     }
-  Place(XEControlCreater(GetBackgroundBitmap(), 0, 0).CreateStaticBitmap(22, kGridY, 0, 0, "Image_Arp_Tone", -1));
+  // The tone numbers stand on the edit box, left of the grid.
+  Place(FactoryFor(edit).CreateStaticBitmap(22 - edit->rect.left, kGridY - edit->rect.top, 0, 0, "Image_Arp_Tone", -1));
 
   CSliderParams slider;
   slider.x = kGridX, slider.y = 240, slider.w = 448, slider.h = 10;

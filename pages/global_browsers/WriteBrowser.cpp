@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kLabelFont = "FontGeneva10";
 constexpr uint32_t kLabelColour = 0xFF6178C2u;
 constexpr int kCategoryCount = 12, kSubCategoryCount = 8;
-constexpr int32_t kUserCategory = 11;
 constexpr int32_t kNameParam = static_cast<int32_t>(0xFFFF0000u);
 constexpr int kCmdWrite = 5, kCmdInitPrograms = 6, kCmdInitCombinations = 23;
 

@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint32_t kNoteOn = 0x90;
 constexpr int kNarrowList = 8;  // "DropdownList_40X13"
-constexpr int kTimbres = 16;
 constexpr int kColumnX = 81;
 constexpr int kColumnStep = 45;
 

@@ -192,6 +192,7 @@ CGsvControl* EffectEditLayer::Place(CGsvControl* control, int32_t id) {
 void EffectEditLayer::Rebuild() {
   UnbindAllControls();
   RemoveAllControls(true);
+  frames_.clear();
   dirty_ = false;
   ISection* fx = GetEffectSection();
   if (!fx) return;
@@ -216,46 +217,61 @@ void EffectEditLayer::Rebuild() {
 
 void EffectEditLayer::BuildRow(const CParamRow& row, int32_t id, int x, int line) {
   const int y = line * kRowHeight + kRowTop;
-  // Controls on the title line restore the title band behind them, the others the body.
-  const XEControlCreater make(Bitmap(line == 0 ? kTitleFrame : kBodyFrame), 0, 0);
+  // Each control restores the part of the image it stands on: the last frame placed that holds
+  // the point, else the page's background; its factory places it in that image.
+  const auto factoryAt = [this](int px, int py, int* ox, int* oy) {
+    for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
+      if (px >= f->x && px < f->x + f->w && py >= f->y && py < f->y + f->h) {
+        *ox = f->x, *oy = f->y;
+        return XEControlCreater(Bitmap(f->image), f->x, f->y);
+      }
+    *ox = *oy = 0;
+    return XEControlCreater(GetBackgroundBitmap(), 0, 0);
+  };
   const int32_t labelId = id != kNoParam ? id + kCompanionIdOffset : static_cast<int32_t>(kUnregisteredId);
   if (row.kind == kFrame) {
     // Behind the rows that follow: added first, so drawn first.
     FrameBox box;
     if (!FrameFor(row.flags, row.minimum, row.maximum, x, line, &box)) return;
-    Place(make.CreateStaticBitmap(box.x, box.y, box.w, box.h, box.image, static_cast<int32_t>(kUnregisteredId)),
+    int fx = 0, fy = 0;
+    const XEControlCreater beneath = factoryAt(box.x + box.w / 2, box.y + box.h / 2, &fx, &fy);
+    Place(beneath.CreateStaticBitmap(box.x - fx, box.y - fy, box.w, box.h, box.image,
+                                     static_cast<int32_t>(kUnregisteredId)),
           kNoParam);
+    frames_.push_back(box);
   }
+  int ox = 0, oy = 0;
+  const XEControlCreater make = factoryAt(x + kControlX / 2, y + kLabelHeight / 2, &ox, &oy);
+  const int lx = x - ox, ly = y - oy, cx = x + kControlX - ox;
   // A wide text is its own label: a name label under it would show the text twice.
   if (row.kind > kWideText) {
     const std::string text = LabelText(row);
     const bool check = row.kind == kCheckBox;
-    Place(make.CreateLabel(check ? x + kCheckNameOffset : x, y, text.c_str(), check ? kCheckNameWidth : kNameWidth,
+    Place(make.CreateLabel(check ? lx + kCheckNameOffset : lx, ly, text.c_str(), check ? kCheckNameWidth : kNameWidth,
                            kLabelHeight, 0, 0, 1, labelId),
           kNoParam);
   }
-  const int cx = x + kControlX;
   switch (row.kind) {
     case kText:
       if (row.label && *row.label)
-        Place(make.CreateLabel(x, y, row.label, kTextWidth, kLabelHeight, 1, 0, 1, -1), kNoParam);
+        Place(make.CreateLabel(lx, ly, row.label, kTextWidth, kLabelHeight, 1, 0, 1, -1), kNoParam);
       break;
-    case kHeading: Place(make.CreateLabel(x, y, row.label, kTextWidth, kLabelHeight, 2, 0, 1, -1), kNoParam); break;
+    case kHeading: Place(make.CreateLabel(lx, ly, row.label, kTextWidth, kLabelHeight, 2, 0, 1, -1), kNoParam); break;
     case kWideText:
-      Place(make.CreateLabel(x, y, row.label, kWideTextWidth, kLabelHeight, 1, 0, 1, -1), kNoParam);
+      Place(make.CreateLabel(lx, ly, row.label, kWideTextWidth, kLabelHeight, 1, 0, 1, -1), kNoParam);
       break;
     case kValueBar:
-      Place(make.CreateValueBar(cx, y, row.minimum, row.maximum, row.defaultValue, id, false), id);
+      Place(make.CreateValueBar(cx, ly, row.minimum, row.maximum, row.defaultValue, id, false), id);
       break;
-    case kList: Place(make.CreateDropdownList(cx, y, kDropdownStyle, id), id); break;
-    case kSelector: Place(make.CreateSoundSelector(cx, y, kSelectorKind, kSelectorStyle, id, 0), id); break;
-    case kCheckBox: Place(make.CreateCheckBox(x, y, id, 0), id); break;
+    case kList: Place(make.CreateDropdownList(cx, ly, kDropdownStyle, id), id); break;
+    case kSelector: Place(make.CreateSoundSelector(cx, ly, kSelectorKind, kSelectorStyle, id, 0), id); break;
+    case kCheckBox: Place(make.CreateCheckBox(lx, ly, id, 0), id); break;
     case kNarrowBar:
-      Place(make.CreateHorizontalValueBar(cx, y, kNarrowBarWidth, row.minimum, row.maximum, row.defaultValue, id,
+      Place(make.CreateHorizontalValueBar(cx, ly, kNarrowBarWidth, row.minimum, row.maximum, row.defaultValue, id,
                                           false),
             id);
       break;
-    case kEditText: Place(make.CreateEditTextBySize(cx, y, 40, kLabelHeight, id, false), id); break;
+    case kEditText: Place(make.CreateEditTextBySize(cx, ly, 40, kLabelHeight, id, false), id); break;
     default: break;  // frames, names only and unknown kinds: the label alone
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // The sub-tab page that edits one effect of a program, combination or multi: insert effect 1-5
 // (effect index 0-4) or master effect 1-2 (5-6). It has no fixed layout: whenever the effect's
 // type may have changed it throws its controls away and builds them again, on its next draw,
@@ -97,4 +98,5 @@ class EffectEditLayer : public EditTabPageLayerBase {
   int32_t effectIndex_;
   CGsvCriticalSection lock_;
   bool dirty_ = false;
+  std::vector<effectedit::FrameBox> frames_;  // placed by this build, in order
 };

@@ -188,7 +188,7 @@ void ProgPlayLayer::BuildOverview() {
     box = AddBox(15 + f, "Container_ProgPlay_Overview_AEG", 369, y);
     Label(box, "Amp" + std::to_string(f + 1) + " EG", 50);
     ampEgs_[static_cast<size_t>(f)] = static_cast<CXBCtrlEnvelopeGraph*>(
-        Place(FactoryFor(box).CreateEnvelopeGraphMini(1, 17, 2, kFilterGraphBase + 3 + kOscStep * f)));
+        Place(FactoryFor(box).CreateEnvelopeGraphMini(1, 16, 2, kFilterGraphBase + 3 + kOscStep * f)));
   }
 
   for (int o = 0; o < 2; ++o) {

@@ -70,7 +70,6 @@ class Connection {
   RunLoop::TargetId target_;
   int screen_ = 0;
   int fd_ = -1;
-  bool dispatching_ = false;
   std::map<std::string, XAtom> atoms_;
   std::map<XWindowId, Window*> windows_;
   std::map<XWindowId, EventReceiver*> receivers_;

@@ -1,4 +1,5 @@
 #include "platform/x11/Text.h"
+#include "platform/base/AddressSanitizer.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -220,7 +221,7 @@ void DrawTextLine(cairo_t* cr, double x, double baseline, std::string_view utf8)
 
 }  // namespace plimb2::x11
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PLIMB2_ADDRESS_SANITIZER)
 // Fontconfig keeps blocks of its parsed configuration for the life of the process without a
 // pointer LeakSanitizer can see.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {

@@ -102,7 +102,8 @@ TEST_F(ModalTest, EachUtilityCommandOpensItsDialogWithItsTitle) {
     ASSERT_TRUE(root->OpenUtilityDialog(c.id));
     ExpectStack(80162, root->GetHeight(), "Background_BlueBrowser_Small");
     ASSERT_NE(Page(), nullptr);
-    EXPECT_EQ(std::type_index(typeid(*Page())), c.page);
+    const auto& page = *Page();
+    EXPECT_EQ(std::type_index(typeid(page)), c.page);
     EXPECT_EQ(Page()->GetPageName(), c.title);
     EXPECT_EQ(Page()->GetModel(), &model);
     ExpectClosed(layers);

@@ -81,7 +81,8 @@ class GlobalPage : public FrameFixture {
 };
 
 TEST_F(GlobalPage, TheLayoutBuildsBoundControlsOnTheirContainerImage) {
-  EXPECT_EQ(typeid(*page->FindControl(kArpId, 0)), typeid(XEKnob));
+  const auto& arp = *page->FindControl(kArpId, 0);
+  EXPECT_EQ(typeid(arp), typeid(XEKnob));
   EXPECT_EQ(page->FindBinding(kArpId, 0).section, &sections.global);
   EXPECT_EQ(page->FindBinding(kSwitchId, 0).section, &sections.global);
   EXPECT_EQ(page->GetBindingCount(), 4u);  // the label has no parameter

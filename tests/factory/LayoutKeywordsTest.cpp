@@ -79,7 +79,8 @@ TEST_F(FactoryFixture, EveryKeywordBuildsItsControl) {
       continue;
     }
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(typeid(*control), *row.type);
+    const auto& made = *control;
+    EXPECT_EQ(typeid(made), *row.type);
     EXPECT_TRUE(control->IsCreated());
     EXPECT_EQ(control->GetId(), 4242);
     // Edit fields sit 2 pixels inside their skin.

@@ -208,7 +208,7 @@ TEST_F(FileService, SaveAndLoadFiles) {
 
   // A file too short to hold any data fails instead of loading nothing as a success.
   const std::vector<uint8_t> before = other.image;
-  for (const std::string bytes : {std::string(), std::string("PMB2")}) {
+  for (const std::string& bytes : {std::string(), std::string("PMB2")}) {
     const std::string shortFile = dir + "/short.PMB2bpr";
     std::FILE* f = std::fopen(shortFile.c_str(), "wb");
     ASSERT_NE(f, nullptr);

@@ -88,10 +88,10 @@ TEST_F(EnvelopeGraph, OverlappingPointsGrabTheHigherIndexAndUnflaggedPointsNone)
   Set(3, 198, 198);
   Set(4, 198, 198);  // the fifth point has no handle
   Set(5, 198, 0);  // but the sixth, on the same spot, has
-  EXPECT_EQ(graph.HitTest(graph.Position(4).x + 2, graph.Position(4).y + 2), 5);
+  EXPECT_EQ(graph.PointAt(graph.Position(4).x + 2, graph.Position(4).y + 2), 5);
   Set(5, 0, 0);  // alone, the fifth point grabs nothing
-  EXPECT_EQ(graph.HitTest(graph.Position(4).x + 2, graph.Position(4).y + 2), kGraphNoPoint);
-  EXPECT_EQ(graph.HitTest(200, 200), kGraphNoPoint);
+  EXPECT_EQ(graph.PointAt(graph.Position(4).x + 2, graph.Position(4).y + 2), kGraphNoPoint);
+  EXPECT_EQ(graph.PointAt(200, 200), kGraphNoPoint);
 
   Click(X(1), Y(1));
   EXPECT_EQ(glog.Take(), (Journal{"Clicked(19,61,0)", "Begin", "Point(2,0,0)", "Point(2,0,0)", "End"}));

@@ -10,10 +10,6 @@ namespace {
 
 using Change = FakeLink::ParamChange;
 
-bool Contains(const std::vector<int32_t>& ids, int32_t id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 int32_t EffectType(Q52730::ISection* section) {
   auto* effect = dynamic_cast<CFXSectionImpl*>(section);
   return effect ? effect->GetEffectType() : -1;

@@ -1,0 +1,225 @@
+// Every page the editor builds, looked at as a whole: each shown over the simulated instrument
+// (the modes, tabs and sub-tabs as the walk takes them), then checked for what a musician sees
+// as unfinished: a label cut short by its own width, a hole in the page (pixels a control left
+// transparent, through which the layer beneath shows), a control running out of the drawn box
+// it starts in.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "controls/CMMPCtrlFlash.h"
+#include "controls/XEStaticControls.h"
+#include "controls/graphs/CXBCtrlEnvelopeGraph.h"
+#include "controls/graphs/CXBCtrlFilterGraph.h"
+#include "editor/CTabPageLayer.h"
+#include "editor/XEControlContainer.h"
+#include "tests/editor/EditorOnSimFixture.h"
+#include "tests/host/HostWalkPlan.h"
+#include "toolkit/BitmapRepository.h"
+#include "toolkit/GsvBitmapFont.h"
+#include "toolkit/GsvBmp.h"
+#include "toolkit/GsvOffscreenContext.h"
+#include "toolkit/LayoutTable.h"
+
+namespace {
+
+using hostwalk::WalkStep;
+
+class PageLooks : public editortest::EditorOnSimulator {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CLayoutTable::Acquire());
+    AcquireSkin();
+    ASSERT_TRUE(Model().Connect(false, true));
+    MakeEditor();
+    root = AttachView();
+    ASSERT_NE(root, nullptr);
+    Settle();
+  }
+  void TearDown() override {
+    EditorOnSimulator::TearDown();
+    CLayoutTable::Release();
+  }
+  void Settle() {
+    for (int i = 0; i < 4; ++i) {
+      loop.RunUntilIdle();
+      sim.WaitIdle(2000);
+      loop.RunUntilIdle();
+      editor->OnTimer();
+    }
+  }
+  // Each page of the walk, shown and drawn, to fn with the step's name.
+  template <class Fn>
+  void ForEachPage(Fn fn) {
+    const std::vector<WalkStep> plan = hostwalk::MakePlan(*root);
+    ASSERT_FALSE(plan.empty());
+    for (const WalkStep& step : plan) {
+      hostwalk::Apply(*root, step);
+      Settle();
+      if (step.tab < 0) continue;
+      CTabPageLayer* page = hostwalk::PageOf(*root, step);
+      if (!page || !page->IsVisible()) continue;
+      view.SetNeedsDisplay();
+      view.DisplayNow();
+      fn(*page, step.name);
+    }
+  }
+
+  BackgroundLayer* root = nullptr;
+};
+
+bool InCorner(const CGsvRect& r, int x, int y) {
+  constexpr int kCorner = 3;
+  const bool atSide = x < r.left + kCorner || x >= r.right - kCorner;
+  const bool atEnd = y < r.top + kCorner || y >= r.bottom - kCorner;
+  return atSide && atEnd;
+}
+
+// The overview's small graphs have no image of their own: they show what lies beneath them.
+bool IsOverviewGraph(const CGsvControl* c) {
+  const auto* envelope = dynamic_cast<const CXBCtrlEnvelopeGraph*>(c);
+  const auto* filter = dynamic_cast<const CXBCtrlFilterGraph*>(c);
+  return (envelope && !envelope->GetParams().background) || (filter && !filter->GetParams().background);
+}
+
+std::string Where(const std::string& page, const CGsvControl& c) {
+  const CGsvRect& r = c.GetRect();
+  return page + ": control " + std::to_string(c.GetId()) + " at " + std::to_string(r.left) + "," +
+         std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" + std::to_string(r.Height());
+}
+
+// The columns a text inks: every glyph's advance but the last one's, then as far as the last
+// glyph's rightmost inked column in the font's strip.
+int InkWidth(const CGsvBitmapFont* font, const std::string& text) {
+  if (text.empty() || !font->strip || !font->strip->HasPixels()) return GsvGetTextWidth(font, text.c_str());
+  const unsigned char last = CGsvBitmapFont::Code(text.back());
+  int ink = 0;
+  for (int y = 0; y < font->cellHeight; ++y) {
+    const uint32_t* row = font->strip->Row(last * font->cellHeight + y);
+    for (int x = 0; x < std::min(font->drawWidth[last], font->strip->GetWidth()); ++x)
+      if (row[x] >> 24) ink = std::max(ink, x + 1);
+  }
+  return GsvGetTextWidth(font, text.substr(0, text.size() - 1).c_str()) + ink;
+}
+
+// Labels whose room the page's design fixes narrower than their text: left as they are.
+bool IsKnownNarrowLabel(const std::string& text) {
+  static const char* const kTexts[] = {
+      "Bus (IFX/Output) Select",                   // the drum kit's voice layout gives it 76 pixels
+      "Cut(ZUB)/Presence",                         // effect parameter names have 83 pixels before the control
+      "Guitar Amp Model + Parametric 4-Band EQ",  // an effect's title line has 188 pixels
+  };
+  for (const char* t : kTexts)
+    if (text == t) return true;
+  return false;
+}
+
+TEST_F(PageLooks, EveryLabelFitsItsWidth) {
+  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+    for (int i = 0; i < page.GetControlCount(); ++i) {
+      const auto* text = dynamic_cast<const XEStaticText*>(page.GetControl(i));
+      if (!text || !text->IsVisible() || !text->GetFont() || !*text->GetData()) continue;
+      if (IsKnownNarrowLabel(text->GetData())) continue;
+      EXPECT_LE(InkWidth(text->GetFont(), text->GetData()), text->GetRect().Width())
+          << Where(name, *text) << " '" << text->GetData() << "'";
+    }
+  });
+}
+
+// No pixel of a drawn page is left transparent (the layer beneath would show through it); each
+// hole is laid at the door of the topmost control over it. The rounded corners of a control's
+// frame image (three pixels each way) do not count.
+TEST_F(PageLooks, NoControlLeavesAHoleInItsPage) {
+  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+    const CGsvOffscreenContext* offscreen = page.GetOffscreen();
+    ASSERT_NE(offscreen, nullptr) << name;
+    const CGsvBmp* bmp = offscreen->GetBitmap();
+    std::map<const CGsvControl*, int> holes;
+    std::map<const CGsvControl*, CGsvRect> spans;  // where each one's holes lie
+    for (int y = 0; y < bmp->GetHeight(); ++y)
+      for (int x = 0; x < bmp->GetWidth(); ++x) {
+        if ((bmp->Row(y)[x] >> 24) == 0xFF) continue;
+        const CGsvControl* top = nullptr;
+        for (int i = 0; i < page.GetControlCount(); ++i) {
+          const CGsvControl* c = page.GetControl(i);
+          const CGsvRect& r = c->GetRect();
+          if (c->IsVisible() && x >= r.left && x < r.right && y >= r.top && y < r.bottom) top = c;
+        }
+        if (top && InCorner(top->GetRect(), x, y)) continue;
+        if (IsOverviewGraph(top)) continue;
+        ++holes[top];
+        CGsvRect& span = spans.try_emplace(top, CGsvRect{x, y, x + 1, y + 1}).first->second;
+        span.Set(std::min<int>(span.left, x), std::min<int>(span.top, y), std::max<int>(span.right, x + 1),
+                 std::max<int>(span.bottom, y + 1));
+      }
+    for (const auto& [control, count] : holes)
+      ADD_FAILURE() << (control ? Where(name, *control) + " " + typeid(*control).name() : name + ": the page itself")
+                    << ": " << count << " transparent pixels within " << spans[control].left << ","
+                    << spans[control].top << " to " << spans[control].right << "," << spans[control].bottom;
+  });
+}
+
+// A control that starts in a box a page draws (a container showing its image, or a part of it)
+// ends in it: one running past the box's edge is cut there or draws over what lies beside.
+TEST_F(PageLooks, EveryControlThatStartsInABoxEndsInIt) {
+  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+    for (const XEControlContainer* box : page.GetContainers()) {
+      if (!box->background || box->background->GetWidth() < box->rect.Width() ||
+          box->background->GetHeight() < box->rect.Height())
+        continue;  // a click area, not a drawn box
+      const CGsvRect& b = box->rect;
+      for (int i = 0; i < page.GetControlCount(); ++i) {
+        const CGsvControl* c = page.GetControl(i);
+        const CGsvRect& r = c->GetRect();
+        if (!c->IsVisible() || r.left < b.left || r.left >= b.right || r.top < b.top || r.top >= b.bottom) continue;
+        // A timbre's MIDI indicator is a badge larger than the number box it lights; it shows only
+        // while the timbre plays.
+        if (dynamic_cast<const CMMPCtrlFlash*>(c)) continue;
+        EXPECT_TRUE(r.right <= b.right && r.bottom <= b.bottom)
+            << Where(name, *c) << " " << typeid(*c).name() << " runs out of the box at " << b.left << "," << b.top
+            << " " << b.Width() << "x" << b.Height();
+      }
+    }
+  });
+}
+
+// A picture shows the box it stands in through its clear pixels: the arpeggio page's tone numbers
+// over the edit box, not the page's background (nor a hole) around the digits.
+TEST_F(PageLooks, APictureShowsTheBoxItStandsInThroughItsClearPixels) {
+  constexpr int kGlobalMode = 6, kGlobalTab = 3, kArpPage = 4;
+  root->ShowPage(kGlobalMode, kArpPage, 0);
+  Settle();
+  CTabPageLayer* page = hostwalk::PageOf(*root, WalkStep{"arp", kGlobalTab, kArpPage, -1});
+  ASSERT_NE(page, nullptr);
+  view.SetNeedsDisplay();
+  view.DisplayNow();
+  CGsvBmp* tone = CBitmapRepository::GetInstance()->GetBitmap("Image_Arp_Tone");
+  ASSERT_NE(tone, nullptr);
+  const XEStaticBmp* picture = nullptr;
+  for (int i = 0; i < page->GetControlCount(); ++i)
+    if (const auto* p = dynamic_cast<const XEStaticBmp*>(page->GetControl(i)); p && p->GetBitmap() == tone) picture = p;
+  ASSERT_NE(picture, nullptr);
+  const XEControlContainer* box = nullptr;
+  const CGsvRect& r = picture->GetRect();
+  for (const XEControlContainer* c : page->GetContainers())
+    if (c->background && r.left >= c->rect.left && r.top >= c->rect.top && r.right <= c->rect.right &&
+        r.bottom <= c->rect.bottom)
+      box = c;
+  ASSERT_NE(box, nullptr) << "the tone numbers stand in no box";
+  const CGsvBmp* drawn = page->GetOffscreen()->GetBitmap();
+  int clear = 0;
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x) {
+      if (tone->Row(y)[x] >> 24) continue;
+      ++clear;
+      ASSERT_EQ(drawn->Row(r.top + y)[r.left + x],
+                box->background->Row(r.top + y - box->rect.top)[r.left + x - box->rect.left])
+          << "at " << x << "," << y << " of the tone numbers";
+    }
+  EXPECT_GT(clear, r.Width() * r.Height() / 2);  // the picture is mostly clear
+}
+
+}  // namespace
