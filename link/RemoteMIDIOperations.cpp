@@ -309,6 +309,7 @@ LinkStatus CRemoteMIDIImpl::RequestMultiAndSong(int32_t index) {
   REQUIRE_CONNECTED();
   if (index >= 0) {
     const LinkStatus s = RequestMulti(index);
+    if (s == kEmptyMulti) return linkstatus::kDone;  // no song there: nothing more to ask for
     if (Failed(s)) return s;
     linkpause::Sleep(kMultiPauseMs);
     return RequestSong(index);
@@ -656,7 +657,11 @@ LinkStatus CRemoteMIDIImpl::TransmitMultiAndSong(int32_t index, uint8_t* records
   }
   if (index >= 0) {
     if (multiLength < kMultiBytes + 2 || index > 127) return linkstatus::kError;
-    LinkStatus s = TransmitSong(index, song, prepare(records));
+    const uint32_t length = prepare(records);
+    LinkStatus s = TransmitSong(index, song, length);
+    // An empty record deletes the song: "deleted" and "empty" both leave none there, and the
+    // record's settings are not sent (they would make the song exist again).
+    if (length == 1) return s == kDeleted || s == kEmptyMulti ? linkstatus::kDone : s;
     if (s == kEmptyMulti || Failed(s)) return s;
     pause();
     s = TransmitMulti(index, records, kMultiBytes);

@@ -119,10 +119,6 @@ const std::map<int, const char*> kRefusedOnDefaults = {
 // What the walk found and is not mended yet, as <use>:<check>. Each check is expected to fail
 // until the fault is mended; then its entry goes.
 const std::set<std::string> kKnownFindings = {
-    "menu-1038:bytes",     // Write SEQ: the song record the model stores is not the instrument's
-    "xfer-1079:blocks",    // Delete Song: the model's song 0 and the instrument's differ afterwards
-    "xfer-1029:alert",     // Receive 1 SEQ fails on the simulated instrument
-    "xfer-1030:alert",     // Transmit 1 SEQ fails on the simulated instrument
     "walk-prog-6-0-dd-4096:popup",   // a press in the middle of the drop-down opens no popup
     // A slope drop-down of a one-key zone offers slopes the zone cannot take: the one chosen
     // comes back clamped to 0.

@@ -340,7 +340,10 @@ TEST_F(ModelSoundUtilitiesTest, DeleteSongDeletesTheCurrentSongOnTheInstrument) 
     const std::vector<Bytes> sent = Sent(sim);
     ASSERT_EQ(sent.size(), 1u) << c.what;
     EXPECT_EQ(sent[0], sysex::BuildDump(0, 0x08, 0, 0, static_cast<uint8_t>(c.song), Bytes{songByte0})) << c.what;
-    EXPECT_EQ(sim.Memory().multis[static_cast<size_t>(c.song)].Exists(), c.refused) << c.what;
+    // The instrument keeps its only song (emptied of its tracks), as the image does.
+    EXPECT_EQ(sim.Memory().multis[static_cast<size_t>(c.song)].Exists(), c.refused || !c.blanked) << c.what;
+    EXPECT_EQ(sim.Memory().ToImage()[img::MultiRecordOffset(c.song) + img::kMultiEmptyFlagByte],
+              Record(c.song)[img::kMultiEmptyFlagByte]) << c.what;
     sim.ClearFaults();
   }
   EXPECT_FALSE(sim.Memory().multis[0].Exists());

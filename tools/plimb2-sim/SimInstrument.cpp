@@ -129,7 +129,11 @@ void CSimInstrument::HandleShort(const Bytes& m) {
   const uint8_t s = m[0];
   if (s >= 0xF8) return;
   if (s == 0xF3 && m.size() >= 2) {
-    if (memory_.mode == 4 && m[1] < SimMemory::kMultis) memory_.currentMulti = memory_.multis[m[1]].data;
+    if (memory_.mode == 4 && m[1] < SimMemory::kMultis) {
+      memory_.currentMulti = memory_.multis[m[1]].data;
+      currentSong_ = m[1];
+      currentMultiSent_ = false;
+    }
     return;
   }
   if ((s & 0x0F) != GlobalChannel()) return;
@@ -250,7 +254,12 @@ void CSimInstrument::HandleInstrument(const Bytes& m) {
       HandleCurrentBuffer(m);
       return;
     case 0x76:
-      if (expect(10)) Status(m, kStatusDone);
+      if (!expect(10)) return;
+      if (m[7] == 0x02 && currentMultiSent_) {
+        memory_.multis[currentSong_].data = memory_.currentMulti;
+        currentMultiSent_ = false;
+      }
+      Status(m, kStatusDone);
       return;
     case 0x77:
       if (expect(12)) HandleWrite(m);
@@ -424,15 +433,24 @@ void CSimInstrument::HandleDump(const Bytes& m) {
     case 0x02:
       if (multi >= SimMemory::kMultis) break;
       mem.multis[multi].emptyFlag = 0;
+      if (multi == currentSong_) currentMultiSent_ = false;
       return store(mem.multis[multi].data);
     case 0x08: {
       if (multi >= SimMemory::kMultis) break;
       SimMemory::Multi& song = mem.multis[multi];
       if (data.size() <= 2) {  // "delete song"
         const bool existed = song.Exists();
-        song.emptyFlag = 1;
-        song.song.clear();
-        song.kind9.clear();
+        const auto songs = std::count_if(mem.multis.begin(), mem.multis.end(),
+                                         [](const SimMemory::Multi& x) { return x.Exists(); });
+        if (existed && songs == 1) {
+          // The last song is emptied, not removed: its settings stay, its tracks go.
+          song.song = SimMemory::DefaultSong(song);
+          song.kind9.assign(SimMemory::kKind9Block, 0);
+        } else {
+          song.emptyFlag = 1;
+          song.song.clear();
+          song.kind9.clear();
+        }
         Status(m, existed ? kStatusError : kStatusEmpty);
         return;
       }
@@ -493,6 +511,7 @@ void CSimInstrument::HandleCurrentBuffer(const Bytes& m) {
     return;
   }
   into = data;
+  if (m[7] == 2) currentMultiSent_ = true;
   Status(m, kStatusDone);
 }
 

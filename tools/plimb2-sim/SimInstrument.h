@@ -182,6 +182,10 @@ class CSimInstrument final : private IXThreadProc {
   bool localControl_ = true;
   int masterVolume_ = -1;
   uint8_t bankMsb_ = 0, bankLsb_ = 0;
+  // The song selected last, and whether the current multi came as a dump since: a store of the
+  // multis then keeps it in that song.
+  size_t currentSong_ = 0;
+  bool currentMultiSent_ = false;
   std::vector<ExBank> exBanks_[2];  // 0: multisamples (list 40h), 1: drum samples (list 00)
   std::map<uint64_t, uint32_t> parameters_;
   ParameterApplier parameterApplier_;
