@@ -16,7 +16,7 @@
 #include "controls/graphs/CXBCtrlFilterGraph.h"
 #include "editor/CTabPageLayer.h"
 #include "editor/XEControlContainer.h"
-#include "tests/editor/EditorOnSimFixture.h"
+#include "tests/host/HostWalkFixture.h"
 #include "tests/host/HostWalkPlan.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvBitmapFont.h"
@@ -28,29 +28,8 @@ namespace {
 
 using hostwalk::WalkStep;
 
-class PageLooks : public editortest::EditorOnSimulator {
+class PageLooks : public hostwalk::WalkOnSimulator {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Settle();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Settle() {
-    for (int i = 0; i < 4; ++i) {
-      loop.RunUntilIdle();
-      sim.WaitIdle(2000);
-      loop.RunUntilIdle();
-      editor->OnTimer();
-    }
-  }
   // Each page of the walk, shown and drawn, to fn with the step's name.
   template <class Fn>
   void ForEachPage(Fn fn) {
@@ -67,8 +46,6 @@ class PageLooks : public editortest::EditorOnSimulator {
       fn(*page, step.name);
     }
   }
-
-  BackgroundLayer* root = nullptr;
 };
 
 bool InCorner(const CGsvRect& r, int x, int y) {
