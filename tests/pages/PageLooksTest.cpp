@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "controls/CMMPCtrlFlash.h"
+#include "controls/CMMPCtrlList.h"
+#include "controls/XESoundSelector.h"
 #include "controls/XEStaticControls.h"
 #include "controls/graphs/CXBCtrlEnvelopeGraph.h"
 #include "controls/graphs/CXBCtrlFilterGraph.h"
@@ -45,6 +48,32 @@ class PageLooks : public hostwalk::WalkOnSimulator {
       view.DisplayNow();
       fn(*page, step.name);
     }
+  }
+  // Each kind of selector the pages open, once, opened from the first page that has one: fn sees
+  // the selector's page.
+  template <class Fn>
+  void ForEachSelectorKind(Fn fn) {
+    std::set<int32_t> seen;
+    ForEachPage([&](CTabPageLayer& page, const std::string& name) {
+      for (int i = 0; i < page.GetControlCount(); ++i) {
+        auto* selector = dynamic_cast<XESoundSelector*>(page.GetControl(i));
+        if (!selector || !selector->IsVisible() || !selector->IsEnabled()) continue;
+        if (!page.FindControlBinding(selector).section) continue;
+        const int32_t kind = CTabPageLayer::BrowserKindOf(selector->GetSelectorKind());
+        if (!seen.insert(kind).second) continue;
+        Press(page, *selector);
+        CTabPageLayer* modal = ModalPage();
+        EXPECT_NE(modal, nullptr) << name << ": selector kind " << kind << " opened nothing";
+        if (modal) {
+          view.SetNeedsDisplay();
+          view.DisplayNow();
+          fn(*modal, name + " selector kind " + std::to_string(kind));
+          root->CloseModal();
+        }
+        Settle();
+      }
+    });
+    EXPECT_FALSE(seen.empty());
   }
 };
 
@@ -92,6 +121,82 @@ bool IsKnownNarrowLabel(const std::string& text) {
   for (const char* t : kTexts)
     if (text == t) return true;
   return false;
+}
+
+// The rightmost column a text inks when drawn from x 0 (every glyph's inked columns at its pen
+// position), or -1 for a text that inks nothing.
+int InkRight(const CGsvBitmapFont* font, const std::string& text) {
+  int right = -1, pen = 0;
+  for (const char ch : text) {
+    const unsigned char c = CGsvBitmapFont::Code(ch);
+    for (int y = 0; y < font->cellHeight; ++y) {
+      const uint32_t* row = font->strip->Row(c * font->cellHeight + y);
+      for (int x = 0; x < std::min(font->drawWidth[c], font->strip->GetWidth()); ++x)
+        if (row[x] >> 24) right = std::max(right, pen + x);
+    }
+    pen += font->advance[c];
+  }
+  return right;
+}
+
+// Every item of every list a page or a selector shows: its text fits its cell's inner area, and
+// a cell shown draws the whole text (its ink reaches as far right as the text's own).
+void CheckListCells(const CTabPageLayer& page, const std::string& name) {
+  const CGsvBmp* drawn = page.GetOffscreen() ? page.GetOffscreen()->GetBitmap() : nullptr;
+  ASSERT_NE(drawn, nullptr) << name;
+  for (int i = 0; i < page.GetControlCount(); ++i) {
+    const auto* list = dynamic_cast<const CMMPCtrlList*>(page.GetControl(i));
+    if (!list || !list->IsVisible()) continue;
+    const CListParams& p = list->GetParams();
+    if (!p.proportional || !p.font || !p.font->strip || !p.font->strip->HasPixels() || !p.background) continue;
+    const CGsvRect& r = list->GetRect();
+    const int cellWidth = r.Width() / std::max(p.columns, 1);
+    const int innerRight = cellWidth - p.insetX;  // one past the inner area, from the cell's left
+    const int textLeft = p.insetX + p.textX;      // lists with centred texts are not made here
+    ASSERT_NE(p.textX, 0) << Where(name, *list);
+    for (int index = 0; index < list->GetItemCount(); ++index) {
+      const CGsvCtrlListItem* item = list->GetItem(index);
+      if (!item || !item->IsVisible() || item->Text().empty()) continue;
+      const int textRight = InkRight(p.font, item->Text());
+      if (textRight < 0) continue;
+      EXPECT_LT(textLeft + textRight, innerRight)
+          << Where(name, *list) << " item " << index << " '" << item->Text() << "' is wider than its cell";
+    }
+    for (int slot = 0; slot < list->GetItemsPerPage(); ++slot) {
+      const int index = list->GetIndexOfSlot(slot);
+      const CGsvCtrlListItem* item = list->GetItem(index);
+      if (!item || !item->IsVisible() || item->Text().empty()) continue;
+      const int textRight = InkRight(p.font, item->Text());
+      if (textRight < 0 || textLeft + textRight >= innerRight) continue;  // reported above
+      const CGsvPoint cell = list->GetCellOfSlot(slot);
+      const CGsvPoint origin = list->GetCellOrigin(cell.x, cell.y);
+      const CGsvPoint end = list->GetCellOrigin(cell.x + 1, cell.y + 1);
+      const int height = end.y - origin.y;
+      const int cellRight = end.x - origin.x - p.insetX;
+      // Where the drawn cell differs from its plain look (the item's fill, or the background),
+      // inside the inner area but its one-pixel rim (an item's frame).
+      int inked = -1;
+      for (int y = p.insetY + 1; y < height - p.insetY - 1; ++y)
+        for (int x = p.insetX + 1; x < cellRight - 1; ++x) {
+          uint32_t plain = 0;
+          if (item->IsSelected())
+            plain = p.selectedColour;
+          else if (item->HasFill())
+            plain = p.fillColour;
+          else
+            plain = p.background->Row(p.backgroundY + origin.y - r.top + y)[p.backgroundX + origin.x - r.left + x];
+          if (drawn->Row(origin.y + y)[origin.x + x] != plain) inked = std::max(inked, x);
+        }
+      // The faintest edge of the last glyph may blend to nothing.
+      EXPECT_GE(inked, textLeft + textRight - 1)
+          << Where(name, *list) << " slot " << slot << " '" << item->Text() << "' is drawn cut short";
+    }
+  }
+}
+
+TEST_F(PageLooks, EveryListCellShowsItsWholeText) {
+  ForEachPage([](CTabPageLayer& page, const std::string& name) { CheckListCells(page, name); });
+  ForEachSelectorKind([](CTabPageLayer& page, const std::string& name) { CheckListCells(page, name); });
 }
 
 TEST_F(PageLooks, EveryLabelFitsItsWidth) {
