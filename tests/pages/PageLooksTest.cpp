@@ -199,6 +199,74 @@ TEST_F(PageLooks, EveryListCellShowsItsWholeText) {
   ForEachSelectorKind([](CTabPageLayer& page, const std::string& name) { CheckListCells(page, name); });
 }
 
+// The pixels a text inks when drawn at (0, 0), as a rectangle; empty for a text that inks nothing.
+CGsvRect InkBox(const CGsvBitmapFont* font, const std::string& text) {
+  CGsvRect box{0, 0, 0, 0};
+  const int right = InkRight(font, text);
+  if (right < 0) return box;
+  int top = font->cellHeight, bottom = 0;
+  for (const char ch : text) {
+    const unsigned char c = CGsvBitmapFont::Code(ch);
+    for (int y = 0; y < font->cellHeight; ++y) {
+      const uint32_t* row = font->strip->Row(c * font->cellHeight + y);
+      for (int x = 0; x < std::min(font->drawWidth[c], font->strip->GetWidth()); ++x)
+        if (row[x] >> 24) top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    }
+  }
+  box.Set(0, top, right + 1, bottom);
+  return box;
+}
+
+// Where a label's text inks on its page; empty for a label that shows nothing.
+CGsvRect DrawnInk(const XEStaticText& text) {
+  const CGsvBitmapFont* font = text.GetFont();
+  if (!text.IsVisible() || !font || !font->strip || !font->strip->HasPixels() || !*text.GetData()) return {};
+  const CGsvRect ink = InkBox(font, text.GetData());
+  if (ink.Width() <= 0) return {};
+  const XEStaticTextPlacement at = text.TextPlacement();
+  const CGsvRect& r = text.GetRect();
+  const int left = r.left + at.x, top = r.top + at.y;
+  return {left + ink.left, top + ink.top, left + std::min<int>(ink.right, at.width), top + ink.bottom};
+}
+
+bool Overlap(const CGsvRect& a, const CGsvRect& b) {
+  return a.Width() > 0 && b.Width() > 0 && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+         b.top < a.bottom;
+}
+
+bool Contains(const CGsvRect& outer, const CGsvRect& inner) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+// No label's text lies under another control, nor partly over one, nor over another label's
+// text; a picture, or a control drawn before it, that holds the whole text is what it stands on.
+TEST_F(PageLooks, NoLabelSharesItsPixelsWithAnotherControl) {
+  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+    for (int i = 0; i < page.GetControlCount(); ++i) {
+      const auto* text = dynamic_cast<const XEStaticText*>(page.GetControl(i));
+      if (!text) continue;
+      const CGsvRect drawn = DrawnInk(*text);
+      if (drawn.Width() <= 0) continue;
+      for (int j = 0; j < page.GetControlCount(); ++j) {
+        const CGsvControl* other = page.GetControl(j);
+        if (j == i || !other->IsVisible()) continue;
+        CGsvRect o = other->GetRect();
+        if (const auto* label = dynamic_cast<const XEStaticText*>(other)) {
+          if (j < i) continue;  // each pair once
+          o = DrawnInk(*label);
+        } else if ((j < i || dynamic_cast<const XEStaticBmp*>(other)) && Contains(o, drawn)) {
+          continue;  // what the text is drawn on: a box's frame, a graph with its labels over it
+        }
+        if (Overlap(drawn, o))
+          ADD_FAILURE() << Where(name, *text) << " '" << text->GetData() << "' shares pixels with "
+                        << Where(name, *other) << " " << typeid(*other).name()
+                        << (dynamic_cast<const XEStaticText*>(other) ? std::string(" '") + other->GetData() + "'" : "");
+      }
+    }
+  });
+}
+
 TEST_F(PageLooks, EveryLabelFitsItsWidth) {
   ForEachPage([](CTabPageLayer& page, const std::string& name) {
     for (int i = 0; i < page.GetControlCount(); ++i) {
