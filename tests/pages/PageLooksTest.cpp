@@ -5,6 +5,7 @@
 // it starts in.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "controls/XEStaticControls.h"
 #include "controls/graphs/CXBCtrlEnvelopeGraph.h"
 #include "controls/graphs/CXBCtrlFilterGraph.h"
+#include "controls/graphs/CXBCtrlHorizontalValueBar.h"
 #include "editor/CTabPageLayer.h"
 #include "editor/XEControlContainer.h"
 #include "tests/host/HostWalkFixture.h"
@@ -265,6 +267,50 @@ TEST_F(PageLooks, NoLabelSharesItsPixelsWithAnotherControl) {
       }
     }
   });
+}
+
+// Value bars whose number box shows another row's text, cut: the program table binds these
+// parameters to rows of other kinds (an AMS source, a curve) than the page's value bar means.
+// Each check is expected to fail until its row is mended.
+const std::set<std::string> kKnownCutValues = {
+    "walk-prog-2-0:0x0319", "walk-prog-2-0:0x031C", "walk-prog-2-0:0x031F",  // crossfade shows the curve
+    "walk-prog-2-2:0x1319", "walk-prog-2-2:0x131C", "walk-prog-2-2:0x131F",
+    "walk-prog-2-1:0x0609",                                                  // pitch intensities show sources
+    "walk-prog-3-0:0x0905", "walk-prog-3-0:0x0909",                          // filter intensities show sources
+    "walk-prog-3-4:0x1905", "walk-prog-3-4:0x1909",
+    "walk-prog-5-0:0x0408", "walk-prog-5-0:0x040A",                          // LFO values show sources
+    "walk-prog-5-2:0x1408", "walk-prog-5-2:0x140A", "walk-prog-5-2:0x140E",
+    "walk-prog-5-3:0x150C",
+    "walk-prog-6-0:0x1005", "walk-prog-6-0:0x1105",                          // the mixers' offsets show sources
+};
+
+// Every value bar that shows its number shows the whole display text in its number box.
+TEST_F(PageLooks, EveryValueBarShowsItsWholeValue) {
+  std::set<std::string> cut;
+  ForEachPage([&cut](CTabPageLayer& page, const std::string& name) {
+    for (int i = 0; i < page.GetControlCount(); ++i) {
+      const auto* bar = dynamic_cast<const CXBCtrlHorizontalValueBar*>(page.GetControl(i));
+      if (!bar || !bar->IsVisible() || !*bar->GetData()) continue;
+      const CValueBarParams& p = bar->GetParams();
+      if (!p.showNumber || !p.digitStrip) continue;
+      const std::string text = bar->GetData();
+      const bool proportional = p.fontKind != 0 && p.font && p.font->strip && p.font->strip->HasPixels();
+      const bool fits = proportional ? InkRight(p.font, text) < p.digitCount * p.cellWidth
+                                     : static_cast<int>(text.size()) <= p.digitCount;
+      char id[16];
+      std::snprintf(id, sizeof id, "0x%04X", static_cast<unsigned>(page.FindControlBinding(bar).id));
+      const std::string key = name + ":" + id;
+      if (kKnownCutValues.count(key)) {
+        cut.insert(key);
+        EXPECT_FALSE(fits) << key << " '" << text << "' fits now: take it off the known cut values";
+        continue;
+      }
+      EXPECT_TRUE(fits) << Where(name, *bar) << " parameter " << id << " '" << text << "' is cut by its "
+                        << p.digitCount << "-digit box";
+    }
+  });
+  for (const std::string& key : kKnownCutValues)
+    EXPECT_TRUE(cut.count(key)) << key << " is no longer shown: take it off the known cut values";
 }
 
 TEST_F(PageLooks, EveryLabelFitsItsWidth) {
