@@ -14,6 +14,7 @@
 
 #include "controls/CMMPCtrlFlash.h"
 #include "controls/CMMPCtrlList.h"
+#include "controls/XEDropdownList.h"
 #include "controls/XESoundSelector.h"
 #include "controls/XEStaticControls.h"
 #include "controls/graphs/CXBCtrlEnvelopeGraph.h"
@@ -311,6 +312,21 @@ TEST_F(PageLooks, EveryValueBarShowsItsWholeValue) {
   });
   for (const std::string& key : kKnownCutValues)
     EXPECT_TRUE(cut.count(key)) << key << " is no longer shown: take it off the known cut values";
+}
+
+// Every drop-down shows the whole text of its choice left of its arrow.
+TEST_F(PageLooks, EveryDropDownShowsItsWholeChoice) {
+  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+    for (int i = 0; i < page.GetControlCount(); ++i) {
+      const auto* dropdown = dynamic_cast<const XEDropdownList*>(page.GetControl(i));
+      if (!dropdown || !dropdown->IsVisible()) continue;
+      const CGsvBitmapFont* font = dropdown->GetFont();
+      const std::string text = dropdown->ShownText();
+      if (!font || !font->strip || !font->strip->HasPixels() || text.empty()) continue;
+      EXPECT_LT(InkRight(font, text), dropdown->GetRect().Width() - dropdown->GetRightInset())
+          << Where(name, *dropdown) << " '" << text << "' runs under its arrow";
+    }
+  });
 }
 
 TEST_F(PageLooks, EveryLabelFitsItsWidth) {
