@@ -160,7 +160,8 @@ TEST_F(ProgramFixture, LfoRowsReadTheFieldsTheirPagesName) {
 int32_t ValueFor(Q52730::ISection& section, int32_t id, int32_t salt) {
   CParamRow row;
   EXPECT_TRUE(section.GetParamInfo(id, row)) << Hex(id);
-  return row.minimum + 1 + salt % (row.maximum - row.minimum);
+  const int32_t span = row.maximum - row.minimum;
+  return span > 0 ? row.minimum + 1 + salt % span : row.minimum;
 }
 
 // Copying an LFO through the converters keeps every field the two LFOs share under its twin's
