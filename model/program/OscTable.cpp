@@ -95,7 +95,7 @@ Block KeyTrack() {
 // The LFO fields that the common LFO and an oscillator's LFOs share, by the id offset they have
 // in both: waveform, stop, frequency, start phase, shape, the shape's modulation pair, offset, the
 // frequency's modulation pair and the pair that modulates its intensity, tempo sync, base note and
-// times. The LFO copy converters carry each of them to its twin's byte (the frequency aside).
+// times. The LFO copy converters carry each of them to its twin's byte (the stop switch aside).
 //
 // The common LFO (24 bytes): modulation pairs at 0, 8 and 12, tempo sync and base note at 4,
 // times at 5, waveform at 16, stop at 17 bit 6, frequency at 18, start phase, shape and offset at
