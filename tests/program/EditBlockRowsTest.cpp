@@ -239,7 +239,8 @@ TEST_F(ProgramFixture, AmplifierRowsShowWhatTheirPagesName) {
     for (const Named& n : amp) {
       CParamRow row;
       ASSERT_TRUE(osc().GetParamInfo(n.id + osc2, row)) << Hex(n.id + osc2);
-      EXPECT_STREQ(Name(ShownAs(row, true)), Name(n.shown)) << Hex(n.id + osc2) << " \"" << n.label << "\"";
+      EXPECT_STREQ(Name(ShownAs(row, true)), Name(n.shown))
+          << Hex(n.id + osc2) << " \"" << n.label << "\"";
     }
   // The level takes 0 to 127 from its own byte.
   EXPECT_EQ(osc().GetValue(0xC00), 127);
@@ -360,7 +361,8 @@ TEST_F(ProgramFixture, RowsNotYetMatchingTheirPagesAreKnown) {
     for (int32_t p = 0; p < 0x100; ++p) {
       CParamRow row;
       const int32_t id = (block << 8) + p;
-      if (osc().GetParamInfo(id, row)) EXPECT_TRUE(named.count(id)) << Hex(id) << " has no page label";
+      if (osc().GetParamInfo(id, row))
+        EXPECT_TRUE(named.count(id)) << Hex(id) << " has no page label";
     }
 
   // The model row's kind against the page, per oscillator 1 id (oscillator 2 is the same).
