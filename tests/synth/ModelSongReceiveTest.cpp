@@ -1,4 +1,4 @@
-// Receiving one song from the simulated instrument: a receive that fails, is refused or is
+// Receiving songs from the simulated instrument: a receive that fails, is refused or is
 // cancelled leaves the whole image as it was; one that is answered takes the instrument's song.
 #include <optional>
 #include <string>
@@ -114,6 +114,45 @@ TEST_F(ModelSongReceiveTest, AFailedOrCancelledReceiveLeavesTheImageAsItWas) {
       EXPECT_EQ(Record(song)[img::kMultiEmptyFlagByte], 0) << "the song was left marked empty";
       EXPECT_TRUE(WholeImage() == before) << "the image changed";
     }
+  }
+}
+
+// Receiving all songs marks every one empty with a blank name before it asks: one that fails
+// puts them all back.
+TEST_F(ModelSongReceiveTest, AFailedReceiveOfAllSongsLeavesTheImageAsItWas) {
+  struct Case {
+    const char* what;
+    Fault fault;
+    bool cancel;
+    LinkStatus status;
+  };
+  const Case cases[] = {
+      {"a song refused", {Match::Function(0x72, kSongKind), Fault::Action::kStatus, 0x01, 1}, false, 0xC0000001},
+      {"a multi never answered", {Match::Function(0x72, kMultiKind), Fault::Action::kSilent, 0, -1}, true,
+       linkstatus::kCancelled},
+      {"a song never answered", {Match::Function(0x72, kSongKind), Fault::Action::kSilent, 0, -1}, true,
+       linkstatus::kCancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const int32_t song : kSongs) TwoVersionsOf(song);
+    const Bytes before = WholeImage();
+    sim.ClearTranscript();
+    sim.AddFault(c.fault);
+    LinkStatus status = 1;
+    bool ok;
+    {
+      std::optional<CancelWhenAsked> cancel;
+      if (c.cancel) cancel.emplace(loop, sim, progress, static_cast<uint8_t>(c.fault.match.sub));
+      ok = Run(kCmdReceiveSounds, 4, -1, -1, kReceiveAll, &status);
+      if (cancel) EXPECT_TRUE(cancel->Pressed());
+    }
+    sim.ClearFaults();
+    loop.RunUntilIdle();
+    Model().ApplyReceived();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(status, c.status);
+    EXPECT_TRUE(WholeImage() == before) << "the image changed";
   }
 }
 
