@@ -156,6 +156,22 @@ TEST_F(ModelSongReceiveTest, AFailedReceiveOfAllSongsLeavesTheImageAsItWas) {
   }
 }
 
+// Receive All stops at the songs' stage when a song fails: the songs stay as they were (what
+// came before them is the instrument's).
+TEST_F(ModelSongReceiveTest, AReceiveOfEverythingThatFailsAtTheSongsKeepsThem) {
+  for (const int32_t song : kSongs) TwoVersionsOf(song);
+  const Bytes before = Slice(img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize);
+  sim.AddFault({Match::Function(0x72, kSongKind), Fault::Action::kStatus, 0x01, 1});
+  LinkStatus status = 1;
+  EXPECT_FALSE(Run(kCmdReceiveAll, 0, 0, 0, 0, &status));
+  sim.ClearFaults();
+  loop.RunUntilIdle();
+  Model().ApplyReceived();
+  EXPECT_EQ(status, 0xC0000001u);
+  EXPECT_TRUE(Slice(img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize) == before)
+      << "the songs changed";
+}
+
 // Answered, the song is the instrument's.
 TEST_F(ModelSongReceiveTest, AnAnsweredReceiveTakesTheInstrumentsSong) {
   for (const int32_t song : kSongs) {
