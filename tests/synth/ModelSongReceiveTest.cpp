@@ -69,6 +69,11 @@ class ModelSongReceiveTest : public SongTransferFixture {
     ASSERT_NE(Record(s), SimRecord(s));
   }
   Bytes WholeImage() { return Slice(0, img::kImageSize); }
+  size_t Requests(uint8_t kind) {
+    size_t n = 0;
+    for (const Bytes& m : FromEditor(sim)) n += m.size() == 12 && m[0] == 0xF0 && m[6] == 0x72 && m[7] == kind;
+    return n;
+  }
 };
 
 TEST_F(ModelSongReceiveTest, AFailedOrCancelledReceiveLeavesTheImageAsItWas) {
@@ -125,13 +130,17 @@ TEST_F(ModelSongReceiveTest, AFailedReceiveOfAllSongsLeavesTheImageAsItWas) {
     Fault fault;
     bool cancel;
     LinkStatus status;
+    size_t multiRequests;  // 0: not counted
   };
   const Case cases[] = {
-      {"a song refused", {Match::Function(0x72, kSongKind), Fault::Action::kStatus, 0x01, 1}, false, 0xC0000001},
+      {"a song refused", {Match::Function(0x72, kSongKind), Fault::Action::kStatus, 0x01, 1}, false, 0xC0000001, 1},
+      // A failing multi moves on to the next, and fails the whole receive at its end.
+      {"a multi refused", {Match::Function(0x72, kMultiKind), Fault::Action::kStatus, 0x01, 1}, false, 0xC0000001,
+       128},
       {"a multi never answered", {Match::Function(0x72, kMultiKind), Fault::Action::kSilent, 0, -1}, true,
-       linkstatus::kCancelled},
+       linkstatus::kCancelled, 0},
       {"a song never answered", {Match::Function(0x72, kSongKind), Fault::Action::kSilent, 0, -1}, true,
-       linkstatus::kCancelled},
+       linkstatus::kCancelled, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,23 +162,27 @@ TEST_F(ModelSongReceiveTest, AFailedReceiveOfAllSongsLeavesTheImageAsItWas) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(status, c.status);
     EXPECT_TRUE(WholeImage() == before) << "the image changed";
+    if (c.multiRequests) EXPECT_EQ(Requests(kMultiKind), c.multiRequests);
   }
 }
 
-// Receive All stops at the songs' stage when a song fails: the songs stay as they were (what
-// came before them is the instrument's).
+// Receive All stops at the songs' stage when a song or a multi fails: the songs stay as they were
+// (what came before them is the instrument's).
 TEST_F(ModelSongReceiveTest, AReceiveOfEverythingThatFailsAtTheSongsKeepsThem) {
-  for (const int32_t song : kSongs) TwoVersionsOf(song);
-  const Bytes before = Slice(img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize);
-  sim.AddFault({Match::Function(0x72, kSongKind), Fault::Action::kStatus, 0x01, 1});
-  LinkStatus status = 1;
-  EXPECT_FALSE(Run(kCmdReceiveAll, 0, 0, 0, 0, &status));
-  sim.ClearFaults();
-  loop.RunUntilIdle();
-  Model().ApplyReceived();
-  EXPECT_EQ(status, 0xC0000001u);
-  EXPECT_TRUE(Slice(img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize) == before)
-      << "the songs changed";
+  for (const uint8_t kind : {kSongKind, kMultiKind}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    for (const int32_t song : kSongs) TwoVersionsOf(song);
+    const Bytes before = Slice(img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize);
+    sim.AddFault({Match::Function(0x72, kind), Fault::Action::kStatus, 0x01, 1});
+    LinkStatus status = 1;
+    EXPECT_FALSE(Run(kCmdReceiveAll, 0, 0, 0, 0, &status));
+    sim.ClearFaults();
+    loop.RunUntilIdle();
+    Model().ApplyReceived();
+    EXPECT_EQ(status, 0xC0000001u);
+    EXPECT_TRUE(Slice(img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize) == before)
+        << "the songs changed";
+  }
 }
 
 // Answered, the song is the instrument's.
