@@ -279,9 +279,6 @@ const std::set<std::string> kKnownCutValues = {
     "walk-prog-2-1:0x0609",                                                  // pitch intensities show sources
     "walk-prog-3-0:0x0905", "walk-prog-3-0:0x0909",                          // filter intensities show sources
     "walk-prog-3-4:0x1905", "walk-prog-3-4:0x1909",
-    "walk-prog-5-0:0x0408", "walk-prog-5-0:0x040A",                          // LFO values show sources
-    "walk-prog-5-2:0x1408", "walk-prog-5-2:0x140A", "walk-prog-5-2:0x140E",
-    "walk-prog-5-3:0x150C",
     "walk-prog-6-0:0x1005", "walk-prog-6-0:0x1105",                          // the mixers' offsets show sources
 };
 
