@@ -63,7 +63,9 @@ TEST_F(ChunkOrderTest, ABankAndAPresetGivenDuringTheSyncLoadInTheOrderGiven) {
     ASSERT_TRUE(next.StageListRunning() || next.HasWaitingChunk()) << "the chunks did not wait for the sync";
     Settle(next);
     const Bytes image = ImageOf(next);
-    EXPECT_EQ(EditName(image, c.mode), c.presetLast ? std::string(kPresetName) : bankEdit);
+    const std::string last = c.presetLast ? std::string(kPresetName) : bankEdit;
+    EXPECT_EQ(EditName(image, c.mode), last);
+    EXPECT_EQ(EditName(sim.Memory().ToImage(), c.mode), last) << "the instrument's edit";
     EXPECT_EQ(Indexed(), bankNames) << "the bank's sounds";
     EXPECT_EQ(BankNamesOf(next, sim.Memory().ToImage()), bankNames) << "the instrument's sounds";
     EXPECT_TRUE(sim.Violations().empty());
