@@ -600,6 +600,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   size_t heldHash_ = 0;
   uint64_t heldArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
+  bool presetBeforeBank_ = false;  // the waiting preset was given before the waiting bank
   std::mutex waitingNamesLock_;                     // waitingNames_
   std::shared_ptr<const WaitingNames> waitingNames_;  // those of waitingBank_
   std::atomic<int32_t> stageLists_{0};  // connect, a chunk's transmission
