@@ -119,7 +119,6 @@ const std::map<int, const char*> kRefusedOnDefaults = {
 // What the walk found and is not mended yet, as <use>:<check>. Each check is expected to fail
 // until the fault is mended; then its entry goes.
 const std::set<std::string> kKnownFindings = {
-    "walk-prog-6-0-dd-4096:popup",   // a press in the middle of the drop-down opens no popup
     // A slope drop-down of a one-key zone offers slopes the zone cannot take: the one chosen
     // comes back clamped to 0.
     "walk-combi-2-dd-2344:shown",
