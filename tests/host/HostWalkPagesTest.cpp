@@ -86,6 +86,22 @@ class HostWalkPages : public hostwalk::WalkOnSimulator {
   std::set<std::string> menuSeen;
 };
 
+// The controls a user edits on a page (shown, enabled and bound) that do not lie wholly on it:
+// no press reaches what is off the page, and what is cut by its edge is drawn cut.
+std::vector<std::string> ControlsOffThePage(CTabPageLayer& page) {
+  std::vector<std::string> out;
+  const int w = page.GetRect().Width(), h = page.GetRect().Height();
+  for (int i = 0; i < page.GetControlCount(); ++i) {
+    CGsvControl* c = page.GetControl(i);
+    if (!c->IsVisible() || !c->IsEnabled() || !page.FindControlBinding(c).section) continue;
+    const CGsvRect& r = c->GetRect();
+    if (r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h) continue;
+    out.push_back(std::to_string(c->GetId()) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
+                  std::to_string(r.right) + "," + std::to_string(r.bottom));
+  }
+  return out;
+}
+
 // Parameter changes the editor sent that repeat the one before, byte for byte.
 std::vector<synthtest::Bytes> RepeatedEdits(const std::vector<synthtest::Bytes>& sent) {
   std::vector<synthtest::Bytes> out;
@@ -134,6 +150,9 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     EXPECT_TRUE(page->IsVisible());
     modesShown.insert(step.mode);
     Shot(*page, step.name);
+    for (const std::string& off : ControlsOffThePage(*page))
+      ADD_FAILURE() << "control " << off << " on a page of " << page->GetRect().Width() << " x "
+                    << page->GetRect().Height();
     // A page with a lower strip holds controls of its own beside the sub-pages', which are walked
     // on the sub-pages' steps.
     // A page's uses are checked alone: the walk itself may pick the same value again on
