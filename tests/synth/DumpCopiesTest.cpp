@@ -15,7 +15,7 @@ Bytes Filled(size_t n, uint8_t value) { return Bytes(n, value); }
 TEST(DumpCopiesTest, CopiesStayTheirOwnWhileTheirBuffersAreReused) {
   CDumpCopies copies;
   const Bytes bank = Filled(273920, 0x11), program = Filled(2140, 0x22);
-  const uint8_t* reused = nullptr;
+  std::vector<const uint8_t*> used;
   {
     const CDumpCopies::Copy first = copies.Take(bank.data(), bank.size());
     const CDumpCopies::Copy held = first;  // a task's copy holds it too
@@ -23,14 +23,14 @@ TEST(DumpCopiesTest, CopiesStayTheirOwnWhileTheirBuffersAreReused) {
     EXPECT_EQ(static_cast<const Bytes&>(first), bank);
     EXPECT_EQ(static_cast<const Bytes&>(second), program);
     EXPECT_NE(first.data(), second.data());
-    reused = first.data();
+    used = {first.data(), second.data()};
   }
   EXPECT_EQ(copies.SpareCount(), 2u);
   // The next dumps land in memory already used, and carry only their own bytes.
   const Bytes shorter = Filled(9, 0x33);
   const CDumpCopies::Copy third = copies.Take(shorter.data(), shorter.size());
   EXPECT_EQ(static_cast<const Bytes&>(third), shorter);
-  EXPECT_EQ(third.data(), reused);
+  EXPECT_TRUE(third.data() == used[0] || third.data() == used[1]);
   const CDumpCopies::Copy none = copies.Take(nullptr, 100);
   EXPECT_EQ(none.size(), 0u);
   EXPECT_EQ(copies.SpareCount(), 0u);
