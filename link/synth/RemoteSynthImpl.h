@@ -13,6 +13,7 @@
 #include "link/RemoteMIDI.h"
 #include "link/RemoteSynth.h"
 #include "link/TimeStamp.h"
+#include "link/synth/DumpCopies.h"
 #include "link/synth/ImageOrigins.h"
 #include "link/synth/ModelSections.h"
 #include "link/synth/ReceivedQueue.h"
@@ -608,6 +609,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   const std::vector<uint8_t>* loadingOrigins_ = nullptr;  // the record of the chunk being loaded
 
   // Received work.
+  CDumpCopies dumps_;
   CReceivedQueue received_;
   int32_t imageHeld_ = 0;
   std::atomic<uint64_t> refused_{0};
