@@ -119,10 +119,12 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
     if (host.EditorShown()) return state.SkipWithError("the host window is not black before the open");
     const double before = ResidentKb();
     const double cpuBefore = ProcessCpuMs(), messageBefore = ThreadCpuMs(kMessageThread);
+    const double faultsBefore = ProcessMinorFaults();
     const auto start = std::chrono::steady_clock::now();
     if (!host.Open()) return state.SkipWithError("effEditOpen failed");
     const auto end = std::chrono::steady_clock::now();
     const double cpuAfter = ProcessCpuMs(), messageAfter = ThreadCpuMs(kMessageThread);
+    const double faultsAfter = ProcessMinorFaults();
     bool shown = host.EditorShown();
     while (!shown && std::chrono::steady_clock::now() - end < std::chrono::seconds(5)) shown = host.EditorShown();
     const auto onWindow = std::chrono::steady_clock::now();
@@ -134,6 +136,7 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
     // The open's CPU, its own thread's and every thread's (the skin's decoding worker included).
     state.counters["open CPU ms"] = cpuAfter - cpuBefore;
     state.counters["message thread CPU ms"] = messageAfter - messageBefore;
+    state.counters["page faults"] = faultsAfter - faultsBefore;
     host.Close();
   }
 }
