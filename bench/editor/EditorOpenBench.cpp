@@ -3,7 +3,8 @@
 // returns) and, for the first open, to the moment the server shows it: the host's black window
 // reads back the editor's pixels. The first open of the process (goal: within 100 ms, adding at most 30 MB of resident
 // memory) and a re-open after a close (goal: within 30 ms). The plug-in is the testing bundle,
-// on a MIDI folder without an instrument, its lock in a private folder.
+// on a MIDI folder without an instrument, its lock in a private folder; PLIMB2_BENCH_PLUGIN names
+// another build's plug-in (.so) to compare with.
 //
 // Run each first-open benchmark alone, for a fresh process:
 //   bench_editor_open --benchmark_filter=FirstOpen/
@@ -86,7 +87,8 @@ class Host {
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 900, 700, 0, 0, 0);
     XMapWindow(display_, window_);
     XSync(display_, False);
-    library_ = std::make_unique<fakehost::Library>(PLIMB2_BUNDLE_SO);
+    const char* other = std::getenv("PLIMB2_BENCH_PLUGIN");
+    library_ = std::make_unique<fakehost::Library>(other && *other ? other : PLIMB2_BUNDLE_SO);
     if (!library_->IsOpen()) {
       error_ = library_->Error();
       return;

@@ -25,6 +25,7 @@
 #include "model/SoundLibrary.h"
 #include "model/StringConverterEnumLists.h"
 #include "platform/base/AsyncDispatch.h"
+#include "platform/base/LargeBlock.h"
 #include "platform/base/XEvent.h"
 #include "platform/mainloop/RunLoop.h"
 #include "toolkit/GsvLock.h"
@@ -530,8 +531,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   COwnerWindowRecord window_;
   std::atomic<int32_t> programBrowserCategory_{12}, combiBrowserCategory_{12};
   std::array<uint8_t, kSetupBlockSize> setupBlock_{};
-  std::unique_ptr<uint8_t[]> image_;
-  std::unique_ptr<uint8_t[]> presets_;
+  CLargeBlock image_;
+  const CLargeBlock& presets_;  // the process's one preset area, read-only
   CModelSections sections_;
   CBankListImpl programs_, combinations_, multis_, combinations2_;
   CCategoryListHolder programCategories_, combiCategories_;
