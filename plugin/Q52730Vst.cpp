@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "editor/FirstFrameImages.h"
 #include "editor/Q52730VstEditor.h"
 #include "files/ChunkBuffer.h"
 #include "link/LinkPause.h"
@@ -187,8 +188,13 @@ void Q52730Vst::Use() {
   if (!plimb2::x11::CairoLoadable()) return;
   used_ = true;
   useRequested_.store(true, std::memory_order_release);
+  // The first frame's images decode on a worker from the first use on (the host's
+  // effMainsChanged(1) comes before its first effEditOpen, if it comes); the model first, then
+  // the fonts, so that the worker is ahead of the fonts' images.
+  if (CBitmapRepository* images = CBitmapRepository::GetInstance()) images->Prefetch(FirstFrameImages());
+  Q52730::IRemoteSynth* const model = Model();
   if (!acquiredFonts_) acquiredFonts_ = CFontRegistry::Acquire();
-  if (!Model() || GoOnline()) return;
+  if (!model || GoOnline()) return;
   std::fprintf(stderr, "%s: another instance of the editor is running; this one stays offline.\n", kEffectName);
 }
 
@@ -329,9 +335,8 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
     CBitmapRepository* images = opcode == effEditOpen ? CBitmapRepository::GetInstance() : nullptr;
     if (opcode == effEditOpen) {
       if (!plimb2::x11::CairoLoadable()) return;  // no editor without the drawing library
-      // The skin decodes beside the model's creation and the pages' building; what the first
-      // frame did not need is freed once it is drawn.
-      if (images) images->Prefetch();
+      // The first frame's images decode beside the model's creation (Use); what the frame did
+      // not take is freed once it is drawn.
       Use();
     }
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
