@@ -1,6 +1,7 @@
 #include "toolkit/BitmapPrefetch.h"
 
 #include <malloc.h>
+#include <pthread.h>
 
 #include "toolkit/GsvErrorLog.h"
 
@@ -31,6 +32,7 @@ void CBitmapPrefetch::Start(const std::string& folder, const std::vector<std::st
 }
 
 void CBitmapPrefetch::Run(std::vector<std::string> names, std::string folder) {
+  pthread_setname_np(pthread_self(), "plimb2-skin");
   GsvErrorLogMute mute;  // a failure is the main thread's to report, when it loads the image
   for (const std::string& name : names) {
     {

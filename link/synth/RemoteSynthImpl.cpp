@@ -47,7 +47,6 @@ int32_t FoldedMode(int32_t mode) {
 
 CRemoteSynthImpl::CRemoteSynthImpl(Setup setup)
     : image_(img::kImageSize),
-      presets_(templates::PresetProgramArea()),
       song_(templates::kSongBlockSize) {
   // 1-2: the sections, lists and converters are members; the sink lists start empty.
   sections_.Make();

@@ -14,6 +14,7 @@
 #include "link/RemoteSynth.h"
 #include "link/TimeStamp.h"
 #include "link/synth/ImageOrigins.h"
+#include "link/synth/ImageTemplates.h"
 #include "link/synth/ModelSections.h"
 #include "link/synth/ReceivedQueue.h"
 #include "model/CategoryList.h"
@@ -532,7 +533,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::atomic<int32_t> programBrowserCategory_{12}, combiBrowserCategory_{12};
   std::array<uint8_t, kSetupBlockSize> setupBlock_{};
   CLargeBlock image_;
-  const CLargeBlock& presets_;  // the process's one preset area, read-only
+  // The process's one preset area, read-only, reached when first needed (another thread may be
+  // building it while the image is made).
+  struct SharedPresetArea {
+    uint8_t* get() const { return templates::PresetProgramArea().get(); }
+  } presets_;
   CModelSections sections_;
   CBankListImpl programs_, combinations_, multis_, combinations2_;
   CCategoryListHolder programCategories_, combiCategories_;
