@@ -198,13 +198,15 @@ const uint8_t* MultiTemplate() { return Once<MakeMulti>(); }
 const uint8_t* SongTemplate() { return Once<MakeSong>(); }
 const uint8_t* SongHeader() { return Once<MakeSongHeader>(); }
 const CLargeBlock& PresetProgramArea() {
-  static const CLargeBlock& area = [] () -> const CLargeBlock& {
-    auto* block = new CLargeBlock(kPresetAreaSize);  // never freed: instances on any thread read it
-    MakePresets(block->get());
-    block->MakeReadOnly();
-    return *block;
-  }();
-  return area;
+  struct Area {
+    CLargeBlock block{kPresetAreaSize};
+    Area() {
+      MakePresets(block.get());
+      block.MakeReadOnly();
+    }
+  };
+  static const Area area;
+  return area.block;
 }
 
 const uint8_t* PresetPrograms() { return PresetProgramArea().get(); }
