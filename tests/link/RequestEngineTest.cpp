@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -276,115 +277,106 @@ TEST_F(RequestEngineTest, WaitWithProgressPausesWithTheWindowLive) {
   link->Close();
 }
 
-TEST(RequestBlocksTest, MessagesAndDataGoOutInBlocksOf1024) {
-  plimb2::RunLoop loop;
-  plimb2::RunLoop::SetMainForTesting(&loop);
-  linkpause::SetScale(0);
-  plimb2::midi::LoopbackBackend backend;
-  plimb2sim::CSimInstrument sim;
-  PieceDevice device(backend, sim);
-  linktest::ProgressLogs progress;
-  linktest::RecordingCallback model;
-  {
+// A link paired with the piece-recording device, pauses scaled to nothing.
+class RequestBlocksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plimb2::RunLoop::SetMainForTesting(&loop);
+    linkpause::SetScale(0);
     Q52730::CRemoteMIDIImpl::Setup setup;
     setup.backend = &backend;
     setup.loop = &loop;
     setup.progressUI = progress.MakeDialog(loop);
-    Q52730::CRemoteMIDIImpl link(std::move(setup));
-    ASSERT_TRUE(link.TryPortPair(&model, false, "PLIMB2 Pieces:MIDI Out", "PLIMB2 Pieces:MIDI In"));
-
-    device.ClearPieces();
-    Bytes raw(1030, 0x00);
-    raw.front() = 0xF0;
-    raw.back() = 0xF7;
-    CSysExRequest::Spec spec;
-    spec.flags = CSysExRequest::kSend;
-    spec.message = raw.data();
-    spec.messageLength = static_cast<uint32_t>(raw.size());
-    EXPECT_EQ(link.Transact(spec, 0), 0u);
-    EXPECT_EQ(device.Pieces(), (std::vector<size_t>{1024, 6}));
-
-    device.ClearPieces();
-    const Bytes program(2140, 0xFF);
-    EXPECT_EQ(link.TransmitPrograms(3, 7, program.data(), 2140, false), 0u);
-    EXPECT_EQ(device.Pieces(), (std::vector<size_t>{1024, 1024, 411}));  // 12 + 2,446 + 1
-    plimb2sim::SimMemory memory = sim.Memory();
-    const auto stored = memory.Program(3, 7);
-    EXPECT_EQ(Bytes(stored.begin(), stored.end()), program);
+    link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
+    ASSERT_TRUE(link->TryPortPair(&model, false, "PLIMB2 Pieces:MIDI Out", "PLIMB2 Pieces:MIDI In"));
   }
-  plimb2::RunLoop::SetMainForTesting(nullptr);
-  linkpause::SetScale(1);
+  void TearDown() override {
+    link.reset();
+    plimb2::RunLoop::SetMainForTesting(nullptr);
+    linkpause::SetScale(1);
+  }
+
+  plimb2::RunLoop loop;
+  plimb2::midi::LoopbackBackend backend;
+  plimb2sim::CSimInstrument sim;
+  PieceDevice device{backend, sim};
+  linktest::ProgressLogs progress;
+  linktest::RecordingCallback model;
+  std::unique_ptr<Q52730::CRemoteMIDIImpl> link;
+};
+
+TEST_F(RequestBlocksTest, MessagesAndDataGoOutInBlocksOf1024) {
+  device.ClearPieces();
+  Bytes raw(1030, 0x00);
+  raw.front() = 0xF0;
+  raw.back() = 0xF7;
+  CSysExRequest::Spec spec;
+  spec.flags = CSysExRequest::kSend;
+  spec.message = raw.data();
+  spec.messageLength = static_cast<uint32_t>(raw.size());
+  EXPECT_EQ(link->Transact(spec, 0), 0u);
+  EXPECT_EQ(device.Pieces(), (std::vector<size_t>{1024, 6}));
+
+  device.ClearPieces();
+  const Bytes program(2140, 0xFF);
+  EXPECT_EQ(link->TransmitPrograms(3, 7, program.data(), 2140, false), 0u);
+  EXPECT_EQ(device.Pieces(), (std::vector<size_t>{1024, 1024, 411}));  // 12 + 2,446 + 1
+  plimb2sim::SimMemory memory = sim.Memory();
+  const auto stored = memory.Program(3, 7);
+  EXPECT_EQ(Bytes(stored.begin(), stored.end()), program);
 }
 
-TEST(RequestBlocksTest, ARequestOfOneBlockGoesOutOnceFromItsCallerUnlessTheOutputWouldWait) {
-  plimb2::RunLoop loop;
-  plimb2::RunLoop::SetMainForTesting(&loop);
-  linkpause::SetScale(0);
-  plimb2::midi::LoopbackBackend backend;
-  plimb2sim::CSimInstrument sim;
-  PieceDevice device(backend, sim);
-  linktest::ProgressLogs progress;
-  linktest::RecordingCallback model;
-  {
-    Q52730::CRemoteMIDIImpl::Setup setup;
-    setup.backend = &backend;
-    setup.loop = &loop;
-    setup.progressUI = progress.MakeDialog(loop);
-    Q52730::CRemoteMIDIImpl link(std::move(setup));
-    ASSERT_TRUE(link.TryPortPair(&model, false, "PLIMB2 Pieces:MIDI Out", "PLIMB2 Pieces:MIDI In"));
-    const std::thread::id caller = std::this_thread::get_id();
-    linkpause::SetObserverForTesting(&RecordPause);
-    TakePauses();
+TEST_F(RequestBlocksTest, ARequestOfOneBlockGoesOutOnceFromItsCallerUnlessTheOutputWouldWait) {
+  const std::thread::id caller = std::this_thread::get_id();
+  linkpause::SetObserverForTesting(&RecordPause);
+  TakePauses();
 
-    // Requests and messages of one block: sent here, once, after the receive pause where one
-    // is due.
-    const Bytes program(2140, 0x21);
-    struct Case {
-      const char* what;
-      std::function<LinkStatus()> op;
-      std::vector<uint32_t> pauses;
-    } cases[] = {
-        {"mode request", [&] { return link.RequestMode(); }, {}},
-        {"global request", [&] { return link.RequestGlobal(); }, {5}},
-        {"master volume", [&] { return link.SendMasterVolume(100); }, {}},
-    };
-    for (const Case& c : cases) {
-      device.ClearPieces();
-      EXPECT_EQ(c.op(), 0u) << c.what;
-      EXPECT_EQ(device.Threads(), std::vector<std::thread::id>{caller}) << c.what;
-      EXPECT_EQ(TakePauses(), c.pauses) << c.what;
-    }
-    // Data goes out in blocks from the sender.
+  // Requests and messages of one block: sent here, once, after the receive pause where one
+  // is due.
+  const Bytes program(2140, 0x21);
+  struct Case {
+    const char* what;
+    std::function<LinkStatus()> op;
+    std::vector<uint32_t> pauses;
+  } cases[] = {
+      {"mode request", [&] { return link->RequestMode(); }, {}},
+      {"global request", [&] { return link->RequestGlobal(); }, {5}},
+      {"master volume", [&] { return link->SendMasterVolume(100); }, {}},
+  };
+  for (const Case& c : cases) {
     device.ClearPieces();
-    EXPECT_EQ(link.TransmitPrograms(3, 7, program.data(), 2140, false), 0u);
-    ASSERT_EQ(device.Threads().size(), 3u);
-    for (std::thread::id t : device.Threads()) EXPECT_NE(t, caller);
-
-    // An output that would make the caller wait: the sender sends it, once, and the pause
-    // before the receive is not made twice.
-    backend.SetSysExCompletion(device.Refs().destination, plimb2::midi::LoopbackBackend::SysExCompletion::kNever);
-    device.ClearPieces();
-    TakePauses();
-    const Bytes request = sysex::BuildDumpRequest(0, 0x03, 0, 0, 0);
-    const Bytes reply = reqtemplate::DumpReply(0, 0x03);
-    CSysExRequest::Spec spec;
-    spec.flags = CSysExRequest::kSend | CSysExRequest::kWait | CSysExRequest::kReceiveProgress;
-    spec.message = request.data();
-    spec.messageLength = static_cast<uint32_t>(request.size());
-    spec.expected = reply;
-    spec.expectedLength = 5714;
-    sim.AddFault({Match::Function(0x72, 0x03), Fault::Action::kSilent});
-    EXPECT_EQ(link.Transact(spec, 300), linkstatus::kTimeOut);
-    EXPECT_EQ(device.Pieces(), std::vector<size_t>{request.size()});
-    ASSERT_EQ(device.Threads().size(), 1u);
-    EXPECT_NE(device.Threads()[0], caller);
-    EXPECT_EQ(TakePauses(), std::vector<uint32_t>{5});
-    backend.SetSysExCompletion(device.Refs().destination, plimb2::midi::LoopbackBackend::SysExCompletion::kImmediate);
-    EXPECT_EQ(link.RequestMode(), 0u);
-    linkpause::SetObserverForTesting(nullptr);
+    EXPECT_EQ(c.op(), 0u) << c.what;
+    EXPECT_EQ(device.Threads(), std::vector<std::thread::id>{caller}) << c.what;
+    EXPECT_EQ(TakePauses(), c.pauses) << c.what;
   }
-  plimb2::RunLoop::SetMainForTesting(nullptr);
-  linkpause::SetScale(1);
+  // Data goes out in blocks from the sender.
+  device.ClearPieces();
+  EXPECT_EQ(link->TransmitPrograms(3, 7, program.data(), 2140, false), 0u);
+  ASSERT_EQ(device.Threads().size(), 3u);
+  for (std::thread::id t : device.Threads()) EXPECT_NE(t, caller);
+
+  // An output that would make the caller wait: the sender sends it, once, and the pause
+  // before the receive is not made twice.
+  backend.SetSysExCompletion(device.Refs().destination, plimb2::midi::LoopbackBackend::SysExCompletion::kNever);
+  device.ClearPieces();
+  TakePauses();
+  const Bytes request = sysex::BuildDumpRequest(0, 0x03, 0, 0, 0);
+  const Bytes reply = reqtemplate::DumpReply(0, 0x03);
+  CSysExRequest::Spec spec;
+  spec.flags = CSysExRequest::kSend | CSysExRequest::kWait | CSysExRequest::kReceiveProgress;
+  spec.message = request.data();
+  spec.messageLength = static_cast<uint32_t>(request.size());
+  spec.expected = reply;
+  spec.expectedLength = 5714;
+  sim.AddFault({Match::Function(0x72, 0x03), Fault::Action::kSilent});
+  EXPECT_EQ(link->Transact(spec, 300), linkstatus::kTimeOut);
+  EXPECT_EQ(device.Pieces(), std::vector<size_t>{request.size()});
+  ASSERT_EQ(device.Threads().size(), 1u);
+  EXPECT_NE(device.Threads()[0], caller);
+  EXPECT_EQ(TakePauses(), std::vector<uint32_t>{5});
+  backend.SetSysExCompletion(device.Refs().destination, plimb2::midi::LoopbackBackend::SysExCompletion::kImmediate);
+  EXPECT_EQ(link->RequestMode(), 0u);
+  linkpause::SetObserverForTesting(nullptr);
 }
 
 }  // namespace
