@@ -5,6 +5,23 @@
 enable_testing()
 find_package(GTest REQUIRED)
 
+# Under clang every test binary reuses one precompiled GoogleTest header (a test source spends
+# a good part of its compile parsing it). One precompiled header per target would cost more than
+# it saves; a shared one needs the same compile flags, so its target is a test-like executable.
+option(PLIMB2_TEST_PCH "Test binaries share a precompiled GoogleTest header (clang)" ON)
+function(plimb2_test_pch_target out)
+  if(NOT PLIMB2_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT TARGET plimb2_test_pch)
+    add_executable(plimb2_test_pch ${PROJECT_SOURCE_DIR}/tests/support/GTestPrecompiled.cpp)
+    target_link_libraries(plimb2_test_pch PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
+    target_precompile_headers(plimb2_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/GTestPrecompiled.h)
+  endif()
+  set(${out} plimb2_test_pch PARENT_SCOPE)
+endfunction()
+
 function(plimb2_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   # The users' plug-in takes the user's instance lock; tests take the lock of their own folder.
@@ -13,6 +30,10 @@ function(plimb2_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  plimb2_test_pch_target(pch)
+  if(pch)
+    target_precompile_headers(${T_NAME} REUSE_FROM ${pch})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
