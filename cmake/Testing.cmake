@@ -18,8 +18,20 @@ function(plimb2_test_pch_target out)
     add_executable(plimb2_test_pch ${PROJECT_SOURCE_DIR}/tests/support/GTestPrecompiled.cpp)
     target_link_libraries(plimb2_test_pch PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
     target_precompile_headers(plimb2_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/GTestPrecompiled.h)
+    # ccache takes a precompiled header's users only when told that the header's macros and time
+    # stamps may be trusted. The header holds the build folder's paths, so only builds in the
+    # same folder share these objects.
+    target_compile_options(plimb2_test_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    plimb2_test_pch_launcher(plimb2_test_pch)
   endif()
   set(${out} plimb2_test_pch PARENT_SCOPE)
+endfunction()
+
+function(plimb2_test_pch_launcher target)
+  if(PLIMB2_CCACHE AND CMAKE_CXX_COMPILER_LAUNCHER STREQUAL PLIMB2_CCACHE)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+      env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${PLIMB2_CCACHE})
+  endif()
 endfunction()
 
 function(plimb2_add_test)
@@ -33,6 +45,7 @@ function(plimb2_add_test)
   plimb2_test_pch_target(pch)
   if(pch)
     target_precompile_headers(${T_NAME} REUSE_FROM ${pch})
+    plimb2_test_pch_launcher(${T_NAME})
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
