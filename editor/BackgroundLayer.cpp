@@ -73,6 +73,7 @@ bool BackgroundLayer::Attach() {
   catMenuPressTime_ = -1;
   refreshPending_ = false;
   pageAfterModeChange_ = -1;
+  timbreGroup_ = 0;  // the group switch starts on group 0
 
   CreateControls();
   CreateMainTabs();

@@ -77,6 +77,10 @@ class BackgroundLayer : public XESynthLayer,
   // The bundle version cut before its third '.'.
   static std::string GetBundleVersion();
   void RegisterMIDIReceivers(CTabPageLayer* page);
+  // A built page, and the sub-pages built with it, that show timbre groups join the group pages;
+  // one that shows a group at a time shows the group chosen last. Waiting pages are left to
+  // their build.
+  void RegisterGroupPages(CTabPageLayer* page);
   const std::vector<IMIDIReceiver*>& GetMIDIReceivers() const { return midiReceivers_; }
 
   bool Attach() override;
@@ -125,7 +129,9 @@ class BackgroundLayer : public XESynthLayer,
   void OnCategoryKnob(int category);
   void OnCategoryMenuButton(CGsvControl* control);
   void OnSoundNumberEntered(const char* text);
-  // Group switch (80174) of the combination and multi pages.
+  // Group switch (80174) of the combination and multi pages: group 0 (timbres 1-8) or 1 (9-16)
+  // on every built group page that shows one group at a time, and on those built later. Pages
+  // that show both groups side by side keep all sixteen. Other values change nothing.
   void ApplyTimbreGroup(int group);
   void UpdateGroupSwitch();
   // The bank-filter button's press (the browser data's bank filter becomes the current
@@ -311,7 +317,8 @@ class BackgroundLayer : public XESynthLayer,
   CGsvCtrlSwitch* pageMenuButton_ = nullptr;     // 80167
   CGsvCtrlSwitch* groupSwitch_ = nullptr;        // 80174
   CGsvCtrlRotaryEncoder* categoryKnob_ = nullptr;  // 80139
-  std::vector<CTabPageLayer*> groupPages_;
+  std::vector<CTabPageLayer*> groupPages_;  // built pages that show timbre groups
+  int timbreGroup_ = 0;                     // the group chosen last
   int rememberedSoundMode_ = 0;
   bool bigBrowserOpen_ = false;
   int lastModeButton_ = -1;

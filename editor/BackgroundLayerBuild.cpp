@@ -318,10 +318,13 @@ static CTabControl* BuildMainStrip(BackgroundLayer* layer, int which, int id, co
   Q52730::IRemoteSynth* model = layer->GetModel();
   auto addPage = [&](CTabPageLayer* page) {
     // Its sub-pages exist once it is built.
-    page->PlaceInParentWhenNeeded(placement, layer->GetWindow(),
-                                  [layer](CTabPageLayer* built) { layer->RegisterMIDIReceivers(built); });
+    page->PlaceInParentWhenNeeded(placement, layer->GetWindow(), [layer](CTabPageLayer* built) {
+      layer->RegisterMIDIReceivers(built);
+      layer->RegisterGroupPages(built);
+    });
     strip->AddPage(layer->GetWindow(), page);
     layer->RegisterMIDIReceivers(page);
+    layer->RegisterGroupPages(page);  // a page built already
   };
   for (CTabPageLayer* page : ThePageMaker().MakeMainPages(which, model)) addPage(page);
   return strip;

@@ -401,10 +401,33 @@ void BackgroundLayer::OnBankFilterButton(bool pressed) {
   if (blueBrowserData_ && GetModel()) blueBrowserData_->SetBankFilter(GetModel()->GetCurrentBankIndex().bank);
 }
 
+// A page that shows one timbre group at a time. One that shows both side by side is left whole:
+// the switch is disabled there, so a group hidden on it could not be shown again.
+static ITimbreGroupPage* OneGroupAtATime(CTabPageLayer* page) {
+  auto* grouped = dynamic_cast<ITimbreGroupPage*>(page);
+  return grouped && grouped->GetGroupCount() == 2 ? grouped : nullptr;
+}
+
+void BackgroundLayer::RegisterGroupPages(CTabPageLayer* page) {
+  auto add = [this](XETabPage* candidate) {
+    auto* layer = dynamic_cast<CTabPageLayer*>(candidate);
+    if (!layer || layer->IsWaitingToBeBuilt() || !dynamic_cast<ITimbreGroupPage*>(layer)) return;
+    if (std::find(groupPages_.begin(), groupPages_.end(), layer) != groupPages_.end()) return;
+    groupPages_.push_back(layer);
+    if (ITimbreGroupPage* grouped = OneGroupAtATime(layer)) grouped->ShowTimbreGroup(timbreGroup_);
+  };
+  if (!page || page->IsWaitingToBeBuilt()) return;
+  add(page);
+  if (CTabControl* lower = page->GetLowerTabStrip())
+    for (XETabPage* sub : lower->GetHeldPages()) add(sub);
+}
+
 void BackgroundLayer::ApplyTimbreGroup(int group) {
+  if (group != 0 && group != 1) return;
+  timbreGroup_ = group;
   if (groupSwitch_) groupSwitch_->SetValue(groupSwitch_->GetMax() - group, true);
   for (CTabPageLayer* page : groupPages_)
-    if (auto* grouped = dynamic_cast<ITimbreGroupPage*>(page)) grouped->ShowTimbreGroup(group);
+    if (ITimbreGroupPage* grouped = OneGroupAtATime(page)) grouped->ShowTimbreGroup(group);
 }
 
 void BackgroundLayer::UpdateGroupSwitch() {

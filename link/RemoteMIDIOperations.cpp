@@ -314,13 +314,20 @@ LinkStatus CRemoteMIDIImpl::RequestMultiAndSong(int32_t index) {
     linkpause::Sleep(kMultiPauseMs);
     return RequestSong(index);
   }
-  LinkStatus s = linkstatus::kDone;
+  // An empty or failing multi moves on to the next; the first failing one is the answer, since
+  // its song did not come and must not be taken for an empty one.
+  LinkStatus s = linkstatus::kDone, failed = linkstatus::kDone;
   for (int32_t i = 0; i < static_cast<int32_t>(kMultiCount); ++i) {
     s = RequestMulti(i);
-    if (s == kEmptyMulti || Failed(s)) continue;  // an empty or failing multi moves on
+    if (s == kEmptyMulti) continue;
+    if (Failed(s)) {
+      if (!Failed(failed)) failed = s;
+      continue;
+    }
     s = RequestSong(i);
     if (Failed(s)) return s;
   }
+  if (Failed(failed)) return failed;
   return s == kEmptyMulti ? linkstatus::kDone : s;
 }
 

@@ -322,6 +322,7 @@ bool CRemoteSynthImpl::ReceiveSounds(int32_t mode, int32_t bank, int32_t index, 
     }
   } else if (mode == 4) {
     if (flags & kFlagStored) {
+      const KeptSongs kept = KeepSongs(index);
       ClearSongs(index);
       if (index >= 0) {
         Progress("1 SEQ Receiving...", 1000, 1000, 0, 200, 200, "SEQ");
@@ -335,7 +336,10 @@ bool CRemoteSynthImpl::ReceiveSounds(int32_t mode, int32_t bank, int32_t index, 
         KeepFirstFailure(s, link_->SendProgramChange(0, current));
         linkpause::Sleep(200);
       }
-      if (Failed(s)) return fail();
+      if (Failed(s)) {
+        RestoreSongs(kept);
+        return fail();
+      }
       linkpause::Sleep(100);
     }
     if (flags & kFlagCurrent) {

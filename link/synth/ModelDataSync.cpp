@@ -126,8 +126,10 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
   if (on(SetupId(kSetupMultiSw))) {
     if ((index == kStageSeq || index == 0) && (index = 0, want(kSliceMultiBank))) {
       Progress("SEQ " + t, 1000, 1000, 0, 100, 100, "SEQ");
+      const KeptSongs kept = KeepSongs(-1);
       ClearSongs(-1);
       if (!request(link_->RequestMultiAndSong(-1))) {
+        RestoreSongs(kept);
         index = kStageSeq;
         return end();
       }

@@ -136,7 +136,7 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   // A stage list runs (the connect's sync, a transmission), or its end has queued the load of a
   // chunk that waited for it, which would load over one loaded now: the chunk is checked now,
   // kept, and loaded once the list has ended. A newer chunk of the same kind replaces the
-  // waiting one.
+  // waiting one; a bank and a preset load in the order they were given.
   // Over a copy of the image, as its load will be: the names it leaves current are answered
   // until it loads.
   std::vector<uint8_t> scratch(image_.get(), image_.get() + img::kImageSize);
@@ -154,7 +154,13 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
     SetWaitingNames(NamesOfChunk(scratch.data(), record.fileType));
     loadingOrigins_ = nullptr;
   }
-  (skipTransmit ? waitingPreset_ : waitingBank_).assign(data, data + bytes.size());
+  if (skipTransmit) {
+    waitingPreset_.assign(data, data + bytes.size());
+    presetBeforeBank_ = false;
+  } else {
+    waitingBank_.assign(data, data + bytes.size());
+    presetBeforeBank_ = !waitingPreset_.empty();
+  }
   // No list to end: the load is queued from here too (a waiting chunk's own may be missing).
   if (!running) PostLater(kWaitingChunkEvent);
   return true;
@@ -249,9 +255,13 @@ void CRemoteSynthImpl::LoadWaitingChunks() {
   Bytes bank, preset;
   bank.swap(waitingBank_);
   preset.swap(waitingPreset_);
+  const bool presetFirst = presetBeforeBank_;
+  presetBeforeBank_ = false;
+  // What the host gave last is what stays: a bank given after a preset loads over it.
+  if (presetFirst && !preset.empty()) LoadChunkNow(preset.data(), preset.size(), true);
   if (!bank.empty()) LoadChunkNow(bank.data(), bank.size(), false);
   SetWaitingNames(nullptr);  // the image holds what the chunk left
-  if (!preset.empty()) LoadChunkNow(preset.data(), preset.size(), true);
+  if (!presetFirst && !preset.empty()) LoadChunkNow(preset.data(), preset.size(), true);
 }
 
 void CRemoteSynthImpl::AfterStageList() {

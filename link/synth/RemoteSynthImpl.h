@@ -178,6 +178,14 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Marks songs empty with a blank name (-1: all).
   void ClearSongs(int32_t index);
   void MarkSongUsed(int32_t index) override;
+  // The song records before a receive of one song (index) or all (-1), put back when it fails.
+  struct KeptSongs {
+    int32_t index = -1;
+    std::vector<uint8_t> records;
+    SliceOrigin origin = SliceOrigin::kInitial;
+  };
+  KeptSongs KeepSongs(int32_t index);
+  void RestoreSongs(const KeptSongs& kept);
   bool IsPreviewActive() const { return previewKind_.load(std::memory_order_acquire) != 0; }
   // Previews: 1 and 2 the current sound, 3 the selected drum kit, 4 the selected arpeggio pattern
   // (3 and 4 in global mode only). EndPreview keeps what was tried or sends the saved data back.
@@ -592,6 +600,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   size_t heldHash_ = 0;
   uint64_t heldArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
+  bool presetBeforeBank_ = false;  // the waiting preset was given before the waiting bank
   std::mutex waitingNamesLock_;                     // waitingNames_
   std::shared_ptr<const WaitingNames> waitingNames_;  // those of waitingBank_
   std::atomic<int32_t> stageLists_{0};  // connect, a chunk's transmission

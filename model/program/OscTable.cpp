@@ -92,17 +92,23 @@ Block KeyTrack() {
           rows::Number(6, Byte(6), {-100, 100}, pl::kKeyTrackIntensityRule)};
 }
 
-// The common LFO (24 bytes): modulation pairs at 0, 8 and 12, tempo sync and resolution at 4,
-// times at 5, waveform at 16, frequency at 18, phase at 19.
+// The LFO fields that the common LFO and an oscillator's LFOs share, by the id offset they have
+// in both: waveform, stop, frequency, start phase, shape, the shape's modulation pair, offset, the
+// frequency's modulation pair and the pair that modulates its intensity, tempo sync, base note and
+// times. The LFO copy converters carry each of them to its twin's byte (the stop switch aside).
+//
+// The common LFO (24 bytes): modulation pairs at 0, 8 and 12, tempo sync and base note at 4,
+// times at 5, waveform at 16, stop at 17 bit 6, frequency at 18, start phase, shape and offset at
+// 19 to 21, and its own reset source at 22.
 Block CommonLfo() {
   return {rows::Enum(0, Bits(16, 0, 5), pl::LfoWaveformRule()),
           rows::Switch(1, Bit(17, 6)),
           Amount(2, 18),
           rows::Number(3, Byte(19), {-36, 37}, pl::kLfoPhaseRule),
           Level(4, 20),
-          Level(5, 21),
-          Amount(6, 22),
-          Source(7, 0), Level(8, 1),
+          Source(5, 0), Level(6, 1),
+          Level(7, 21),
+          Source(8, 22),
           Source(9, 8), Level(10, 9),
           Source(11, 12), Level(12, 13),
           rows::Switch(13, Bit(4, 7)),
@@ -110,8 +116,10 @@ Block CommonLfo() {
           rows::Number(15, Byte(5), {1, 32}, "%02.0f,v", {.defaultValue = 1})};
 }
 
-// An oscillator's LFO (28 bytes): waveform and two switches at 0, frequency at 1, phase at 3,
-// tempo sync and resolution at 12, times at 13, modulation pairs at 8, 16, 20 and 24.
+// An oscillator's LFO (28 bytes): waveform, stop and key sync at 0, frequency at 1, start phase,
+// shape and offset at 3 to 5, modulation pairs at 8, 16 and 20 (the twins of the common LFO's 0,
+// 8 and 12), tempo sync and base note at 12, times at 13; of its own the delay and fade at 2 and 6
+// and a second frequency modulation pair at 24.
 Block OscLfo() {
   return {rows::Enum(0, Bits(0, 0, 5), pl::LfoWaveformRule()),
           rows::Switch(1, Bit(0, 6)),
@@ -119,16 +127,16 @@ Block OscLfo() {
           Amount(3, 1),
           rows::Number(4, Byte(3), {-36, 37}, pl::kLfoPhaseRule),
           Level(5, 4),
-          Level(6, 5),
-          Amount(7, 2),
-          Source(8, 8), Level(9, 9),
-          Source(10, 16), Level(11, 17),
-          Source(12, 20), Level(13, 21),
-          Source(14, 24), Level(15, 25),
-          rows::Switch(16, Bit(12, 7)),
-          rows::Enum(17, Bits(12, 0, 3), pl::LfoResolutionRule()),
-          rows::Number(18, Byte(13), {1, 32}, "%02.0f,v", {.defaultValue = 1}),
-          Amount(19, 6)};
+          Source(6, 8), Level(7, 9),
+          Level(8, 5),
+          Amount(9, 2),
+          Amount(10, 6),
+          Source(11, 16), Level(12, 17),
+          Source(13, 20), Level(14, 21),
+          Source(15, 24), Level(16, 25),
+          rows::Switch(17, Bit(12, 7)),
+          rows::Enum(18, Bits(12, 0, 3), pl::LfoResolutionRule()),
+          rows::Number(19, Byte(13), {1, 32}, "%02.0f,v", {.defaultValue = 1})};
 }
 
 // The four multisample slots (8 bytes each), the velocity switches and curves, the delay and
@@ -207,10 +215,11 @@ Block Filter(CTableBuilder& b) {
   return block;
 }
 
-// The amplifier (18 bytes): level, an intensity and four modulation pairs.
+// The amplifier (18 bytes): level, velocity intensity and its modulation pair, the two LFO
+// intensities and their modulation pairs.
 Block Amplifier() {
   return {Amount(0, 0, 127), Level(1, 1),
-          Source(2, 4), Level(3, 5), Source(4, 8), Level(5, 9),
+          Source(2, 4), Level(3, 5), Level(4, 8), Level(5, 9),
           Source(6, 12), Level(7, 13), Source(8, 16), Level(9, 17)};
 }
 

@@ -26,6 +26,9 @@ constexpr uint32_t kLabelColour = 0xFF6178C2u;
 constexpr int kCategoryCount = 12, kSubCategoryCount = 8;
 constexpr int32_t kNameParam = static_cast<int32_t>(0xFFFF0000u);
 constexpr int kCmdWrite = 5, kCmdInitPrograms = 6, kCmdInitCombinations = 23;
+// The multi page's destination: always the current song, shown as a faint empty list over a
+// dimmed field that holds its number.
+constexpr float kPlaceholderOpacity = 0.3f, kSongFieldOpacity = 0.8f;
 
 struct FailureRow {
   LinkStatus status;
@@ -234,6 +237,7 @@ bool WriteBrowser::BuildMultiPage() {
   if (placeholder_) {
     AddControl(placeholder_, false);
     placeholder_->SetListener(this);
+    placeholder_->SetDisabledOpacity(kPlaceholderOpacity);
     placeholder_->Show(false);
     placeholder_->Disable(false);
   }
@@ -244,6 +248,7 @@ bool WriteBrowser::BuildMultiPage() {
     destination_->SetMin(0);
     destination_->SetMax(127);
     destination_->SetValue(model ? model->GetCurrentBankIndex().number : 0, false);
+    destination_->SetDisabledOpacity(kSongFieldOpacity);
     destination_->Show(false);
     destination_->Disable(false);
   }

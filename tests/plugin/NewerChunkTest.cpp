@@ -15,17 +15,6 @@ namespace {
 
 using NewerChunkTest = WaitingChunkFixture;
 
-// The names of the sounds of the current bank of the instance's mode, in an image.
-Names BankNames(CRemoteSynthImpl& m, const Bytes& image) {
-  const int32_t mode = m.GetLinkMode(), bank = m.GetCurrentBankIndex().bank;
-  Names names;
-  for (int32_t n = 0; n < kBankSize; ++n) {
-    const int32_t at = mode == 0 ? img::CombinationOffset(bank, n) : img::ProgramOffset(bank, n);
-    names.push_back(at < 0 ? std::string() : std::string(reinterpret_cast<const char*>(image.data() + at), 24));
-  }
-  return names;
-}
-
 TEST_F(NewerChunkTest, AChunkGivenBeforeTheWaitingChunkLoadsIsTheOneThatLoads) {
   struct Case {
     const char* what;
@@ -51,8 +40,8 @@ TEST_F(NewerChunkTest, AChunkGivenBeforeTheWaitingChunkLoadsIsTheOneThatLoads) {
     EXPECT_EQ(Indexed(), newer) << c.what << ": the names the host reads meanwhile";
     Settle(next);
     EXPECT_EQ(Indexed(), newer) << c.what;
-    EXPECT_EQ(BankNames(next, ImageOf(next)), newer) << c.what << ": the image";
-    EXPECT_EQ(BankNames(next, sim.Memory().ToImage()), newer) << c.what << ": the instrument";
+    EXPECT_EQ(BankNamesOf(next, ImageOf(next)), newer) << c.what << ": the image";
+    EXPECT_EQ(BankNamesOf(next, sim.Memory().ToImage()), newer) << c.what << ": the instrument";
     EXPECT_TRUE(sim.Violations().empty()) << c.what;
   }
 }

@@ -72,6 +72,16 @@ class WaitingChunkFixture : public PluginChunkFixture {
     }
     return names;
   }
+  // The names of the sounds of the current bank of the instance's mode, in an image.
+  static Names BankNamesOf(CRemoteSynthImpl& m, const Bytes& image) {
+    const int32_t mode = m.GetLinkMode(), bank = m.GetCurrentBankIndex().bank;
+    Names names;
+    for (int32_t n = 0; n < kBankSize; ++n) {
+      const int32_t at = mode == 0 ? img::CombinationOffset(bank, n) : img::ProgramOffset(bank, n);
+      names.push_back(at < 0 ? std::string() : std::string(reinterpret_cast<const char*>(image.data() + at), 24));
+    }
+    return names;
+  }
   // The project saved by an instance on the instrument in mode, its current bank named after stem.
   Bytes Project(uint8_t mode, const char* stem, Names& names) {
     sim.WithMemory([mode](plimb2sim::SimMemory& m) { m.mode = mode; });

@@ -1,10 +1,6 @@
 // The one-song transfers of multi mode against the simulated instrument: the song records of the
 // image and of the instrument after each, and the command's status.
-#include <cstring>
-
-#include "link/SysExMessages.h"
-#include "link/SysExPacking.h"
-#include "tests/synth/SynthFixture.h"
+#include "tests/synth/SongTransferFixture.h"
 
 namespace synthtest {
 namespace {
@@ -13,38 +9,7 @@ using namespace Q52730;
 
 constexpr int32_t kEmptySong = 7;  // no song there on the instrument after FillPattern
 
-class ModelSongTransferTest : public SynthFixture {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_TRUE(Model().IsConnected());
-    Model().SetMode(4);
-    loop.RunUntilIdle();
-    Model().ApplyReceived();
-    ASSERT_EQ(Model().GetMode(), 4);
-    ASSERT_EQ(Song(), 0);
-    sim.ClearTranscript();
-  }
-  bool Run(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status) {
-    return Model().ExecuteCommand(command, a1, a2, a3, a4, status);
-  }
-  uint8_t* Image() { return Model().GetImage(); }
-  int32_t Song() { return Image()[img::CurrentSoundRecordOffset(2) + 1]; }
-  Bytes Record(int32_t song) { return Slice(img::MultiRecordOffset(song), img::kMultiRecordSize); }
-  Bytes SimRecord(int32_t song) { return SimSlice(img::MultiRecordOffset(song), img::kMultiRecordSize); }
-  bool SimHas(int32_t song) { return sim.Memory().multis[static_cast<size_t>(song)].Exists(); }
-  // The song dumps (73h 08) the editor sent, by their data length.
-  std::vector<size_t> SongDumpLengths() {
-    std::vector<size_t> out;
-    for (const Bytes& m : FromEditor(sim)) {
-      if (m.size() < 13 || m[0] != 0xF0 || m[6] != 0x73 || m[7] != 0x08) continue;
-      Bytes data;
-      if (!sysex::Unpack(&m[sysex::kDumpHeaderLength], m.size() - sysex::kDumpHeaderLength - 1, data)) continue;
-      out.push_back(data.size());
-    }
-    return out;
-  }
-};
+class ModelSongTransferTest : public SongTransferFixture {};
 
 // Write SEQ sends the current multi and has the instrument store it: the song it stores into is
 // the current one, which the image's record must then equal.

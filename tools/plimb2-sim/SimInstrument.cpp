@@ -462,6 +462,12 @@ void CSimInstrument::HandleDump(const Bytes& m) {
     }
     case 0x09:
       if (multi >= SimMemory::kMultis) break;
+      if (data.size() != SimMemory::kKind9Block) {
+        Violation("kind-09 dump of " + std::to_string(data.size()) + " data bytes, not " +
+                  std::to_string(SimMemory::kKind9Block));
+        Status(m, kStatusError);
+        return;
+      }
       mem.multis[multi].kind9 = data;
       Status(m, kStatusDone);
       return;
