@@ -209,15 +209,21 @@ void CMMPCtrlList::DrawItemContent(CGsvOffscreenContext* cell, const CGsvCtrlLis
   const std::string& text = item->Text();
   const int innerW = std::max(inner.Width(), 0);
   if (text.empty() || glyphW_ <= 0) return;
-  const int count = std::min({static_cast<int>(text.size()), CGsvCtrlListItem::kMaxText, innerW / glyphW_});
-  if (count <= 0) return;
-  const int x = params_.insetX + (params_.textX != 0 ? params_.textX : std::max((innerW - count * glyphW_) / 2, 0));
   const int y = params_.insetY + textY_;
   if (params_.proportional && params_.font) {
+    // A proportional text is cut where the inner area ends, not after as many characters as
+    // fixed cells would fit: its glyphs are mostly narrower than the strip's cell.
+    const std::string cut = text.substr(0, static_cast<size_t>(CGsvCtrlListItem::kMaxText));
+    const int textW = std::min(GsvGetTextWidth(params_.font, cut.c_str()), innerW);
+    const int x = params_.insetX + (params_.textX != 0 ? params_.textX : (innerW - textW) / 2);
+    const int room = innerW - (x - params_.insetX);
+    if (room <= 0) return;
     const uint32_t colour = item->IsEnabled() ? params_.textColour : XEDimmed(params_.textColour, GetDisabledOpacity());
-    const std::string cut = text.substr(0, static_cast<size_t>(count));
-    cell->DrawFontText(x, y, cut.c_str(), innerW, params_.font, colour, false);
+    cell->DrawFontText(x, y, cut.c_str(), room, params_.font, colour, false);
   } else {
+    const int count = std::min({static_cast<int>(text.size()), CGsvCtrlListItem::kMaxText, innerW / glyphW_});
+    if (count <= 0) return;
+    const int x = params_.insetX + (params_.textX != 0 ? params_.textX : std::max((innerW - count * glyphW_) / 2, 0));
     cell->DrawFixedFontText(x, y, text.c_str(), count, strip, glyphW_, glyphH_);
   }
 }

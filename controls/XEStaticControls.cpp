@@ -99,10 +99,15 @@ void XEStaticText::Draw(CGsvOffscreenContext* offscreen) {
     bandBottom = std::max<int>(r.bottom, std::min<int>(bandBottom, r.top + background_->GetHeight() - backgroundY_));
   GsvCopyArea(offscreen, {r.left, r.top, r.right, bandBottom}, background_, backgroundX_, backgroundY_);
   if (!font_ || text_.empty()) return;
-  const XEStaticTextPlacement p = Place(hAlign_, hMargin_, vAlign_, vMargin_, r.Width(), r.Height(),
-                                        GsvGetTextWidth(font_, text_.c_str()), font_->textHeight);
+  const XEStaticTextPlacement p = TextPlacement();
   const uint32_t colour = IsEnabled() ? colour_ : XEDimmed(colour_, GetDisabledOpacity());
   offscreen->DrawFontText(r.left + p.x, r.top + p.y, text_.c_str(), p.width, font_, colour, false);
+}
+
+XEStaticTextPlacement XEStaticText::TextPlacement() const {
+  const CGsvRect& r = GetRect();
+  return Place(hAlign_, hMargin_, vAlign_, vMargin_, r.Width(), r.Height(),
+               font_ ? GsvGetTextWidth(font_, text_.c_str()) : 0, font_ ? font_->textHeight : 0);
 }
 
 // --- XEStaticBmp ---

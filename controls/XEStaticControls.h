@@ -57,6 +57,8 @@ class XEStaticText : public CGsvControl {
   // The height of the band of background restored before drawing: the control's height, and for
   // vertically centred text also what the margin and the centring can push the text below it.
   int RestoredHeight() const;
+  // Where Draw places the text now held.
+  XEStaticTextPlacement TextPlacement() const;
 
  private:
   const CGsvBitmapFont* font_ = nullptr;

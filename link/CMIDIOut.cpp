@@ -177,6 +177,15 @@ LinkStatus CMIDIOut::SendSysEx(const uint8_t* data, size_t length) {
   return ok ? linkstatus::kDone : linkstatus::kError;
 }
 
+IMIDIOut::TrySend CMIDIOut::TrySendSysEx(const uint8_t* data, size_t length) {
+  if (!sendLock_.TryLock()) return IMIDIOut::TrySend::kBusy;
+  IMIDIOut::TrySend result = IMIDIOut::TrySend::kFailed;
+  if (IsRunning() && port_) result = port_->TrySendSysEx(data, length);
+  if (result != IMIDIOut::TrySend::kBusy && QueuedCount() > 0) wake_.Signal();
+  sendLock_.Unlock();
+  return result;
+}
+
 void* CMIDIOut::ThreadProc() {
   for (;;) {
     wake_.Wait(CXEvent::kInfinite);

@@ -50,6 +50,9 @@ class CMIDIOut final : private IXThreadProc {
   // grows with the length (SysExTimeoutMs) instead of waiting for ever.
   LinkStatus SendSysEx(const uint8_t* data, size_t length);
   static uint32_t SysExTimeoutMs(size_t length);
+  // A whole System Exclusive message at once, only when neither the send lock nor the port would
+  // make the caller wait: kBusy (nothing sent) when one would.
+  IMIDIOut::TrySend TrySendSysEx(const uint8_t* data, size_t length);
 
   // Held by the sender around each short message; the link holds it around a whole System
   // Exclusive transmission so that no short message lands inside one. Recursive.

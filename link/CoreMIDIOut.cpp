@@ -62,6 +62,20 @@ bool CoreMIDIOut::SendSysEx(const uint8_t* data, size_t length, uint32_t timeout
   }
 }
 
+IMIDIOut::TrySend CoreMIDIOut::TrySendSysEx(const uint8_t* data, size_t length) {
+  if (!IsOpen()) return TrySend::kFailed;
+  using Backend = plimb2::midi::IOutputConnection::TrySend;
+  try {
+    switch (port_->TrySendSysEx(data, length)) {
+      case Backend::kSent: return TrySend::kSent;
+      case Backend::kBusy: return TrySend::kBusy;
+      case Backend::kFailed: return TrySend::kFailed;
+    }
+  } catch (...) {
+  }
+  return TrySend::kFailed;
+}
+
 std::unique_ptr<IMIDIOut> CreateCoreMIDIOut() {
   return std::make_unique<CoreMIDIOut>(plimb2::midi::DefaultBackend());
 }

@@ -18,6 +18,7 @@ class CoreMIDIOut final : public IMIDIOut {
   bool IsOpen() override;
   bool SendShort(const uint8_t* bytes, size_t length) override;
   bool SendSysEx(const uint8_t* data, size_t length, uint32_t timeoutMs) override;
+  TrySend TrySendSysEx(const uint8_t* data, size_t length) override;
 
  private:
   plimb2::midi::IMidiBackend& backend_;

@@ -47,6 +47,10 @@ class IMIDIOut {
   // Blocks until the bytes are out; false when that takes longer than timeoutMs
   // (0xFFFFFFFF: no limit).
   virtual bool SendSysEx(const uint8_t* data, size_t length, uint32_t timeoutMs) = 0;
+  // Sends at once when that needs no waiting: kBusy (nothing sent) when it would have to wait,
+  // or when the port cannot tell.
+  enum class TrySend { kSent, kBusy, kFailed };
+  virtual TrySend TrySendSysEx(const uint8_t* /*data*/, size_t /*length*/) { return TrySend::kBusy; }
 };
 
 class IMIDIIn {

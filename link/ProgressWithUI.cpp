@@ -127,7 +127,7 @@ LinkStatus ProgressWithUI::Status() {
   return status_;
 }
 
-LinkStatus ProgressWithUI::Wait(uint32_t timeoutMs, bool modal) {
+LinkStatus ProgressWithUI::Wait(uint32_t timeoutMs, bool modal, uint32_t spentMs) {
   const bool runModal = modal && loop_.IsOwnerThread() && IsOpen();
   {
     // Whether the window must close or the event be signalled is decided under the lock, so a
@@ -139,14 +139,15 @@ LinkStatus ProgressWithUI::Wait(uint32_t timeoutMs, bool modal) {
   if (runModal) {
     inactivityMs_ = timeoutMs;
     Touch();
-    if (hasTimer_) dispatch_->StartTimer(timerId_, static_cast<int32_t>(kTickMs));
+    watchStartMs_ = NowMs();
+    if (hasTimer_) ArmWatch(watchStartMs_);
     const bool shown = window_->Show();
     if (hasTimer_) dispatch_->StartTimer(timerId_, 0);
     // A window that failed, or went away without a completion, fails the request; after a
     // completion this changes nothing.
     (void)shown;
     Complete(linkstatus::kError);
-  } else if (!event_.Wait(timeoutMs)) {
+  } else if (!event_.Wait(timeoutMs - std::min(spentMs, timeoutMs))) {
     Complete(linkstatus::kTimeOut);
   }
   CGsvLockGuard guard(lock_);
@@ -161,14 +162,28 @@ void ProgressWithUI::Cancel() {
   Complete(linkstatus::kCancelled);
 }
 
+void ProgressWithUI::ArmWatch(uint32_t now) {
+  // Offsets from the grid's origin; the activity may lie before it.
+  const int64_t at = static_cast<int32_t>(now - watchStartMs_);
+  const int64_t last = static_cast<int32_t>(lastActivity_.load(std::memory_order_acquire) - watchStartMs_);
+  const int64_t step = kTickMs;
+  const int64_t due = last + inactivityMs_;
+  const int64_t dueStep = due > 0 ? (due + step - 1) / step : 0;
+  const int64_t nextStep = (at >= 0 ? at / step : -1) + 1;
+  const int64_t delay = std::max(dueStep, nextStep) * step - at;
+  dispatch_->StartTimer(timerId_, static_cast<int32_t>(std::min<int64_t>(delay, INT32_MAX)));
+}
+
 void ProgressWithUI::OnAsyncTimer(uint32_t timerId) {
   if (!hasTimer_ || timerId != timerId_) return;
   const uint32_t now = NowMs();
   const uint32_t last = lastActivity_.load(std::memory_order_acquire);
-  if (now - last < inactivityMs_) return;
-  if (static_cast<int32_t>(now - last) > 0) {
-    Complete(linkstatus::kTimeOut);
-  } else {
+  if (now - last >= inactivityMs_) {
+    if (static_cast<int32_t>(now - last) > 0) {
+      Complete(linkstatus::kTimeOut);
+      return;
+    }
     lastActivity_.store(now - 10, std::memory_order_release);  // the clock stepped back
   }
+  ArmWatch(now);
 }

@@ -21,7 +21,9 @@
 // and the MIDI input thread report progress and completions).
 class ProgressWithUI final : public IAsyncDispatchHandler, public IAsyncProgressHandler {
  public:
-  static constexpr uint32_t kTickMs = 100;  // the inactivity watch
+  // The inactivity watch looks on a grid of this step from the wait's start, and only at the
+  // steps where the silence can have lasted the time-out.
+  static constexpr uint32_t kTickMs = 100;
   static constexpr uint32_t kPositionMax = 1024;
 
   // window: the progress window (owned; the windowless variant under the "Cubase VST" host).
@@ -61,7 +63,8 @@ class ProgressWithUI final : public IAsyncDispatchHandler, public IAsyncProgress
   // Waits for completion. modal on the main thread with the window open: the window's modal
   // loop runs with the inactivity watch (timeoutMs of silence); otherwise at most timeoutMs on
   // the event (0x80000004 after it). A completion that came before the wait ends it at once.
-  LinkStatus Wait(uint32_t timeoutMs, bool modal);
+  // spentMs: of an absolute wait, the part that passed before this call.
+  LinkStatus Wait(uint32_t timeoutMs, bool modal, uint32_t spentMs = 0);
 
   // Activity now (a block sent, matching bytes received).
   void Touch();
@@ -75,6 +78,9 @@ class ProgressWithUI final : public IAsyncDispatchHandler, public IAsyncProgress
 
  private:
   uint32_t NowMs() const { return static_cast<uint32_t>(loop_.NowMs()); }
+  // Starts the watch's timer for the first step of its grid at which the silence since the
+  // last activity reaches the time-out, and at least one step after now.
+  void ArmWatch(uint32_t now);
 
   plimb2::RunLoop& loop_;
   std::unique_ptr<IAsyncProgressUI> window_;
@@ -92,6 +98,7 @@ class ProgressWithUI final : public IAsyncDispatchHandler, public IAsyncProgress
   bool modal_ = false;
 
   uint32_t inactivityMs_ = 0;  // main thread
+  uint32_t watchStartMs_ = 0;  // main thread: the origin of the watch's grid
   std::atomic<uint32_t> lastActivity_{0};
   std::atomic<bool> cancel_{false};
 };

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "link/SysExPacking.h"
@@ -31,13 +33,13 @@ class CReceiveBuffer {
     uint32_t expectedTotal = 0;
   };
 
-  // Reserves the two vectors (at connect) or gives their memory back (at disconnect).
+  // Reserves the two buffers (at connect) or gives their memory back (at disconnect).
   void Reserve();
   void Release();
 
   // An F0: a new message.
   void StartMessage();
-  // Back to idle: both vectors emptied, flags and counts cleared.
+  // Back to idle: both buffers emptied, flags and counts cleared.
   void Reset();
   // Adds bytes of the message: to the unpacker once unpacking began, else to the raw bytes.
   // Nothing while no message runs or while it is discarded.
@@ -54,7 +56,7 @@ class CReceiveBuffer {
   // The raw bytes (the header once unpacking began) and the unpacked data. Read them on the
   // input thread only, or under Lock.
   const std::vector<uint8_t>& Raw() const { return raw_; }
-  const std::vector<uint8_t>& Unpacked() const { return unpacked_; }
+  std::span<const uint8_t> Unpacked() const { return {unpacked_.get(), unpackedSize_}; }
   bool SevenBit() const { return unpacker_.SevenBit(); }
   // Runs f(state, raw bytes) under the lock: the main thread's look at an arriving dump, which
   // must not race the dump's end.
@@ -68,10 +70,17 @@ class CReceiveBuffer {
 
  private:
   void ResetLocked();
+  // Unpacks onto the data, growing its room when it is short; past dataLimit_ the message
+  // overflows.
+  void UnpackLocked(const uint8_t* bytes, size_t length);
 
   std::mutex mutex_;
   std::vector<uint8_t> raw_;
-  std::vector<uint8_t> unpacked_;
+  // The unpacked data: written by the unpacker before anything reads it, so never cleared, and
+  // kept from one message to the next.
+  std::unique_ptr<uint8_t[]> unpacked_;
+  size_t unpackedSize_ = 0;
+  size_t unpackedRoom_ = 0;
   sysex::C7to8Unpacker unpacker_;
   size_t dataLimit_ = 0;
   State state_;

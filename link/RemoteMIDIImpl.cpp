@@ -1,5 +1,7 @@
 #include "link/RemoteMIDIImpl.h"
 
+#include <algorithm>
+
 #include "link/ChannelMessages.h"
 #include "link/CoreMIDIOut.h"
 #include "link/LinkPause.h"
@@ -54,21 +56,59 @@ uint32_t CRemoteMIDIImpl::SentLimitMs(const CSysExRequest::Spec& spec, bool stop
   return ms > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<uint32_t>(ms);
 }
 
+bool CRemoteMIDIImpl::SendHere(const CSysExRequest::Spec& spec) {
+  constexpr uint32_t kSend = CSysExRequest::kSend;
+  if (!(spec.flags & kSend) || spec.dataLength > 0 || !spec.message || spec.messageLength == 0 ||
+      spec.messageLength > CSysExRequest::kBlockSize) {
+    return false;
+  }
+  CSysExRequest::Job job;
+  if (!request_.ClaimJob(job)) return false;
+  const bool pause = job.flags & CSysExRequest::kReceiveProgress;
+  if (pause) linkpause::Sleep(kReceivePauseMs);
+  ProgressWithUI& progress = request_.Progress();
+  LinkStatus r = linkstatus::kCancelled;
+  if (!progress.IsCancelled()) {
+    switch (out_.TrySendSysEx(spec.message, spec.messageLength)) {
+      case IMIDIOut::TrySend::kBusy:
+        request_.ReleaseJob(pause);
+        return false;
+      case IMIDIOut::TrySend::kSent:
+        r = linkstatus::kDone;
+        progress.Touch();
+        if (job.flags & CSysExRequest::kTransmitProgress) progress.ShowPosition(job.progressTotal, spec.messageLength, nullptr);
+        break;
+      case IMIDIOut::TrySend::kFailed:
+        r = linkstatus::kError;
+        break;
+    }
+  }
+  // As the sender completes its jobs.
+  if (!(job.flags & CSysExRequest::kWait) || r == linkstatus::kError) request_.CompleteIfCurrent(job.generation, r);
+  return true;
+}
+
 LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeoutMs) {
   ProgressWithUI& progress = request_.Progress();
   const uint64_t generation = request_.Generation();
-  const bool sender = senderRunning_.load(std::memory_order_acquire);
+  const int64_t begun = plimb2::MonotonicClock::Now();
+  bool sender = senderRunning_.load(std::memory_order_acquire);
+  const bool sentHere = sender && SendHere(spec);
+  if (sentHere) sender = false;
   if (sender) go_.Signal();
   const bool withProgress = spec.flags & (CSysExRequest::kTransmitProgress | CSysExRequest::kReceiveProgress);
   const bool waits = spec.flags & CSysExRequest::kWait;
   LinkStatus result = linkstatus::kDone;
   if (waits) {
     const uint32_t limit = timeoutMs ? timeoutMs : withProgress ? kDefaultProgressWaitMs : kDefaultWaitMs;
-    result = progress.Wait(limit, withProgress);
+    // A wait without a window is absolute from the request's start: the time this thread spent
+    // sending counts against it.
+    const int64_t spent = plimb2::MonotonicClock::Now() - begun;
+    result = progress.Wait(limit, withProgress, static_cast<uint32_t>(std::clamp<int64_t>(spent, 0, limit)));
     request_.StopSending();
   }
   if (progress.IsCancelled()) buffer_.MarkDiscard();
-  bool sent = false;
+  bool sent = sentHere;
   if (sender) {
     sent = request_.WaitSent(generation, SentLimitMs(spec, waits));
     // A sender that outlived every block's time-out never reads the caller's buffers again.
@@ -112,7 +152,7 @@ void* CRemoteMIDIImpl::ThreadProc() {
     CSysExRequest::Job job;
     if (!request_.TakeJob(job) || job.generation <= last) continue;
     last = job.generation;
-    if (job.flags & CSysExRequest::kReceiveProgress) linkpause::Sleep(5);
+    if ((job.flags & CSysExRequest::kReceiveProgress) && !job.paused) linkpause::Sleep(kReceivePauseMs);
     if (job.flags & CSysExRequest::kSend) {
       // No short message may land inside the System Exclusive message.
       CXMutexLock send(out_.SendLock());

@@ -184,6 +184,11 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   LinkStatus SendBlocks(const CSysExRequest::Job& job, uint8_t* buffer, bool& started);
   // Runs a request that Start began: signal, wait, sent, End.
   LinkStatus Run(const CSysExRequest::Spec& spec, uint32_t timeoutMs);
+  // A message that fits one block, without data, goes out from the caller's thread when the
+  // output takes it at once (after the pause before a receive), sparing the hand-over to the
+  // sender and back; false when the sender is to send it after all.
+  bool SendHere(const CSysExRequest::Spec& spec);
+  static constexpr uint32_t kReceivePauseMs = 5;
   static uint32_t SentLimitMs(const CSysExRequest::Spec& spec, bool stopped);
 
   // Request helpers (n is the global channel).

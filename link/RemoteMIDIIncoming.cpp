@@ -221,7 +221,7 @@ void CRemoteMIDIImpl::ParseDump(View m, bool complete, const CReceiveBuffer::Sta
   request_.MatchPartial(header, now.received);
   if (!complete || !buffer_.SevenBit()) return;
 
-  const std::vector<uint8_t>& unpacked = buffer_.Unpacked();
+  const std::span<const uint8_t> unpacked = buffer_.Unpacked();
   const uint8_t* d = unpacked.empty() ? nullptr : unpacked.data();
   const uint32_t n = static_cast<uint32_t>(unpacked.size());
   const int32_t multi = (p3 & 0x7F) | p2 << 7;
@@ -263,7 +263,7 @@ void CRemoteMIDIImpl::ParseCurrentBuffer(View m, bool complete, const CReceiveBu
   const View header = m.first(sysex::kCurrentBufferHeaderLength);
   request_.MatchPartial(header, now.received);
   if (!complete || !buffer_.SevenBit()) return;
-  const std::vector<uint8_t>& unpacked = buffer_.Unpacked();
+  const std::span<const uint8_t> unpacked = buffer_.Unpacked();
   const uint8_t* d = unpacked.empty() ? nullptr : unpacked.data();
   const uint32_t n = static_cast<uint32_t>(unpacked.size());
   LinkStatus status = linkstatus::kDone;

@@ -94,15 +94,21 @@ void C7to8Unpacker::Reset() {
 }
 
 void C7to8Unpacker::Feed(const uint8_t* in, size_t n, std::vector<uint8_t>& out) {
+  const size_t at = out.size();
+  out.resize(at + n);
+  out.resize(at + Feed(in, n, out.data() + at));
+}
+
+size_t C7to8Unpacker::Feed(const uint8_t* in, size_t n, uint8_t* out) {
+  uint8_t* o = out;
   size_t i = 0;
   // Whole groups straight from the input when aligned.
   while (i < n) {
     if (pending_ < 0 && n - i >= 8) {
       size_t whole = (n - i) / 8 * 8;
-      size_t at = out.size();
-      out.resize(at + whole / 8 * 7);
-      UnpackResult r = Unpack(in + i, whole, out.data() + at);
+      UnpackResult r = Unpack(in + i, whole, o);
       sevenBit_ = sevenBit_ && r.sevenBit;
+      o += r.written;
       i += whole;
       continue;
     }
@@ -112,10 +118,11 @@ void C7to8Unpacker::Feed(const uint8_t* in, size_t n, std::vector<uint8_t>& out)
       top_ = b;
       pending_ = 0;
     } else {
-      out.push_back(static_cast<uint8_t>((b & 0x7F) | (((top_ >> pending_) & 1) << 7)));
+      *o++ = static_cast<uint8_t>((b & 0x7F) | (((top_ >> pending_) & 1) << 7));
       if (++pending_ == 7) pending_ = -1;
     }
   }
+  return static_cast<size_t>(o - out);
 }
 
 }  // namespace sysex

@@ -46,6 +46,8 @@ class C8to7Packer {
 class C7to8Unpacker {
  public:
   void Feed(const uint8_t* in, size_t n, std::vector<uint8_t>& out);
+  // Into room for n bytes (each packed byte gives at most one); returns the bytes written.
+  size_t Feed(const uint8_t* in, size_t n, uint8_t* out);
   void Reset();
   // False once a packed byte with bit 7 set was fed since the last Reset.
   bool SevenBit() const { return sevenBit_; }

@@ -43,7 +43,7 @@ LinkStatus CSysExRequest::Start(const Spec& spec, const COwnerWindowRecord* owne
     expectedLength_ = spec.expectedLength;
     expected_.assign(spec.expected.begin(), spec.expected.end());
     error_.assign(spec.error.begin(), spec.error.end());
-    openedWindow_ = stopSending_ = abandoned_ = endSent_ = false;
+    openedWindow_ = stopSending_ = abandoned_ = endSent_ = claimed_ = paused_ = false;
     messageSent_ = dataPacked_ = groupLength_ = groupSent_ = 0;
     // Pending before the sender is signalled, so that no reply can come before the wait.
     progress_.BeginRequest();
@@ -119,9 +119,23 @@ void CSysExRequest::MatchPartial(std::span<const uint8_t> message, uint32_t rece
 
 bool CSysExRequest::TakeJob(Job& job) {
   std::lock_guard<std::mutex> lock(lock_);
-  if (!active_.load(std::memory_order_relaxed)) return false;
-  job = {generation_, flags_, progressTotal_};
+  if (!active_.load(std::memory_order_relaxed) || claimed_) return false;
+  job = {generation_, flags_, progressTotal_, paused_};
   return true;
+}
+
+bool CSysExRequest::ClaimJob(Job& job) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (!active_.load(std::memory_order_relaxed) || claimed_) return false;
+  claimed_ = true;
+  job = {generation_, flags_, progressTotal_, paused_};
+  return true;
+}
+
+void CSysExRequest::ReleaseJob(bool paused) {
+  std::lock_guard<std::mutex> lock(lock_);
+  claimed_ = false;
+  paused_ = paused;
 }
 
 size_t CSysExRequest::FillBlock(uint64_t generation, uint8_t* buffer, size_t capacity, bool& finished,

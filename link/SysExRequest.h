@@ -44,6 +44,7 @@ class CSysExRequest {
     uint64_t generation = 0;
     uint32_t flags = 0;
     uint32_t progressTotal = 0;
+    bool paused = false;  // the pause before a receive was made already
   };
 
   CSysExRequest(std::unique_ptr<IAsyncProgressUI> window, plimb2::RunLoop& loop);
@@ -70,8 +71,12 @@ class CSysExRequest {
   void MatchPartial(std::span<const uint8_t> message, uint32_t received);
   static bool Matches(std::span<const uint8_t> message, std::span<const uint8_t> pattern);
 
-  // Sender side. TakeJob: the running request, if any.
+  // Sender side. TakeJob: the running request, if any, unless its caller claimed it.
   bool TakeJob(Job& job);
+  // Caller side, before the sender is signalled: the caller sends the running request itself
+  // and the sender never takes it. ReleaseJob hands it back to the sender after all.
+  bool ClaimJob(Job& job);
+  void ReleaseJob(bool paused);
   // Fills up to capacity bytes of the job's next block: message bytes, then packed data and its
   // F7. finished: nothing remains. Returns 0 with stale set once the job is no longer the
   // running request, was abandoned or was told to stop.
@@ -113,6 +118,8 @@ class CSysExRequest {
   uint32_t groupLength_ = 0;
   uint32_t groupSent_ = 0;
   bool endSent_ = false;
+  bool claimed_ = false;
+  bool paused_ = false;
   uint64_t sentGeneration_ = 0;
   CXEvent sent_;
 };

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "model/AccessorFactory.h"
@@ -15,12 +17,11 @@ std::optional<uint32_t> CParamTable::FindIndex(int32_t id) const {
   return found->second;
 }
 
-void PrepareRow(CParamRow& row, uint8_t variant) {
-  if (row.accessor && row.converter) return;
-  const std::string_view rule = SelectRuleForVariant(row.rule ? row.rule : "", variant);
-  const auto kind = static_cast<uint32_t>(row.kind);
-  row.accessor = CreateAccessor(variant, kind, row.type, row.firstBit, row.lastBit, rule);
-  row.converter = CreateConverter(variant, kind, row.minimum, row.maximum, rule);
+namespace {
+
+// The range, the initial value and the placeholder's read-only state, once accessor and converter
+// are attached.
+void CompleteRow(CParamRow& row) {
   if (row.converter) {
     const CValueRange range = row.converter->GetRange();
     row.minimum = range.minimum;
@@ -32,6 +33,52 @@ void PrepareRow(CParamRow& row, uint8_t variant) {
     row.flags |= kFlagReadOnly;
   }
 }
+
+// What a row's accessor and converter are made from. Rows repeated over keys, timbres or tracks
+// share their rule's text, so a table of thousands of rows makes each pair once.
+struct MadeFrom {
+  const char* rule;
+  int32_t kind, type, minimum, maximum;
+  uint16_t firstBit, lastBit;
+  bool operator==(const MadeFrom& o) const {
+    return rule == o.rule && kind == o.kind && type == o.type && minimum == o.minimum && maximum == o.maximum &&
+           firstBit == o.firstBit && lastBit == o.lastBit;
+  }
+};
+
+struct MadeFromHash {
+  size_t operator()(const MadeFrom& k) const {
+    size_t h = std::hash<const void*>{}(k.rule);
+    for (int64_t v : {int64_t{k.kind}, int64_t{k.type}, int64_t{k.minimum}, int64_t{k.maximum},
+                      int64_t{k.firstBit} << 16 | k.lastBit})
+      h = h * 1000003u ^ std::hash<int64_t>{}(v);
+    return h;
+  }
+};
+
+using MadeRows = std::unordered_map<MadeFrom, std::pair<IAccessor*, IStringConverter*>, MadeFromHash>;
+
+void AttachAndComplete(CParamRow& row, uint8_t variant, MadeRows* made) {
+  if (row.accessor && row.converter) return;
+  const MadeFrom from{row.rule ? row.rule : "", row.kind, row.type, row.minimum, row.maximum, row.firstBit,
+                      row.lastBit};
+  auto found = made ? made->find(from) : MadeRows::iterator{};
+  if (made && found != made->end()) {
+    row.accessor = found->second.first;
+    row.converter = found->second.second;
+  } else {
+    const std::string_view rule = SelectRuleForVariant(from.rule, variant);
+    const auto kind = static_cast<uint32_t>(row.kind);
+    row.accessor = CreateAccessor(variant, kind, row.type, row.firstBit, row.lastBit, rule);
+    row.converter = CreateConverter(variant, kind, row.minimum, row.maximum, rule);
+    if (made) made->emplace(from, std::make_pair(row.accessor, row.converter));
+  }
+  CompleteRow(row);
+}
+
+}  // namespace
+
+void PrepareRow(CParamRow& row, uint8_t variant) { AttachAndComplete(row, variant, nullptr); }
 
 namespace {
 struct Cache {
@@ -56,9 +103,10 @@ const CParamTable* GetParamTable(const ParamTableDesc* desc, uint8_t variant) {
   if (found != cache.tables.end()) return found->second.get();
   auto table = std::make_unique<CParamTable>();
   if (desc->rows && desc->count) table->rows_.assign(desc->rows, desc->rows + desc->count);
+  MadeRows made;
   for (uint32_t i = 0; i < table->rows_.size(); ++i) {
     CParamRow& row = table->rows_[i];
-    PrepareRow(row, variant);
+    AttachAndComplete(row, variant, &made);
     if (row.id != kNoParamId && row.kind != 0 && row.type != 0) table->ids_[row.id] = i;
   }
   const CParamTable* result = table.get();

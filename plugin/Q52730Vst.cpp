@@ -1,5 +1,7 @@
 #include "plugin/Q52730Vst.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -12,10 +14,13 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <thread>
 
+#include "editor/FirstFrameImages.h"
 #include "editor/Q52730VstEditor.h"
 #include "files/ChunkBuffer.h"
 #include "link/LinkPause.h"
+#include "link/synth/SharedDataWarmUp.h"
 #include "model/ProcessGlobals.h"
 #include "platform/mainloop/Clock.h"
 #include "platform/mainloop/MessageThread.h"
@@ -51,6 +56,20 @@ const char* const kCanDo[] = {"Q52730",           "sendVstEvents",       "sendVs
                               "receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo"};
 
 Q52730Vst::ModelFactory gModelFactory = nullptr;
+
+// Runs make (the process's first model, when warm) beside a thread that builds the process-wide
+// data a model reads; the thread is joined before the result is returned. Once per process.
+template <class Make>
+auto BesideSharedDataWarmUp(bool warm, Make&& make) {
+  static std::atomic<bool> started{false};
+  std::jthread helper;
+  if (warm && !started.exchange(true))
+    helper = std::jthread([] {
+      pthread_setname_np(pthread_self(), "plimb2-warm");
+      Q52730::WarmSharedModelData(0);  // the variant every model has today
+    });
+  return make();
+}
 
 // Set on a thread once it has run the audio callbacks: such a thread never waits for the
 // message thread.
@@ -187,8 +206,13 @@ void Q52730Vst::Use() {
   if (!plimb2::x11::CairoLoadable()) return;
   used_ = true;
   useRequested_.store(true, std::memory_order_release);
+  // The first frame's images decode on a worker from the first use on (the host's
+  // effMainsChanged(1) comes before its first effEditOpen, if it comes); the model first, then
+  // the fonts, so that the worker is ahead of the fonts' images.
+  if (CBitmapRepository* images = CBitmapRepository::GetInstance()) images->Prefetch(FirstFrameImages());
+  Q52730::IRemoteSynth* const model = BesideSharedDataWarmUp(!gModelFactory && !model_, [this] { return Model(); });
   if (!acquiredFonts_) acquiredFonts_ = CFontRegistry::Acquire();
-  if (!Model() || GoOnline()) return;
+  if (!model || GoOnline()) return;
   std::fprintf(stderr, "%s: another instance of the editor is running; this one stays offline.\n", kEffectName);
 }
 
@@ -329,9 +353,8 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
     CBitmapRepository* images = opcode == effEditOpen ? CBitmapRepository::GetInstance() : nullptr;
     if (opcode == effEditOpen) {
       if (!plimb2::x11::CairoLoadable()) return;  // no editor without the drawing library
-      // The skin decodes beside the model's creation and the pages' building; what the first
-      // frame did not need is freed once it is drawn.
-      if (images) images->Prefetch();
+      // The first frame's images decode beside the model's creation (Use); what the frame did
+      // not take is freed once it is drawn.
       Use();
     }
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);

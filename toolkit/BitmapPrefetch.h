@@ -9,11 +9,12 @@
 
 #include "toolkit/GsvBmp.h"
 
-// Decodes the images of a resource folder on a thread of its own while the main thread builds
-// the editor, so that the main thread finds most of them decoded. The main thread never waits
-// for the worker: a name it asks for before the worker has finished it, it loads itself (a copy
-// the worker was making then is dropped). A failed decode is left to the main thread too, which reports
-// it as it would without the worker.
+// Decodes named images of a resource folder on a thread of its own, in the order given, while
+// the main thread makes the model and builds the editor, so that the main thread finds them
+// decoded. No image is decoded twice: a name the main thread asks for before the worker has come
+// to it, the main thread loads itself (the worker then skips it); one the worker is decoding at
+// that moment, the main thread waits for. A failed decode is left to the main thread, which
+// reports it as it would without the worker.
 //
 // Start, Take and Stop: main thread. One run per object.
 class CBitmapPrefetch {
@@ -23,16 +24,19 @@ class CBitmapPrefetch {
   CBitmapPrefetch(const CBitmapPrefetch&) = delete;
   CBitmapPrefetch& operator=(const CBitmapPrefetch&) = delete;
 
-  // Starts decoding every regular file "<name>.png" of folder, in name order; nothing when it
-  // ran before or the folder is empty or unreadable.
-  void Start(const std::string& folder);
-  // The decoded image of name; null when the caller is to load it itself (the worker has not
-  // finished it, or failed). Each name is handed out at most once.
+  // Starts decoding "<name>.png" of folder for each of names, in their order (a name given twice
+  // once); nothing when it ran before, or without a folder or names.
+  void Start(const std::string& folder, const std::vector<std::string>& names);
+  // The decoded image of name; null when the caller is to load it itself (not among the names,
+  // not reached yet, or failed). Each name is handed out at most once.
   std::unique_ptr<CGsvBmp> Take(const std::string& name);
-  // Ends the worker after the image it is decoding and frees every image nobody took.
+  // Ends the worker after the image it is decoding and frees every image nobody took. The
+  // process's heap is trimmed only when something was freed.
   void Stop();
-  // Waits until the worker has been through the folder.
+  // Waits until the worker has been through the names.
   void WaitForEnd();
+  // How many images the worker has decoded.
+  int DecodedCount();
 
  private:
   enum class Slot { kPending, kDecoding, kDone, kTaken };
@@ -48,5 +52,6 @@ class CBitmapPrefetch {
   bool started_ = false;
   bool stop_ = false;
   bool ended_ = false;
+  int decoded_ = 0;
   std::thread worker_;
 };

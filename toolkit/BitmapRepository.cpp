@@ -1,5 +1,7 @@
 #include "toolkit/BitmapRepository.h"
 
+#include <algorithm>
+
 #include "toolkit/GsvPlatform.h"
 
 CBitmapRepository::CBitmapRepository() { GsvSetPluginBundle(GsvFindPluginBundle()); }
@@ -8,16 +10,21 @@ CGsvBmp* CBitmapRepository::GetBitmap(const std::string& name) {
   if (name.empty() || name.find('\0') != std::string::npos) return nullptr;
   auto it = bitmaps_.find(name);
   if (it != bitmaps_.end()) return it->second.get();
+  if (std::find(asked_.begin(), asked_.end(), name) == asked_.end()) asked_.push_back(name);
   std::unique_ptr<CGsvBmp> bmp = prefetch_.Take(name);
   if (!bmp) {
     bmp = std::make_unique<CGsvBmp>();
-    if (!bmp->LoadPNG(name.c_str())) return nullptr;
+    const bool loaded = bmp->LoadPNG(name.c_str());
+    loads_ += loaded;
+    if (!loaded) return nullptr;
   }
   return bitmaps_.emplace(name, std::move(bmp)).first->second.get();
 }
 
 void CBitmapRepository::RemoveBitmap(const std::string& name) { bitmaps_.erase(name); }
 
-void CBitmapRepository::Prefetch() { prefetch_.Start(GsvGetResourceFolder()); }
+void CBitmapRepository::Prefetch(const std::vector<std::string>& names) {
+  prefetch_.Start(GsvGetResourceFolder(), names);
+}
 
 void CBitmapRepository::EndPrefetch() { prefetch_.Stop(); }

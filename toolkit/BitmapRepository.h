@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/BitmapPrefetch.h"
 #include "toolkit/GsvBmp.h"
@@ -20,13 +21,18 @@ class CBitmapRepository : public SharedInstance<CBitmapRepository> {
   CGsvBmp* GetBitmap(const std::string& name);
   // Deletes the named bitmap; nothing for a name not cached.
   void RemoveBitmap(const std::string& name);
-  // Starts decoding every image of the resource folder on a thread of its own, for the first
-  // editor of the process; GetBitmap takes what it has decoded. Once per repository.
-  void Prefetch();
+  // Starts decoding the named images of the resource folder on a thread of its own, in that
+  // order, for the first editor of the process; GetBitmap takes what it has decoded. Once per
+  // repository.
+  void Prefetch(const std::vector<std::string>& names);
   // Ends that decoding and frees the images no GetBitmap took.
   void EndPrefetch();
-  // Waits until the decoding has been through the folder.
+  // Waits until the decoding has been through the names.
   void WaitForPrefetch() { prefetch_.WaitForEnd(); }
+  // How many images have been decoded, by GetBitmap and by the worker.
+  int DecodeCount() { return loads_ + prefetch_.DecodedCount(); }
+  // Every name GetBitmap was asked for and did not hold, in the order first asked.
+  const std::vector<std::string>& AskedNames() const { return asked_; }
 
  private:
   friend class SharedInstance<CBitmapRepository>;
@@ -34,5 +40,7 @@ class CBitmapRepository : public SharedInstance<CBitmapRepository> {
   ~CBitmapRepository() = default;
 
   std::map<std::string, std::unique_ptr<CGsvBmp>> bitmaps_;
+  std::vector<std::string> asked_;
+  int loads_ = 0;
   CBitmapPrefetch prefetch_;  // last: its worker ends before the bitmaps go
 };

@@ -74,7 +74,7 @@ void DeclareArpeggiators(LayoutSet& set, const PlayIds& ids) {
   l.Control("checkbox", a + 0x0A, 20, 44, 13).Control("checkbox", b + 0x0A, 20, 62, 13);
   l.Control("arpassign", ids.arpAssign, 48, 32, 0, 0);
 
-  l.Heading("-------- MOD --------", 255, 25, 150);
+  l.Heading("-------- MOD --------", 279, 25, 150);
   l.Text("Gate", 269, 36, 30).Text("Velocity", 309, 36, 40).Text("Swing", 363, 36, 30);
   for (int i = 0; i < 3; ++i) l.Control("knob", ids.firstModKnob + i, 261 + 48 * i, 48, 40);
 

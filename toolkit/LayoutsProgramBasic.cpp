@@ -115,7 +115,8 @@ void DeclareDrumTrack(LayoutSet& set) {
 void AddDrumPatternBox(Layout& l, int32_t block, bool midiIn) {
   const char* selector = block == kProgramDrumTrack ? "drmpatselL" : "drmpatsel";
   l.Add(Box{.title = "Drum Pattern", .x = 10, .y = 4, .height = 85, .frame = kSub4});
-  l.Add(Row{.label = "Pattern No", .kind = selector, .id = block + 0x01, .x = 28, .y = 46, .labelWidth = 100});
+  // The selector starts where the labels do: its label stands on the row above it.
+  l.Text("Pattern No", 20, 28, 100).Control(selector, block + 0x01, 28, 46, 96);
   l.Add(Row{.label = "Shift", .kind = "valuebar", .id = block + 0x09, .x = 85, .y = 64, .labelWidth = 60});
   if (midiIn)
     l.Add(Row{.label = "MIDI In Ch.", .kind = "popupmenu", .id = block + 0x0C, .x = 85, .y = 82, .labelWidth = 60});

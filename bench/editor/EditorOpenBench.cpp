@@ -3,7 +3,8 @@
 // returns) and, for the first open, to the moment the server shows it: the host's black window
 // reads back the editor's pixels. The first open of the process (goal: within 100 ms, adding at most 30 MB of resident
 // memory) and a re-open after a close (goal: within 30 ms). The plug-in is the testing bundle,
-// on a MIDI folder without an instrument, its lock in a private folder.
+// on a MIDI folder without an instrument, its lock in a private folder; PLIMB2_BENCH_PLUGIN names
+// another build's plug-in (.so) to compare with.
 //
 // Run each first-open benchmark alone, for a fresh process:
 //   bench_editor_open --benchmark_filter=FirstOpen/
@@ -86,7 +87,8 @@ class Host {
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 900, 700, 0, 0, 0);
     XMapWindow(display_, window_);
     XSync(display_, False);
-    library_ = std::make_unique<fakehost::Library>(PLIMB2_BUNDLE_SO);
+    const char* other = std::getenv("PLIMB2_BENCH_PLUGIN");
+    library_ = std::make_unique<fakehost::Library>(other && *other ? other : PLIMB2_BUNDLE_SO);
     if (!library_->IsOpen()) {
       error_ = library_->Error();
       return;
@@ -119,10 +121,12 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
     if (host.EditorShown()) return state.SkipWithError("the host window is not black before the open");
     const double before = ResidentKb();
     const double cpuBefore = ProcessCpuMs(), messageBefore = ThreadCpuMs(kMessageThread);
+    const double faultsBefore = ProcessMinorFaults();
     const auto start = std::chrono::steady_clock::now();
     if (!host.Open()) return state.SkipWithError("effEditOpen failed");
     const auto end = std::chrono::steady_clock::now();
     const double cpuAfter = ProcessCpuMs(), messageAfter = ThreadCpuMs(kMessageThread);
+    const double faultsAfter = ProcessMinorFaults();
     bool shown = host.EditorShown();
     while (!shown && std::chrono::steady_clock::now() - end < std::chrono::seconds(5)) shown = host.EditorShown();
     const auto onWindow = std::chrono::steady_clock::now();
@@ -134,6 +138,7 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
     // The open's CPU, its own thread's and every thread's (the skin's decoding worker included).
     state.counters["open CPU ms"] = cpuAfter - cpuBefore;
     state.counters["message thread CPU ms"] = messageAfter - messageBefore;
+    state.counters["page faults"] = faultsAfter - faultsBefore;
     host.Close();
   }
 }

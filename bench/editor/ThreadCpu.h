@@ -15,6 +15,14 @@ inline double ProcessCpuMs() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Minor page faults of the whole process so far: each is a fresh page of memory touched, which a
+// virtual machine makes dear.
+inline double ProcessMinorFaults() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+  return static_cast<double>(usage.ru_minflt);
+}
+
 // Milliseconds the process's thread named name has run on a CPU (its schedstat), 0 when no
 // thread has that name.
 inline double ThreadCpuMs(const std::string& name) {

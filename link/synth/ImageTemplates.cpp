@@ -123,19 +123,19 @@ void MakeDrumProgram(uint8_t* out, int32_t k) {
   out[img::kProgramDrumKitNumberByte + 1] = static_cast<uint8_t>(number >> 8);
 }
 
-std::vector<uint8_t> MakePresets() {
-  std::vector<uint8_t> area(kPresetAreaSize, 0);
+// Written straight into the area, each program once: no zero-fill, no copies.
+void MakePresets(uint8_t* area) {
   const auto program = [&](int32_t bank, int32_t n) {
-    return area.data() + static_cast<size_t>(bank) * img::kProgramBankSize + static_cast<size_t>(n) * img::kProgramSize;
+    return area + static_cast<size_t>(bank) * img::kProgramBankSize + static_cast<size_t>(n) * img::kProgramSize;
   };
   // The variation pool, numbered as the GM table numbers it: by number, then by bank.
-  std::vector<std::vector<uint8_t>> pool;
+  struct Variation {
+    int32_t row, n;
+  };
+  std::vector<Variation> pool;
   for (int32_t n = 0; n < img::kSoundsPerBank; ++n)
     for (int32_t row = 1; row <= 9; ++row)
-      if (GmVariationRow(row)[n] != kGmAbsent) {
-        pool.emplace_back(img::kProgramSize);
-        MakeVariation(pool.back().data(), row, n);
-      }
+      if (GmVariationRow(row)[n] != kGmAbsent) pool.push_back({row, n});
   const uint8_t* drums = GmVariationRow(10);
   int32_t drumProgram = 0;
   for (int32_t n = 0; n < img::kSoundsPerBank; ++n) {
@@ -148,7 +148,7 @@ std::vector<uint8_t> MakePresets() {
       uint8_t* out = program(row, n);
       const uint8_t entry = GmVariationRow(row)[n];
       if (entry != kGmAbsent && entry < pool.size()) {
-        std::memcpy(out, pool[entry].data(), img::kProgramSize);
+        MakeVariation(out, pool[entry].row, pool[entry].n);
         continue;
       }
       // No variation: GM program n, its name shifted one place right behind a "*".
@@ -157,7 +157,6 @@ std::vector<uint8_t> MakePresets() {
       out[0] = '*';
     }
   }
-  return area;
 }
 
 template <std::vector<uint8_t> (*Make)()>
@@ -198,7 +197,19 @@ const uint8_t* CombinationTemplate() { return Once<MakeCombination>(); }
 const uint8_t* MultiTemplate() { return Once<MakeMulti>(); }
 const uint8_t* SongTemplate() { return Once<MakeSong>(); }
 const uint8_t* SongHeader() { return Once<MakeSongHeader>(); }
-const uint8_t* PresetPrograms() { return Once<MakePresets>(); }
+const CLargeBlock& PresetProgramArea() {
+  struct Area {
+    CLargeBlock block{kPresetAreaSize};
+    Area() {
+      MakePresets(block.get());
+      block.MakeReadOnly();
+    }
+  };
+  static const Area area;
+  return area.block;
+}
+
+const uint8_t* PresetPrograms() { return PresetProgramArea().get(); }
 
 const char* GmProgramName(int32_t number) { return number >= 0 && number < 128 ? kGmNames[number] : ""; }
 

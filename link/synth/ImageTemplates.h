@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/ImageLayout.h"
+#include "platform/base/LargeBlock.h"
 
 namespace Q52730::templates {
 
@@ -31,8 +32,10 @@ const uint8_t* SongHeader();           // kSongHeaderSize
 // Writes the initial memory image (image::kImageSize bytes).
 void BuildInitialImage(uint8_t* image);
 
-// The preset program area: 11 banks of 128 programs, in bank order GM, g(1) to g(9), g(d).
+// The preset program area: 11 banks of 128 programs, in bank order GM, g(1) to g(9), g(d). One
+// for the process, shared by every model; read-only (a write ends the process).
 const uint8_t* PresetPrograms();      // kPresetAreaSize bytes
+const CLargeBlock& PresetProgramArea();
 // The 128 General MIDI program names.
 const char* GmProgramName(int32_t number);
 

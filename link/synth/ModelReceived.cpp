@@ -27,7 +27,7 @@ constexpr int32_t kExBankListKind = 20;
 constexpr int32_t kSongTrackByte = 1, kSongTempoLow = 4, kSongTempoHigh = 5;
 constexpr int32_t kTempoByte = 1236;
 
-Bytes Copy(const uint8_t* data, uint32_t length) { return data ? Bytes(data, data + length) : Bytes(); }
+Bytes PlainCopy(const uint8_t* data, uint32_t length) { return data ? Bytes(data, data + length) : Bytes(); }
 
 std::string Sized(const char* what, uint32_t got, uint32_t want) {
   char text[160];
@@ -156,7 +156,7 @@ LinkStatus CRemoteSynthImpl::OnCurrentProgram(const uint8_t* data, uint32_t leng
     Refuse(Sized("a current program", length, img::kProgramSize));
     return linkstatus::kError;
   }
-  Enqueue([this, bytes = Copy(data, length)] {
+  Enqueue([this, bytes = dumps_.Take(data, length)] {
     std::memcpy(image_.get() + img::kCurrentProgramOffset, bytes.data(), img::kProgramSize);
     Received(img::kCurrentProgramOffset, static_cast<int32_t>(img::kProgramSize));
     const uint8_t record[3] = {2, 2, 0};
@@ -173,7 +173,7 @@ LinkStatus CRemoteSynthImpl::OnCurrentCombination(const uint8_t* data, uint32_t 
     Refuse(Sized("a current combination", length, img::kCombinationSize));
     return linkstatus::kError;
   }
-  Enqueue([this, bytes = Copy(data, length)] {
+  Enqueue([this, bytes = dumps_.Take(data, length)] {
     std::memcpy(image_.get() + img::kCurrentCombinationOffset, bytes.data(), img::kCombinationSize);
     Received(img::kCurrentCombinationOffset, static_cast<int32_t>(img::kCombinationSize));
     sections_.combiPlay->ClearTimbreFlags();
@@ -189,7 +189,7 @@ LinkStatus CRemoteSynthImpl::OnCurrentMulti(const uint8_t* data, uint32_t length
     Refuse(Sized("a current multi", length, img::kMultiSize));
     return linkstatus::kError;
   }
-  Enqueue([this, bytes = Copy(data, length)] {
+  Enqueue([this, bytes = dumps_.Take(data, length)] {
     uint8_t* current = image_.get() + img::kCurrentMultiOffset;
     std::memcpy(current, bytes.data(), img::kMultiSize);
     Received(img::kCurrentMultiOffset, img::kMultiSize);
@@ -231,7 +231,7 @@ LinkStatus CRemoteSynthImpl::OnPrograms(int32_t bank, int32_t number, const uint
     Refuse(Sized("a program dump", length, need));
     return linkstatus::kError;
   }
-  Enqueue([this, bank, number, bytes = Copy(data, length)] { ApplyPrograms(bank, number, bytes); });
+  Enqueue([this, bank, number, bytes = dumps_.Take(data, length)] { ApplyPrograms(bank, number, bytes); });
   return linkstatus::kDone;
 }
 
@@ -269,7 +269,7 @@ LinkStatus CRemoteSynthImpl::OnCombinations(int32_t bank, int32_t number, const 
     Refuse(Sized("a combination dump", length, need));
     return linkstatus::kError;
   }
-  Enqueue([this, bank, number, bytes = Copy(data, length)] { ApplyCombinations(bank, number, bytes); });
+  Enqueue([this, bank, number, bytes = dumps_.Take(data, length)] { ApplyCombinations(bank, number, bytes); });
   return linkstatus::kDone;
 }
 
@@ -305,7 +305,7 @@ LinkStatus CRemoteSynthImpl::OnMulti(int32_t index, const uint8_t* data, uint32_
     Refuse(Sized("a multi dump", length, need));
     return linkstatus::kError;
   }
-  Enqueue([this, index, bytes = Copy(data, length)] { ApplyMulti(index, bytes); });
+  Enqueue([this, index, bytes = dumps_.Take(data, length)] { ApplyMulti(index, bytes); });
   return linkstatus::kDone;
 }
 
@@ -332,7 +332,7 @@ LinkStatus CRemoteSynthImpl::OnSong(int32_t index, const uint8_t* data, uint32_t
     Refuse(Sized("a song dump", length, kSongTempoHigh + 1));
     return linkstatus::kError;
   }
-  Enqueue([this, index, bytes = Copy(data, length)] { ApplySong(index, bytes); });
+  Enqueue([this, index, bytes = dumps_.Take(data, length)] { ApplySong(index, bytes); });
   return linkstatus::kDone;
 }
 
@@ -366,7 +366,7 @@ LinkStatus CRemoteSynthImpl::OnGlobal(const uint8_t* data, uint32_t length) {
     Refuse(Sized("a global dump", length, img::kGlobalSize));
     return linkstatus::kError;
   }
-  Enqueue([this, bytes = Copy(data, length)] { ApplyGlobal(bytes); });
+  Enqueue([this, bytes = dumps_.Take(data, length)] { ApplyGlobal(bytes); });
   return linkstatus::kDone;
 }
 
@@ -398,7 +398,7 @@ LinkStatus CRemoteSynthImpl::OnDrumKits(int32_t bank, int32_t kit, const uint8_t
     Refuse(Sized("a drum-kit dump", length, need));
     return linkstatus::kError;
   }
-  Enqueue([this, first, bytes = Copy(data, length)] {
+  Enqueue([this, first, bytes = dumps_.Take(data, length)] {
     std::memcpy(image_.get() + img::UserDrumKitOffset(first), bytes.data(), bytes.size());
     Received(img::UserDrumKitOffset(first), static_cast<int32_t>(bytes.size()));
     sections_.drumKit->PostSectionChanged();
@@ -416,7 +416,7 @@ LinkStatus CRemoteSynthImpl::OnArpPatterns(int32_t index, const uint8_t* data, u
     Refuse(Sized("an arpeggio pattern dump", length, need));
     return linkstatus::kError;
   }
-  Enqueue([this, index, bytes = Copy(data, length)] {
+  Enqueue([this, index, bytes = dumps_.Take(data, length)] {
     const int32_t at = index == -1 ? img::kArpPatternsOffset : img::ArpPatternOffset(index);
     std::memcpy(image_.get() + at, bytes.data(), bytes.size());
     Received(at, static_cast<int32_t>(bytes.size()));
@@ -445,7 +445,7 @@ LinkStatus CRemoteSynthImpl::OnFavorites(int32_t first, const uint8_t* data, uin
     const uint32_t room = static_cast<uint32_t>(img::kFavoriteCount - first) * img::kFavoriteSize;
     copy = length % img::kFavoriteSize == 0 ? std::min(length, room) : img::kFavoriteSize;
   }
-  Enqueue([this, first, bytes = Copy(data, copy)] {
+  Enqueue([this, first, bytes = dumps_.Take(data, copy)] {
     std::memcpy(image_.get() + img::FavoriteOffset(first < 0 ? 0 : first), bytes.data(), bytes.size());
     Received(img::FavoriteOffset(first < 0 ? 0 : first), static_cast<int32_t>(bytes.size()));
     sections_.favorite->OnDataReplaced(nullptr);
@@ -455,7 +455,7 @@ LinkStatus CRemoteSynthImpl::OnFavorites(int32_t first, const uint8_t* data, uin
 }
 
 LinkStatus CRemoteSynthImpl::OnSystemRTC(const uint8_t* data, uint32_t length) {
-  Enqueue([this, bytes = Copy(data, length)] {
+  Enqueue([this, bytes = dumps_.Take(data, length)] {
     sections_.systemRtc->LoadValues(bytes.data(), static_cast<int32_t>(bytes.size()));
   });
   return linkstatus::kDone;
@@ -480,7 +480,7 @@ LinkStatus CRemoteSynthImpl::OnExBankList(bool multisamples, CNextDumpRecord* re
   // The announced size bounds what is read, and so does what came.
   const uint32_t usable = std::min<uint32_t>(length, announced > 0 ? static_cast<uint32_t>(announced) : 0);
   if (usable < static_cast<uint32_t>(kExBankEntrySize)) return linkstatus::kDone;
-  const Bytes bytes = Copy(data, usable);
+  const Bytes bytes = PlainCopy(data, usable);
   // The banks the input thread checks sample lists against.
   {
     std::lock_guard<std::mutex> lock(exBankLock_);
@@ -526,7 +526,7 @@ LinkStatus CRemoteSynthImpl::OnExBankSampleList(bool multisamples, int32_t bankI
   }
   // As many items as the bank announced, and as came.
   const uint32_t usable = std::min<uint32_t>(length, static_cast<uint32_t>(samples) * kExBankItemSize);
-  Enqueue([this, multisamples, bankId, bytes = Copy(items, usable - usable % kExBankItemSize)] {
+  Enqueue([this, multisamples, bankId, bytes = PlainCopy(items, usable - usable % kExBankItemSize)] {
     ApplyExBankSamples(multisamples, bankId, bytes);
   });
   return linkstatus::kDone;

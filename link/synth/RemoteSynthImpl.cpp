@@ -46,17 +46,15 @@ int32_t FoldedMode(int32_t mode) {
 }  // namespace
 
 CRemoteSynthImpl::CRemoteSynthImpl(Setup setup)
-    : image_(new uint8_t[img::kImageSize]),
-      presets_(new uint8_t[kPresetAreaSize]),
+    : image_(img::kImageSize),
       song_(templates::kSongBlockSize) {
   // 1-2: the sections, lists and converters are members; the sink lists start empty.
   sections_.Make();
-  // 3-5: setup defaults, the initial image, the song template, the preset area.
+  // 3-5: setup defaults, the initial image, the song template (the preset area is shared).
   std::memcpy(setupBlock_.data(), SetupDefaultBlock(), setupBlock_.size());
   templates::BuildInitialImage(image_.get());
   std::memcpy(song_.data(), templates::SongTemplate(), song_.size());
   pendingSong_ = -1;
-  std::memcpy(presets_.get(), templates::PresetPrograms(), kPresetAreaSize);
   for (auto& c : trackChannels_) c.store(-1, std::memory_order_relaxed);
   cancelWake_.Init();
   // 7: the dispatcher and the two timers.

@@ -13,7 +13,9 @@
 #include "link/RemoteMIDI.h"
 #include "link/RemoteSynth.h"
 #include "link/TimeStamp.h"
+#include "link/synth/DumpCopies.h"
 #include "link/synth/ImageOrigins.h"
+#include "link/synth/ImageTemplates.h"
 #include "link/synth/ModelSections.h"
 #include "link/synth/ReceivedQueue.h"
 #include "model/CategoryList.h"
@@ -25,6 +27,7 @@
 #include "model/SoundLibrary.h"
 #include "model/StringConverterEnumLists.h"
 #include "platform/base/AsyncDispatch.h"
+#include "platform/base/LargeBlock.h"
 #include "platform/base/XEvent.h"
 #include "platform/mainloop/RunLoop.h"
 #include "toolkit/GsvLock.h"
@@ -538,8 +541,12 @@ class CRemoteSynthImpl : public IRemoteSynth,
   COwnerWindowRecord window_;
   std::atomic<int32_t> programBrowserCategory_{12}, combiBrowserCategory_{12};
   std::array<uint8_t, kSetupBlockSize> setupBlock_{};
-  std::unique_ptr<uint8_t[]> image_;
-  std::unique_ptr<uint8_t[]> presets_;
+  CLargeBlock image_;
+  // The process's one preset area, read-only, reached when first needed (another thread may be
+  // building it while the image is made).
+  struct SharedPresetArea {
+    uint8_t* get() const { return templates::PresetProgramArea().get(); }
+  } presets_;
   CModelSections sections_;
   CBankListImpl programs_, combinations_, multis_, combinations2_;
   CCategoryListHolder programCategories_, combiCategories_;
@@ -608,6 +615,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   const std::vector<uint8_t>* loadingOrigins_ = nullptr;  // the record of the chunk being loaded
 
   // Received work.
+  CDumpCopies dumps_;
   CReceivedQueue received_;
   int32_t imageHeld_ = 0;
   std::atomic<uint64_t> refused_{0};

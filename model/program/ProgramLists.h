@@ -9,7 +9,8 @@ namespace program_lists {
 // Envelope values.
 inline constexpr const char* kLevelRule = "%+03.0f,v";  // -99 to +99
 inline constexpr const char* kTimeRule = "%02.0f,v";    // 0 to 99
-inline constexpr const char* kCurveRule = "0\t0 (Linear)\n1~9\t%.0f,v\n10\t10 (Exp/Log)";
+// The named ends have short forms for the narrow curve drop-downs.
+inline constexpr const char* kCurveRule = "0\t0 (Linear)|0L\n1~9\t%.0f,v\n10\t10 (Exp/Log)|10E";
 // Pitch and EG intensities in semitones: raw -115 to +115 on five linear pieces.
 inline constexpr const char* kPitchIntensityRule =
     "-115~-61\t-12~-1.2\t%+06.2f,v\n-60~-51\t-1~-0.55\t%+06.2f,v\n-50~50\t-0.5~0.5\t%+06.2f,v\n"

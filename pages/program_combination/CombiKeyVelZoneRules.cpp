@@ -31,6 +31,18 @@ int32_t NearestSlopeIndex(const SlopeTable& table, int32_t width, int32_t room) 
   return kLastIndex;
 }
 
+int32_t SlopeRoom(const SlopeTable& table, const Zone& zone, End slope) {
+  const int32_t other = SlopeWidth(table, slope == kTopSlope ? zone.bottomSlope : zone.topSlope);
+  return zone.top - zone.bottom - other;
+}
+
+std::array<char, 16> FittingSlopes(const SlopeTable& table, const Zone& zone, End slope) {
+  const int32_t room = SlopeRoom(table, zone, slope);
+  std::array<char, 16> fits{};
+  for (size_t i = 0; i < fits.size(); ++i) fits[i] = i == 0 || table[i] <= room;
+  return fits;
+}
+
 int32_t ZoneValue(const SlopeTable& table, const Zone& zone, End end, int32_t value, bool fromField) {
   const int32_t wT = SlopeWidth(table, zone.topSlope), wB = SlopeWidth(table, zone.bottomSlope);
   switch (end) {
@@ -38,7 +50,7 @@ int32_t ZoneValue(const SlopeTable& table, const Zone& zone, End end, int32_t va
     case kBottom: return std::min(value, zone.top - wT - wB);
     case kTopSlope:
     case kBottomSlope: {
-      const int32_t room = end == kTopSlope ? zone.top - zone.bottom - wB : zone.top - zone.bottom - wT;
+      const int32_t room = SlopeRoom(table, zone, end);
       if (!fromField) {
         const int32_t width = end == kTopSlope ? zone.top - value : value - zone.bottom;
         return NearestSlopeIndex(table, width, room);

@@ -23,6 +23,11 @@ inline constexpr int32_t kFirstVelocityNumber = 0x27;
 int32_t SlopeWidth(const SlopeTable& table, int32_t index);
 // The index whose width is nearest width among those no wider than room (the lower on a tie).
 int32_t NearestSlopeIndex(const SlopeTable& table, int32_t width, int32_t room);
+// The room a slope end (kTopSlope or kBottomSlope) has: the zone's width less the other slope's.
+int32_t SlopeRoom(const SlopeTable& table, const Zone& zone, End slope);
+// Which slope indexes fit the room of a slope end: flag i is 1 when index i fits, else 0. Index
+// 0 always fits, even where the zone's data leaves no room.
+std::array<char, 16> FittingSlopes(const SlopeTable& table, const Zone& zone, End slope);
 // The value written when end takes value: the ends never cross and the slopes fit between them.
 // From a field a slope value is an index; from a bar it is the key or velocity where it ends.
 int32_t ZoneValue(const SlopeTable& table, const Zone& zone, End end, int32_t value, bool fromField);

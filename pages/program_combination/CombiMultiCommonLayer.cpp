@@ -140,13 +140,16 @@ void CombiMultiCommonLayer::BuildScanZoneGroup() {
     bar->SetMax(127);
     bars_[static_cast<size_t>(k)] = static_cast<Q87ZoneSlopeBar*>(Place(bar, body, -1, false));
   }
-  // Hidden fields off the page carry the zone parameters to OnControlUpdated.
+  // Hidden fields off the page carry the zone parameters to OnControlUpdated: drivers, which no
+  // refresh shows, so no click or key focus reaches them.
   for (int item : kHiddenOrder) {
     const int32_t id = GetParamId(item);
     CGsvControl* field = make.CreateEditTextBySize(1000, 1000, 40, 13, id, false);
     if (!field) continue;
     field->MoveTo(1000, 1000, false);
-    Place(field, nullptr, id);
+    if (!Place(field, nullptr, id)) continue;
+    MarkDriver(field);
+    field->Hide(false);
   }
 }
 

@@ -58,6 +58,11 @@ Q87ZoneSlopeBar* CombiMultiKeyVelZoneLayer::GetBar(bool velocity, int t) const {
   return (velocity ? velocityBars_ : keyBars_)[static_cast<size_t>(t)];
 }
 
+int CombiMultiKeyVelZoneLayer::SlopeList(bool velocity, int t, combizone::End end) {
+  if (t < 0 || t >= kTimbres || (end != combizone::kTopSlope && end != combizone::kBottomSlope)) return -1;
+  return 2 * ((velocity ? kTimbres : 0) + t) + (end == combizone::kTopSlope ? 0 : 1);
+}
+
 // --- building ---
 
 bool CombiMultiKeyVelZoneLayer::Attach() {
@@ -135,8 +140,14 @@ void CombiMultiKeyVelZoneLayer::BuildPart(bool velocity) {
     place(make.CreateLabel(8, 2, part.rows[r], 81, 13, 0, 0, 1, -1), row, -1);
     for (int t = 0; t < kTimbres; ++t) {
       const int32_t id = GetTimbreParamBase(t) + part.numbers[r];
-      CGsvControl* field = r < 2 ? static_cast<CGsvControl*>(make.CreateEditTextBySize(kColumnX + kColumnStep * t, 2, 40, 13, id, false))
-                                 : make.CreateDropdownList(kColumnX + kColumnStep * t, 2, kNarrowList, id);
+      CGsvControl* field = nullptr;
+      if (r < 2) {
+        field = make.CreateEditTextBySize(kColumnX + kColumnStep * t, 2, 40, 13, id, false);
+      } else if (XEDropdownList* list = make.CreateDropdownList(kColumnX + kColumnStep * t, 2, kNarrowList, id)) {
+        const combizone::End end = r == 2 ? combizone::kTopSlope : combizone::kBottomSlope;
+        list->SetItemEnables(slopeEnables_[static_cast<size_t>(SlopeList(velocity, t, end))].data(), 16);
+        field = list;
+      }
       if (CGsvControl* placed = place(field, row, id); placed && r < 2) fields_.push_back(placed);
     }
   }
@@ -192,6 +203,7 @@ void CombiMultiKeyVelZoneLayer::OnControlUpdated(CGsvControl* control, Q52730::I
   combizone::End end = combizone::kTop;
   if (!combizone::ParseZoneId(firstBlock_, id, &t, &velocity, &end)) return;
   Q87ZoneSlopeBar* bar = GetBar(velocity, t);
+  UpdateSlopeEnables(t, velocity);
   if (!bar) return;
   const combizone::SlopeTable& table = velocity ? combizone::kVelocitySlopes : combizone::kKeySlopes;
   const combizone::Zone z = ReadZone(t, velocity);
@@ -208,6 +220,14 @@ void CombiMultiKeyVelZoneLayer::OnControlUpdated(CGsvControl* control, Q52730::I
       bar->SetZoneBottom(z.bottom, true);
       bar->SetSlopeBottom(z.bottom + combizone::SlopeWidth(table, z.bottomSlope), true);
       break;
+  }
+}
+
+void CombiMultiKeyVelZoneLayer::UpdateSlopeEnables(int t, bool velocity) {
+  const combizone::SlopeTable& table = velocity ? combizone::kVelocitySlopes : combizone::kKeySlopes;
+  const combizone::Zone z = ReadZone(t, velocity);
+  for (combizone::End end : {combizone::kTopSlope, combizone::kBottomSlope}) {
+    slopeEnables_[static_cast<size_t>(SlopeList(velocity, t, end))] = combizone::FittingSlopes(table, z, end);
   }
 }
 

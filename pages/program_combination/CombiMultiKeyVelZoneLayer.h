@@ -43,11 +43,16 @@ class CombiMultiKeyVelZoneLayer : public CombiMultiLayerBase, public Q52730::IRe
  private:
   void BuildPart(bool velocity);
   combizone::Zone ReadZone(int t, bool velocity);
+  // The index of a slope list's enables, -1 for another end or a timbre out of range.
+  static int SlopeList(bool velocity, int t, combizone::End end);
+  void UpdateSlopeEnables(int t, bool velocity);
 
   int32_t firstBlock_;
   std::array<Q87ZoneSlopeBar*, 16> keyBars_{};
   std::array<Q87ZoneSlopeBar*, 16> velocityBars_{};
   std::vector<CGsvControl*> fields_;  // the edit texts, in page order
+  // The slope lists' item enables (by SlopeList); the lists read them at each popup.
+  std::array<std::array<char, 16>, 64> slopeEnables_{};
   bool midiSink_ = false;
 };
 

@@ -118,6 +118,18 @@ void CProgAMSMixerTabPageLayer::ShowMixerType(int32_t typeId, int32_t type) {
   }
 }
 
+bool CProgAMSMixerTabPageLayer::CreateFromLayout(const CLayoutItem* layout, CGsvWindow* window,
+                                                  const std::string& backgroundName) {
+  if (!CTabPageLayer::CreateFromLayout(layout, window, backgroundName)) return false;
+  for (int32_t id : kTypeIds) {
+    CGsvControl* type = FindControl(id, 0);
+    if (!type) continue;  // the other oscillator's
+    MarkDriver(type);
+    type->Hide(false);
+  }
+  return true;
+}
+
 bool CProgAMSMixerTabPageLayer::Show(bool now) {
   const bool shown = CTabPageLayer::Show(now);
   ShowAllMixerTypes();

@@ -54,6 +54,10 @@ class CProgAMSMixerTabPageLayer : public CTabPageLayer {
   using CTabPageLayer::CTabPageLayer;
 
   bool Attach() override { return CTabPageLayer::Attach(); }
+  // The layout places the type dropdowns below the page, since the type is chosen on the page
+  // above: they are kept as drivers (bound, never shown), so no refresh shows a control no press
+  // can reach.
+  bool CreateFromLayout(const CLayoutItem* layout, CGsvWindow* window, const std::string& backgroundName) override;
   // The headings follow the types whenever the page is shown (the layout's controls come after
   // Attach).
   bool Show(bool now) override;

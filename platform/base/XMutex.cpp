@@ -24,6 +24,8 @@ int CXMutex::Init(int32_t kind) {
 
 bool CXMutex::Lock() { return pthread_mutex_lock(&mutex_) != EDEADLK; }
 
+bool CXMutex::TryLock() { return pthread_mutex_trylock(&mutex_) == 0; }
+
 int CXMutex::Unlock() { return pthread_mutex_unlock(&mutex_); }
 
 void CXMutex::Destroy() {

@@ -16,6 +16,8 @@ class CXMutex {
   int Init(int32_t kind);
   // False only when the error-checking kind is locked again by its owner.
   bool Lock();
+  // True when the mutex was free (or, recursive, held by the caller) and is now held.
+  bool TryLock();
   int Unlock();
   void Destroy();
   int32_t GetKind() const { return kind_; }

@@ -15,10 +15,6 @@ namespace {
 
 std::atomic<RunLoop*> gTestLoop{nullptr};
 
-// Longest wait of a modal loop on the real clock: a flag set by another thread without a post
-// is still seen.
-constexpr int kModalWaitCapMs = 100;
-
 }  // namespace
 
 RunLoop::RunLoop(IClock* clock) : clock_(clock), owner_(std::this_thread::get_id()) {
@@ -365,7 +361,7 @@ int RunLoop::RunOutermost() {
   return ran;
 }
 
-void RunLoop::RunModal(const std::function<bool()>& done) {
+void RunLoop::RunModal(const std::function<bool()>& done, int waitCapMs) {
   ++modalDepth_;
   while (modalAborts_ == 0 && !done()) {
     if (Pump(0) > 0) continue;
@@ -376,9 +372,9 @@ void RunLoop::RunModal(const std::function<bool()>& done) {
         clock_->AdvanceTo(*next);
         continue;
       }
-      if (!next) Pump(kModalWaitCapMs);  // only another thread can end this wait
+      if (!next) Pump(waitCapMs);  // only another thread can end this wait
     } else {
-      Pump(kModalWaitCapMs);
+      Pump(waitCapMs);
     }
   }
   --modalDepth_;

@@ -124,8 +124,11 @@ class RunLoop {
   // waitMs > 0 first waits up to that long (bounded by the next deadline) for something to do;
   // waitMs < 0 waits without bound. Returns how many callbacks ran.
   int Pump(int waitMs = 0);
-  // Pumps until done() holds. May nest.
-  void RunModal(const std::function<bool()>& done);
+  // Pumps until done() holds. May nest. While idle it waits at most waitCapMs (on the real
+  // clock), so that a done() another thread changes without a post or Wake is still seen;
+  // -1 waits until woken or a timer is due, for a done() that changes only with one of those.
+  static constexpr int kModalWaitCapMs = 100;
+  void RunModal(const std::function<bool()>& done, int waitCapMs = kModalWaitCapMs);
   // Pumps until the clock has moved ms further; on a manual clock, by stepping from deadline to
   // deadline.
   void RunFor(int64_t ms);

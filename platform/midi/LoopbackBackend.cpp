@@ -14,6 +14,9 @@ class LoopbackBackend::Output final : public IOutputConnection {
   bool SendSysEx(const uint8_t* data, size_t length, uint32_t timeoutMs) override {
     return owner_.Deliver(ref_, data, length, true, timeoutMs);
   }
+  TrySend TrySendSysEx(const uint8_t* data, size_t length) override {
+    return owner_.TryDeliver(ref_, data, length);
+  }
 
  private:
   LoopbackBackend& owner_;
@@ -125,6 +128,23 @@ size_t LoopbackBackend::OpenInputs() {
 void LoopbackBackend::Unregister(Input* input) {
   std::lock_guard<std::recursive_mutex> lock(deliveryMutex_);
   std::erase_if(inputs_, [input](const auto& e) { return e.second == input; });
+}
+
+IOutputConnection::TrySend LoopbackBackend::TryDeliver(uint32_t destination, const uint8_t* bytes, size_t length) {
+  IDeviceHandler* handler = nullptr;
+  SysExCompletion completion = SysExCompletion::kImmediate;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = std::find_if(devices_.begin(), devices_.end(),
+                           [destination](const Device& d) { return d.refs.destination == destination; });
+    if (it == devices_.end()) return IOutputConnection::TrySend::kFailed;
+    handler = it->handler;
+    completion = it->completion;
+  }
+  if (completion == SysExCompletion::kNever) return IOutputConnection::TrySend::kBusy;
+  if (completion == SysExCompletion::kFail) return IOutputConnection::TrySend::kFailed;
+  if (handler) handler->OnReceive(destination, bytes, length, true);
+  return IOutputConnection::TrySend::kSent;
 }
 
 bool LoopbackBackend::Deliver(uint32_t destination, const uint8_t* bytes, size_t length, bool sysex,

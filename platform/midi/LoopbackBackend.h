@@ -77,6 +77,8 @@ class LoopbackBackend final : public IMidiBackend, private IXThreadProc {
 
   void* ThreadProc() override;
   bool Deliver(uint32_t destination, const uint8_t* bytes, size_t length, bool sysex, uint32_t timeoutMs);
+  // A send that never completes would wait: busy, and the device is not handed the bytes.
+  IOutputConnection::TrySend TryDeliver(uint32_t destination, const uint8_t* bytes, size_t length);
   void Unregister(Input* input);
 
   std::mutex mutex_;

@@ -47,6 +47,10 @@ class IOutputConnection {
   // handed on, and answers false when that does not happen within timeoutMs (monotonic clock;
   // kWaitForever waits without limit). The data may be reused as soon as it returns.
   virtual bool SendSysEx(const uint8_t* data, size_t length, uint32_t timeoutMs) = 0;
+  // Sends a System Exclusive message or piece only when that needs no waiting: kBusy when it
+  // would have to wait (or the output cannot tell), and then nothing was sent.
+  enum class TrySend { kSent, kBusy, kFailed };
+  virtual TrySend TrySendSysEx(const uint8_t* /*data*/, size_t /*length*/) { return TrySend::kBusy; }
 
   static constexpr uint32_t kWaitForever = 0xFFFFFFFF;
 };

@@ -47,6 +47,17 @@ class SocketOutput final : public IOutputConnection {
     return true;
   }
 
+  TrySend TrySendSysEx(const uint8_t* data, size_t length) override {
+    if (length == 0 || length > wire::kMaxSysExPiece) return TrySend::kBusy;
+    for (;;) {
+      const ssize_t n = send(fd_, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n == static_cast<ssize_t>(length)) return TrySend::kSent;
+      if (n >= 0) return TrySend::kFailed;  // a seqpacket send is whole or nothing
+      if (errno == EINTR) continue;
+      return errno == EAGAIN || errno == EWOULDBLOCK ? TrySend::kBusy : TrySend::kFailed;
+    }
+  }
+
  private:
   int fd_;
 };

@@ -62,7 +62,8 @@ class CAsyncProgressUIDialogMac::Core final : public std::enable_shared_from_thi
     modal_ = true;
     endModal_ = false;
     window_->BeginModal();
-    loop_.RunModal([this] { return ModalDone(); });
+    // Everything that ends it posts or wakes the loop.
+    loop_.RunModal([this] { return ModalDone(); }, -1);
     if (window_) {
       if (RefreshPending()) Refresh();  // the last state before the window goes
       window_->EndModal();

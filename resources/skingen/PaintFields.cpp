@@ -37,12 +37,13 @@ void PaintDropdown(Frame& f) {
   bool pressed = f.index == 1;
   Box b = f.Bounds();
   if (scheme.empty()) {
-    // Page dropdowns: a light raised face, the arrow in the 13 pixels at the left.
+    // Page dropdowns: a light raised face, the arrow in the 13 pixels at the left; the divider
+    // leaves a clear column before the text, which starts at 13.
     Fill(cr, b, Rgb(0x5E6670), 2);
     VerticalGradient(cr, b.Inset(1), Rgb(0xF1F3F5), Rgb(0xD3D8DE), 1);
     double aw = std::min(7.0, f.w - 4), ah = std::min(4.0, f.h - 6);
-    Arrow(cr, {3, std::floor((f.h - ah) / 2), aw, ah}, 'd', pal::kInkDim);
-    VLine(cr, 12, 2, f.h - 2, Rgb(0xB3BAC3));
+    Arrow(cr, {2, std::floor((f.h - ah) / 2), aw, ah}, 'd', pal::kInkDim);
+    VLine(cr, 11, 2, f.h - 2, Rgb(0xB3BAC3));
     return;
   }
   // Browser dropdowns: dark faces (their texts are in the scheme colour), the arrow in the

@@ -86,6 +86,22 @@ class HostWalkPages : public hostwalk::WalkOnSimulator {
   std::set<std::string> menuSeen;
 };
 
+// The controls a user edits on a page (shown, enabled and bound) that do not lie wholly on it:
+// no press reaches what is off the page, and what is cut by its edge is drawn cut.
+std::vector<std::string> ControlsOffThePage(CTabPageLayer& page) {
+  std::vector<std::string> out;
+  const int w = page.GetRect().Width(), h = page.GetRect().Height();
+  for (int i = 0; i < page.GetControlCount(); ++i) {
+    CGsvControl* c = page.GetControl(i);
+    if (!c->IsVisible() || !c->IsEnabled() || !page.FindControlBinding(c).section) continue;
+    const CGsvRect& r = c->GetRect();
+    if (r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h) continue;
+    out.push_back(std::to_string(c->GetId()) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
+                  std::to_string(r.right) + "," + std::to_string(r.bottom));
+  }
+  return out;
+}
+
 // Parameter changes the editor sent that repeat the one before, byte for byte.
 std::vector<synthtest::Bytes> RepeatedEdits(const std::vector<synthtest::Bytes>& sent) {
   std::vector<synthtest::Bytes> out;
@@ -102,12 +118,47 @@ std::vector<synthtest::Bytes> RepeatedEdits(const std::vector<synthtest::Bytes>&
   return out;
 }
 
+// The edits among sent: parameter changes (41h, 4Fh, drum kit 53h, arpeggio pattern 54h),
+// program changes and bank selects.
+std::vector<synthtest::Bytes> Edits(const std::vector<synthtest::Bytes>& sent) {
+  std::vector<synthtest::Bytes> out;
+  for (const synthtest::Bytes& m : sent) {
+    if (m.empty()) continue;
+    if (m[0] == sysex::kStart) {
+      if (m.size() <= sysex::kHeaderLength) continue;
+      const uint8_t fn = m[sysex::kHeaderLength - 1];
+      if (fn == static_cast<uint8_t>(sysex::Fn::kParameterChange) ||
+          fn == static_cast<uint8_t>(sysex::Fn::kGlobalArrayParameter) ||
+          fn == static_cast<uint8_t>(sysex::Fn::kDrumKitParameter) ||
+          fn == static_cast<uint8_t>(sysex::Fn::kArpPatternParameter))
+        out.push_back(m);
+      continue;
+    }
+    const uint8_t status = m[0] & 0xF0;
+    if (status == 0xC0 || (status == 0xB0 && m.size() >= 2 && (m[1] == 0 || m[1] == 32))) out.push_back(m);
+  }
+  return out;
+}
+
+std::string Decimal(const std::vector<synthtest::Bytes>& messages) {
+  std::string out;
+  for (const synthtest::Bytes& m : messages) {
+    for (uint8_t b : m) out += " " + std::to_string(b);
+    out += " |";
+  }
+  return out;
+}
+
 TEST(HostWalkEdits, ARepeatedParameterChangeIsFoundAndOthersAreNot) {
   const synthtest::Bytes a = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x41, 0x01, 0xF7};
   const synthtest::Bytes b = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x41, 0x02, 0xF7};
   const synthtest::Bytes request = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x12, 0xF7};
   EXPECT_TRUE(RepeatedEdits({a, b, a, request, request}).empty());
   EXPECT_EQ(RepeatedEdits({a, a, b}), std::vector<synthtest::Bytes>{a});
+  const synthtest::Bytes mode = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x4E, 0x02, 0xF7};
+  const synthtest::Bytes kit = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x53, 0x00, 0x01, 0xF7};
+  const synthtest::Bytes program = {0xC0, 0x05}, volume = {0xB0, 0x07, 0x40}, bank = {0xB0, 0x20, 0x01};
+  EXPECT_EQ(Edits({mode, request, a, kit, volume, program, bank}), (std::vector<synthtest::Bytes>{a, kit, program, bank}));
 }
 
 TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) {
@@ -116,6 +167,7 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
   std::set<int> modesShown;
   for (const WalkStep& step : plan) {
     SCOPED_TRACE(step.name);
+    sim.ClearTranscript();
     if (step.x >= 0) {
       view.Press(CGsvHeadlessView::kLeftButton, step.x, step.y);
       view.Release(CGsvHeadlessView::kLeftButton, step.x, step.y);
@@ -123,6 +175,9 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
       hostwalk::Apply(*root, step);
     }
     Settle();
+    // A mode, tab or sub-tab shown edits nothing: the mode change and requests only.
+    const std::vector<synthtest::Bytes> shownEdits = Edits(synthtest::FromEditor(sim));
+    EXPECT_TRUE(shownEdits.empty()) << "showing it sent an edit:" << Decimal(shownEdits);
     if (step.tab < 0) {
       CTabControl* strip = root->GetMainTab(step.mode);
       ASSERT_NE(strip, nullptr);
@@ -134,6 +189,9 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     EXPECT_TRUE(page->IsVisible());
     modesShown.insert(step.mode);
     Shot(*page, step.name);
+    for (const std::string& off : ControlsOffThePage(*page))
+      ADD_FAILURE() << "control " << off << " on a page of " << page->GetRect().Width() << " x "
+                    << page->GetRect().Height();
     // A page with a lower strip holds controls of its own beside the sub-pages', which are walked
     // on the sub-pages' steps.
     // A page's uses are checked alone: the walk itself may pick the same value again on
@@ -142,12 +200,7 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     WalkSelectors(page, step.name);
     if (step.sub < 0) WalkPageMenu(page, hostwalk::ModeName(step.mode), step.name);
     const std::vector<synthtest::Bytes> repeated = RepeatedEdits(synthtest::FromEditor(sim));
-    std::string repeatedText;
-    for (const synthtest::Bytes& m : repeated) {
-      for (uint8_t b : m) repeatedText += " " + std::to_string(b);
-      repeatedText += " |";
-    }
-    EXPECT_TRUE(repeated.empty()) << "an edit was sent twice:" << repeatedText;
+    EXPECT_TRUE(repeated.empty()) << "an edit was sent twice:" << Decimal(repeated);
   }
   EXPECT_EQ(modesShown.size(), 5u) << "a mode's strip is missing";
   std::string list;

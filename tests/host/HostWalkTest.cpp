@@ -1,7 +1,8 @@
 // The walk in the real host: the built "PLIMB2 Editor" beside the simulator program under a
 // private X server, clicked as a user does (XTest, one click a step) through every mode, tab and
 // sub-tab of the plan read off the editor built headless, then one selector opened, an item
-// chosen and OK pressed; a shot of each step goes to the page-shot folder. The editor says
+// chosen and OK pressed, and one drop-down's popup (a window of its own) opened and another item
+// clicked; a shot of each step goes to the page-shot folder. The editor says
 // nothing on standard error beyond the known sequencer line, and sends no edit twice. Every
 // selector, dialog and drop-down is used headless (HostWalkPagesTest.cpp, HostWalkUseTest.cpp).
 #include <dbus/dbus.h>
@@ -21,17 +22,20 @@
 
 #include "controls/CMMPCtrlList.h"
 #include "controls/CTabControl.h"
+#include "controls/XEDropdownList.h"
 #include "controls/XESoundSelector.h"
 #include "editor/CTabPageLayer.h"
 #include "editor/PageMaker.h"
 #include "pages/global_browsers/BlueBrowserBase.h"
 #include "pages/global_browsers/ValueListSelector.h"
+#include "platform/x11/MenuWindow.h"
 #include "plugin/InstanceLock.h"
 #include "resources/PngIo.h"
 #include "tests/editor/EditorOnSimFixture.h"
 #include "tests/host/FakeLogind.h"
 #include "tests/host/HostWalkPlan.h"
 #include "tests/host/Subprocess.h"
+#include "toolkit/GsvPopupMenu.h"
 #include "toolkit/GsvSwitches.h"
 #include "toolkit/LayoutTable.h"
 
@@ -104,12 +108,12 @@ bool IsEditLine(const std::string& hex) {
   return b[0].size() == 2 && b[0][0] == 'B' && (b[1] == "00" || b[1] == "20");
 }
 
-skin::RgbaImage Shot(Display* display, Window view) {
-  skin::RgbaImage shot(kEditorWidth, kEditorHeight);
-  XImage* image = XGetImage(display, view, 0, 0, kEditorWidth, kEditorHeight, AllPlanes, ZPixmap);
+skin::RgbaImage Shot(Display* display, Window window, int width = kEditorWidth, int height = kEditorHeight) {
+  skin::RgbaImage shot(width, height);
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (!image) return shot;
-  for (int y = 0; y < kEditorHeight; ++y)
-    for (int x = 0; x < kEditorWidth; ++x) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
       uint8_t* out = shot.At(x, y);
       out[0] = static_cast<uint8_t>(p >> 16), out[1] = static_cast<uint8_t>(p >> 8), out[2] = static_cast<uint8_t>(p);
@@ -165,11 +169,45 @@ struct SelectorUse {
   int selectorX = -1, selectorY = -1, itemX = -1, itemY = -1, okX = -1, okY = -1;
 };
 
+// A drop-down of a page of program mode's strip: the plan's step that shows the page, where its
+// press goes in the view, the popup's items (a separator as "-") and the item to choose.
+struct DropdownUse {
+  int tabStep = -1;
+  int x = -1, y = -1;
+  std::vector<std::string> items;
+  int item = -1;
+};
+
+// The row of item in the popup of items, in the popup's coordinates.
+plimb2::x11::Rect PopupRow(const std::vector<std::string>& items, int item, int* width, int* height) {
+  std::vector<plimb2::x11::MenuItem> rows;
+  for (const std::string& text : items) rows.push_back({text, text == "-"});
+  const plimb2::x11::MenuLayout layout = plimb2::x11::LayoutMenu(rows);
+  *width = layout.width, *height = layout.height;
+  return layout.rows.at(static_cast<size_t>(item));
+}
+
+// A viewable override-redirect window of the given size on the root: the popup.
+Window FindPopup(Display* display, int width, int height) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
+        a.width == width && a.height == height)
+      found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
 // The plan from the editor built headless over the in-process simulated instrument: the same
 // pages and places as in the host.
 class HostWalk : public editortest::EditorOnSimulator {
  protected:
-  std::vector<hostwalk::WalkStep> MakePlan(SelectorUse* use) {
+  std::vector<hostwalk::WalkStep> MakePlan(SelectorUse* use, DropdownUse* dropdown) {
     EXPECT_TRUE(CLayoutTable::Acquire());
     AcquireSkin();
     EXPECT_TRUE(Model().Connect(false, true));
@@ -177,6 +215,7 @@ class HostWalk : public editortest::EditorOnSimulator {
     BackgroundLayer* root = AttachView();
     std::vector<hostwalk::WalkStep> plan = root ? hostwalk::MakePlan(*root) : std::vector<hostwalk::WalkStep>{};
     if (root) FindSelectorUse(*root, plan, use);
+    if (root) FindDropdownUse(*root, plan, dropdown);
     EditorOnSimulator::TearDown();
     CLayoutTable::Release();
     return plan;
@@ -229,15 +268,51 @@ class HostWalk : public editortest::EditorOnSimulator {
       Tick();
     }
   }
+  // The first drop-down of program mode's pages whose choice goes to the instrument at once (not
+  // a held global setting) and that offers another item; pressed headless for its popup's items,
+  // dismissed.
+  void FindDropdownUse(BackgroundLayer& root, const std::vector<hostwalk::WalkStep>& plan, DropdownUse* use) {
+    for (size_t s = 0; s < plan.size() && use->item < 0; ++s) {
+      if (plan[s].mode != IPageMaker::kProgramStrip || plan[s].tab < 0 || plan[s].sub >= 0) continue;
+      hostwalk::Apply(root, plan[s]);
+      Tick();
+      FindDropdownOn(hostwalk::PageOf(root, plan[s]), use);
+      if (use->item >= 0) use->tabStep = static_cast<int>(s);
+    }
+  }
+  void FindDropdownOn(CTabPageLayer* page, DropdownUse* use) {
+    for (int i = 0; page && i < page->GetControlCount() && use->item < 0; ++i) {
+      auto* list = dynamic_cast<XEDropdownList*>(page->GetControl(i));
+      if (!list || !list->IsVisible() || !list->IsEnabled() || list->GetItemCount() < 2) continue;
+      const XESynthLayer::Binding binding = page->FindControlBinding(list);
+      if (!binding.section || binding.section == Model().GetGlobalSection()) continue;
+      const int shown = list->GetValue() - list->GetMin();
+      int other = -1;
+      for (int k = 1; k < list->GetItemCount() && other < 0; ++k)
+        if (list->IsItemEnabled((shown + k) % list->GetItemCount())) other = (shown + k) % list->GetItemCount();
+      if (other < 0) continue;
+      const CGsvRect& r = list->GetRect();
+      const int x = page->GetRect().left + r.left + r.Width() / 2, y = page->GetRect().top + r.top + r.Height() / 2;
+      gsv::PopupMenuScript popups;
+      popups.Dismiss();
+      view.Press(CGsvHeadlessView::kLeftButton, x, y);
+      view.Release(CGsvHeadlessView::kLeftButton, x, y);
+      Tick();
+      if (popups.calls().size() != 1) continue;
+      use->x = x, use->y = y, use->items = popups.calls()[0].items, use->item = other;
+    }
+  }
   void TearDown() override {}
 };
 
 TEST_F(HostWalk, EveryModeTabAndSubTabClickedOnceShowsItsPage) {
   if (!fs::is_directory(PLIMB2_BUNDLE_PATH)) GTEST_SKIP() << "plug-in bundle not built: " << PLIMB2_BUNDLE_PATH;
   SelectorUse use;
-  const std::vector<hostwalk::WalkStep> plan = MakePlan(&use);
+  DropdownUse dropdown;
+  const std::vector<hostwalk::WalkStep> plan = MakePlan(&use, &dropdown);
   ASSERT_FALSE(plan.empty());
   ASSERT_GE(use.selectorX, 0) << "no selector to use on program mode's first page";
+  ASSERT_GE(dropdown.item, 0) << "no drop-down to use on program mode's pages";
 
   // A system bus with logind on it, so that the editor's session hooks have what they look for.
   TempDir busDir;
@@ -365,6 +440,52 @@ TEST_F(HostWalk, EveryModeTabAndSubTabClickedOnceShowsItsPage) {
     std::map<std::string, int> edits;
     for (const Line& l : used)
       if (l.fromEditor && IsEditLine(l.bytes)) ++edits[l.bytes];
+    EXPECT_FALSE(edits.empty()) << "the choice sent nothing";
+    for (const auto& [bytes, count] : edits) EXPECT_EQ(count, 1) << "sent " << count << " times:" << bytes;
+  }
+
+  // A drop-down of the same page pressed: its popup, a window of its own, opens with the items
+  // the page offers; a click on another item closes it, and the choice reaches the instrument
+  // once.
+  {
+    SCOPED_TRACE("drop-down");
+    const hostwalk::WalkStep& tab = plan[static_cast<size_t>(dropdown.tabStep)];
+    Click(display, view, tab.x, tab.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const size_t linesBefore = ReadTranscript(transcript).size();
+    const skin::RgbaImage unchosen = Shot(display, view);
+    int width = 0, height = 0;
+    const plimb2::x11::Rect row = PopupRow(dropdown.items, dropdown.item, &width, &height);
+    Click(display, view, dropdown.x, dropdown.y);
+    Window popup = 0;
+    for (int tries = 0; tries < 50 && !popup; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      popup = FindPopup(display, width, height);
+    }
+    ASSERT_NE(popup, 0u) << "the press opened no popup of " << width << " x " << height;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // drawn and grabbing
+    std::string error;
+    EXPECT_TRUE(skin::WritePng(shots + "/host-walk-dropdown-popup.png", Shot(display, popup, width, height), &error))
+        << error;
+    Click(display, popup, static_cast<int>(row.x + row.w / 2), static_cast<int>(row.y + row.h / 2));
+    for (int tries = 0; tries < 50 && FindPopup(display, width, height); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(FindPopup(display, width, height), 0u) << "the click left the popup open";
+    skin::RgbaImage shot = Shot(display, view);
+    for (int tries = 0; tries < 50 && ChangedPixels(unchosen, shot) <= 0; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      shot = Shot(display, view);
+    }
+    EXPECT_GT(ChangedPixels(unchosen, shot), 0) << "the choice changed nothing in the view";
+    EXPECT_TRUE(skin::WritePng(shots + "/host-walk-dropdown-chosen.png", shot, &error)) << error;
+    for (auto size = fs::file_size(transcript), was = size + 1; size != was; size = fs::file_size(transcript)) {
+      was = size;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    const std::vector<Line> lines = ReadTranscript(transcript);
+    std::map<std::string, int> edits;
+    for (size_t i = std::min(linesBefore, lines.size()); i < lines.size(); ++i)
+      if (lines[i].fromEditor && IsEditLine(lines[i].bytes)) ++edits[lines[i].bytes];
     EXPECT_FALSE(edits.empty()) << "the choice sent nothing";
     for (const auto& [bytes, count] : edits) EXPECT_EQ(count, 1) << "sent " << count << " times:" << bytes;
   }

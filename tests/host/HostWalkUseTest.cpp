@@ -118,13 +118,7 @@ const std::map<int, const char*> kRefusedOnDefaults = {
 
 // What the walk found and is not mended yet, as <use>:<check>. Each check is expected to fail
 // until the fault is mended; then its entry goes.
-const std::set<std::string> kKnownFindings = {
-    "walk-prog-6-0-dd-4096:popup",   // a press in the middle of the drop-down opens no popup
-    // A slope drop-down of a one-key zone offers slopes the zone cannot take: the one chosen
-    // comes back clamped to 0.
-    "walk-combi-2-dd-2344:shown",
-    "walk-multi-2-dd-2088:shown",
-};
+const std::set<std::string> kKnownFindings = {};
 
 TEST(HostWalkUseChecks, AnEditSentTwiceIsFoundWhereverTheCopyComes) {
   const Bytes a = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x41, 0x01, 0xF7};
@@ -496,14 +490,15 @@ TEST_F(HostWalkUse, EachKindOfDropDownOfEachPageSendsTheItemChosenOnce) {
         list->GetItemText(&text, item);
         kind += text + "\n";
       }
-      if (!kinds.insert(kind).second) continue;
+      if (kinds.count(kind)) continue;
       const int shown = list->GetValue() - list->GetMin();
       int other = -1;
       for (int k = 1; k < list->GetItemCount() && other < 0; ++k) {
         const int candidate = (shown + k) % list->GetItemCount();
         if (list->IsItemEnabled(candidate)) other = candidate;
       }
-      if (other < 0) continue;
+      if (other < 0) continue;  // nothing else offered here: the next list of its kind is tried
+      kinds.insert(kind);
       const std::string name = step.name + "-dd-" + std::to_string(list->GetId());
       SCOPED_TRACE(name);
       // The global block's settings go to the instrument with the global data's transmission,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "link/ProgressWithUI.h"
 #include "tests/link/LinkTestSupport.h"
@@ -86,6 +87,33 @@ TEST_F(ProgressWithUITest, SilenceEndsAModalWaitAtTheFirstTickAfterTheTimeOut) {
   After(600, [this] { record->Touch(); });
   EXPECT_EQ(record->Wait(1000, true), linkstatus::kTimeOut);
   EXPECT_EQ(clock.NowMs() - start, 1600);
+}
+
+TEST_F(ProgressWithUITest, TheWatchWakesTheLoopOnlyWhereTheSilenceCanHaveLastedTheTimeOut) {
+  ASSERT_TRUE(record->Open(nullptr));
+  int pumps = 0;
+  loop.AddPumpHook(target, [&] { ++pumps; });
+  struct Case {
+    uint32_t timeout;
+    std::vector<int64_t> touches;  // activity, in ms from the wait's start
+    int64_t end;                   // the first step of 100 ms at which the silence lasted the time-out
+  } cases[] = {
+      {10000, {}, 10000},
+      {150, {}, 200},
+      {1000, {600}, 1600},
+      {1000, {250, 1230, 1990}, 3000},
+      {1000, {999, 1000}, 2000},
+  };
+  for (const Case& c : cases) {
+    const int64_t start = clock.NowMs();
+    record->BeginRequest();
+    for (int64_t t : c.touches) After(t, [this] { record->Touch(); });
+    pumps = 0;
+    EXPECT_EQ(record->Wait(c.timeout, true), linkstatus::kTimeOut);
+    EXPECT_EQ(clock.NowMs() - start, c.end) << c.timeout << " " << c.touches.size();
+    // A few pumps for each activity and each look, not one every 100 ms.
+    EXPECT_LE(pumps, static_cast<int>(4 * (c.touches.size() + 2))) << c.timeout << " " << c.touches.size();
+  }
 }
 
 TEST_F(ProgressWithUITest, ACompletionBeforeTheModalLoopEndsTheWaitAtOnce) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "link/RequestTemplates.h"
 #include "link/SysExMessages.h"
@@ -33,6 +34,7 @@ class PieceDevice final : public plimb2::midi::LoopbackBackend::IDeviceHandler, 
     if (sysex) {
       std::lock_guard<std::mutex> lock(mutex_);
       pieces_.push_back(length);
+      threads_.push_back(std::this_thread::get_id());
     }
     sim_.Receive(bytes, length);
   }
@@ -44,9 +46,16 @@ class PieceDevice final : public plimb2::midi::LoopbackBackend::IDeviceHandler, 
     std::lock_guard<std::mutex> lock(mutex_);
     return pieces_;
   }
+  const plimb2::midi::LoopbackBackend::DeviceRefs& Refs() const { return refs_; }
+  // The thread each piece was sent on.
+  std::vector<std::thread::id> Threads() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return threads_;
+  }
   void ClearPieces() {
     std::lock_guard<std::mutex> lock(mutex_);
     pieces_.clear();
+    threads_.clear();
   }
 
  private:
@@ -55,7 +64,20 @@ class PieceDevice final : public plimb2::midi::LoopbackBackend::IDeviceHandler, 
   plimb2::midi::LoopbackBackend::DeviceRefs refs_;
   std::mutex mutex_;
   std::vector<size_t> pieces_;
+  std::vector<std::thread::id> threads_;
 };
+
+// The pauses the link asks for, unscaled.
+std::mutex gPausesLock;
+std::vector<uint32_t> gPauses;
+void RecordPause(uint32_t ms) {
+  std::lock_guard<std::mutex> lock(gPausesLock);
+  gPauses.push_back(ms);
+}
+std::vector<uint32_t> TakePauses() {
+  std::lock_guard<std::mutex> lock(gPausesLock);
+  return std::exchange(gPauses, {});
+}
 
 class RequestEngineTest : public linktest::LinkFixture {
  protected:
@@ -289,6 +311,77 @@ TEST(RequestBlocksTest, MessagesAndDataGoOutInBlocksOf1024) {
     plimb2sim::SimMemory memory = sim.Memory();
     const auto stored = memory.Program(3, 7);
     EXPECT_EQ(Bytes(stored.begin(), stored.end()), program);
+  }
+  plimb2::RunLoop::SetMainForTesting(nullptr);
+  linkpause::SetScale(1);
+}
+
+TEST(RequestBlocksTest, ARequestOfOneBlockGoesOutOnceFromItsCallerUnlessTheOutputWouldWait) {
+  plimb2::RunLoop loop;
+  plimb2::RunLoop::SetMainForTesting(&loop);
+  linkpause::SetScale(0);
+  plimb2::midi::LoopbackBackend backend;
+  plimb2sim::CSimInstrument sim;
+  PieceDevice device(backend, sim);
+  linktest::ProgressLogs progress;
+  linktest::RecordingCallback model;
+  {
+    Q52730::CRemoteMIDIImpl::Setup setup;
+    setup.backend = &backend;
+    setup.loop = &loop;
+    setup.progressUI = progress.MakeDialog(loop);
+    Q52730::CRemoteMIDIImpl link(std::move(setup));
+    ASSERT_TRUE(link.TryPortPair(&model, false, "PLIMB2 Pieces:MIDI Out", "PLIMB2 Pieces:MIDI In"));
+    const std::thread::id caller = std::this_thread::get_id();
+    linkpause::SetObserverForTesting(&RecordPause);
+    TakePauses();
+
+    // Requests and messages of one block: sent here, once, after the receive pause where one
+    // is due.
+    const Bytes program(2140, 0x21);
+    struct Case {
+      const char* what;
+      std::function<LinkStatus()> op;
+      std::vector<uint32_t> pauses;
+    } cases[] = {
+        {"mode request", [&] { return link.RequestMode(); }, {}},
+        {"global request", [&] { return link.RequestGlobal(); }, {5}},
+        {"master volume", [&] { return link.SendMasterVolume(100); }, {}},
+    };
+    for (const Case& c : cases) {
+      device.ClearPieces();
+      EXPECT_EQ(c.op(), 0u) << c.what;
+      EXPECT_EQ(device.Threads(), std::vector<std::thread::id>{caller}) << c.what;
+      EXPECT_EQ(TakePauses(), c.pauses) << c.what;
+    }
+    // Data goes out in blocks from the sender.
+    device.ClearPieces();
+    EXPECT_EQ(link.TransmitPrograms(3, 7, program.data(), 2140, false), 0u);
+    ASSERT_EQ(device.Threads().size(), 3u);
+    for (std::thread::id t : device.Threads()) EXPECT_NE(t, caller);
+
+    // An output that would make the caller wait: the sender sends it, once, and the pause
+    // before the receive is not made twice.
+    backend.SetSysExCompletion(device.Refs().destination, plimb2::midi::LoopbackBackend::SysExCompletion::kNever);
+    device.ClearPieces();
+    TakePauses();
+    const Bytes request = sysex::BuildDumpRequest(0, 0x03, 0, 0, 0);
+    const Bytes reply = reqtemplate::DumpReply(0, 0x03);
+    CSysExRequest::Spec spec;
+    spec.flags = CSysExRequest::kSend | CSysExRequest::kWait | CSysExRequest::kReceiveProgress;
+    spec.message = request.data();
+    spec.messageLength = static_cast<uint32_t>(request.size());
+    spec.expected = reply;
+    spec.expectedLength = 5714;
+    sim.AddFault({Match::Function(0x72, 0x03), Fault::Action::kSilent});
+    EXPECT_EQ(link.Transact(spec, 300), linkstatus::kTimeOut);
+    EXPECT_EQ(device.Pieces(), std::vector<size_t>{request.size()});
+    ASSERT_EQ(device.Threads().size(), 1u);
+    EXPECT_NE(device.Threads()[0], caller);
+    EXPECT_EQ(TakePauses(), std::vector<uint32_t>{5});
+    backend.SetSysExCompletion(device.Refs().destination, plimb2::midi::LoopbackBackend::SysExCompletion::kImmediate);
+    EXPECT_EQ(link.RequestMode(), 0u);
+    linkpause::SetObserverForTesting(nullptr);
   }
   plimb2::RunLoop::SetMainForTesting(nullptr);
   linkpause::SetScale(1);

@@ -221,13 +221,22 @@ TEST(SocketEndpoints, ABlockedDeviceMakesSysExTimeOut) {
   ASSERT_EQ(outs.size(), 1u);
   ASSERT_TRUE(out.Open(&outs[0]));
   Bytes piece(4096, 0x01);
+  // A send that needs no waiting goes at once; a message longer than one datagram is never tried.
+  using Try = IMIDIOut::TrySend;
+  EXPECT_EQ(out.TrySendSysEx(piece.data(), piece.size()), Try::kSent);
+  Bytes long_(plimb2::midi::wire::kMaxSysExPiece + 1, 0x01);
+  EXPECT_EQ(out.TrySendSysEx(long_.data(), long_.size()), Try::kBusy);
   bool ok = true;
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 10000 && ok; ++i) ok = out.SendSysEx(piece.data(), piece.size(), 50);
   EXPECT_FALSE(ok);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  out.Close();
+  // With the device's buffer full a try is busy (a send that waited would have failed).
+  EXPECT_EQ(out.TrySendSysEx(piece.data(), piece.size()), Try::kBusy);
+  // Once the device has gone the try fails.
   close(listenFd);
+  EXPECT_EQ(out.TrySendSysEx(piece.data(), piece.size()), Try::kFailed);
+  out.Close();
 }
 
 // A listening socket that never accepts, made by hand so that its description can be anything.

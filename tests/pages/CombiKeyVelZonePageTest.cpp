@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "controls/CTabControl.h"
+#include "controls/XEDropdownList.h"
 #include "controls/graphs/Q87ZoneSlopeBar.h"
 #include "pages/program_combination/CombiMultiKeyVelZoneLayer.h"
 #include "tests/pages/CombiMultiPageFixture.h"
 #include "toolkit/GsvCharEditText.h"
 #include "toolkit/GsvMouse.h"
+#include "toolkit/GsvPopupMenu.h"
 #include "toolkit/LayoutTable.h"
 
 namespace {
@@ -30,18 +32,28 @@ class KeyVelZonePage : public combimultitest::PageFixture<CombiMultiKeyVelZoneLa
   int32_t Id(int t, int32_t number) const { return GetParam().firstBlock + 0x100 * t + number; }
   // A key zone of timbre t: opened first, since the instrument holds each end within the other.
   void SetKeyZone(int t, int32_t top, int32_t topSlope, int32_t bottomSlope, int32_t bottom) {
-    Set(Id(t, 0x24), 0);
-    Set(Id(t, 0x25), 0);
-    Set(Id(t, 0x23), 127);
-    Set(Id(t, 0x26), 0);
-    Set(Id(t, 0x23), top);
-    Set(Id(t, 0x26), bottom);
-    Set(Id(t, 0x24), topSlope);
-    Set(Id(t, 0x25), bottomSlope);
-    ASSERT_EQ(Value(Id(t, 0x23)), top);
-    ASSERT_EQ(Value(Id(t, 0x26)), bottom);
-    ASSERT_EQ(Value(Id(t, 0x24)), topSlope);
-    ASSERT_EQ(Value(Id(t, 0x25)), bottomSlope);
+    SetZone(t, 0x23, 0, top, topSlope, bottomSlope, bottom);
+  }
+  // The zone whose top is parameter number first (key 0x23, velocity 0x27), its lowest end least.
+  void SetZone(int t, int32_t first, int32_t least, int32_t top, int32_t topSlope, int32_t bottomSlope, int32_t bottom) {
+    Set(Id(t, first + 1), 0);
+    Set(Id(t, first + 2), 0);
+    Set(Id(t, first), 127);
+    Set(Id(t, first + 3), least);
+    Set(Id(t, first), top);
+    Set(Id(t, first + 3), bottom);
+    Set(Id(t, first + 1), topSlope);
+    Set(Id(t, first + 2), bottomSlope);
+    ASSERT_EQ(Value(Id(t, first)), top);
+    ASSERT_EQ(Value(Id(t, first + 3)), bottom);
+    ASSERT_EQ(Value(Id(t, first + 1)), topSlope);
+    ASSERT_EQ(Value(Id(t, first + 2)), bottomSlope);
+  }
+  // A press in the middle of a control, as the user makes it.
+  void Press(CGsvControl& control) {
+    const CGsvRect r = control.GetRect();
+    control.OnLButtonDown(CGsvMouse::GetInstance(), (r.left + r.right) / 2, (r.top + r.bottom) / 2, 0);
+    Tick();
   }
   void Drag(bool velocity, int t, int part, int32_t value) {
     CZoneSlopeReport report{part, value};
@@ -136,6 +148,60 @@ TEST_P(KeyVelZonePage, ANotePlayedFillsTheFieldBeingEdited) {
   field->CommitEdit();
   Tick();
   EXPECT_EQ(Value(Id(3, 0x26)), 60);
+}
+
+// A slope list's popup offers only the slopes its zone has room for, as the zone changes; an
+// item offered is written as chosen.
+TEST_P(KeyVelZonePage, ASlopeListOffersOnlyTheSlopesTheZoneHasRoomFor) {
+  const auto offered = [](const XEDropdownList& list) {
+    int last = -1;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      if (!list.IsItemEnabled(i)) continue;
+      if (last != i - 1) return -2;  // a gap: not the slopes up to a width
+      last = i;
+    }
+    return last;
+  };
+  for (const int32_t first : {0x23, 0x27}) {
+    SCOPED_TRACE(first == 0x23 ? "key" : "velocity");
+    const int t = 5;
+    auto* top = dynamic_cast<XEDropdownList*>(page->FindControl(Id(t, first + 1), 0));
+    auto* bottom = dynamic_cast<XEDropdownList*>(page->FindControl(Id(t, first + 2), 0));
+    ASSERT_TRUE(top && bottom);
+    ASSERT_EQ(top->GetItemCount(), 16);
+    // A zone of one key or velocity: only no slope.
+    SetZone(t, first, first == 0x23 ? 0 : 1, 127, 0, 0, 127);
+    EXPECT_EQ(offered(*top), 0);
+    EXPECT_EQ(offered(*bottom), 0);
+    sim.ClearTranscript();
+    {
+      gsv::PopupMenuScript popups;
+      popups.Choose(4);
+      Press(*top);
+      ASSERT_EQ(popups.calls().size(), 1u);
+    }
+    EXPECT_EQ(Value(Id(t, first + 1)), 0);
+    EXPECT_EQ(top->GetValue(), 0);
+    EXPECT_TRUE(SysExSent().empty());
+    // Widened to 24 keys (3 velocity steps of 8): up to that width.
+    SetZone(t, first, first == 0x23 ? 0 : 1, 64, 0, 0, 40);
+    const int widest = first == 0x23 ? 10 : 3;
+    EXPECT_EQ(offered(*top), widest);
+    EXPECT_EQ(offered(*bottom), widest);
+    // A choice from the popup is written as chosen and narrows the other slope's offer.
+    {
+      gsv::PopupMenuScript popups;
+      popups.Choose(2);
+      Press(*bottom);
+    }
+    EXPECT_EQ(Value(Id(t, first + 2)), 2);
+    EXPECT_EQ(bottom->GetValue(), 2);
+    EXPECT_EQ(offered(*top), first == 0x23 ? 9 : 1);  // 22 keys, 8 velocities left
+    EXPECT_EQ(offered(*bottom), widest);
+    // Another timbre's lists keep their own zone's offer.
+    SetZone(t + 1, first, first == 0x23 ? 0 : 1, 127, 0, 0, first == 0x23 ? 0 : 1);
+    EXPECT_EQ(offered(*top), first == 0x23 ? 9 : 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, KeyVelZonePage, ::testing::Values(Case{0, 0, 0x0900}, Case{4, 1, 0x0800}),

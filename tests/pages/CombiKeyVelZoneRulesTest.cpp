@@ -4,6 +4,8 @@
 
 #include "pages/program_combination/CombiKeyVelZoneRules.h"
 
+#include <string>
+
 namespace {
 
 using namespace combizone;
@@ -43,6 +45,35 @@ TEST(CombiKeyVelZoneRules, AZonesEndsNeverCross) {
         << c.end << " " << c.value << (c.fromField ? " field" : " bar");
   // Velocity slopes are 8 wide per step: a 30-wide zone takes index 3 (24) at most.
   EXPECT_EQ(ZoneValue(kVelocitySlopes, {100, 0, 0, 70}, kTopSlope, 15, true), 3);
+}
+
+// The slopes a list offers are those the zone has room for, the other slope's width taken off; a
+// zone without room (one key, or slopes wider than it in the instrument's data) offers index 0.
+TEST(CombiKeyVelZoneRules, ASlopeListOffersOnlyTheSlopesThatFit) {
+  const struct {
+    const SlopeTable* table;
+    Zone zone;  // top, top slope, bottom slope, bottom
+    End end;
+    int32_t room, last;  // the last index offered; all below it are offered too
+  } cases[] = {
+      {&kKeySlopes, {127, 0, 0, 0}, kTopSlope, 127, 15},    {&kKeySlopes, {64, 0, 0, 40}, kTopSlope, 24, 10},
+      {&kKeySlopes, {64, 0, 8, 40}, kTopSlope, 12, 8},      {&kKeySlopes, {64, 0, 8, 40}, kBottomSlope, 24, 10},
+      {&kKeySlopes, {60, 0, 0, 60}, kTopSlope, 0, 0},       {&kKeySlopes, {60, 0, 0, 60}, kBottomSlope, 0, 0},
+      {&kKeySlopes, {64, 0, 0, 59}, kBottomSlope, 5, 4},    {&kVelocitySlopes, {100, 0, 0, 70}, kTopSlope, 30, 3},
+      {&kVelocitySlopes, {127, 4, 0, 127}, kTopSlope, 0, 0}, {&kVelocitySlopes, {127, 4, 0, 127}, kBottomSlope, -32, 0},
+      {&kVelocitySlopes, {127, 0, 0, 1}, kBottomSlope, 126, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.zone.top) + "/" + std::to_string(c.zone.bottom) + (c.end == kTopSlope ? " top" : " bottom"));
+    EXPECT_EQ(SlopeRoom(*c.table, c.zone, c.end), c.room);
+    const std::array<char, 16> fits = FittingSlopes(*c.table, c.zone, c.end);
+    for (int32_t i = 0; i < 16; ++i) {
+      EXPECT_EQ(fits[static_cast<size_t>(i)] != 0, i <= c.last) << "index " << i;
+      // What is offered is written as chosen; what is not would be written smaller.
+      const int32_t written = ZoneValue(*c.table, c.zone, c.end, i, true);
+      EXPECT_EQ(written == i, i <= c.last) << "index " << i << " writes " << written;
+    }
+  }
 }
 
 // Any id outside the zone numbers of the sixteen blocks names no bar (the bars are 16).

@@ -129,6 +129,19 @@ TEST_P(CommonPage, TheBarsKeepEachZonesTopAboveItsBottom) {
 
 }
 
+// The zone fields that carry the bars' parameters lie off the page: bound, they stay hidden
+// through a full refresh, so nothing the user cannot see takes a click or a key.
+TEST_P(CommonPage, TheZoneFieldsOffThePageStayHidden) {
+  page->RefreshAllControls(true);
+  for (int item = 31; item <= 38; ++item) {
+    SCOPED_TRACE(item);
+    CGsvControl* field = page->FindControl(page->GetParamId(item), 0);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(page->FindControlBinding(field).section, nullptr);
+    EXPECT_FALSE(field->IsVisible());
+  }
+}
+
 // Typed keys: "0" is key 0, a number past the top is held at it, a text that is neither a
 // number nor a key's name writes nothing.
 TEST_P(CommonPage, TypedKeysAreWholeNumbersWithinTheRange) {

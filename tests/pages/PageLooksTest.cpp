@@ -5,15 +5,21 @@
 // it starts in.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "controls/CMMPCtrlFlash.h"
+#include "controls/CMMPCtrlList.h"
+#include "controls/XEDropdownList.h"
+#include "controls/XESoundSelector.h"
 #include "controls/XEStaticControls.h"
 #include "controls/graphs/CXBCtrlEnvelopeGraph.h"
 #include "controls/graphs/CXBCtrlFilterGraph.h"
+#include "controls/graphs/CXBCtrlHorizontalValueBar.h"
 #include "editor/CTabPageLayer.h"
 #include "editor/XEControlContainer.h"
 #include "tests/host/HostWalkFixture.h"
@@ -45,6 +51,32 @@ class PageLooks : public hostwalk::WalkOnSimulator {
       view.DisplayNow();
       fn(*page, step.name);
     }
+  }
+  // Each kind of selector the pages open, once, opened from the first page that has one: fn sees
+  // the selector's page.
+  template <class Fn>
+  void ForEachSelectorKind(Fn fn) {
+    std::set<int32_t> seen;
+    ForEachPage([&](CTabPageLayer& page, const std::string& name) {
+      for (int i = 0; i < page.GetControlCount(); ++i) {
+        auto* selector = dynamic_cast<XESoundSelector*>(page.GetControl(i));
+        if (!selector || !selector->IsVisible() || !selector->IsEnabled()) continue;
+        if (!page.FindControlBinding(selector).section) continue;
+        const int32_t kind = CTabPageLayer::BrowserKindOf(selector->GetSelectorKind());
+        if (!seen.insert(kind).second) continue;
+        Press(page, *selector);
+        CTabPageLayer* modal = ModalPage();
+        EXPECT_NE(modal, nullptr) << name << ": selector kind " << kind << " opened nothing";
+        if (modal) {
+          view.SetNeedsDisplay();
+          view.DisplayNow();
+          fn(*modal, name + " selector kind " + std::to_string(kind));
+          root->CloseModal();
+        }
+        Settle();
+      }
+    });
+    EXPECT_FALSE(seen.empty());
   }
 };
 
@@ -92,6 +124,206 @@ bool IsKnownNarrowLabel(const std::string& text) {
   for (const char* t : kTexts)
     if (text == t) return true;
   return false;
+}
+
+// The rightmost column a text inks when drawn from x 0 (every glyph's inked columns at its pen
+// position), or -1 for a text that inks nothing.
+int InkRight(const CGsvBitmapFont* font, const std::string& text) {
+  int right = -1, pen = 0;
+  for (const char ch : text) {
+    const unsigned char c = CGsvBitmapFont::Code(ch);
+    for (int y = 0; y < font->cellHeight; ++y) {
+      const uint32_t* row = font->strip->Row(c * font->cellHeight + y);
+      for (int x = 0; x < std::min(font->drawWidth[c], font->strip->GetWidth()); ++x)
+        if (row[x] >> 24) right = std::max(right, pen + x);
+    }
+    pen += font->advance[c];
+  }
+  return right;
+}
+
+// Every item of every list a page or a selector shows: its text fits its cell's inner area, and
+// a cell shown draws the whole text (its ink reaches as far right as the text's own).
+void CheckListCells(const CTabPageLayer& page, const std::string& name) {
+  const CGsvBmp* drawn = page.GetOffscreen() ? page.GetOffscreen()->GetBitmap() : nullptr;
+  ASSERT_NE(drawn, nullptr) << name;
+  for (int i = 0; i < page.GetControlCount(); ++i) {
+    const auto* list = dynamic_cast<const CMMPCtrlList*>(page.GetControl(i));
+    if (!list || !list->IsVisible()) continue;
+    const CListParams& p = list->GetParams();
+    if (!p.proportional || !p.font || !p.font->strip || !p.font->strip->HasPixels() || !p.background) continue;
+    const CGsvRect& r = list->GetRect();
+    const int cellWidth = r.Width() / std::max(p.columns, 1);
+    const int innerRight = cellWidth - p.insetX;  // one past the inner area, from the cell's left
+    const int textLeft = p.insetX + p.textX;      // lists with centred texts are not made here
+    ASSERT_NE(p.textX, 0) << Where(name, *list);
+    for (int index = 0; index < list->GetItemCount(); ++index) {
+      const CGsvCtrlListItem* item = list->GetItem(index);
+      if (!item || !item->IsVisible() || item->Text().empty()) continue;
+      const int textRight = InkRight(p.font, item->Text());
+      if (textRight < 0) continue;
+      EXPECT_LT(textLeft + textRight, innerRight)
+          << Where(name, *list) << " item " << index << " '" << item->Text() << "' is wider than its cell";
+    }
+    for (int slot = 0; slot < list->GetItemsPerPage(); ++slot) {
+      const int index = list->GetIndexOfSlot(slot);
+      const CGsvCtrlListItem* item = list->GetItem(index);
+      if (!item || !item->IsVisible() || item->Text().empty()) continue;
+      const int textRight = InkRight(p.font, item->Text());
+      if (textRight < 0 || textLeft + textRight >= innerRight) continue;  // reported above
+      const CGsvPoint cell = list->GetCellOfSlot(slot);
+      const CGsvPoint origin = list->GetCellOrigin(cell.x, cell.y);
+      const CGsvPoint end = list->GetCellOrigin(cell.x + 1, cell.y + 1);
+      const int height = end.y - origin.y;
+      const int cellRight = end.x - origin.x - p.insetX;
+      // Where the drawn cell differs from its plain look (the item's fill, or the background),
+      // inside the inner area but its one-pixel rim (an item's frame).
+      int inked = -1;
+      for (int y = p.insetY + 1; y < height - p.insetY - 1; ++y)
+        for (int x = p.insetX + 1; x < cellRight - 1; ++x) {
+          uint32_t plain = 0;
+          if (item->IsSelected())
+            plain = p.selectedColour;
+          else if (item->HasFill())
+            plain = p.fillColour;
+          else
+            plain = p.background->Row(p.backgroundY + origin.y - r.top + y)[p.backgroundX + origin.x - r.left + x];
+          if (drawn->Row(origin.y + y)[origin.x + x] != plain) inked = std::max(inked, x);
+        }
+      // The faintest edge of the last glyph may blend to nothing.
+      EXPECT_GE(inked, textLeft + textRight - 1)
+          << Where(name, *list) << " slot " << slot << " '" << item->Text() << "' is drawn cut short";
+    }
+  }
+}
+
+TEST_F(PageLooks, EveryListCellShowsItsWholeText) {
+  ForEachPage([](CTabPageLayer& page, const std::string& name) { CheckListCells(page, name); });
+  ForEachSelectorKind([](CTabPageLayer& page, const std::string& name) { CheckListCells(page, name); });
+}
+
+// The pixels a text inks when drawn at (0, 0), as a rectangle; empty for a text that inks nothing.
+CGsvRect InkBox(const CGsvBitmapFont* font, const std::string& text) {
+  CGsvRect box{0, 0, 0, 0};
+  const int right = InkRight(font, text);
+  if (right < 0) return box;
+  int top = font->cellHeight, bottom = 0;
+  for (const char ch : text) {
+    const unsigned char c = CGsvBitmapFont::Code(ch);
+    for (int y = 0; y < font->cellHeight; ++y) {
+      const uint32_t* row = font->strip->Row(c * font->cellHeight + y);
+      for (int x = 0; x < std::min(font->drawWidth[c], font->strip->GetWidth()); ++x)
+        if (row[x] >> 24) top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    }
+  }
+  box.Set(0, top, right + 1, bottom);
+  return box;
+}
+
+// Where a label's text inks on its page; empty for a label that shows nothing.
+CGsvRect DrawnInk(const XEStaticText& text) {
+  const CGsvBitmapFont* font = text.GetFont();
+  if (!text.IsVisible() || !font || !font->strip || !font->strip->HasPixels() || !*text.GetData()) return {};
+  const CGsvRect ink = InkBox(font, text.GetData());
+  if (ink.Width() <= 0) return {};
+  const XEStaticTextPlacement at = text.TextPlacement();
+  const CGsvRect& r = text.GetRect();
+  const int left = r.left + at.x, top = r.top + at.y;
+  return {left + ink.left, top + ink.top, left + std::min<int>(ink.right, at.width), top + ink.bottom};
+}
+
+bool Overlap(const CGsvRect& a, const CGsvRect& b) {
+  return a.Width() > 0 && b.Width() > 0 && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+         b.top < a.bottom;
+}
+
+bool Contains(const CGsvRect& outer, const CGsvRect& inner) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+// No label's text lies under another control, nor partly over one, nor over another label's
+// text; a picture, or a control drawn before it, that holds the whole text is what it stands on.
+TEST_F(PageLooks, NoLabelSharesItsPixelsWithAnotherControl) {
+  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+    for (int i = 0; i < page.GetControlCount(); ++i) {
+      const auto* text = dynamic_cast<const XEStaticText*>(page.GetControl(i));
+      if (!text) continue;
+      const CGsvRect drawn = DrawnInk(*text);
+      if (drawn.Width() <= 0) continue;
+      for (int j = 0; j < page.GetControlCount(); ++j) {
+        const CGsvControl* other = page.GetControl(j);
+        if (j == i || !other->IsVisible()) continue;
+        CGsvRect o = other->GetRect();
+        if (const auto* label = dynamic_cast<const XEStaticText*>(other)) {
+          if (j < i) continue;  // each pair once
+          o = DrawnInk(*label);
+        } else if ((j < i || dynamic_cast<const XEStaticBmp*>(other)) && Contains(o, drawn)) {
+          continue;  // what the text is drawn on: a box's frame, a graph with its labels over it
+        }
+        if (Overlap(drawn, o))
+          ADD_FAILURE() << Where(name, *text) << " '" << text->GetData() << "' shares pixels with "
+                        << Where(name, *other) << " " << typeid(*other).name()
+                        << (dynamic_cast<const XEStaticText*>(other) ? std::string(" '") + other->GetData() + "'" : "");
+      }
+    }
+  });
+}
+
+// Value bars whose number box shows another row's text, cut: the program table binds these
+// parameters to rows of other kinds (an AMS source, a curve) than the page's value bar means.
+// Each check is expected to fail until its row is mended.
+const std::set<std::string> kKnownCutValues = {
+    "walk-prog-2-0:0x0319", "walk-prog-2-0:0x031C", "walk-prog-2-0:0x031F",  // crossfade shows the curve
+    "walk-prog-2-2:0x1319", "walk-prog-2-2:0x131C", "walk-prog-2-2:0x131F",
+    "walk-prog-2-1:0x0609",                                                  // pitch intensities show sources
+    "walk-prog-3-0:0x0905", "walk-prog-3-0:0x0909",                          // filter intensities show sources
+    "walk-prog-3-4:0x1905", "walk-prog-3-4:0x1909",
+    "walk-prog-6-0:0x1005", "walk-prog-6-0:0x1105",                          // the mixers' offsets show sources
+};
+
+// Every value bar that shows its number shows the whole display text in its number box.
+TEST_F(PageLooks, EveryValueBarShowsItsWholeValue) {
+  std::set<std::string> cut;
+  ForEachPage([&cut](CTabPageLayer& page, const std::string& name) {
+    for (int i = 0; i < page.GetControlCount(); ++i) {
+      const auto* bar = dynamic_cast<const CXBCtrlHorizontalValueBar*>(page.GetControl(i));
+      if (!bar || !bar->IsVisible() || !*bar->GetData()) continue;
+      const CValueBarParams& p = bar->GetParams();
+      if (!p.showNumber || !p.digitStrip) continue;
+      const std::string text = bar->GetData();
+      const bool proportional = p.fontKind != 0 && p.font && p.font->strip && p.font->strip->HasPixels();
+      const bool fits = proportional ? InkRight(p.font, text) < p.digitCount * p.cellWidth
+                                     : static_cast<int>(text.size()) <= p.digitCount;
+      char id[16];
+      std::snprintf(id, sizeof id, "0x%04X", static_cast<unsigned>(page.FindControlBinding(bar).id));
+      const std::string key = name + ":" + id;
+      if (kKnownCutValues.count(key)) {
+        cut.insert(key);
+        EXPECT_FALSE(fits) << key << " '" << text << "' fits now: take it off the known cut values";
+        continue;
+      }
+      EXPECT_TRUE(fits) << Where(name, *bar) << " parameter " << id << " '" << text << "' is cut by its "
+                        << p.digitCount << "-digit box";
+    }
+  });
+  for (const std::string& key : kKnownCutValues)
+    EXPECT_TRUE(cut.count(key)) << key << " is no longer shown: take it off the known cut values";
+}
+
+// Every drop-down shows the whole text of its choice left of its arrow.
+TEST_F(PageLooks, EveryDropDownShowsItsWholeChoice) {
+  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+    for (int i = 0; i < page.GetControlCount(); ++i) {
+      const auto* dropdown = dynamic_cast<const XEDropdownList*>(page.GetControl(i));
+      if (!dropdown || !dropdown->IsVisible()) continue;
+      const CGsvBitmapFont* font = dropdown->GetFont();
+      const std::string text = dropdown->ShownText();
+      if (!font || !font->strip || !font->strip->HasPixels() || text.empty()) continue;
+      EXPECT_LT(InkRight(font, text), dropdown->GetRect().Width() - dropdown->GetRightInset())
+          << Where(name, *dropdown) << " '" << text << "' runs under its arrow";
+    }
+  });
 }
 
 TEST_F(PageLooks, EveryLabelFitsItsWidth) {

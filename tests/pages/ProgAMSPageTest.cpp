@@ -82,4 +82,39 @@ TEST_F(ProgAMSPage, TheMixerHeadingIsNamedByItsType) {
   EXPECT_EQ(MixerTypeName(9), "Type 9");
 }
 
+// Every bound control a mixer sub-page shows lies on the sub-page, whatever the types, so a user
+// can reach each one; the type dropdowns, placed below it, stay bound but hidden.
+TEST_F(ProgAMSPage, AMixerSubPageShowsNoControlOffThePage) {
+  const struct {
+    int tab;
+    int32_t types[2];
+  } cases[] = {{0, {0x1000, 0x1100}}, {1, {0x2000, 0x2100}}};
+  for (const auto& c : cases) {
+    ShowTab(c.tab);
+    CTabPageLayer* sub = Sub(c.tab);
+    ASSERT_NE(sub, nullptr);
+    const int w = sub->GetRect().Width(), h = sub->GetRect().Height();
+    for (int32_t type = 0; type < 7; ++type) {
+      SCOPED_TRACE("tab " + std::to_string(c.tab) + " type " + std::to_string(type));
+      for (int32_t id : c.types) Set(kEdit, id, type);
+      for (int i = 0; i < sub->GetControlCount(); ++i) {
+        CGsvControl* control = sub->GetControl(i);
+        if (!control->IsVisible() || !sub->FindControlBinding(control).section) continue;
+        const CGsvRect& r = control->GetRect();
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h)
+            << "control " << std::hex << control->GetId() << std::dec << " at " << r.left << "," << r.top << "-"
+            << r.right << "," << r.bottom << " on a page of " << w << " x " << h;
+      }
+    }
+    for (int32_t id : c.types) {
+      SCOPED_TRACE(id);
+      CGsvControl* dropdown = sub->FindControl(id, 0);
+      ASSERT_NE(dropdown, nullptr);
+      EXPECT_NE(sub->FindControlBinding(dropdown).section, nullptr);
+      EXPECT_FALSE(dropdown->IsVisible());
+      EXPECT_EQ(dropdown->GetValue(), 6);  // it follows the type all the same
+    }
+  }
+}
+
 }  // namespace

@@ -188,6 +188,34 @@ TEST(RunLoopRealClock, ModalLoopEndsByAPostFromAnotherThread) {
   EXPECT_TRUE(done);
 }
 
+TEST(RunLoopRealClock, AModalLoopWithoutAWaitCapWakesOnlyForWork) {
+  RunLoop loop;
+  auto target = loop.NewTarget();
+  int pumps = 0;
+  loop.AddPumpHook(target, [&] { ++pumps; });
+  bool done = false;
+  auto timer = loop.AddTimer(target, [&] { done = true; });
+  loop.StartTimer(timer, 250, 0);
+  loop.RunModal([&] { return done; }, -1);
+  EXPECT_TRUE(done);
+  EXPECT_LE(pumps, 3);  // capped at 100 ms it would have woken at 100 and 200 too
+  // Posts and wakes from other threads still end it.
+  for (bool post : {true, false}) {
+    std::atomic<bool> flag{false};
+    std::thread worker([&] {
+      if (post) {
+        loop.Post(target, [&] { flag = true; });
+      } else {
+        flag = true;
+        loop.Wake();
+      }
+    });
+    loop.RunModal([&] { return flag.load(); }, -1);
+    worker.join();
+    EXPECT_TRUE(flag.load());
+  }
+}
+
 TEST(RunLoopRealClock, ReadableDescriptorRunsItsHandler) {
   RunLoop loop;
   auto target = loop.NewTarget();
