@@ -5,6 +5,35 @@
 enable_testing()
 find_package(GTest REQUIRED)
 
+# Under clang every test binary reuses one precompiled GoogleTest header (a test source spends
+# a good part of its compile parsing it). One precompiled header per target would cost more than
+# it saves; a shared one needs the same compile flags, so its target is a test-like executable.
+option(PLIMB2_TEST_PCH "Test binaries share a precompiled GoogleTest header (clang)" ON)
+function(plimb2_test_pch_target out)
+  if(NOT PLIMB2_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT TARGET plimb2_test_pch)
+    add_executable(plimb2_test_pch ${PROJECT_SOURCE_DIR}/tests/support/GTestPrecompiled.cpp)
+    target_link_libraries(plimb2_test_pch PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
+    target_precompile_headers(plimb2_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/GTestPrecompiled.h)
+    # ccache takes a precompiled header's users only when told that the header's macros and time
+    # stamps may be trusted. The header holds the build folder's paths, so only builds in the
+    # same folder share these objects.
+    target_compile_options(plimb2_test_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    plimb2_test_pch_launcher(plimb2_test_pch)
+  endif()
+  set(${out} plimb2_test_pch PARENT_SCOPE)
+endfunction()
+
+function(plimb2_test_pch_launcher target)
+  if(PLIMB2_CCACHE AND CMAKE_CXX_COMPILER_LAUNCHER STREQUAL PLIMB2_CCACHE)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+      env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${PLIMB2_CCACHE})
+  endif()
+endfunction()
+
 function(plimb2_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   # The users' plug-in takes the user's instance lock; tests take the lock of their own folder.
@@ -13,6 +42,11 @@ function(plimb2_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  plimb2_test_pch_target(pch)
+  if(pch)
+    target_precompile_headers(${T_NAME} REUSE_FROM ${pch})
+    plimb2_test_pch_launcher(${T_NAME})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

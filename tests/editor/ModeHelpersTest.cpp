@@ -28,6 +28,7 @@ class LibraryModel : public FakeModel, public Q52730::ISoundLibrary {
   Q52730::ISection* GetSoundSection(int32_t m) override { return FakeModel::GetSoundSection(m); }
   Q52730::ISection* GetSubSection(int32_t, int32_t) override { return nullptr; }
   Q52730::ISection* GetGlobalSection() override { return FakeModel::GetGlobalSection(); }
+  using FakeModel::GetCurrentSoundRef;
   bool GetCurrentSoundRef(int32_t, uint8_t out[2]) override {
     out[0] = out[1] = 0xFF;
     return false;

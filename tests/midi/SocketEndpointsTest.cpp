@@ -413,7 +413,9 @@ TEST(SocketEndpoints, AWaitingBurstArrivesWholeAndInOrder) {
   constexpr int kBurst = 150;
   std::vector<Bytes> sent;
   for (int i = 0; i < kBurst; ++i) {
-    if (i == kBurst / 2) ASSERT_TRUE(device.Emit({}));
+    if (i == kBurst / 2) {
+      ASSERT_TRUE(device.Emit({}));
+    }
     sent.push_back({0x90, static_cast<uint8_t>(i % 128), static_cast<uint8_t>(1 + i / 128)});
     ASSERT_TRUE(device.Emit({sent.back()}));
   }

@@ -41,6 +41,7 @@ class LibraryModel : public FakeRemoteSynth, public Q52730::ISoundLibrary {
   Q52730::ISection* GetSoundSection(int32_t) override { return nullptr; }
   Q52730::ISection* GetSubSection(int32_t, int32_t) override { return nullptr; }
   Q52730::ISection* GetGlobalSection() override { return nullptr; }
+  using FakeRemoteSynth::GetCurrentSoundRef;
   bool GetCurrentSoundRef(int32_t, uint8_t[2]) override { return false; }
   Q52730::IGlobalArraySection* GetFavoriteSection() override { return &favorites; }
   uint8_t* GetImage() override { return image.data(); }

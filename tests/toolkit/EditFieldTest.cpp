@@ -57,7 +57,7 @@ TEST_F(EditFieldTest, CreateRefusesBadRecordsAndSizesTheField) {
   EXPECT_STREQ(f.GetData(), "");
 
   CGsvBitmapFont font;
-  font.advance['W'] = 9;
+  font.advance[int{'W'}] = 9;
   struct Case {
     const char* what;
     int w, h, rows;

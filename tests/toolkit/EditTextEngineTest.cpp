@@ -224,8 +224,8 @@ TEST(EditTextEngine, HitTests) {
   CGsvBitmapFont font;
   font.strip = strip.get();
   font.cellHeight = 9;
-  font.advance['a'] = 5;
-  font.advance['b'] = 3;
+  font.advance[int{'a'}] = 5;
+  font.advance[int{'b'}] = 3;
   Engine p("ab", 0);
   p.e.SetFont(strip.get(), 0, 0, 5, 9, 4);  // a field of 4 x 5 = 20 pixels until drawn
   p.e.SetProportional(true);

@@ -122,8 +122,8 @@ TEST(FontMetrics, TheRulesBesideThePrintableLists) {
                        10, 10, 10, 10, 10, 10, 10, 7,  5,  7,  7,  7,  7,  7,  7,  7};
   for (int c = 0; c < 32; ++c) EXPECT_EQ(g9.advance[c], g9Low[c]) << c;
   EXPECT_EQ(g9.advance[127], 9);
-  EXPECT_EQ(g9.advance[' '], 3);
-  EXPECT_EQ(g9.advance['~'], 6);
+  EXPECT_EQ(g9.advance[int{' '}], 3);
+  EXPECT_EQ(g9.advance[int{'~'}], 6);
   EXPECT_EQ(std::vector<int32_t>(g9.advance, g9.advance + 128),
             std::vector<int32_t>(Skin("FontGeneva9ForControls").advance, Skin("FontGeneva9ForControls").advance + 128));
 
@@ -137,23 +137,23 @@ TEST(FontMetrics, TheRulesBesideThePrintableLists) {
     EXPECT_EQ(h11.drawWidth[c], h11.advance[c]) << c;
   }
   EXPECT_EQ(differ, (std::set<int>{'M', 'N', 'r'}));
-  EXPECT_EQ(h11s.advance['M'], 8);
-  EXPECT_EQ(h11s.advance['N'], 7);
-  EXPECT_EQ(h11s.advance['r'], 4);
+  EXPECT_EQ(h11s.advance[int{'M'}], 8);
+  EXPECT_EQ(h11s.advance[int{'N'}], 7);
+  EXPECT_EQ(h11s.advance[int{'r'}], 4);
 
   const CGsvBitmapFont& h6 = Skin("FontHelvB6_Shadow");
   for (int c = 0; c < 32; ++c) EXPECT_EQ(h6.advance[c], c == 16 ? 4 : 3) << c;
   EXPECT_EQ(h6.advance[127], 4);
   EXPECT_EQ(h6.drawWidth[127], 4);
-  EXPECT_EQ(h6.drawWidth[' '], 2);
-  EXPECT_EQ(h6.drawWidth['!'], 3);  // wider than its advance of 2
-  EXPECT_EQ(h6.advance['!'], 2);
-  EXPECT_EQ(h6.drawWidth['~'], 5);
+  EXPECT_EQ(h6.drawWidth[int{' '}], 2);
+  EXPECT_EQ(h6.drawWidth[int{'!'}], 3);  // wider than its advance of 2
+  EXPECT_EQ(h6.advance[int{'!'}], 2);
+  EXPECT_EQ(h6.drawWidth[int{'~'}], 5);
 
-  EXPECT_EQ(Skin("FontArialB12").advance['W'], 14);
-  EXPECT_EQ(Skin("FontGeneva10").advance['W'], 10);
+  EXPECT_EQ(Skin("FontArialB12").advance[int{'W'}], 14);
+  EXPECT_EQ(Skin("FontGeneva10").advance[int{'W'}], 10);
   EXPECT_EQ(Skin("FontMiniMoji5").advance[0], 4);
-  EXPECT_EQ(Skin("FontMiniMoji5").advance['#'], 6);
+  EXPECT_EQ(Skin("FontMiniMoji5").advance[int{'#'}], 6);
 }
 
 TEST(FontText, CutAtMaxWidth) {
@@ -295,7 +295,7 @@ TEST(FontRegistry, StripsComeFromTheRepository) {
   EXPECT_EQ(g10->strip, CBitmapRepository::GetInstance()->GetBitmap("FontGeneva10"));
   ASSERT_NE(g10->strip, nullptr);
   EXPECT_EQ(g10->strip->GetHeight(), 128 * 11);
-  EXPECT_EQ(g10->advance['W'], 10);
+  EXPECT_EQ(g10->advance[int{'W'}], 10);
   CGsvBitmapFont* h11 = fonts->FindFont("FontHelvB11");
   ASSERT_NE(h11, nullptr);
   EXPECT_EQ(h11->strip, nullptr);  // no image: measures, draws nothing

@@ -282,7 +282,7 @@ struct BlockFont {
     font.strip = strip.get();
     font.cellHeight = 4;
     font.textHeight = 4;
-    font.drawWidth['A'] = font.advance['A'] = 10;
+    font.drawWidth[int{'A'}] = font.advance[int{'A'}] = 10;
   }
   std::unique_ptr<CGsvBmp> strip;
   CGsvBitmapFont font;
