@@ -170,6 +170,9 @@ class ArdourSession : public ::testing::Test {
     bundleSo_ = vstFolder + "/" + fs::path(kBundle).filename().string() + "/" +
                 fs::relative(kBundleSo, kBundle).string();
     ASSERT_TRUE(fs::exists(bundleSo_)) << bundleSo_;
+    // Ardour takes a scan's cache entry as stale unless the plug-in's file is older than it by a
+    // whole second; a copy and a scan within one second would leave the plug-in unlisted.
+    fs::last_write_time(bundleSo_, fs::last_write_time(bundleSo_) - std::chrono::seconds(10));
     fs::create_directories(midiDir_);
     fs::create_directories(lockDir_);
     fs::permissions(lockDir_, fs::perms::owner_all, fs::perm_options::replace);
