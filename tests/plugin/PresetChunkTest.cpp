@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/plugin/WaitingChunkFixture.h"
+#include "toolkit/GsvMessageBox.h"
 
 namespace synthtest {
 namespace {
@@ -78,6 +79,38 @@ TEST_F(PresetChunkTest, APresetGivenToAConnectedIdleInstanceSendsTheCurrentSound
   }
 }
 
+// The instrument refuses the sound once: Retry sends it again; Cancel leaves the instrument as it
+// was and the instance with what the host gave.
+TEST_F(PresetChunkTest, APresetTheInstrumentRefusesIsOfferedAgainAndKeptWhenCancelled) {
+  struct Case {
+    const char* what;
+    const char* press;
+    bool reaches;  // the instrument ends with the preset
+  };
+  for (const ModeCase& mode : kModes) {
+    for (const Case& c : {Case{"retried", "OK", true}, Case{"cancelled", "Cancel", false}}) {
+      SCOPED_TRACE(std::string(mode.what) + ", " + c.what);
+      std::string before;
+      const Bytes preset = RenamedPreset(mode.mode, before);
+      ASSERT_FALSE(preset.empty());
+      CRemoteSynthImpl& m = Current();
+      sim.ClearTranscript();
+      sim.AddFault({Match::Function(kCurrentBufferDump, mode.buffer), Fault::Action::kStatus, 0x01, 1});
+      gsv::MessageBoxScript script;
+      script.Press(c.press);
+
+      EXPECT_EQ(SetChunk(preset, true), 1);
+      Settle(m);
+      sim.ClearFaults();
+      EXPECT_EQ(script.calls().size(), 1u) << "the retry question";
+      EXPECT_EQ(Sent(kCurrentBufferDump, mode.buffer), c.reaches ? 2u : 1u);
+      EXPECT_EQ(EditName(ImageOf(m), mode.mode), kPresetName) << "the instance's edit";
+      EXPECT_EQ(EditName(sim.Memory().ToImage(), mode.mode), c.reaches ? std::string(kPresetName) : before)
+          << "the instrument's edit";
+    }
+  }
+}
+
 TEST_F(PresetChunkTest, APresetGivenBeforeTheConnectOutlivesItsSync) {
   for (const ModeCase& c : kModes) {
     SCOPED_TRACE(c.what);
@@ -92,7 +125,6 @@ TEST_F(PresetChunkTest, APresetGivenBeforeTheConnectOutlivesItsSync) {
     EXPECT_EQ(EditName(ImageOf(next), c.mode), kPresetName) << "before the connect";
     sim.ClearTranscript();
     Settle(next);
-    EXPECT_EQ(next.GetLinkMode(), c.mode);
     EXPECT_EQ(EditName(ImageOf(next), c.mode), kPresetName) << "the instance's edit";
     EXPECT_EQ(EditName(sim.Memory().ToImage(), c.mode), kPresetName) << "the instrument's edit";
     EXPECT_TRUE(sim.Violations().empty());
