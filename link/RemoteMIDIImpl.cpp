@@ -1,5 +1,7 @@
 #include "link/RemoteMIDIImpl.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "link/ChannelMessages.h"
@@ -149,6 +151,7 @@ LinkStatus CRemoteMIDIImpl::SendBlocks(const CSysExRequest::Job& job, uint8_t* b
 }
 
 void* CRemoteMIDIImpl::ThreadProc() {
+  pthread_setname_np(pthread_self(), "plimb2-sender");
   std::vector<uint8_t> buffer(CSysExRequest::kBlockSize);
   uint64_t last = 0;
   for (;;) {
