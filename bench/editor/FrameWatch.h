@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct FrameArea {
@@ -33,6 +34,7 @@ class FrameWatch {
       if (reads_.empty() || reads_.back().hash != hash) reads_.push_back({now, hash});
       if (now - reads_.back().at >= settle) return true;
       if (now - begin >= limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the plug-in may share this core
     }
   }
 
