@@ -25,6 +25,6 @@ const std::vector<std::string>& FirstFrameImages() {
       "SoundSelector_LCD_118X13", "Container_Horizontal_Sub2", "Switch_Mute", "Knob_Meter", "Knob_MeterBack",
       "HorizontalValueBar", "HorizontalValueBarBack_96X13_4C", "SoundSelector_LCD_180X13",
       "SoundSelector_LCD_96X13", "DropdownList_65X13", "DropdownList_40X13", "DropdownList_96X13",
-      "Switch_ArpS_SolidCircle", "Switch_ArpS_SolidCircle_D"};
+      "Switch_ArpS_SolidCircle_D"};
   return names;
 }
