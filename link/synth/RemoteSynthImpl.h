@@ -522,6 +522,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void PublishExBankCounts();
   void ProgramListsChanged();
   void CombinationListsChanged();
+  // While held (a data sync runs), a bank that arrives marks its lists stale; the last release
+  // rebuilds them once. Main thread.
+  void HoldSoundLists() { ++soundListHolds_; }
+  void ReleaseSoundLists();
   void ResetBankSelects(int32_t mode);
   // Mirrors that other threads read.
   void SetModeByte(int32_t mode);
@@ -576,6 +580,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::atomic<bool> connectCancel_{false};
   CXEvent cancelWake_;
   std::atomic<int32_t> busy_{0};
+  int32_t soundListHolds_ = 0;
+  bool programListsStale_ = false;
+  bool combiListsStale_ = false;
   std::atomic<uint8_t> soundMode_{2};
   std::atomic<uint8_t> linkMode_{2};
   std::atomic<uint8_t> modeMirror_{2};
