@@ -288,9 +288,8 @@ class LabelsShareNoPixels : public PageCheck {
   }
 };
 
-// Value bars whose number box shows another row's text, cut: the program table binds these
-// parameters to rows of other kinds (an AMS source, a curve) than the page's value bar means.
-// Each check is expected to fail until its row is mended.
+// Value bars known to show their text cut ("page:0xID"). Each entry is expected to fail until
+// it is mended; an entry that fits fails the check so that the list stays exact.
 const std::set<std::string> kKnownCutValues = {
 };
 
