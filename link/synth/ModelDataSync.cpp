@@ -136,6 +136,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
         index = kStageSeq;
         return end();
       }
+      SongsReceived();
       Wait(100);
     }
     if ((index == kStageCurrentSong || index == 0) && (index = 0, want(kSliceCurrentMulti))) {
