@@ -129,12 +129,12 @@ XWindowId ClientWindowOf(Display* display, XWindowId window) {
       const int rc = XGetWindowProperty(display, current, wmState, 0, 0, False, AnyPropertyType, &type, &format, &items,
                                         &after, &data);
       if (data) XFree(data);
-      if (trap.failed()) return 0;
+      if (trap.failedBeforeReply()) return 0;
       if (rc == Success && type != None) return current;
     }
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failed()) return 0;
+    if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failedBeforeReply()) return 0;
     if (children) XFree(children);
     if (parent == root || parent == 0) return current;
     current = parent;
