@@ -357,6 +357,8 @@ void CGsvXContentView::DisplayNow() {
   }
 }
 
+bool CGsvXContentView::FrameBeingRead() const { return shm_ && shm_->Busy(); }
+
 // Into the pixmap, then the window shows those areas from it.
 void CGsvXContentView::Push(const std::vector<CGsvRect>& areas) {
   Display* display = connection_.display();

@@ -95,6 +95,8 @@ class CGsvXContentView final : public IGsvContentView,
   bool AcceptsDrops() const { return acceptsDrops_; }
   // Whether the frames go through shared memory.
   bool SharesMemory() const { return shm_ != nullptr; }
+  // Whether the server may still be reading the last frame's pixels (its completion not in yet).
+  bool FrameBeingRead() const;
   const plimb2::x11::XdndTarget& DropTarget() const { return *xdnd_; }
 
  private:

@@ -211,8 +211,13 @@ TEST_P(XContentViewShmTest, EveryFrameReachesTheWindow) {
   }
   EXPECT_EQ(HeadlessPixels()[0], 0x000040u);
   EXPECT_TRUE(ShowsTheScene()) << "the last of three frames";
-  // A part of the view redrawn through the loop.
+  // The server's word that it has read a frame reaches the view through the loop, so the next
+  // frame need not wait for the server.
+  EXPECT_EQ(editor_->XView()->FrameBeingRead(), GetParam() == Server::kSharesMemory);
+  EXPECT_TRUE(PumpUntil([&] { return !editor_->XView()->FrameBeingRead(); }));
+  // A frame drawn from the loop.
   editor_->bands->Paint(0x303030u);
+  editor_->XView()->SetNeedsDisplay();
   ASSERT_TRUE(PumpUntil([&] { return ScreenPixels() == HeadlessPixels(); }));
   // A resized view keeps its way to the server.
   ASSERT_TRUE(editor_->XView()->Resize(kWidth + 16, kHeight + 8));
