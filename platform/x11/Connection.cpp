@@ -116,12 +116,8 @@ void Connection::AllowSharedMemoryForTesting(bool allow) { gSharedMemoryAllowed.
 
 bool Connection::SharedMemoryOffered() {
   if (sharedMemory_ < 0) {
-    int major = 0, minor = 0;
-    Bool pixmaps = False;
-    sharedMemory_ = gSharedMemoryAllowed.load() && LocalSocket(fd_) && XShmQueryExtension(display_) &&
-                            XShmQueryVersion(display_, &major, &minor, &pixmaps)
-                        ? 1
-                        : 0;
+    // Images need only the extension's first version: no version query.
+    sharedMemory_ = gSharedMemoryAllowed.load() && LocalSocket(fd_) && XShmQueryExtension(display_) ? 1 : 0;
   }
   return sharedMemory_ == 1;
 }

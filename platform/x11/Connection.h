@@ -47,7 +47,7 @@ class Connection {
   // Interns every name in one round trip (the cached ones need none); atoms[i] for names[i].
   void InternAll(const char* const* names, int count, XAtom* atoms);
   // Whether images may go to the server through shared memory (MIT-SHM): the server offers the
-  // extension with its pixmaps' format and is on this host (a local socket). Asked once.
+  // extension and is on this host (a local socket). Asked once.
   bool SharedMemoryOffered();
   // Tests turn shared memory off for the connections opened afterwards (the socket path).
   static void AllowSharedMemoryForTesting(bool allow);
