@@ -76,8 +76,8 @@ std::unique_ptr<CGsvXContentView> CGsvXContentView::Create(x11::Connection& conn
     if (!parentKnown || (failed && trap.failedAt(created))) {
       view->destroyed_ = true;  // never made, or gone with the parent
       return nullptr;
-  }
-  if (view->shm_ && failed && trap.failedAt(view->shm_->AttachSerial())) view->UseSocket();
+    }
+    if (view->shm_ && failed && trap.failedAt(view->shm_->AttachSerial())) view->UseSocket();
   }
   if (!view->back_->HasPixels() || !view->pixmap_ || (!view->image_ && !view->front_)) return nullptr;
   view->parentWidth_ = parentAttributes.width;
