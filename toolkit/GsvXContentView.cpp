@@ -75,6 +75,7 @@ std::unique_ptr<CGsvXContentView> CGsvXContentView::Create(x11::Connection& conn
     const bool failed = trap.failedBeforeReply();
     if (!parentKnown || (failed && trap.failedAt(created))) {
       view->destroyed_ = true;  // never made, or gone with the parent
+      if (view->shm_ && failed && trap.failedAt(view->shm_->AttachSerial())) view->UseSocket();
       return nullptr;
     }
     if (view->shm_ && failed && trap.failedAt(view->shm_->AttachSerial())) view->UseSocket();
@@ -182,7 +183,7 @@ CGsvXContentView::~CGsvXContentView() {
   Display* display = connection_.display();
   DestroyImage();
   back_.reset();  // before the segment its pixels lie in
-  shm_.reset();
+  CGsvXShmPixels::Leave(std::move(shm_));
   {
     // The host's window, and ours in it, may be gone without our having heard of it yet.
     x11::ErrorTrap trap(display);

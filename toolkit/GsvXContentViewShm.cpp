@@ -27,6 +27,14 @@ Bool IsCompletionOf(Display*, XEvent* event, XPointer arg) {
 
 std::unique_ptr<CGsvXShmPixels> CGsvXShmPixels::Create(plimb2::x11::Connection& connection, size_t bytes) {
   if (bytes == 0 || !connection.SharedMemoryOffered()) return nullptr;
+  std::unique_ptr<plimb2::x11::Connection::Kept> kept = connection.TakeKept();
+  if (auto* left = dynamic_cast<CGsvXShmPixels*>(kept.get()); left && left->bytes_ >= bytes) {
+    kept.release();
+    auto pixels = std::unique_ptr<CGsvXShmPixels>(left);
+    pixels->attachSerial_ = 0;  // attached long ago
+    return pixels;
+  }
+  kept.reset();
   const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (id < 0) return nullptr;
   void* address = shmat(id, nullptr, 0);
@@ -34,15 +42,22 @@ std::unique_ptr<CGsvXShmPixels> CGsvXShmPixels::Create(plimb2::x11::Connection& 
   // still attach (Linux lets a marked segment be attached while it is attached somewhere).
   shmctl(id, IPC_RMID, nullptr);
   if (address == reinterpret_cast<void*>(-1)) return nullptr;
-  auto pixels = std::unique_ptr<CGsvXShmPixels>(new CGsvXShmPixels(connection, id, static_cast<uint8_t*>(address)));
+  auto pixels = std::unique_ptr<CGsvXShmPixels>(new CGsvXShmPixels(connection, id, static_cast<uint8_t*>(address), bytes));
   Display* display = connection.display();
   pixels->attachSerial_ = NextRequest(display);
   XShmAttach(display, &pixels->info_->segment);
   return pixels;
 }
 
-CGsvXShmPixels::CGsvXShmPixels(plimb2::x11::Connection& connection, int id, uint8_t* data)
-    : connection_(connection), info_(std::make_unique<Info>()), data_(data) {
+void CGsvXShmPixels::Leave(std::unique_ptr<CGsvXShmPixels> pixels) {
+  if (!pixels) return;
+  pixels->Wait();
+  plimb2::x11::Connection& connection = pixels->connection_;
+  connection.Keep(std::move(pixels));
+}
+
+CGsvXShmPixels::CGsvXShmPixels(plimb2::x11::Connection& connection, int id, uint8_t* data, size_t bytes)
+    : connection_(connection), info_(std::make_unique<Info>()), data_(data), bytes_(bytes) {
   info_->segment.shmid = id;
   info_->segment.shmaddr = reinterpret_cast<char*>(data);
   info_->segment.readOnly = True;

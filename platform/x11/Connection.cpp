@@ -75,6 +75,7 @@ Connection::Connection(Display* display, RunLoop& loop)
 
 Connection::~Connection() {
   loop_.Purge(target_);
+  kept_.reset();
   // Closing syncs: errors of requests still under way (a window the host has destroyed
   // meanwhile) arrive now and must still be dropped here.
   XCloseDisplay(display_);

@@ -52,6 +52,15 @@ class Connection {
   // Tests turn shared memory off for the connections opened afterwards (the socket path).
   static void AllowSharedMemoryForTesting(bool allow);
 
+  // A resource a closed window leaves for the next one (its shared-memory pixels), released
+  // before the display closes. One at a time: keeping another releases the one kept before.
+  class Kept {
+   public:
+    virtual ~Kept() = default;
+  };
+  void Keep(std::unique_ptr<Kept> kept) { kept_ = std::move(kept); }
+  std::unique_ptr<Kept> TakeKept() { return std::move(kept_); }
+
   // Windows receive their events through the connection.
   void Register(XWindowId id, Window* window);
   void Unregister(XWindowId id);
@@ -79,6 +88,7 @@ class Connection {
   int fd_ = -1;
   std::map<std::string, XAtom> atoms_;
   int sharedMemory_ = -1;  // -1: not asked yet
+  std::unique_ptr<Kept> kept_;
   std::map<XWindowId, Window*> windows_;
   std::map<XWindowId, EventReceiver*> receivers_;
   std::vector<Window*> modal_;

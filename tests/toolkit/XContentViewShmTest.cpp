@@ -1,7 +1,7 @@
 // The X11 content view's frames through shared memory (MIT-SHM) and over the socket where the
 // server offers no shared memory (the extension turned off in the server) or it is switched off:
 // every frame reaches the window, also frames drawn back to back; the segment is the server's
-// too while the view lives, is already marked for removal, and is gone once the view is, also
+// too, is already marked for removal, serves the next open, and is gone with the connection, also
 // when the host destroyed its window first. Skips where Xvfb is missing.
 #include <gtest/gtest.h>
 // gtest first: the X headers' macros (None) would break it.
@@ -91,6 +91,7 @@ class BandEditor : public CGsvVstEditor {
 enum class Server { kSharesMemory, kExtensionOff, kSwitchedOff };
 
 struct Segment {
+  long id = 0;
   unsigned mode = 0;
   int attached = 0;
 };
@@ -107,7 +108,7 @@ std::vector<Segment> OurSegments() {
     std::string mode;
     int attached = 0;
     if (!(fields >> key >> id >> mode >> size >> creator >> last >> attached)) continue;
-    if (creator == getpid()) out.push_back({static_cast<unsigned>(std::stoul(mode, nullptr, 8)), attached});
+    if (creator == getpid()) out.push_back({id, static_cast<unsigned>(std::stoul(mode, nullptr, 8)), attached});
   }
   return out;
 }
@@ -226,7 +227,7 @@ TEST_P(XContentViewShmTest, EveryFrameReachesTheWindow) {
   EXPECT_TRUE(ShowsTheScene()) << "after a resize";
 }
 
-TEST_P(XContentViewShmTest, NoSegmentOutlivesTheView) {
+TEST_P(XContentViewShmTest, OneSegmentServesEveryOpenAndGoesWithTheConnection) {
   if (GetParam() != Server::kSharesMemory) {
     Open();
     EXPECT_TRUE(OurSegments().empty());
@@ -241,16 +242,25 @@ TEST_P(XContentViewShmTest, NoSegmentOutlivesTheView) {
   editor_->close();
   editor_->close();  // a host that closes twice
   XSync(connection_->display(), False);
-  EXPECT_TRUE(OurSegments().empty());
+  // Left for the next open, which takes it: no fresh memory to touch.
+  ASSERT_EQ(OurSegments().size(), 1u);
+  Open();
+  EXPECT_TRUE(ShowsTheScene());
+  ASSERT_EQ(OurSegments().size(), 1u);
+  EXPECT_EQ(OurSegments()[0].id, segments[0].id);
 
   // The host destroys its window before it closes the editor.
-  Open();
-  ASSERT_EQ(OurSegments().size(), 1u);
   XDestroyWindow(host_, hostWindow_);
   XSync(host_, False);
   ASSERT_TRUE(PumpUntil([&] { return editor_->XView()->IsHidden(); }));
   editor_->close();
   XSync(connection_->display(), False);
+  segments = OurSegments();
+  ASSERT_EQ(segments.size(), 1u);
+  EXPECT_TRUE(segments[0].mode & kMarkedForRemoval);
+  // The connection's end (the plug-in unloaded) takes it.
+  editor_.reset();
+  x11::Connection::ResetSharedForTesting();
   EXPECT_TRUE(OurSegments().empty());
 }
 
