@@ -14,7 +14,7 @@ namespace plimb2::midi {
 // kMaxHoldMs, well below the link's shortest time-out of silence.
 class ReadBatcher {
  public:
-  static constexpr int64_t kMaxHoldMs = 80;
+  static constexpr int64_t kMaxHoldMs = 100;  // 64 KiB at the cable's pace take 105 ms
   static constexpr int64_t kMinHoldMs = 4;  // shorter holds save nothing
   // Past the time the end is due at the measured pace, besides the time of one datagram (the
   // rest comes in whole datagrams): the pace's rounding, short beside any reply's time-out.
