@@ -17,6 +17,7 @@
 #include "editor/PageMenuCommands.h"
 #include "link/SysExMessages.h"
 #include "pages/global_browsers/GlobalDrumKitLayer.h"
+#include "tests/host/HeaderStrips.h"
 #include "tests/host/HostWalkFixture.h"
 #include "tests/host/HostWalkShowSends.h"
 #include "toolkit/GsvList.h"
@@ -197,6 +198,32 @@ TEST(HostWalkEdits, OnlyTheDrumKitPagesKeySelectionIsAllowedOnShow) {
   }
 }
 
+// The rules on code-built title strips, on a strip over two boxes with its title.
+TEST(HostWalkStrips, AStripEndsWithItsBoxesAndHoldsItsWholeTitle) {
+  const auto rect = [](int l, int t, int r, int b) { return CGsvRect{l, t, r, b}; };
+  const hostwalk::StripItem left{rect(9, 5, 399, 24), false}, right{rect(402, 5, 792, 24), false};
+  const auto strip = [](CGsvRect r) { return hostwalk::StripItem{r, true}; };
+  const hostwalk::StripTitle title{rect(14, 10, 114, 23), 60, "Pitch EG"};
+  const struct {
+    const char* what;
+    std::vector<hostwalk::StripItem> items;
+    std::vector<hostwalk::StripTitle> titles;
+    size_t faults;
+  } cases[] = {
+      {"over its box", {strip(rect(9, 5, 399, 24)), {rect(9, 24, 399, 200), false}}, {title}, 0},
+      {"over two boxes", {strip(rect(9, 5, 792, 24)), {rect(9, 24, 399, 200), false}, {rect(402, 26, 792, 200), false}}, {}, 0},
+      {"stacked over a strip", {strip(rect(9, 5, 399, 24)), strip(rect(9, 24, 399, 40)), {rect(9, 40, 399, 200), false}}, {}, 0},
+      {"at the image's width", {strip(rect(9, 5, 809, 24)), {rect(9, 24, 399, 200), false}}, {}, 1},
+      {"over nothing", {strip(rect(9, 5, 399, 24)), left, right}, {}, 1},
+      {"under a later strip", {strip(rect(9, 5, 399, 24)), strip(rect(300, 5, 500, 24)), {rect(9, 24, 500, 200), false}}, {}, 1},
+      {"a title wider than its label", {strip(rect(9, 5, 399, 24)), {rect(9, 24, 399, 200), false}},
+       {{rect(14, 10, 54, 23), 60, "Pitch EG"}}, 1},
+      {"a title past the strip", {strip(rect(9, 5, 60, 24)), {rect(9, 24, 60, 200), false}}, {title}, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(hostwalk::HeaderStripFaults(c.items, c.titles).size(), c.faults) << c.what;
+}
+
 TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) {
   const std::vector<WalkStep> plan = hostwalk::MakePlan(*root);
   ASSERT_FALSE(plan.empty());
@@ -233,6 +260,7 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     EXPECT_TRUE(page->IsVisible());
     modesShown.insert(step.mode);
     Shot(*page, step.name);
+    for (const std::string& fault : hostwalk::HeaderStripFaults(*page)) ADD_FAILURE() << fault;
     for (const std::string& off : ControlsOffThePage(*page))
       ADD_FAILURE() << "control " << off << " on a page of " << page->GetRect().Width() << " x "
                     << page->GetRect().Height();
