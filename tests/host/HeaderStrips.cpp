@@ -63,7 +63,7 @@ std::vector<std::string> HeaderStripFaults(const std::vector<StripItem>& items, 
   return out;
 }
 
-std::vector<std::string> HeaderStripFaults(const CTabPageLayer& page) {
+std::vector<std::string> HeaderStripFaults(const CTabPageLayer& page, int* strips) {
   CBitmapRepository* images = CBitmapRepository::GetInstance();
   const auto isStrip = [&](const CGsvBmp* bmp) {
     return bmp && std::any_of(std::begin(kStripImages), std::end(kStripImages),
@@ -76,6 +76,7 @@ std::vector<std::string> HeaderStripFaults(const CTabPageLayer& page) {
         c->background->GetHeight() < c->rect.Height())
       continue;
     items.push_back({c->rect, isStrip(c->background)});
+    if (strips) *strips += items.back().strip;
   }
   std::vector<StripTitle> titles;
   for (int i = 0; i < page.GetControlCount(); ++i) {

@@ -23,7 +23,8 @@ struct StripTitle {
 
 // What breaks the rules, one line each.
 std::vector<std::string> HeaderStripFaults(const std::vector<StripItem>& items, const std::vector<StripTitle>& titles);
-// The same for the shown containers and labels of a page.
-std::vector<std::string> HeaderStripFaults(const CTabPageLayer& page);
+// The same for the shown containers and labels of a page; strips, when given, counts the page's
+// title strips.
+std::vector<std::string> HeaderStripFaults(const CTabPageLayer& page, int* strips = nullptr);
 
 }  // namespace hostwalk

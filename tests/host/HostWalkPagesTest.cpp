@@ -229,6 +229,7 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
   ASSERT_FALSE(plan.empty());
   std::set<int> modesShown;
   std::set<const hostwalk::ShowSend*> showSendsDue, showSendsSeen;
+  int strips = 0;  // title strips built by the pages' code
   for (const WalkStep& step : plan) {
     SCOPED_TRACE(step.name);
     sim.ClearTranscript();
@@ -260,7 +261,7 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     EXPECT_TRUE(page->IsVisible());
     modesShown.insert(step.mode);
     Shot(*page, step.name);
-    for (const std::string& fault : hostwalk::HeaderStripFaults(*page)) ADD_FAILURE() << fault;
+    for (const std::string& fault : hostwalk::HeaderStripFaults(*page, &strips)) ADD_FAILURE() << fault;
     for (const std::string& off : ControlsOffThePage(*page))
       ADD_FAILURE() << "control " << off << " on a page of " << page->GetRect().Width() << " x "
                     << page->GetRect().Height();
@@ -275,6 +276,8 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     EXPECT_TRUE(repeated.empty()) << "an edit was sent twice:" << Decimal(repeated);
   }
   EXPECT_EQ(modesShown.size(), 5u) << "a mode's strip is missing";
+  EXPECT_GT(strips, 0) << "no page showed a title strip its code built";
+  RecordProperty("code-built strips", strips);
   for (const hostwalk::ShowSend* due : showSendsDue)
     EXPECT_TRUE(showSendsSeen.count(due)) << due->page << " sent nothing when shown; it " << due->why;
   std::string list;
