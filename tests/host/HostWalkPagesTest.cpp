@@ -5,6 +5,7 @@
 // added later are walked too. A shot of each step goes to the page-shot folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tests/host/HeaderStrips.h"
 #include "tests/host/HostWalkFixture.h"
 #include "tests/host/HostWalkShowSends.h"
+#include "tests/toolkit/TextInk.h"
 #include "toolkit/GsvList.h"
 #include "toolkit/GsvMessageBox.h"
 
@@ -101,6 +103,41 @@ std::vector<std::string> ControlsOffThePage(CTabPageLayer& page) {
     if (r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h) continue;
     out.push_back(std::to_string(c->GetId()) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
                   std::to_string(r.right) + "," + std::to_string(r.bottom));
+  }
+  return out;
+}
+
+// Selector texts whose room the page's design fixes narrower than the text: left as they are.
+bool IsKnownNarrowSelector(int width, const std::string& text) {
+  static const struct {
+    int width;
+    const char* text;  // a part of the text
+    const char* why;
+  } kKnown[] = {
+      {139, "------------------------", "the empty name's last dash runs 2 pixels under the frame"},
+      {118, "------------------------", "the empty name's last dash runs 2 pixels under the frame"},
+      {40, "(1/", "the timbre table's base note shows the note's picture; its fraction has no room"},
+  };
+  for (const auto& k : kKnown)
+    if (width == k.width && text.find(k.text) != std::string::npos) return true;
+  return false;
+}
+
+// The sound and parameter selectors of a page whose shown text is wider than the room the
+// selector draws it in.
+std::vector<std::string> SelectorsCuttingTheirText(CTabPageLayer& page) {
+  std::vector<std::string> out;
+  for (int i = 0; i < page.GetControlCount(); ++i) {
+    const auto* selector = dynamic_cast<const XESoundSelector*>(page.GetControl(i));
+    if (!selector || !selector->IsVisible() || !selector->GetFont()) continue;
+    std::string text = selector->ShownText();
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());  // a selector skips column marks
+    text.erase(text.find_last_not_of(' ') + 1);                            // spaces ink nothing
+    const int ink = texttest::InkWidth(selector->GetFont(), text);
+    const CGsvRect& r = selector->GetRect();
+    if (ink > r.Width() - 2 * selector->GetTextInset() && !IsKnownNarrowSelector(r.Width(), text))
+      out.push_back(std::to_string(selector->GetId()) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) +
+                    " " + std::to_string(r.Width()) + " wide: '" + text + "' inks " + std::to_string(ink));
   }
   return out;
 }
@@ -262,6 +299,7 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     modesShown.insert(step.mode);
     Shot(*page, step.name);
     for (const std::string& fault : hostwalk::HeaderStripFaults(*page, &strips)) ADD_FAILURE() << fault;
+    for (const std::string& cut : SelectorsCuttingTheirText(*page)) ADD_FAILURE() << "selector " << cut;
     for (const std::string& off : ControlsOffThePage(*page))
       ADD_FAILURE() << "control " << off << " on a page of " << page->GetRect().Width() << " x "
                     << page->GetRect().Height();
