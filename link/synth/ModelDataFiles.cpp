@@ -327,7 +327,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       if (from < 0) return false;
       if (KeepsOurs(kSliceFavorites)) return true;
       // A chunk's favorite goes back to the favorite its record names, and is current again.
-      const int32_t favorite = chunk ? ChunkFavorite(s) : loaded.bank;
+      const int32_t favorite = chunk ? NamedFavorite(s) : loaded.bank;
+      if (favorite < 0) return false;
       if (send && !Sent(link_->TransmitFavorites(favorite, s + from, img::kFavoriteSize, true))) return false;
       std::memcpy(image + img::FavoriteOffset(favorite), s + from, img::kFavoriteSize);
       if (chunk) {
