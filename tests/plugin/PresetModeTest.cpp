@@ -10,6 +10,7 @@
 #include "files/DataFileTypes.h"
 #include "tests/plugin/SavedChunkImage.h"
 #include "tests/plugin/WaitingChunkFixture.h"
+#include "toolkit/GsvMessageBox.h"
 
 namespace synthtest {
 namespace {
@@ -69,6 +70,44 @@ TEST_F(PresetModeTest, APresetOfAnotherModeBringsItsMode) {
       EXPECT_TRUE(Holds(back, name)) << "the preset's sound in what the host gets back";
       EXPECT_TRUE(sim.Violations().empty());
     }
+}
+
+// Saved while the bank of another mode and then the preset wait for the sync: the preset the host
+// gets is of the preset's kind, and the bank's mode is the preset's.
+TEST_F(PresetModeTest, APresetWaitingAfterABankOfAnotherModeIsSavedInItsKind) {
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.what);
+    gsv::MessageBoxScript script;
+    script.Press("OK");  // the retry after bank A's silence
+    const std::string name = "Mode preset, waiting    ";
+    Names names;
+    const Bytes bank = Project(k.other, "Bank", names);
+    CRemoteSynthImpl& first = Connected(k.mode);
+    const Bytes original = ImageOf(first);
+    std::memcpy(first.GetImage() + k.editOffset, name.data(), 24);
+    const Bytes preset = GetChunk(true);
+    std::memcpy(first.GetImage() + k.editOffset, original.data() + k.editOffset, 24);
+
+    Bytes savedBank, savedPreset;
+    CRemoteSynthImpl& next = DuringTheSync([&] {
+      EXPECT_EQ(SetChunk(bank, false), 1);
+      EXPECT_EQ(SetChunk(preset, true), 1);
+      savedBank = GetChunk(false);
+      savedPreset = GetChunk(true);
+    });
+    ASSERT_TRUE(next.StageListRunning() || next.HasWaitingChunk()) << "the chunks did not wait for the sync";
+    Settle(next);
+    EXPECT_EQ(next.GetLinkMode(), k.mode) << "the instance's mode";
+    EXPECT_EQ(sim.Memory().mode, k.mode) << "the instrument's mode";
+    const SavedChunk p = ReadSavedChunk(next, savedPreset, ImageOf(next));
+    EXPECT_EQ(p.fileType, k.type) << "the preset saved meanwhile";
+    EXPECT_TRUE(Holds(savedPreset, name));
+    const SavedChunk b = ReadSavedChunk(next, savedBank, Bytes(img::kImageSize, 0));
+    ASSERT_TRUE(b.read);
+    EXPECT_EQ(b.image[img::kModeByteOffset], k.mode) << "the bank saved meanwhile";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.image.data() + k.editOffset), 24), name);
+    EXPECT_TRUE(sim.Violations().empty());
+  }
 }
 
 }  // namespace
