@@ -87,6 +87,7 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       std::memcpy(image + at, loaded.scratch + img::kCurrentMultiOffset, img::kMultiSize);
       image[at + img::kMultiCurrentTrackByte] = loaded.scratch[img::CurrentSoundRecordOffset(2) + 2] & 0x0F;
       copy(img::kCurrentMultiOffset, img::kMultiSize);
+      origins_.Set(kSliceMultiBank, SliceOrigin::kChunk);
       takeMode(4);
       break;
     }

@@ -276,6 +276,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
         if (!Sent(st)) return false;
       }
       std::memcpy(image + img::MultiRecordOffset(song), record.data(), img::kMultiRecordSize);
+      // A song not sent is not the instrument's: a later transmission of the image sends it.
+      if (!send) origins_.Set(kSliceMultiBank, chunk ? SliceOrigin::kChunk : SliceOrigin::kFile);
       CopyMulti(image + img::kCurrentMultiOffset, record.data());
       sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte]);
       sections_.multi->ClearTrackFlags();
