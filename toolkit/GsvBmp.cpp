@@ -40,6 +40,7 @@ void CGsvBmp::Release() {
   cr_ = nullptr;
   surface_ = nullptr;
   width_ = height_ = rowBytes_ = 0;
+  opaque_ = false;
 }
 
 bool CGsvBmp::Reload(const char* name) {
@@ -54,8 +55,11 @@ uint8_t* CGsvBmp::GetData() const {
 }
 
 void CGsvBmp::MarkDirty() const {
+  opaque_ = false;
   if (surface_) cairo_surface_mark_dirty(surface_);
 }
+
+void GsvMarkDecodedOpaque(CGsvBmp& bmp, bool opaque) { bmp.opaque_ = opaque && bmp.HasPixels(); }
 
 void CGsvBmp::Tint(uint32_t colour, const CGsvBmp* src, int srcX, int srcY) {
   if (!src || !HasPixels() || !src->HasPixels()) return;

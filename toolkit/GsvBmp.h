@@ -45,9 +45,18 @@ class CGsvBmp {
   int32_t GetHeight() const { return height_; }
   bool HasPixels() const { return surface_ != nullptr; }
   uint32_t* Row(int y) const { return reinterpret_cast<uint32_t*>(GetData() + static_cast<size_t>(y) * rowBytes_); }
+  // Also forgets that the pixels are opaque: whoever writes them may write alpha.
   void MarkDirty() const;
+  // Whether every pixel is known to have alpha 255: set by a decode that found it so, cleared by
+  // anything that may change the pixels (Create, Release, MarkDirty, GetContext). False means
+  // "not known", not "translucent".
+  bool IsOpaque() const { return opaque_; }
 
-  cairo_t* GetContext() const { return cr_; }
+  // The cairo context drawing into the pixels (forgets IsOpaque: cairo may write any alpha).
+  cairo_t* GetContext() const {
+    opaque_ = false;
+    return cr_;
+  }
   cairo_surface_t* GetSurface() const { return surface_; }
 
   // Fills every pixel of this bitmap from src at (srcX + column, srcY + row), each byte k
@@ -61,4 +70,10 @@ class CGsvBmp {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   int32_t rowBytes_ = 0;
+  mutable bool opaque_ = false;
+
+  friend void GsvMarkDecodedOpaque(CGsvBmp& bmp, bool opaque);
 };
+
+// Records the decoder's finding: every pixel of bmp has alpha 255. Only the decoder calls it.
+void GsvMarkDecodedOpaque(CGsvBmp& bmp, bool opaque);

@@ -14,6 +14,7 @@
 
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvErrorLog.h"
+#include "toolkit/GsvPixelOps.h"
 #include "toolkit/GsvPlatform.h"
 
 namespace {
@@ -58,6 +59,15 @@ void OnWarning(png_structp png, png_const_charp message) {
   std::snprintf(state->warning, sizeof state->warning, "%s", message ? message : "");
 }
 
+bool IsOpaque(const CGsvBmp& bmp) {
+  const uint8_t* base = bmp.GetData();
+  for (int y = 0; y < bmp.GetHeight(); ++y)
+    if (!gsv_pixels::RowIsOpaque(reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * bmp.GetRowBytes()),
+                                 bmp.GetWidth()))
+      return false;
+  return true;
+}
+
 // Decodes into bmp. Only plain locals live between setjmp and the end of the function, so a
 // longjmp from libpng skips no destructor. Returns false with state.error set on failure.
 bool Decode(CGsvBmp& bmp, DecodeState& state) {
@@ -89,6 +99,7 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
   if (static_cast<int64_t>(width) * height > CGsvBmp::kMaxPngPixels) png_error(png, "image too large");
 
+  const bool mayHaveAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
   if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if ((colourType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -110,6 +121,7 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   rows = nullptr;
   png_destroy_read_struct(&png, &info, nullptr);
   bmp.MarkDirty();
+  GsvMarkDecodedOpaque(bmp, !mayHaveAlpha || IsOpaque(bmp));
   return true;
 }
 

@@ -35,12 +35,25 @@ void CGsvOffscreenContext::SoftwareOp(int x, int y, int w, int h, const CGsvBmp*
   bitmap_->MarkDirty();
 }
 
+namespace {
+
+// An opaque pixel blended at full strength replaces the one beneath, so the copy gives the
+// blend's result bit for bit.
+void CopyRow(uint32_t* dst, const uint32_t* src, int n) { std::memcpy(dst, src, static_cast<size_t>(n) * 4); }
+
+}  // namespace
+
 void CGsvOffscreenContext::DrawBitmap(int x, int y, int w, int h, const CGsvBmp* src, int srcX, int srcY) {
-  SoftwareOp(x, y, w, h, src, srcX, srcY, gsv_pixels::BlendRow);
+  // A bitmap drawn into itself is blended as it stands: its pixels change under the copy.
+  if (src && src->IsOpaque() && src != bitmap_.get())
+    SoftwareOp(x, y, w, h, src, srcX, srcY, CopyRow);
+  else
+    SoftwareOp(x, y, w, h, src, srcX, srcY, gsv_pixels::BlendRow);
 }
 
 void CGsvOffscreenContext::DrawBitmapAlpha(int x, int y, int w, int h, const CGsvBmp* src, float alpha, int srcX,
                                            int srcY) {
+  if (alpha >= 1.0f) return DrawBitmap(x, y, w, h, src, srcX, srcY);
   SoftwareOp(x, y, w, h, src, srcX, srcY,
              [alpha](uint32_t* d, const uint32_t* s, int n) { gsv_pixels::BlendRowAlpha(d, s, n, alpha); });
 }
