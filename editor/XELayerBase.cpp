@@ -82,6 +82,11 @@ static bool CoversOpaque(const CGsvBmp* bitmap, int w, int h) {
   return true;
 }
 
+const CGsvBmp* XELayerBase::OffscreenStart() const {
+  return background_ && background_->IsOpaque() && CoversOpaque(background_, GetWidth(), GetHeight()) ? background_
+                                                                                                     : nullptr;
+}
+
 void XELayerBase::PaintBackground(CGsvOffscreenContext* offscreen) {
   if (!offscreen) return;
   const int w = GetWidth(), h = GetHeight();

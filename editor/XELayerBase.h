@@ -51,6 +51,8 @@ class XELayerBase : public CGsvWindowLayer, public CGsvControlListener {
   virtual void Draw();
   // Shown with a fresh offscreen: the whole layer draws.
   void OnOffscreenMade() override { Draw(); }
+  // The background, when it is opaque and covers the layer: the first Draw paints it whole first.
+  const CGsvBmp* OffscreenStart() const override;
   // Clears the layer, then the background bitmap over it, or without one a translucent white.
   virtual void DrawBackground(CGsvOffscreenContext* offscreen);
   virtual void DrawOverlay(CGsvOffscreenContext* /*offscreen*/) {}

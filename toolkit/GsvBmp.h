@@ -27,6 +27,19 @@ class CGsvBmp {
   // Releases, then makes w x h zeroed pixels. The size is kept even when no pixels could be
   // made (a side of 0 or less, or too large for cairo); the result says whether pixels exist.
   virtual bool Create(int w, int h);
+  // Create, with the pixels in memory that CreateViewOf can map again: for decoders of large
+  // images. SealShareable (after the pixels are written) turns this bitmap's own mapping
+  // copy-on-write, so that nothing written here later reaches a view. Falls back to Create.
+  bool CreateShareable(int w, int h);
+  void SealShareable();
+  // Pixels that start as the first h rows of shared (which must be sealed shareable, w pixels
+  // wide and at least h rows high) and share its memory until they are written: each page is
+  // copied when first written, so pages never written cost nothing. False, with nothing made,
+  // when shared does not fit.
+  bool CreateViewOf(const CGsvBmp& shared, int w, int h);
+  // Whether the pixels are a view of shared's made by CreateViewOf.
+  bool IsViewOf(const CGsvBmp* shared) const { return shared && viewOf_ != 0 && viewOf_ == shared->shareId_; }
+
   // Release, then LoadPNG(name).
   virtual bool Reload(const char* name);
   // Loads "<name>.png" from the resource folder (GsvGetResourceFolder).
@@ -71,6 +84,16 @@ class CGsvBmp {
   cairo_t* cr_ = nullptr;
   int32_t rowBytes_ = 0;
   mutable bool opaque_ = false;
+  // The pixels' own mapping (null: cairo's memory), the shareable memory's descriptor (-1: none)
+  // with its process-unique number, and for a view the number of the memory it views (0: none).
+  void* mapping_ = nullptr;
+  size_t mappingBytes_ = 0;
+  int fd_ = -1;
+  bool sealed_ = false;
+  uint64_t shareId_ = 0;
+  uint64_t viewOf_ = 0;
+
+  bool WrapMapping(void* pixels, size_t bytes, int w, int h);
 
   friend void GsvMarkDecodedOpaque(CGsvBmp& bmp, bool opaque);
 };

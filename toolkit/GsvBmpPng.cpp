@@ -24,6 +24,8 @@ void Report(const char* operation, const std::string& why) {
   GsvErrorLog(message.c_str());
 }
 
+constexpr int64_t kShareableBytes = int64_t{512} << 10;
+
 struct MemoryReader {
   const uint8_t* data;
   size_t size;
@@ -111,7 +113,11 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
 
-  if (!bmp.Create(static_cast<int>(width), static_cast<int>(height))) png_error(png, "cannot create the bitmap");
+  // Page-sized images (backgrounds) go where a layer's pixels can share them.
+  const bool shareable = static_cast<int64_t>(width) * height * 4 >= kShareableBytes;
+  if (!(shareable ? bmp.CreateShareable(static_cast<int>(width), static_cast<int>(height))
+                  : bmp.Create(static_cast<int>(width), static_cast<int>(height))))
+    png_error(png, "cannot create the bitmap");
   rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
   if (!rows) png_error(png, "out of memory");
   uint8_t* base = bmp.GetData();
@@ -121,6 +127,7 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   rows = nullptr;
   png_destroy_read_struct(&png, &info, nullptr);
   bmp.MarkDirty();
+  bmp.SealShareable();
   GsvMarkDecodedOpaque(bmp, !mayHaveAlpha || IsOpaque(bmp));
   return true;
 }
