@@ -109,7 +109,7 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
   if ((colourType & PNG_COLOR_MASK_ALPHA) == 0) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_bgr(png);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
 
@@ -118,17 +118,31 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   if (!(shareable ? bmp.CreateShareable(static_cast<int>(width), static_cast<int>(height))
                   : bmp.Create(static_cast<int>(width), static_cast<int>(height))))
     png_error(png, "cannot create the bitmap");
-  rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-  if (!rows) png_error(png, "out of memory");
   uint8_t* base = bmp.GetData();
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = base + static_cast<size_t>(y) * bmp.GetRowBytes();
-  png_read_image(png, rows);
-  std::free(rows);
-  rows = nullptr;
+  const size_t rowBytes = static_cast<size_t>(bmp.GetRowBytes());
+  bool opaque = !mayHaveAlpha;
+  if (passes == 1) {
+    // Row by row, each judged while it is still in the cache.
+    bool scanning = !opaque;
+    for (png_uint_32 y = 0; y < height; ++y) {
+      uint8_t* row = base + y * rowBytes;
+      png_read_row(png, row, nullptr);
+      if (scanning) scanning = gsv_pixels::RowIsOpaque(reinterpret_cast<const uint32_t*>(row), static_cast<int>(width));
+    }
+    opaque = opaque || scanning;
+  } else {
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (!rows) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = base + y * rowBytes;
+    png_read_image(png, rows);
+    std::free(rows);
+    rows = nullptr;
+    opaque = opaque || IsOpaque(bmp);
+  }
   png_destroy_read_struct(&png, &info, nullptr);
   bmp.MarkDirty();
   bmp.SealShareable();
-  GsvMarkDecodedOpaque(bmp, !mayHaveAlpha || IsOpaque(bmp));
+  GsvMarkDecodedOpaque(bmp, opaque);
   return true;
 }
 
