@@ -46,6 +46,18 @@ size_t PageRounded(size_t bytes) {
   return (bytes + page - 1) / page * page;
 }
 
+// Maps the shared pages for reading in one call, instead of one fault for each page as it is first
+// read (each costly on a virtual machine); a page is still copied when first written. Nothing where
+// the kernel cannot.
+void MapReadable(void* pixels, size_t bytes) {
+#ifdef MADV_POPULATE_READ
+  madvise(pixels, bytes, MADV_POPULATE_READ);
+#else
+  (void)pixels;
+  (void)bytes;
+#endif
+}
+
 // Whether w x h pixels fit the rows cairo makes for them.
 bool FitsCairo(int w, int h) {
   return w > 0 && h > 0 && w <= INT32_MAX / 4 && cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) == w * 4;
@@ -105,6 +117,7 @@ void CGsvBmp::SealShareable() {
     return;
   }
   sealed_ = true;
+  MapReadable(mapping_, mappingBytes_);
 }
 
 bool CGsvBmp::CreateViewOf(const CGsvBmp& shared, int w, int h) {
@@ -120,6 +133,7 @@ bool CGsvBmp::CreateViewOf(const CGsvBmp& shared, int w, int h) {
     return false;
   }
   viewOf_ = shared.shareId_;
+  MapReadable(pixels, bytes);
   return true;
 }
 
