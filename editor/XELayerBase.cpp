@@ -82,7 +82,7 @@ static bool CoversOpaque(const CGsvBmp* bitmap, int w, int h) {
   return true;
 }
 
-const CGsvBmp* XELayerBase::OffscreenStart() const {
+const CGsvBmp* XELayerBase::BackgroundToShare() const {
   return background_ && background_->IsOpaque() && CoversOpaque(background_, GetWidth(), GetHeight()) ? background_
                                                                                                      : nullptr;
 }

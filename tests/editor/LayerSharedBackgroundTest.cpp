@@ -1,5 +1,6 @@
-// A shown layer's offscreen starts as a view of its background where the background is opaque,
-// covers the layer and is as wide as it: the layer's drawing is the same either way.
+// A shown layer that shares its background starts its offscreen as a view of it where the
+// background is opaque, covers the layer and is as wide as it: the layer's drawing is the same
+// either way. A layer that does not ask for it never shares.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +20,11 @@ struct ViewCase {
   int width, height;
   bool opaque;  // as the decoder would judge it
   bool view;
+};
+
+class SharingLayer : public XELayerBase {
+ public:
+  const CGsvBmp* OffscreenStart() const override { return BackgroundToShare(); }
 };
 
 std::unique_ptr<CGsvBmp> SharedBackground(const ViewCase& c) {
@@ -52,18 +58,23 @@ TEST_P(LayerSharedBackground, TheFirstDrawingIsTheSameWhetherTheOffscreenViewsTh
     for (int x = 0; x < c.width; ++x) plain->Row(y)[x] = shared->Row(y)[x];
   plain->MarkDirty();
 
-  XELayerBase viewing, copying;
-  for (auto [layer, background] : {std::pair{&viewing, shared.get()}, std::pair{&copying, plain.get()}}) {
+  SharingLayer viewing;
+  XELayerBase copying, notAsking;
+  for (auto [layer, background] : {std::pair<XELayerBase*, CGsvBmp*>{&viewing, shared.get()},
+                                   std::pair<XELayerBase*, CGsvBmp*>{&copying, plain.get()},
+                                   std::pair<XELayerBase*, CGsvBmp*>{&notAsking, shared.get()}}) {
     ASSERT_TRUE(layer->Create(0, 0, kW, kH, nullptr));
     layer->SetBackgroundBitmap(background);
     ASSERT_TRUE(layer->Show(false));
     ASSERT_NE(layer->GetOffscreen(), nullptr);
   }
   EXPECT_EQ(viewing.GetOffscreen()->GetBitmap()->IsViewOf(shared.get()), c.view);
+  EXPECT_FALSE(notAsking.GetOffscreen()->GetBitmap()->IsViewOf(shared.get()));
   EXPECT_EQ(Pixels(*viewing.GetOffscreen()->GetBitmap()), Pixels(*copying.GetOffscreen()->GetBitmap()));
+  EXPECT_EQ(Pixels(*notAsking.GetOffscreen()->GetBitmap()), Pixels(*copying.GetOffscreen()->GetBitmap()));
 
   // Drawn over, then drawn whole again: the background comes back where it was drawn over.
-  for (XELayerBase* layer : {&viewing, &copying}) {
+  for (XELayerBase* layer : {static_cast<XELayerBase*>(&viewing), &copying}) {
     layer->GetOffscreen()->SetFillColor(0xFFFF0000u);
     layer->GetOffscreen()->FillRect(3, 2, 5, 4);
     layer->Draw();
