@@ -27,6 +27,9 @@ class CGsvBmp {
   // Releases, then makes w x h zeroed pixels. The size is kept even when no pixels could be
   // made (a side of 0 or less, or too large for cairo); the result says whether pixels exist.
   virtual bool Create(int w, int h);
+  // Releases, then makes w x h pixels over memory the caller owns (w x h x 4 bytes, kept until
+  // the pixels are released), as the memory holds them.
+  bool CreateOver(uint8_t* pixels, int w, int h);
   // Create, with the pixels in memory that CreateViewOf can map again: for decoders of large
   // images. SealShareable (after the pixels are written) turns this bitmap's own mapping
   // copy-on-write, so that nothing written here later reaches a view. Falls back to Create.
