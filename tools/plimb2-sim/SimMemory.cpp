@@ -10,6 +10,7 @@
 
 #include "model/GlobalTable.h"
 #include "model/ImageLayout.h"
+#include "tools/plimb2-sim/SimFill.h"
 
 namespace plimb2sim {
 namespace img = Q52730::image;
@@ -89,34 +90,51 @@ std::vector<uint8_t> SimMemory::DefaultSong(const Multi& multi) {
   return song;
 }
 
-void SimMemory::FillPattern() {
-  DefaultGlobal(global);
-  for (size_t i = 0; i < kFavorites; ++i) Pattern(Favorite(i), 2000 + static_cast<uint32_t>(i), "");
-  for (size_t k = 0; k < kDrumKits; ++k) Pattern(DrumKit(k), 3000 + static_cast<uint32_t>(k), Name("Kit", "K", k));
-  for (size_t p = 0; p < kArpPatterns; ++p)
-    Pattern(ArpPattern(p), 4000 + static_cast<uint32_t>(p), Name("Arp", "P", p));
-  for (size_t b = 0; b < kProgramBanks; ++b)
-    for (size_t n = 0; n < kSounds; ++n)
-      Pattern(Program(b, n), 10000 + static_cast<uint32_t>(b * kSounds + n), Name("Prog", kProgramBankNames[b], n));
-  for (size_t b = 0; b < kCombinationBanks; ++b)
-    for (size_t n = 0; n < kSounds; ++n)
-      Pattern(Combination(b, n), 20000 + static_cast<uint32_t>(b * kSounds + n),
+namespace {
+
+SimMemory MakeFilled() {
+  SimMemory memory;
+  SimMemory::DefaultGlobal(memory.global);
+  for (size_t i = 0; i < SimMemory::kFavorites; ++i) Pattern(memory.Favorite(i), 2000 + static_cast<uint32_t>(i), "");
+  for (size_t k = 0; k < SimMemory::kDrumKits; ++k)
+    Pattern(memory.DrumKit(k), 3000 + static_cast<uint32_t>(k), Name("Kit", "K", k));
+  for (size_t p = 0; p < SimMemory::kArpPatterns; ++p)
+    Pattern(memory.ArpPattern(p), 4000 + static_cast<uint32_t>(p), Name("Arp", "P", p));
+  for (size_t b = 0; b < SimMemory::kProgramBanks; ++b)
+    for (size_t n = 0; n < SimMemory::kSounds; ++n)
+      Pattern(memory.Program(b, n), 10000 + static_cast<uint32_t>(b * SimMemory::kSounds + n),
+              Name("Prog", kProgramBankNames[b], n));
+  for (size_t b = 0; b < SimMemory::kCombinationBanks; ++b)
+    for (size_t n = 0; n < SimMemory::kSounds; ++n)
+      Pattern(memory.Combination(b, n), 20000 + static_cast<uint32_t>(b * SimMemory::kSounds + n),
               Name("Combi", kCombinationBankNames[b], n));
-  for (size_t m = 0; m < kMultis; ++m) {
-    Multi& multi = multis[m];
-    Pattern(multi.data, 30000 + static_cast<uint32_t>(m), Name("Song", "S", m));
+  for (size_t m = 0; m < SimMemory::kMultis; ++m)
+    Pattern(memory.multis[m].data, 30000 + static_cast<uint32_t>(m), Name("Song", "S", m));
+  // The patterns use every bit; each field then takes a value the instrument can hold.
+  FitMemory(memory);
+  for (size_t m = 0; m < SimMemory::kMultis; ++m) {
+    SimMemory::Multi& multi = memory.multis[m];
     multi.emptyFlag = m == 0 ? 0 : 1;
     multi.trackByte = 0;
     multi.extra = {};
-    multi.song = multi.Exists() ? DefaultSong(multi) : std::vector<uint8_t>{};
-    multi.kind9 = multi.Exists() ? std::vector<uint8_t>(kKind9Block, 0) : std::vector<uint8_t>{};
+    multi.song = multi.Exists() ? SimMemory::DefaultSong(multi) : std::vector<uint8_t>{};
+    multi.kind9 = multi.Exists() ? std::vector<uint8_t>(SimMemory::kKind9Block, 0) : std::vector<uint8_t>{};
   }
-  currentProgram.assign(programs.begin(), programs.begin() + kProgram);
-  currentCombination.assign(combinations.begin(), combinations.begin() + kCombination);
-  currentMulti = multis[0].data;
-  currentSoundRecords = {};
-  Pattern(systemRTC, 5, "");
-  mode = 2;
+  memory.currentProgram.assign(memory.programs.begin(), memory.programs.begin() + SimMemory::kProgram);
+  memory.currentCombination.assign(memory.combinations.begin(), memory.combinations.begin() + SimMemory::kCombination);
+  memory.currentMulti = memory.multis[0].data;
+  memory.currentSoundRecords = {};
+  Pattern(memory.systemRTC, 5, "");
+  memory.mode = 2;
+  return memory;
+}
+
+}  // namespace
+
+void SimMemory::FillPattern() {
+  // Made once per process: every instrument starts with a copy.
+  static const SimMemory filled = MakeFilled();
+  *this = filled;
 }
 
 std::vector<uint8_t> SimMemory::ToImage() const {
