@@ -31,6 +31,7 @@ struct FitRow {
   const IAccessorI* accessor;  // null for texts
   RowJudgement judgement;
   std::vector<int32_t> codes;
+  bool sharesBytes = false;   // another row of the table touches one of its bytes
   int32_t low = 0;            // listed[code - low]: whether the rule lists code
   std::vector<uint8_t> listed;
   bool Listed(int32_t code) const {
@@ -38,6 +39,26 @@ struct FitRow {
     return at >= 0 && at < static_cast<int64_t>(listed.size()) && listed[static_cast<size_t>(at)];
   }
 };
+
+// The codes of an enumeration rule, read once per rule text (the tables repeat their rules).
+const std::vector<int32_t>& CodesOf(const char* rule) {
+  static std::map<const char*, std::vector<int32_t>> codes;  // under Plan's lock
+  auto [it, made] = codes.try_emplace(rule);
+  if (made) it->second = ParseEnumCodes(SelectRuleForVariant(rule, 0));
+  return it->second;
+}
+
+void MarkSharedBytes(std::vector<FitRow>& rows) {
+  std::map<int64_t, int> users;  // byte -> rows that touch it
+  const auto bytes = [](const FitRow& fit, const auto& each) {
+    const int64_t first = fit.row->offset;
+    for (int64_t b = first; b < first + AccessorWidth(fit.row->type); ++b) each(b);
+    if (const int32_t mirror = AccessorMirrorDistance(fit.row->type))
+      for (int64_t b = first; b < first + AccessorWidth(fit.row->type); ++b) each(b + mirror);
+  };
+  for (const FitRow& fit : rows) bytes(fit, [&](int64_t b) { ++users[b]; });
+  for (FitRow& fit : rows) bytes(fit, [&](int64_t b) { fit.sharesBytes = fit.sharesBytes || users[b] > 1; });
+}
 
 const std::vector<FitRow>& Plan(const ParamTableDesc* desc) {
   static std::mutex lock;
@@ -48,7 +69,7 @@ const std::vector<FitRow>& Plan(const ParamTableDesc* desc) {
     for (const CParamRow& row : GetParamTable(desc, 0)->Rows()) {
       RowJudgement judgement = JudgeRow(row);
       std::vector<int32_t> codes;
-      if (judgement == RowJudgement::kEnum) codes = ParseEnumCodes(SelectRuleForVariant(row.rule, 0));
+      if (judgement == RowJudgement::kEnum) codes = CodesOf(row.rule);
       // An expansion-bank selector holds an internal bank: no expansion bank is announced.
       if (judgement == RowJudgement::kUnjudged && !(row.flags & kLocalRowFlags) &&
           (row.type == kAccExBankOsc || row.type == kAccExBankDrum)) {
@@ -59,7 +80,7 @@ const std::vector<FitRow>& Plan(const ParamTableDesc* desc) {
       if (judgement == RowJudgement::kEnum && codes.empty()) continue;
       const auto* accessor = dynamic_cast<const IAccessorI*>(row.accessor);
       if (judgement != RowJudgement::kText && !accessor) continue;
-      FitRow fit{&row, accessor, judgement, std::move(codes), 0, {}};
+      FitRow fit{&row, accessor, judgement, std::move(codes), false, 0, {}};
       if (!fit.codes.empty()) {
         const auto [low, high] = std::minmax_element(fit.codes.begin(), fit.codes.end());
         fit.low = *low;
@@ -68,6 +89,7 @@ const std::vector<FitRow>& Plan(const ParamTableDesc* desc) {
       }
       it->second.push_back(std::move(fit));
     }
+  if (made) MarkSharedBytes(it->second);
   return it->second;
 }
 
@@ -107,11 +129,14 @@ bool Fit(const FitRow& fit, uint8_t* block, size_t size) {
 
 void FitView(std::span<uint8_t> record, const SimTableView& view) {
   std::span<uint8_t> block = record.subspan(view.offset, view.size);
-  // Rows that share bits (a part's tune and transpose) may move each other: a few rounds.
-  for (int round = 0; round < 4; ++round) {
-    bool changed = false;
-    for (const FitRow& fit : Plan(view.desc)) changed = Fit(fit, block.data(), block.size()) || changed;
-    if (!changed) return;
+  // Rows that share bytes (a part's tune and transpose) may move each other: a few more rounds
+  // over those.
+  bool changed = false;
+  for (const FitRow& fit : Plan(view.desc)) changed = Fit(fit, block.data(), block.size()) || changed;
+  for (int round = 0; changed && round < 3; ++round) {
+    changed = false;
+    for (const FitRow& fit : Plan(view.desc))
+      if (fit.sharesBytes) changed = Fit(fit, block.data(), block.size()) || changed;
   }
 }
 

@@ -19,8 +19,13 @@ namespace {
 
 static_assert(SimMemory::kImageSize == static_cast<size_t>(img::kImageSize));
 
+// Sixteen bodies of each kind, told apart by their names: the fit (SimFill.h) then runs once per
+// body.
+constexpr uint32_t kBodies = 16;
+
 void Pattern(std::span<uint8_t> record, uint32_t seed, const std::string& name) {
-  for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(seed * 97 + i * 31 + (i >> 8) * 7);
+  const uint32_t body = seed % kBodies;
+  for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(body * 97 + i * 31 + (i >> 8) * 7);
   for (size_t i = 0; i < 24 && i < record.size(); ++i) record[i] = i < name.size() ? name[i] : ' ';
 }
 
