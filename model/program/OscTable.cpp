@@ -139,8 +139,9 @@ Block OscLfo() {
           rows::Number(19, Byte(13), {1, 32}, "%02.0f,v", {.defaultValue = 1})};
 }
 
-// The four multisample slots (8 bytes each), the velocity switches and curves, the delay and
-// the velocity zone. Slot 0's number also holds a drum kit; oscillator 2's row for it follows.
+// The four multisample slots (8 bytes each), the three velocity splits (bottom velocity, curve and
+// crossfade at 32 + 4g; the rows run bottom velocity, crossfade, curve), the delay and the
+// velocity zone. Slot 0's number also holds a drum kit; oscillator 2's row for it follows.
 Block Samples(CTableBuilder& b) {
   Block block;
   const char* bankRule = b.Text(rule::Labels({"Mono", "Stereo", "RaM", "RaS"}));
@@ -161,8 +162,8 @@ Block Samples(CTableBuilder& b) {
     const int32_t p = 0x18 + 3 * g;
     const int32_t at = 32 + 4 * g;
     block.push_back(rows::Number(p, Byte(at), {1, 127}, lists::kThreeDigitsRule, {.defaultValue = 1}));
-    block.push_back(Curve(p + 1, at + 1));
-    block.push_back(rows::Number(p + 2, Byte(at + 2), {0, 127}, lists::kThreeDigitsRule));
+    block.push_back(rows::Number(p + 1, Byte(at + 2), {0, 127}, lists::kThreeDigitsRule));
+    block.push_back(Curve(p + 2, at + 1));
   }
   block.push_back(rows::Number(0x21, Bits(44, 0, 6), {0, 97}, pl::kDelayRule));
   block.push_back(Labels(0x22, Bit(44, 7), {"Key", "Key+Damper"}, b));
@@ -171,8 +172,10 @@ Block Samples(CTableBuilder& b) {
   return block;
 }
 
-// Pitch (32 bytes): octave, transpose, tune, modulation sources with their intensities, pitch
-// slope, portamento and the bend ranges.
+// Pitch (32 bytes): octave, transpose and tune at 0 to 3; the four modulation pairs (pitch, pitch
+// EG, LFO1, LFO2: source and intensity) at 4 to 11; the pitch EG's and LFOs' intensities and the
+// LFOs' mod-wheel intensities at 12 to 16; pitch slope at 20; portamento switch, fingered and mode
+// in byte 24 with its time at 25; the bend and ribbon ranges at 26 to 28; the frequency offset at 31.
 Block Pitch(CTableBuilder& b) {
   return {rows::Enum(0, Byte(0),
                      b.Text(rule::Coded({{-2, "-2 [32']"}, {-1, "-1 [16']"}, {0, "+0 [8']"},
@@ -181,19 +184,21 @@ Block Pitch(CTableBuilder& b) {
           rows::Number(1, Byte(1), {-12, 12}, "%+03.0f,v"),
           rows::Number(2, Bits(2, 0, 15), {-1200, 1200}, "%+05.0f,v"),
           Source(3, 4), PitchIntensity(4, 5),
-          Source(5, 6), PitchIntensity(6, 7),
-          Source(7, 8), PitchIntensity(8, 9),
-          Source(9, 10), PitchIntensity(10, 11),
-          PitchIntensity(11, 12),
-          Source(12, 13), PitchIntensity(13, 14),
-          PitchIntensity(14, 15), PitchIntensity(15, 16), PitchIntensity(16, 17),
-          rows::Number(17, Byte(20), {-10, 20}, pl::kPitchSlopeRule, {.defaultValue = 10}),
-          rows::Switch(18, Bit(24, 0)),
-          Amount(19, 25),
-          rows::Number(20, Byte(26), {-60, 12}, "%+03.0f,v"),
-          rows::Number(21, Byte(27), {-60, 12}, "%+03.0f,v"),
-          rows::Number(22, Byte(28), {-12, 12}, "%+03.0f,v"),
-          Source(23, 21), Level(24, 22)};
+          rows::Number(5, Byte(20), {-10, 20}, pl::kPitchSlopeRule, {.defaultValue = 10}),
+          PitchIntensity(6, 12),
+          Source(7, 6), PitchIntensity(8, 7),
+          PitchIntensity(9, 13), PitchIntensity(10, 14),
+          rows::Switch(11, Bit(24, 0)),
+          rows::Switch(12, Bit(24, 1)),
+          rows::Number(13, Bit(24, 2), {0, 1}, "%.0f,v"),
+          Amount(14, 25),
+          rows::Number(15, Byte(26), {-60, 12}, "%+03.0f,v"),
+          rows::Number(16, Byte(27), {-60, 12}, "%+03.0f,v"),
+          rows::Number(17, Byte(28), {-12, 12}, "%+03.0f,v"),
+          Level(18, 31),
+          PitchIntensity(19, 15), PitchIntensity(20, 16),
+          Source(21, 8), PitchIntensity(22, 9),
+          Source(23, 10), PitchIntensity(24, 11)};
 }
 
 Block FilterRouting(CTableBuilder& b) {
@@ -201,17 +206,20 @@ Block FilterRouting(CTableBuilder& b) {
           Source(1, 1), Source(2, 2), Source(3, 3), Source(4, 4)};
 }
 
-// A filter (36 bytes): type and switch at 16, three values at 17-19, four modulation pairs at 0,
-// 4, 8 and 12 with two intensities after each, six values at 20-25.
+// A filter (36 bytes): four modulation pairs (output level, resonance, AMS1, AMS2: source and
+// intensity) at 0, 4, 8 and 12; type and bypass at 16; input trim, output level, frequency and
+// resonance at 17 to 20; the keyboard track's, filter EG's and LFOs' intensities at 21 to 33.
 Block Filter(CTableBuilder& b) {
   Block block = {Labels(0, Bits(16, 0, 1), {"LPF", "HPF", "BPF", "BRF"}, b),
                  rows::Switch(1, Bit(16, 7)),
-                 Amount(2, 17), Amount(3, 18), Amount(4, 19),
-                 Source(5, 0), Level(6, 1), Source(7, 4), Level(8, 5),
-                 Source(9, 8), Level(10, 9), Source(11, 12), Level(12, 13)};
-  int32_t p = 13;
-  for (int32_t at : {2, 3, 6, 7, 10, 11, 14, 15}) block.push_back(Level(p++, at));
-  for (int32_t at = 20; at <= 25; ++at) block.push_back(Amount(p++, at));
+                 Amount(2, 17), Amount(3, 18),
+                 Source(4, 0), Level(5, 1),
+                 Amount(6, 19), Amount(7, 20),
+                 Source(8, 4), Level(9, 5),
+                 Level(0x0A, 21),
+                 Source(0x0B, 8), Level(0x0C, 9),
+                 Source(0x0D, 12), Level(0x0E, 13)};
+  for (int32_t p = 0x0F; p <= 0x1A; ++p) block.push_back(Level(p, p - 0x0F + 22));
   return block;
 }
 
@@ -231,24 +239,27 @@ Block Output() {
           rows::Switch(5, Bit(5, 7))};
 }
 
-// An AMS mixer (21 bytes): the type at 0, sources and values at 1-15 and 17-19, and the two
-// "Fixed Value" / "AMS" switches 15 and 17 in bits 1 and 2 of byte 16.
+// An AMS mixer (21 bytes): the type at 0; the A and B sources and amounts at 1 to 4; quantize
+// steps at 5; offset amount, smoothing attack and decay, shape and its mode at 6 to 10; offset at
+// 11; the gate's source, note-on switch and threshold at 12 to 14; the two "Fixed Value" / "AMS"
+// switches in bits 1 and 2 of byte 16 with their fixed values at 15 and 17 and their sources at 19
+// and 20.
 Block AmsMixer(CTableBuilder& b) {
   const char* fixedOrAms = b.Text(rule::Labels({"Fixed Value", "AMS"}));
   return {Labels(0, Bits(0, 0, 2),
                  {"A + B", "Amt A x B", "Offset", "Smoothing", "Shape", "Quantize", "Gate Control"},
                  b),
-          Source(1, 1), Source(2, 2), Level(3, 3), Level(4, 4),
-          Source(5, 5), Level(6, 6),
-          Source(7, 7), Amount(8, 8),
-          Source(9, 9), Level(10, 10),
-          Source(11, 11),
-          Source(12, 12), Level(13, 13), Level(14, 14),
+          Source(1, 1), Level(2, 2), Source(3, 3), Level(4, 4),
+          Level(5, 11), Level(6, 6),
+          AmpLevel(7, 7), AmpLevel(8, 8),
+          Level(9, 9), rows::Number(10, Byte(10), {0, 1}, "%.0f,v"),
+          rows::Number(11, Byte(5), {1, 32}, "%02.0f,v", {.defaultValue = 2}),
+          Source(12, 12), rows::Switch(13, Bit(13, 0)), Level(14, 14),
           rows::Enum(15, Bit(16, 1), fixedOrAms),
           Level(16, 15),
           rows::Enum(17, Bit(16, 2), fixedOrAms),
           Level(18, 17),
-          Source(19, 18), Source(20, 19)};
+          Source(19, 19), Source(20, 20)};
 }
 
 // The common block (bytes 0-19).

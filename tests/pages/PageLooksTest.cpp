@@ -274,12 +274,6 @@ TEST_F(PageLooks, NoLabelSharesItsPixelsWithAnotherControl) {
 // parameters to rows of other kinds (an AMS source, a curve) than the page's value bar means.
 // Each check is expected to fail until its row is mended.
 const std::set<std::string> kKnownCutValues = {
-    "walk-prog-2-0:0x0319", "walk-prog-2-0:0x031C", "walk-prog-2-0:0x031F",  // crossfade shows the curve
-    "walk-prog-2-2:0x1319", "walk-prog-2-2:0x131C", "walk-prog-2-2:0x131F",
-    "walk-prog-2-1:0x0609",                                                  // pitch intensities show sources
-    "walk-prog-3-0:0x0905", "walk-prog-3-0:0x0909",                          // filter intensities show sources
-    "walk-prog-3-4:0x1905", "walk-prog-3-4:0x1909",
-    "walk-prog-6-0:0x1005", "walk-prog-6-0:0x1105",                          // the mixers' offsets show sources
 };
 
 // Every value bar that shows its number shows the whole display text in its number box.

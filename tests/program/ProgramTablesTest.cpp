@@ -160,7 +160,7 @@ const ByteCase kByteCases[] = {
     {true, 0x1302, 123, {{1762, 0x7B}}},
     {true, 0x1323, 64, {{1805, 0x40}}},
     {true, 0x1A1E, 10, {{1976, 0x0A}}},    // filter EG attack curve
-    {true, 0x2114, 50, {{2135, 0x32}}},
+    {true, 0x2114, 50, {{2136, 0x32}}},    // mixer 2 "At&Abv Thresh." source
 };
 
 TEST_F(ProgramFixture, ParametersLandOnTheirBytes) {
