@@ -48,6 +48,10 @@ std::string FailureText(LinkStatus status, bool initialize) {
   return initialize ? "Initialize Error!" : "Write Error!";
 }
 
+// The category list's item a sound's category shows as: stored values above 10 count as USER.
+constexpr int32_t kUserCategoryItem = 11;
+int32_t ListedCategory(int32_t category) { return category > 10 ? kUserCategoryItem : category; }
+
 std::string ThreeDigits(int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%03d", value);
@@ -186,7 +190,7 @@ bool WriteBrowser::BuildSoundPage() {
     }
     category_->SetMin(0);
     const int32_t value = GetSoundCategory(library, mode);
-    category_->SetValue(value == -1 ? storedCategory : value, false);
+    category_->SetValue(ListedCategory(value == -1 ? storedCategory : value), false);
     category_->Show(false);
   }
   subCategory_ = factory.CreateDropdownList(37, 204, 11, kSubCategoryId);
@@ -469,7 +473,7 @@ void WriteBrowser::Write() {
   }
   // Category and sub-category share one byte of the sound, sent whole with either: only a
   // changed one is set, so that an unchanged byte is not sent a second time.
-  if (category_ && category_->GetValue() != GetSoundCategory(library, mode))
+  if (category_ && category_->GetValue() != ListedCategory(GetSoundCategory(library, mode)))
     SetSoundCategory(library, mode, category_->GetValue());
   if (subCategory_ && subCategory_->GetValue() != GetSoundSubCategory(library, mode))
     SetSoundSubCategory(library, mode, subCategory_->GetValue());

@@ -285,4 +285,50 @@ TEST(SimFillRanges, EveryBankSelectorNamesAnInternalBank) {
   EXPECT_TRUE(problems.empty()) << Lines(problems);
 }
 
+// The programs a sound names by bank and number are user programs of the kind the reference asks
+// for: the editor replaces any other when it makes the sound current, so that a sound saved and
+// loaded back would not come back as it was.
+struct Reference {
+  const char* what;
+  size_t number, bank;
+  bool drum;  // a drum program; else a DRUM/SFX one
+};
+constexpr Reference kProgramSlots[] = {{"slot 2", 1282, 1283, true}, {"slot 1", 1266, 1267, false}};
+constexpr Reference kCombinationDrums = {"drum program", 1936, 1937, true};
+
+void JudgeReference(SimMemory& memory, const std::string& record, std::span<const uint8_t> bytes, const Reference& r,
+                    std::vector<std::string>& problems) {
+  const size_t bank = bytes[r.bank], number = bytes[r.number];
+  const std::string where = record + " " + r.what + " names " + std::to_string(bank) + "-" + std::to_string(number);
+  if (bank >= SimMemory::kProgramBanks || number >= SimMemory::kSounds) {
+    problems.push_back(where + ", no user program");
+    return;
+  }
+  const std::span<uint8_t> program = memory.Program(bank, number);
+  const bool fits = r.drum ? img::IsDrumProgram(program.data()) : (program[img::kProgramCategoryByte] & 0x1F) == 10;
+  if (!fits) problems.push_back(where + (r.drum ? ", not a drum program" : ", not of category 10"));
+}
+
+TEST(SimFillRanges, EveryProgramASoundNamesIsOfTheKindTheReferenceAsks) {
+  SimMemory memory;
+  memory.FillPattern();
+  std::vector<std::string> problems;
+  const auto programs = [&](const std::string& name, std::span<const uint8_t> bytes) {
+    for (const Reference& slot : kProgramSlots) JudgeReference(memory, name, bytes, slot, problems);
+  };
+  const auto combinations = [&](const std::string& name, std::span<const uint8_t> bytes) {
+    if (!(bytes[1270] & 0x20)) JudgeReference(memory, name, bytes, kCombinationDrums, problems);
+  };
+  for (size_t b = 0; b < SimMemory::kProgramBanks; ++b)
+    for (size_t n = 0; n < SimMemory::kSounds; ++n)
+      programs("program " + std::to_string(b) + "-" + std::to_string(n), memory.Program(b, n));
+  for (size_t b = 0; b < SimMemory::kCombinationBanks; ++b)
+    for (size_t n = 0; n < SimMemory::kSounds; ++n)
+      combinations("combination " + std::to_string(b) + "-" + std::to_string(n), memory.Combination(b, n));
+  programs("current program", memory.currentProgram);
+  combinations("current combination", memory.currentCombination);
+  if (problems.size() > 20) problems.resize(20);
+  EXPECT_TRUE(problems.empty()) << Lines(problems);
+}
+
 }  // namespace

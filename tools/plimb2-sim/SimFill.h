@@ -20,7 +20,9 @@ void FitDrumKit(std::span<uint8_t> kit);
 void FitArpPattern(std::span<uint8_t> pattern);
 void FitFavorite(std::span<uint8_t> favorite);
 
-// Every record of the memory fitted as above.
+// Every record of the memory fitted as above; then the programs a sound names by bank and number
+// (a program's two slots, a combination's drum program) are user programs of the kind the
+// reference asks for.
 void FitMemory(SimMemory& memory);
 
 }  // namespace plimb2sim
