@@ -77,8 +77,9 @@ bool DumpData(const Bytes& m, size_t header, Bytes& data) {
 
 }  // namespace
 
-CSimInstrument::CSimInstrument() : start_(plimb2::MonotonicClock::Now()) {
-  memory_.FillPattern();
+CSimInstrument::CSimInstrument(Start start) : start_(plimb2::MonotonicClock::Now()) {
+  if (start == Start::kFilled) memory_.FillPattern();
+  else memory_.FillSystemRTC();
   wake_.Init();
   wake_.Reset();
   thread_.Start(this);

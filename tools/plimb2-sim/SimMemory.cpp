@@ -129,12 +129,14 @@ SimMemory MakeFilled() {
   memory.currentCombination.assign(memory.combinations.begin(), memory.combinations.begin() + SimMemory::kCombination);
   memory.currentMulti = memory.multis[0].data;
   memory.currentSoundRecords = {};
-  Pattern(memory.systemRTC, 5, "");
+  memory.FillSystemRTC();
   memory.mode = 2;
   return memory;
 }
 
 }  // namespace
+
+void SimMemory::FillSystemRTC() { Pattern(systemRTC, 5, ""); }
 
 void SimMemory::FillPattern() {
   // Made once per process: every instrument starts with a copy.

@@ -46,6 +46,8 @@ struct SimMemory {
   // song, the others empty; the global data is DefaultGlobal. The instrument starts with this
   // memory.
   void FillPattern();
+  // The system real-time-control block of the filled memory alone: an image holds none.
+  void FillSystemRTC();
   // Valid global data: the instrument's initial global block (every value inside its row's
   // range, MIDI channel 1) with combination sub-category names "Sim Combi Sub 00" to "95".
   static void DefaultGlobal(std::vector<uint8_t>& global);
