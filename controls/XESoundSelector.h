@@ -54,6 +54,8 @@ class XESoundSelector : public CGsvControl {
   std::string ShownText() const { return stripPrefix_ ? StripPrefix(text_) : text_; }
 
   int GetSelectorKind() const { return selectorKind_; }
+  // The browser a press opens from now on; the selector looks the same.
+  void SetSelectorKind(int kind) { selectorKind_ = kind; }
   bool IsPressed() const { return pressed_; }
   bool StripsPrefix() const { return stripPrefix_; }
   const CGsvBitmapFont* GetFont() const { return font_; }

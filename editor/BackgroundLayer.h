@@ -118,6 +118,9 @@ class BackgroundLayer : public XESynthLayer,
   void SelectModeButton(int index);
   int GetSelectedModeButton() const;
   void RefreshAll();
+  // The refresh that Attach leaves for the first tick, run now when it is still due: the editor's
+  // open runs it so that its first frame shows the current mode's page.
+  void RunPendingRefresh();
   void ShowPage(int mode, int page, int lowerTab);
   int StepSoundUp();
   int StepSoundDown();

@@ -36,6 +36,12 @@ bool BackgroundLayer::TakeRequest(CBackgroundRequest* out) {
   return true;
 }
 
+void BackgroundLayer::RunPendingRefresh() {
+  if (!refreshPending_) return;
+  refreshPending_ = false;
+  RefreshAll();
+}
+
 void BackgroundLayer::OnIdle(uint32_t elapsedMs) {
   XESynthLayer::OnIdle(elapsedMs);
 
@@ -52,10 +58,7 @@ void BackgroundLayer::OnIdle(uint32_t elapsedMs) {
     }
   }
 
-  if (refreshPending_) {
-    refreshPending_ = false;
-    RefreshAll();
-  }
+  RunPendingRefresh();
 
   if (blueBrowserData_) {
     blueBrowserData_->ProcessEvents();

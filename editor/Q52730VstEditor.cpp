@@ -89,6 +89,8 @@ bool Q52730VstEditor::WantsMouseTracking() {
   if (!root_->CreateRootLayer(this)) return tracking;
   AddParamListener(root_);
   root_->Show(false);
+  // The current mode's strip and page are built now, so that the open's first frame shows them.
+  root_->RunPendingRefresh();
   root_->SetRedraw(true);
   return tracking;
 }

@@ -39,7 +39,8 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   // Main thread: the model made after Init (a plug-in makes it when the host first needs it);
   // registers with it. Nothing when the editor has one.
   void AttachModel(Q52730::IRemoteSynth* model);
-  // Builds the root layer (still true when it cannot be created: the editor stays empty).
+  // Builds the root layer with the current mode's page (still true when it cannot be created: the
+  // editor stays empty).
   bool WantsMouseTracking() override;
   // The tick: monitored MIDI to the root layer, Tick(elapsed) of every visible page layer from
   // the bottom, the dirty rectangles to the view.

@@ -1,5 +1,7 @@
 #include "link/CMIDIOut.h"
 
+#include <pthread.h>
+
 #include <cstring>
 
 #include "link/CoreMIDIOut.h"
@@ -187,6 +189,7 @@ IMIDIOut::TrySend CMIDIOut::TrySendSysEx(const uint8_t* data, size_t length) {
 }
 
 void* CMIDIOut::ThreadProc() {
+  pthread_setname_np(pthread_self(), "plimb2-midi-out");
   for (;;) {
     wake_.Wait(CXEvent::kInfinite);
     if (!IsRunning()) return nullptr;

@@ -1,5 +1,7 @@
 #include "link/NotifyReceiver.h"
 
+#include <pthread.h>
+
 #include "link/RemoteMIDI.h"
 
 CNotifyReceiver::CNotifyReceiver() {
@@ -44,6 +46,7 @@ bool CNotifyReceiver::Push(uint8_t code, uint8_t value) {
 }
 
 void* CNotifyReceiver::ThreadProc() {
+  pthread_setname_np(pthread_self(), "plimb2-notify");
   for (;;) {
     event_.Wait(CXEvent::kInfinite);
     Q52730::IRemoteMIDICallback* callback = callback_.load(std::memory_order_acquire);

@@ -1,5 +1,7 @@
 #include "link/RemoteMIDIImpl.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "link/ChannelMessages.h"
@@ -92,6 +94,9 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
   ProgressWithUI& progress = request_.Progress();
   const uint64_t generation = request_.Generation();
   const int64_t begun = plimb2::MonotonicClock::Now();
+  const std::optional<CLateReplies::Key> asks =
+      spec.message ? CLateReplies::ReplyTo({spec.message, spec.messageLength}) : std::nullopt;
+  late_.SetAsking(asks);
   bool sender = senderRunning_.load(std::memory_order_acquire);
   const bool sentHere = sender && SendHere(spec);
   if (sentHere) sender = false;
@@ -106,6 +111,7 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
     const int64_t spent = plimb2::MonotonicClock::Now() - begun;
     result = progress.Wait(limit, withProgress, static_cast<uint32_t>(std::clamp<int64_t>(spent, 0, limit)));
     request_.StopSending();
+    if (result == linkstatus::kTimeOut && asks) late_.Arm(*asks, loop_.NowMs());
   }
   if (progress.IsCancelled()) buffer_.MarkDiscard();
   bool sent = sentHere;
@@ -118,6 +124,7 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
     // A message without reply reports whether it went out.
     result = sent && progress.IsCompleted() ? progress.Status() : linkstatus::kError;
   }
+  late_.SetAsking(std::nullopt);
   request_.End();
   return result;
 }
@@ -144,6 +151,7 @@ LinkStatus CRemoteMIDIImpl::SendBlocks(const CSysExRequest::Job& job, uint8_t* b
 }
 
 void* CRemoteMIDIImpl::ThreadProc() {
+  pthread_setname_np(pthread_self(), "plimb2-sender");
   std::vector<uint8_t> buffer(CSysExRequest::kBlockSize);
   uint64_t last = 0;
   for (;;) {

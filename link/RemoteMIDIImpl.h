@@ -9,6 +9,7 @@
 
 #include "link/CCoreMIDIIn.h"
 #include "link/CMIDIOut.h"
+#include "link/LateReplies.h"
 #include "link/NotifyReceiver.h"
 #include "link/ReceiveBuffer.h"
 #include "link/RemoteMIDI.h"
@@ -206,6 +207,8 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   void ParseDump(std::span<const uint8_t> m, bool complete, const CReceiveBuffer::State& state);
   void ParseCurrentBuffer(std::span<const uint8_t> m, bool complete, const CReceiveBuffer::State& state);
   void CheckUnsolicitedDump();
+  // A dump that answers a request that timed out: dropped with a log line (true).
+  bool DropLateReply(std::span<const uint8_t> header, bool complete);
   void Remember(int mode, int bank, int number);
   IRemoteMIDICallback* Callback() const { return callback_.load(std::memory_order_acquire); }
 
@@ -227,6 +230,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   CReceiveBuffer buffer_;
   CNotifyReceiver notify_;
   CNextDumpRecord nextDump_;
+  CLateReplies late_;
 
   // The output object lives as long as the link: other threads may send while it is closed
   // and reopened on another port.

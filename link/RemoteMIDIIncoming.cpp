@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "link/RemoteMIDIImpl.h"
 #include "link/SysExMessages.h"
+#include "toolkit/GsvErrorLog.h"
 
 // What the instrument sends: System Exclusive pieces assembled, dumps unpacked as they arrive,
 // complete messages decoded and handed to the model, replies matched; short messages tracked.
@@ -190,6 +192,7 @@ void CRemoteMIDIImpl::ParseSysEx(bool complete) {
 void CRemoteMIDIImpl::ParseDump(View m, bool complete, const CReceiveBuffer::State& state) {
   const size_t L = m.size();
   if (L < sysex::kDumpHeaderLength) return;
+  if (DropLateReply(m.first(sysex::kDumpHeaderLength), complete)) return;
   const uint8_t kind = m[7], p1 = m[8], p2 = m[9], p3 = m[10];
   IRemoteMIDICallback* cb = Callback();
   if (kind == 0x13) {  // the count byte stands where data would
@@ -254,6 +257,7 @@ void CRemoteMIDIImpl::ParseDump(View m, bool complete, const CReceiveBuffer::Sta
 
 void CRemoteMIDIImpl::ParseCurrentBuffer(View m, bool complete, const CReceiveBuffer::State&) {
   if (m.size() < sysex::kCurrentBufferHeaderLength) return;
+  if (DropLateReply(m.first(sysex::kCurrentBufferHeaderLength), complete)) return;
   const uint8_t which = m[7];
   const uint32_t size = sysex::CurrentBufferDataSize(which);
   if (which > sysex::kCurrentMulti || size == 0) return;
@@ -273,6 +277,18 @@ void CRemoteMIDIImpl::ParseCurrentBuffer(View m, bool complete, const CReceiveBu
                                                    : cb->OnCurrentMulti(d, n);
   }
   request_.MatchReply(header, status);
+}
+
+bool CRemoteMIDIImpl::DropLateReply(View header, bool complete) {
+  if (!late_.Armed() || !late_.Take(header, loop_.NowMs())) return false;
+  // The rest of it is neither unpacked nor announced.
+  if (!complete) buffer_.MarkDiscard();
+  const CLateReplies::Key key = CLateReplies::KeyOf(header).value_or(CLateReplies::Key{});
+  char text[96];
+  std::snprintf(text, sizeof text, "Late reply dropped: dump %02X %02X %02X %02X %02X after its request timed out",
+                key[0], key[1], key[2], key[3], key[4]);
+  GsvErrorLog(text);
+  return true;
 }
 
 void CRemoteMIDIImpl::CheckUnsolicitedDump() {

@@ -262,6 +262,7 @@ void CRemoteMIDIImpl::Disconnect() {
   connected_.store(false, std::memory_order_release);
   standalone_.store(false, std::memory_order_release);
   buffer_.Release();
+  late_.Clear();
   channel_.store(0, std::memory_order_release);
   mode_.store(0, std::memory_order_release);
   for (CurrentSound* s : {&programSound_, &combinationSound_, &sequencerSound_, &favoriteSound_})

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include "toolkit/GsvBmp.h"
+#include "toolkit/GsvBmpFill.h"
 #include "toolkit/GsvDrawContext.h"
 #include "toolkit/GsvPlatform.h"
 #include "toolkit/GsvWindow.h"
@@ -173,8 +174,7 @@ void CGsvHeadlessView::DisplayNow() {
   CGsvDrawContext context(back_->GetContext());
   context.SetTargetSize(width_, height_);
   for (const CGsvRect& r : pending) {
-    context.SetFillColor(kBackground);
-    context.FillRect(r);
+    GsvFillBitmap(*back_, r.left, r.top, r.Width(), r.Height(), kBackground);
     input_.Draw(&context, r);
   }
   context.Flush();

@@ -10,6 +10,7 @@
 
 #include "platform/x11/XErrors.h"
 #include "toolkit/GsvBmp.h"
+#include "toolkit/GsvBmpFill.h"
 #include "toolkit/GsvDrag.h"
 #include "toolkit/GsvDrawContext.h"
 
@@ -292,8 +293,8 @@ void CGsvXContentView::DisplayNow() {
     CGsvDrawContext context(back_->GetContext());
     context.SetTargetSize(width_, height_);
     for (const CGsvRect& r : pending) {
-      context.SetFillColor(kBackground);
-      context.FillRect(r);
+      // Straight into the pixels: an opaque colour needs no blending.
+      GsvFillBitmap(*back_, r.left, r.top, r.Width(), r.Height(), kBackground);
       input_.Draw(&context, r);
     }
     context.Flush();

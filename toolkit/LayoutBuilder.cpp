@@ -38,7 +38,10 @@ int32_t ClassOfKind(const char* kind) {
 }
 
 Layout& Layout::Add(const Box& box) {
-  items_.push_back(Item("bmp", "", box.frame, box.frameClass, kNoId, box.x, box.y, box.frameWidth, 0));
+  // The frame images are wider than any box: drawn at their own width they would run across the
+  // boxes beside and to the page's edge.
+  const int frameWidth = box.frameWidth > 0 ? box.frameWidth : box.width;
+  items_.push_back(Item("bmp", "", box.frame, box.frameClass, kNoId, box.x, box.y, frameWidth, 0));
   Text(box.title, box.x + 5, box.y + 4, box.titleWidth, kTitleFont);
   const int bx = box.bodyX >= 0 ? box.bodyX : box.x;
   const int by = box.bodyY >= 0 ? box.bodyY : box.y + 20;

@@ -31,7 +31,7 @@ inline constexpr const char* kBody = "Container_SubTab_Base";
 
 // A box: a title frame at (x, y) with its title at (x + 5, y + 4), and the body under it at
 // (x, y + 20) unless the body is given. width and height are the body's; frameWidth 0 takes the
-// frame image's own width.
+// body's width.
 struct Box {
   const char* title;
   int x, y;

@@ -37,7 +37,7 @@ enum Timbre { kProgram = 0x00, kPan = 0x01, kVolume = 0x02, kStatus = 0x03, kSol
 
 void DeclareMixer(LayoutSet& set, const PlayIds& ids) {
   Layout& l = set.New(ids.mixerCode);
-  l.Add(Box{.title = ids.mixerTitle, .x = 10, .y = 4, .width = 389, .height = 200, .frame = kSub1});
+  l.Add(Box{.title = ids.mixerTitle, .x = 10, .y = 4, .width = 389, .height = 200, .frame = kSub1, .frameWidth = 781});
   l.Image(kBody, kContainer, 401, 24, 390, 200);
   for (int c = 0; c < 2; ++c) {
     const int d = 392 * c;
@@ -65,7 +65,7 @@ void DeclareMixer(LayoutSet& set, const PlayIds& ids) {
 
 void DeclareArpeggiators(LayoutSet& set, const PlayIds& ids) {
   Layout& l = set.New(ids.arpCode);
-  l.Add(Box{.title = "Arpeggiator", .x = 10, .y = 4, .width = 389, .height = 60, .frame = kSub1});
+  l.Add(Box{.title = "Arpeggiator", .x = 10, .y = 4, .width = 389, .height = 60, .frame = kSub1, .frameWidth = 781});
   l.Image(kBody, kContainer, 10, 85, 195, 139).Image(kBody, kContainer, 206, 85, 193, 139);
   l.Image(kBody, kContainer, 401, 24, 390, 100).Image(kBody, kContainer, 401, 125, 390, 99);
 

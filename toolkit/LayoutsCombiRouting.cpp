@@ -21,7 +21,8 @@ constexpr int kColumnStep = 43;
 constexpr int kFrameInset = 2;
 constexpr int kLabelColumnX = 10;
 constexpr int kLabelColumnWidth = 88;
-constexpr int kPageRight = 791;
+// The right edge of the last column's frame: the title strip and the heading bars end there.
+constexpr int kColumnsRight = kFirstColumn - kFrameInset + kColumnStep * 16;
 constexpr int kControlWidth = 40;
 
 struct RowDecl {
@@ -52,11 +53,12 @@ const std::vector<BlockDecl>& Blocks() {
 
 void DeclarePage(LayoutSet& set, int32_t code, const char* title, int32_t firstBlock) {
   Layout& l = set.New(code);
-  l.Image(kSub1, kHeaderContainer, 10, 4).Text(title, 15, 8, 60, kTitleFont);
+  l.Image(kSub1, kHeaderContainer, kLabelColumnX, 4, kColumnsRight - kLabelColumnX)
+      .Text(title, 15, 8, 60, kTitleFont);
   for (int n = 0; n < 16; ++n) l.OwnText(std::to_string(n + 1), kFirstColumn + kColumnStep * n + 14, 8, 20, kTitleFont);
   for (const BlockDecl& block : Blocks()) {
     if (block.heading) {
-      l.Image(kHeadingBar, kContainer, kLabelColumnX, block.headingY - 4, kPageRight - kLabelColumnX, 20);
+      l.Image(kHeadingBar, kContainer, kLabelColumnX, block.headingY - 4, kColumnsRight - kLabelColumnX, 20);
       l.Text(block.heading, 16, block.headingY, 120, kTitleFont);
     }
     const int height = block.bottom - block.top;

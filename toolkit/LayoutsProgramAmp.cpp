@@ -13,7 +13,7 @@ constexpr int32_t kKeyTrackGraph = 0x12504;
 
 void DeclareAmpModulation(LayoutSet& set) {
   Layout& l = set.New(1065);
-  l.Add(Box{.title = "Keyboard Track", .x = 10, .y = 4, .width = 195, .height = 125, .frame = kSub2});
+  l.Add(Box{.title = "Keyboard Track", .x = 10, .y = 4, .width = 195, .height = 125, .frame = kSub2, .frameWidth = 389});
   l.Image(kBody, kContainer, 206, 24, 193, 125).Image(kBody, kContainer, 10, 150, 389, 74);
   l.Column(10, 28,
            {{"Break Key"},
@@ -28,7 +28,7 @@ void DeclareAmpModulation(LayoutSet& set) {
             {"High-Top", "valuebar", 0x0E06}});
   l.Picture("keytrk", "", kKeyTrackGraph, 13, 154);
 
-  l.Add(Box{.title = "Amp Modulation", .x = 402, .y = 4, .width = 195, .frame = kSub2});
+  l.Add(Box{.title = "Amp Modulation", .x = 402, .y = 4, .width = 195, .frame = kSub2, .frameWidth = 389});
   l.Image(kBody, kContainer, 598, 24, 193, 200);
   l.Column(402, 28,
            {{"Velocity"},

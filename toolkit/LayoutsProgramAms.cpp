@@ -17,7 +17,7 @@ constexpr int32_t kGateHeading = 0x1000000;
 // One mixer over two bodies. The controls of the seven types share positions; the section's
 // hidden flags show those of the current type, with their labels.
 void AddMixer(Layout& l, const char* title, int x, int32_t block) {
-  l.Add(Box{.title = title, .x = x, .y = 4, .width = 195, .frame = kSub2});
+  l.Add(Box{.title = title, .x = x, .y = 4, .width = 195, .frame = kSub2, .frameWidth = 389});
   l.Image(kBody, kContainer, x + 196, 24, 193, 200);
   const int c = x + 80;
   // The heading names the mixer's type; the page renames it.

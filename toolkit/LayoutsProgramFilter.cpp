@@ -16,7 +16,7 @@ constexpr int32_t kKeyTrackGraph = 0x12502;
 
 // One filter over two bodies; filter B's block follows filter A's.
 void AddFilter(Layout& l, const char* title, int x, int32_t block) {
-  l.Add(Box{.title = title, .x = x, .y = 4, .width = 195, .frame = kSub2});
+  l.Add(Box{.title = title, .x = x, .y = 4, .width = 195, .frame = kSub2, .frameWidth = 389});
   l.Image(kBody, kContainer, x + 196, 24, 193, 200);
   l.Column(x, 28,
            {{"Filter"},
@@ -43,7 +43,7 @@ void DeclareFilters(LayoutSet& set) {
 
 void DeclareKeyboardTrack(LayoutSet& set) {
   Layout& l = set.New(1050);
-  l.Add(Box{.title = "Keyboard Track", .x = 10, .y = 4, .width = 195, .height = 73, .frame = kSub2});
+  l.Add(Box{.title = "Keyboard Track", .x = 10, .y = 4, .width = 195, .height = 73, .frame = kSub2, .frameWidth = 389});
   l.Image(kBody, kContainer, 10, 98, 195, 51).Image(kBody, kContainer, 206, 24, 193, 125);
   l.Image(kBody, kContainer, 10, 150, 389, 74);
   l.Column(10, 28,

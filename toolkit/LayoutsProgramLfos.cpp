@@ -15,7 +15,7 @@ constexpr const char* kSub4 = "Container_Horizontal_Sub4";
 
 // The three boxes every LFO page has; the first over two bodies.
 void AddBoxes(Layout& l, const char* title) {
-  l.Add(Box{.title = title, .x = 10, .y = 4, .frame = kSub2});
+  l.Add(Box{.title = title, .x = 10, .y = 4, .frame = kSub2, .frameWidth = 389});
   l.Image(kBody, kContainer, 206, 24, 193, 200);
   l.Add(Box{.title = "Frequency Modulation", .x = 402, .y = 4, .frame = kSub4, .titleWidth = 140});
   l.Add(Box{.title = "Frequency MIDI/Tempo Sync.", .x = 598, .y = 4, .frame = kSub4, .titleWidth = 180});

@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/editor/FrameWatch.h"
 #include "bench/editor/ResidentMemory.h"
 #include "bench/editor/ThreadCpu.h"
 #include "tests/support/FakeHost.h"
@@ -55,6 +56,8 @@ class Host {
     XDestroyImage(image);
     return drawn;
   }
+  // Watches the main page's area (below the main tab strip) until its picture settles.
+  FrameWatch WatchPage() const { return FrameWatch(display_, window_, kPageArea); }
   // The host turns the plug-in on, as hosts do before they open its editor.
   void MainsOn() { host_.Dispatch(effect_, effMainsChanged, 0, 1); }
 
@@ -96,6 +99,10 @@ class Host {
     effect_ = host_.Load(library_->Entry());
     if (!effect_) error_ = "the plug-in was not created";
   }
+  // The main page below the main tab strip, in the editor's (and the host window's) pixels, cut
+  // to the server's 800-pixel-wide screen.
+  static constexpr FrameArea kPageArea{3, 123, 794, 400};
+
   void* Parent() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(window_)); }
 
   XvfbServer server_;
@@ -115,7 +122,10 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 }
 
 // Times an open that builds the editor, its pages with it, and draws its first frame: to the
-// open's return, and to the frame on the server's window.
+// open's return, to the frame on the server's window, and to the full frame: the first picture of
+// the main page's area that stays (read back until it has not changed for a second), so a frame
+// with the page still missing or half drawn does not count. "page pictures" says how many
+// different pictures of that area came on the way (1: the first one read was the full frame).
 void TimeFirstOpen(benchmark::State& state, Host& host) {
   for (auto _ : state) {
     if (host.EditorShown()) return state.SkipWithError("the host window is not black before the open");
@@ -131,10 +141,19 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
     while (!shown && std::chrono::steady_clock::now() - end < std::chrono::seconds(5)) shown = host.EditorShown();
     const auto onWindow = std::chrono::steady_clock::now();
     if (!shown) return state.SkipWithError("the first frame never reached the window");
+    const double addedMb = (ResidentKb() - before) / 1024.0;
+    // The full frame: the first picture of the page's area that stays as it is.
+    FrameWatch page = host.WatchPage();
+    if (!page.WatchUntilSettled(std::chrono::seconds(1), std::chrono::seconds(10)))
+      return state.SkipWithError("the page never settled");
+    if (const char* dump = std::getenv("PLIMB2_BENCH_FRAME_DUMP"); dump && *dump) page.Dump(dump);
     state.SetIterationTime(Milliseconds(onWindow - start) / 1000.0);
-    state.counters["added MB"] = (ResidentKb() - before) / 1024.0;
+    state.counters["added MB"] = addedMb;
+    state.counters["added MB at rest"] = (ResidentKb() - before) / 1024.0;
     state.counters["open returns ms"] = Milliseconds(end - start);
     state.counters["first frame ms"] = Milliseconds(onWindow - start);
+    state.counters["full frame ms"] = Milliseconds(page.SettledAt() - start);
+    state.counters["page pictures"] = static_cast<double>(page.Changes());
     // The open's CPU, its own thread's and every thread's (the skin's decoding worker included).
     state.counters["open CPU ms"] = cpuAfter - cpuBefore;
     state.counters["message thread CPU ms"] = messageAfter - messageBefore;

@@ -5,8 +5,14 @@
 // The progress dialog is the plug-in's, on a headless window (its modal loop runs as in the
 // plug-in; nothing is painted). The argument is the scale of the link's fixed pauses: 1 as the plug-in runs (the warm-up's
 // pauses count as link time), 0 without them (the transfer alone).
+//
+// Besides the whole process's figures it reports each of the link's threads (CPU time in ms and
+// context switches) and the machine's load average. Under `taskset -c N` the simulator is moved
+// to the other cores, so that only this process runs on N; bench/synth/compare-link-cpu runs two
+// builds in turn that way.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -16,11 +22,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/synth/ThreadUsage.h"
 #include "link/LinkPause.h"
 #include "link/RemoteMIDIImpl.h"
 #include "link/synth/RemoteSynthImpl.h"
@@ -56,6 +64,7 @@ class SimProcess {
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     stdin_ = in[1];
+    if (pid_ > 0) KeepOffOurCores();
   }
   ~SimProcess() {
     if (stdin_ >= 0) close(stdin_);  // end of input ends it
@@ -71,6 +80,17 @@ class SimProcess {
   }
 
  private:
+  // When this process is held to some cores, the simulator runs on the others.
+  void KeepOffOurCores() {
+    cpu_set_t ours, others;
+    CPU_ZERO(&others);
+    if (sched_getaffinity(0, sizeof ours, &ours) != 0) return;
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    for (int c = 0; c < online && c < CPU_SETSIZE; ++c)
+      if (!CPU_ISSET(c, &ours)) CPU_SET(c, &others);
+    if (CPU_COUNT(&others) > 0) sched_setaffinity(pid_, sizeof others, &others);
+  }
+
   pid_t pid_ = -1;
   int stdin_ = -1;
 };
@@ -113,7 +133,8 @@ void BM_ConnectAndSyncAtCableRate(benchmark::State& state) {
     if (!WaitForEndpoints(backend)) return state.SkipWithError("the simulator published no endpoints");
     plimb2::RunLoop loop;
     plimb2::RunLoop::SetMainForTesting(&loop);
-    double cpu = 0, system = 0, wall = 0, switches = 0;
+    double cpu = 0, system = 0, wall = 0, switches = 0, load = 0;
+    std::map<std::string, benchusage::ThreadUsage> threads;
     for (auto _ : state) {
       Q52730::CRemoteMIDIImpl::Setup link;
       link.backend = &backend;
@@ -127,11 +148,17 @@ void BM_ConnectAndSyncAtCableRate(benchmark::State& state) {
       Q52730::CRemoteSynthImpl::Setup options;
       options.link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(link));
       Q52730::CRemoteSynthImpl model(std::move(options));
+      const auto threadsBefore = benchusage::ThreadsByName();
       const Usage before = ProcessUsage();
       const auto start = std::chrono::steady_clock::now();
       const bool connected = model.Connect(false, true);
       const auto end = std::chrono::steady_clock::now();
       const Usage after = ProcessUsage();
+      for (const auto& [name, u] : benchusage::Spent(threadsBefore, benchusage::ThreadsByName())) {
+        threads[name].cpuMs += u.cpuMs;
+        threads[name].switches += u.switches;
+      }
+      load += benchusage::LoadAverage();
       if (!connected || !model.IsConnected()) {
         plimb2::RunLoop::SetMainForTesting(nullptr);
         return state.SkipWithError("connect failed");
@@ -150,6 +177,16 @@ void BM_ConnectAndSyncAtCableRate(benchmark::State& state) {
     state.counters["link x cpu"] = cpu > 0 ? wall / cpu : 0.0;
     state.counters["kernel % of cpu"] = cpu > 0 ? 100.0 * system / cpu : 0.0;
     state.counters["switches"] = switches / static_cast<double>(state.iterations());
+    state.counters["load"] = load / static_cast<double>(state.iterations());
+    // The link's threads by name; the main thread under "main"; what threads that ended before
+    // the measure's end spent is in "cpu s" only.
+    const double n = static_cast<double>(state.iterations());
+    for (const auto& [name, u] : threads) {
+      const std::string key = name.rfind("plimb2-", 0) == 0 ? name.substr(7) : "main";
+      if (u.cpuMs < 0.05 && u.switches < 1) continue;
+      state.counters[key + " ms"] = u.cpuMs / n;
+      state.counters[key + " sw"] = u.switches / n;
+    }
   }
   std::error_code ec;
   fs::remove_all(dir, ec);

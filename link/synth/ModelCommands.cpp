@@ -340,6 +340,7 @@ bool CRemoteSynthImpl::ReceiveSounds(int32_t mode, int32_t bank, int32_t index, 
         RestoreSongs(kept);
         return fail();
       }
+      SongsReceived();
       linkpause::Sleep(100);
     }
     if (flags & kFlagCurrent) {

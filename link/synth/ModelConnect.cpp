@@ -100,6 +100,8 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
   standalone_ = standalone;
   if (!autoLoaded_ && !IsTransferring()) {
     ResetImage();
+    // The host's preset stays, also when no instrument answers.
+    if (!connectPreset_.empty()) LoadChunkNow(connectPreset_.data(), connectPreset_.size(), true);
     ProgramListsChanged();
     CombinationListsChanged();
   }

@@ -52,8 +52,11 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
   const auto want = [&](ImageSlice slice) { return !only || (*only)[static_cast<size_t>(slice)]; };
   const bool opened = link_->Open();
   LinkStatus s = linkstatus::kDone;
+  // The category lists are rebuilt once, after the last bank.
+  HoldSoundLists();
   const auto end = [&] {
     ApplyReceived();
+    ReleaseSoundLists();
     if (opened) link_->Close();
     return s;
   };
@@ -133,6 +136,7 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
         index = kStageSeq;
         return end();
       }
+      SongsReceived();
       Wait(100);
     }
     if ((index == kStageCurrentSong || index == 0) && (index = 0, want(kSliceCurrentMulti))) {

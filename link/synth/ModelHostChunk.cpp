@@ -9,7 +9,9 @@
 #include "files/ChunkBuffer.h"
 #include "files/ChunkOrigins.h"
 #include "files/DataFileService.h"
+#include "files/ChunkWrapping.h"
 #include "files/DataFileTypes.h"
+#include "link/synth/ChunkScratch.h"
 #include "link/synth/RemoteSynthImpl.h"
 #include "model/Sound.h"
 
@@ -46,6 +48,16 @@ bool IsImageType(int32_t fileType) {
 
 bool IsPcgType(int32_t fileType) { return fileType == datafile::kPcg || fileType == datafile::kPcgEarlierModel; }
 
+bool IsPresetType(int32_t fileType) { return fileType != datafile::kSelectedParts && IsChunkType(fileType); }
+
+// The native type of a chunk that was checked when it was given.
+int32_t TypeOfChunk(const std::vector<uint8_t>& chunk) {
+  CSpanInBuffer buffer(chunk.data(), chunk.size());
+  std::istream in(&buffer);
+  int32_t type = 0;
+  return ProbeDataStream(in, &type, nullptr) ? type : 0;
+}
+
 // The sound mode folded to the link mode (0, 2, 4, 8).
 int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode == 4 ? 4 : 8; }
 
@@ -71,6 +83,11 @@ bool CRemoteSynthImpl::KeepsOurs(ImageSlice slice) const {
 }
 
 void CRemoteSynthImpl::MarkLoaded(const CLoadedData& loaded) {
+  MarkLoadedIn(origins_, loaded);
+  if (loaded.regions && loaded.origin != LoadOrigin::kChunk) ++arrivals_;
+}
+
+void CRemoteSynthImpl::MarkLoadedIn(CImageOrigins& origins, const CLoadedData& loaded) const {
   if (!loaded.regions) return;
   const SliceOrigin origin = loaded.origin == LoadOrigin::kChunk ? SliceOrigin::kChunk : SliceOrigin::kFile;
   for (const CImageRegion& region : *loaded.regions)
@@ -78,9 +95,8 @@ void CRemoteSynthImpl::MarkLoaded(const CLoadedData& loaded) {
       const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
       if (region.offset < r.offset + r.size && r.offset < region.offset + region.size &&
           !KeepsOurs(static_cast<ImageSlice>(s)))
-        origins_.Set(static_cast<ImageSlice>(s), origin);
+        origins.Set(static_cast<ImageSlice>(s), origin);
     }
-  if (loaded.origin != LoadOrigin::kChunk) ++arrivals_;
 }
 
 // Queued even on the main thread: the host's call that loads a chunk returns before it is sent.
@@ -91,12 +107,15 @@ void CRemoteSynthImpl::PostLater(uint32_t event) {
 // ---- saving ----
 
 bool CRemoteSynthImpl::WriteHeldChunk(std::ostream& stream, int32_t fileType) {
-  if (fileType != datafile::kSelectedParts) return false;
-  // A chunk that waits for the running stage list is the project's state.
-  if (!waitingBank_.empty()) {
-    stream.write(reinterpret_cast<const char*>(waitingBank_.data()), static_cast<std::streamsize>(waitingBank_.size()));
+  // A chunk that waits alone is the project's state as the host gave it.
+  const Bytes* waiting = nullptr;
+  if (waitingPreset_.empty() && !waitingBank_.empty() && fileType == datafile::kSelectedParts) waiting = &waitingBank_;
+  if (waitingBank_.empty() && !waitingPreset_.empty() && IsPresetType(fileType)) waiting = &waitingPreset_;
+  if (waiting && !songsAwaited_) {
+    stream.write(reinterpret_cast<const char*>(waiting->data()), static_cast<std::streamsize>(waiting->size()));
     return true;
   }
+  if (fileType != datafile::kSelectedParts || HasWaitingChunk()) return false;
   if (heldChunk_.empty()) return false;
   if (arrivals_ != heldArrivals_ || ImageHash() != heldHash_) {
     heldChunk_.clear();
@@ -110,6 +129,7 @@ bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int3
   ApplyReceived();
   // Nothing came in since the host gave its chunk: the host gets its own bytes back.
   if (WriteHeldChunk(stream, fileType)) return stream.good();
+  if (IsChunkType(fileType) && (HasWaitingChunk() || songsAwaited_)) return SaveOverScratch(stream, fileType, bank);
   if (!datafile::SaveModel(*dataFiles_, stream, fileType, bank)) return false;
   if (!IsChunkType(fileType)) return true;
   std::vector<uint8_t> record;
@@ -117,6 +137,20 @@ bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int3
   datafile::AppendOrigins(record, origins.data(), origins.size());
   stream.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
   return stream.good();
+}
+
+// What the waiting chunks will leave once they load, in the order given, over the songs as they
+// were before a receive that has not ended.
+bool CRemoteSynthImpl::SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank) {
+  CChunkScratch scratch(*this);
+  if (songsAwaited_) scratch.PutBackSongs(*songsAwaited_);
+  if (presetBeforeBank_ && !waitingPreset_.empty()) scratch.Load(waitingPreset_);
+  if (!waitingBank_.empty()) scratch.Load(waitingBank_);
+  if (!presetBeforeBank_ && !waitingPreset_.empty()) scratch.Load(waitingPreset_);
+  // A preset is the current sound of the mode the bank leaves.
+  if (IsPresetType(fileType) && !waitingBank_.empty())
+    fileType = datafile::PresetChunkType(scratch.GetImage()[img::kModeByteOffset]);
+  return scratch.Save(stream, fileType, bank);
 }
 
 // ---- loading ----
@@ -132,7 +166,15 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bytes.size() < 5) return true;
   const bool running = StageListRunning();
-  if (!running && !HasWaitingChunk()) return LoadChunkNow(data, bytes.size(), skipTransmit);
+  // A preset given to a connected instance sends its sound, which is done after the host's call:
+  // it waits as one given during a stage list does.
+  if (!running && !HasWaitingChunk() && !(skipTransmit && IsConnected())) {
+    if (!LoadChunkNow(data, bytes.size(), skipTransmit)) return false;
+    // Not connected: the connect's sync would take the instrument's sound over the preset's, so
+    // it loads (and goes out) again once the sync has ended.
+    if (skipTransmit) connectPreset_.assign(data, data + bytes.size());
+    return true;
+  }
   // A stage list runs (the connect's sync, a transmission), or its end has queued the load of a
   // chunk that waited for it, which would load over one loaded now: the chunk is checked now,
   // kept, and loaded once the list has ended. A newer chunk of the same kind replaces the
@@ -166,23 +208,28 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   return true;
 }
 
-// The follow-ups of ApplyLoaded that choose the mode and the current sound, on the scratch image.
-std::shared_ptr<const CRemoteSynthImpl::WaitingNames> CRemoteSynthImpl::NamesOfChunk(uint8_t* scratch,
-                                                                                     int32_t fileType) {
-  if (!IsImageType(fileType)) return nullptr;
+uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType) {
   for (int32_t s = 0; s < kSliceCount; ++s)
     if (KeepsOurs(static_cast<ImageSlice>(s))) {
       const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
-      std::memcpy(scratch + r.offset, image_.get() + r.offset, static_cast<size_t>(r.size));
+      std::memcpy(loaded + r.offset, ours + r.offset, static_cast<size_t>(r.size));
     }
-  uint8_t mode = scratch[img::kModeByteOffset];
+  uint8_t& mode = loaded[img::kModeByteOffset];
   if (IsPcgType(fileType) && GetMode() == 8)
     mode = 8;
   else if (mode > 4 && mode != 8)
     mode = 0;
-  uint8_t* programRecord = scratch + img::CurrentSoundRecordOffset(0);
+  uint8_t* programRecord = loaded + img::CurrentSoundRecordOffset(0);
   if (programRecord[0] > 20) programRecord[0] = 0;
-  if (IsPcgType(fileType)) TakeCurrentSounds(scratch);
+  if (IsPcgType(fileType)) TakeCurrentSounds(loaded);
+  return mode;
+}
+
+// The follow-ups of ApplyLoaded that choose the mode and the current sound, on the scratch image.
+std::shared_ptr<const CRemoteSynthImpl::WaitingNames> CRemoteSynthImpl::NamesOfChunk(uint8_t* scratch,
+                                                                                     int32_t fileType) {
+  if (!IsImageType(fileType)) return nullptr;
+  const uint8_t mode = SettleLoadedImage(scratch, image_.get(), fileType);
 
   const uint8_t* records = scratch + img::kCurrentSoundRecordsOffset;
   CBankListImpl list;
@@ -233,15 +280,16 @@ bool CRemoteSynthImpl::GetWaitingSoundName(int32_t index, std::string& name, boo
   return true;
 }
 
-bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit) {
+bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit, bool send) {
   std::vector<uint8_t> origins;
   if (!datafile::ReadChunkTail(data, size, origins)) return false;
   loadingOrigins_ = origins.empty() ? nullptr : &origins;
-  // Into the image at once, never sent from here: a bank chunk goes out after the host's call.
-  const bool loaded = datafile::LoadModel(*dataFiles_, data, size, 0, LoadOrigin::kChunk, true);
+  // Into the image at once; a bank chunk goes out after the host's call.
+  const bool loaded = datafile::LoadModel(*dataFiles_, data, size, 0, LoadOrigin::kChunk, !send);
   loadingOrigins_ = nullptr;
   if (!loaded) return false;
   if (skipTransmit) return true;
+  connectPreset_.clear();  // the bank's sound is the later one
   heldChunk_.assign(data, data + size);
   heldHash_ = ImageHash();
   heldArrivals_ = arrivals_;
@@ -257,11 +305,31 @@ void CRemoteSynthImpl::LoadWaitingChunks() {
   preset.swap(waitingPreset_);
   const bool presetFirst = presetBeforeBank_;
   presetBeforeBank_ = false;
-  // What the host gave last is what stays: a bank given after a preset loads over it.
+  // What the host gave last is what stays: a bank given after a preset loads over it, and its
+  // transmission carries the sound.
   if (presetFirst && !preset.empty()) LoadChunkNow(preset.data(), preset.size(), true);
   if (!bank.empty()) LoadChunkNow(bank.data(), bank.size(), false);
   SetWaitingNames(nullptr);  // the image holds what the chunk left
-  if (!presetFirst && !preset.empty()) LoadChunkNow(preset.data(), preset.size(), true);
+  if (!presetFirst && !preset.empty()) LoadWaitingPreset(std::move(preset));
+}
+
+// A preset of a current program or combination on a connected instance goes out, then loads; a
+// bank's transmission still to come carries it instead. Not connected, it loads and is kept for
+// the next connect.
+void CRemoteSynthImpl::LoadWaitingPreset(Bytes preset) {
+  const int32_t type = TypeOfChunk(preset);
+  const bool sent = type == datafile::kProgram || type == datafile::kCombination;
+  if (!IsConnected() || warmUp_.load(std::memory_order_acquire) || IsTransferring() || !sent) {
+    LoadChunkNow(preset.data(), preset.size(), true);
+    if (!IsConnected()) connectPreset_ = std::move(preset);
+    return;
+  }
+  for (;;) {
+    if (LoadChunkNow(preset.data(), preset.size(), true, true)) return;
+    if (link_->IsCancelled() || ApplicationBox(kRetryText, kOkCancel) != kOk) break;
+  }
+  // Refused: the image keeps what the host gave.
+  LoadChunkNow(preset.data(), preset.size(), true);
 }
 
 void CRemoteSynthImpl::AfterStageList() {
@@ -272,6 +340,15 @@ void CRemoteSynthImpl::AfterStageList() {
   if (mode >= 0) {
     if (IsConnected()) link_->SendModeChange(mode);
     if (mode != GetMode()) ApplyModeChanged(mode);
+  }
+  // A preset given before the connect loads again over what the sync received, unless the host
+  // has given a newer one meanwhile.
+  if (!connectPreset_.empty() && IsConnected()) {
+    if (waitingPreset_.empty()) {
+      waitingPreset_.swap(connectPreset_);
+      presetBeforeBank_ = !waitingBank_.empty();
+    }
+    connectPreset_.clear();
   }
   if (HasWaitingChunk()) PostLater(kWaitingChunkEvent);
   if (IsTransferring() && IsConnected()) PostLater(kTransmitChunkEvent);

@@ -1,6 +1,7 @@
 // The song records as they were before a receive: a receive marks its songs empty before it asks
 // (a song the instrument does not have answers with no multi), so one that fails, is refused or
-// is cancelled would leave them empty, or half replaced. Main thread.
+// is cancelled would leave them empty, or half replaced; a host chunk saved meanwhile stores the
+// kept ones. Main thread.
 #include <cstring>
 
 #include "link/synth/RemoteSynthImpl.h"
@@ -21,10 +22,12 @@ CRemoteSynthImpl::KeptSongs CRemoteSynthImpl::KeepSongs(int32_t index) {
   const uint8_t* from = image_.get() + offset;
   kept.records.assign(from, from + static_cast<size_t>(count) * img::kMultiRecordSize);
   kept.origin = origins_.Get(kSliceMultiBank);
+  songsAwaited_ = kept;
   return kept;
 }
 
 void CRemoteSynthImpl::RestoreSongs(const KeptSongs& kept) {
+  songsAwaited_.reset();
   if (kept.records.empty()) return;
   const int32_t first = kept.index < 0 ? 0 : kept.index;
   uint8_t* to = image_.get() + img::MultiRecordOffset(first);

@@ -208,13 +208,23 @@ LinkStatus CRemoteSynthImpl::OnCurrentMulti(const uint8_t* data, uint32_t length
 // ---- banks ----
 
 void CRemoteSynthImpl::ProgramListsChanged() {
+  programListsStale_ = soundListHolds_ > 0;
+  if (programListsStale_) return;
   FindFirstSoundOfEachCategory(firstPrograms_.data(), &programs_, 2);
   RebuildCategoryLists(programCategories_, &programs_, 2);
 }
 
 void CRemoteSynthImpl::CombinationListsChanged() {
+  combiListsStale_ = soundListHolds_ > 0;
+  if (combiListsStale_) return;
   FindFirstSoundOfEachCategory(firstCombis_.data(), &combinations_, 0);
   RebuildCategoryLists(combiCategories_, &combinations_, 0);
+}
+
+void CRemoteSynthImpl::ReleaseSoundLists() {
+  if (soundListHolds_ == 0 || --soundListHolds_ > 0) return;
+  if (programListsStale_) ProgramListsChanged();
+  if (combiListsStale_) CombinationListsChanged();
 }
 
 LinkStatus CRemoteSynthImpl::OnPrograms(int32_t bank, int32_t number, const uint8_t* data, uint32_t length) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,8 +188,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
     std::vector<uint8_t> records;
     SliceOrigin origin = SliceOrigin::kInitial;
   };
+  // KeepSongs also keeps them for a host chunk saved while the receive runs, until RestoreSongs
+  // or, once the receive has succeeded, SongsReceived.
   KeptSongs KeepSongs(int32_t index);
   void RestoreSongs(const KeptSongs& kept);
+  void SongsReceived() { songsAwaited_.reset(); }
   bool IsPreviewActive() const { return previewKind_.load(std::memory_order_acquire) != 0; }
   // Previews: 1 and 2 the current sound, 3 the selected drum kit, 4 the selected arpeggio pattern
   // (3 and 4 in global mode only). EndPreview keeps what was tried or sends the saved data back.
@@ -398,6 +402,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
 
  private:
   friend struct CModelSections;
+  friend class CChunkScratch;
   // A library file's current program and combination, taken from the sounds its records name.
   void TakeCurrentSounds(uint8_t* scratch);
   using Bytes = std::vector<uint8_t>;
@@ -480,9 +485,18 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The host chunk (ModelHostChunk.cpp).
   void AfterStageList();
   void PostLater(uint32_t event);
-  bool LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit);
+  // send: a preset's sound goes to the instrument first (connected); the image is unchanged when
+  // that fails.
+  bool LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit, bool send = false);
   void LoadWaitingChunks();
+  void LoadWaitingPreset(Bytes preset);
   bool WriteHeldChunk(std::ostream& stream, int32_t fileType);
+  // A chunk saved while chunks wait or songs are received: the state they will leave, built on a
+  // copy of the image.
+  bool SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank);
+  // The follow-ups of a loaded image's bytes (in loaded): what never held sounds back from ours,
+  // the mode byte and the program record made valid. The sound mode they leave.
+  uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType);
   // The names a checked bank chunk (its image in scratch) leaves in the current bank of the mode
   // it leaves current; null when they are not known.
   struct WaitingNames {
@@ -496,6 +510,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The slices a load marks: what it wrote, apart from what the chunk says never held sounds.
   bool KeepsOurs(ImageSlice slice) const;
   void MarkLoaded(const CLoadedData& loaded);
+  void MarkLoadedIn(CImageOrigins& origins, const CLoadedData& loaded) const;
   int32_t ApplicationBox(const char* text, int type);
   // The question after the instrument told of changed expansion banks (ModelExBankQuestion.cpp):
   // asked from the outermost loop, never under a link operation's window; OK runs ExPcmCheck.
@@ -522,6 +537,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void PublishExBankCounts();
   void ProgramListsChanged();
   void CombinationListsChanged();
+  // While held (a data sync runs), a bank that arrives marks its lists stale; the last release
+  // rebuilds them once. Main thread.
+  void HoldSoundLists() { ++soundListHolds_; }
+  void ReleaseSoundLists();
   void ResetBankSelects(int32_t mode);
   // Mirrors that other threads read.
   void SetModeByte(int32_t mode);
@@ -576,6 +595,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::atomic<bool> connectCancel_{false};
   CXEvent cancelWake_;
   std::atomic<int32_t> busy_{0};
+  int32_t soundListHolds_ = 0;
+  bool programListsStale_ = false;
+  bool combiListsStale_ = false;
   std::atomic<uint8_t> soundMode_{2};
   std::atomic<uint8_t> linkMode_{2};
   std::atomic<uint8_t> modeMirror_{2};
@@ -608,6 +630,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   uint64_t heldArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
   bool presetBeforeBank_ = false;  // the waiting preset was given before the waiting bank
+  Bytes connectPreset_;  // a preset loaded while not connected: loaded again after the connect's sync
+  std::optional<KeptSongs> songsAwaited_;  // the songs a running receive blanked, as they were
   std::mutex waitingNamesLock_;                     // waitingNames_
   std::shared_ptr<const WaitingNames> waitingNames_;  // those of waitingBank_
   std::atomic<int32_t> stageLists_{0};  // connect, a chunk's transmission

@@ -66,6 +66,10 @@ constexpr int kKitSelectorStyle = 11;     // "SoundSelector_LCD_154X13"
 constexpr int kSampleSelectorStyle = 13;  // "SoundSelector_LCD_188X13"
 constexpr int kBankDropdownStyle = 7;     // "DropdownList_65X13"
 constexpr int32_t kGlobalMode = 6;
+constexpr int32_t kDrumKitMode = 9;
+
+// The modes in which the link puts drum kit messages on the wire.
+bool LinkSendsDrumKits(int32_t mode) { return mode == kGlobalMode || mode == kDrumKitMode; }
 
 constexpr int32_t kMenu[] = {1067, 1068, 1069, 1070, 1071, 1072, kPageMenuSeparatorId, 1008, 1009,
                              kPageMenuSeparatorId, 1010, 1011, kPageMenuSeparatorId, 1012, 1013, 1047, 1048};
@@ -123,7 +127,9 @@ bool GlobalDrumKitLayer::Attach() {
   BuildKitGroups();
   SelectKey(0);
   CreateSubTabs();
-  if (Q52730::IRemoteSynth* model = GetModel()) sinkAdded_ = model->AddMIDISink(this);
+  Q52730::IRemoteSynth* model = GetModel();
+  builtAndTold_ = model && LinkSendsDrumKits(model->GetMode());
+  if (model) sinkAdded_ = model->AddMIDISink(this);
   return GlobalPageLayerBase::Attach();
 }
 
@@ -272,7 +278,13 @@ bool GlobalDrumKitLayer::Show(bool now) {
     kits->SetValueEx((c << 8) + kKitParam, *kit, kSetNotify, 0);
     kits->Select(*kit, c);
   }
-  if (kits) kits->SetValueEx((c << 8) + kKeyParam, c, kSetNotify, 0);
+  // The key goes to the instrument each time the page comes into view (the link sends it in the
+  // global and drum kit modes only): a selection made while the page was built in another mode,
+  // or the fixed message sent on leaving, left the instrument on another key. Not twice when
+  // the page's build has just told it.
+  const bool tell = !shown_ && !(builtAndTold_ && CurrentKit() == 0 && c == 0);
+  if (kits) kits->SetValueEx((c << 8) + kKeyParam, c, kSetNotify | (tell ? kSetSend : 0u), 0);
+  builtAndTold_ = false;
   shown_ = true;
   return result;
 }
@@ -333,6 +345,7 @@ void GlobalDrumKitLayer::OnControlTextEntered(CGsvControl* control, const void* 
 
 void GlobalDrumKitLayer::OnSynthEvent3(void* model, int32_t mode) {
   GlobalPageLayerBase::OnSynthEvent3(model, mode);
+  builtAndTold_ = false;
   if (IsVisible() && mode == kGlobalMode) QueueKeySelect(GetCurrentKey());
 }
 

@@ -87,6 +87,8 @@ class GlobalDrumKitLayer : public GlobalPageLayerBase, public IMIDIReceiver, pub
   int32_t pendingKit_ = 0;
   int32_t followedKit_ = -1;
   bool shown_ = false;
+  // Built in a mode whose link sent the build's selection (kit 0, key 0), and not shown since.
+  bool builtAndTold_ = false;
   bool sinkAdded_ = false;
   std::array<CTabPageLayer*, 3> subPages_{};
 };

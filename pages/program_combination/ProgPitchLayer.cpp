@@ -31,6 +31,14 @@ bool ProgPitchLayer::Detach() {
   return ProgEditLayer::Detach();
 }
 
+void ProgPitchLayer::UpdateControlStates() {
+  const int kind = progpitch::SelectorKindFor(GetOscillatorMode());
+  for (int o = 0; o < 2; ++o)
+    for (int k = 0; k < 4; ++k)
+      if (auto* selector = dynamic_cast<XESoundSelector*>(FindControl(progpitch::SlotMultisampleId(o, k), 0)))
+        selector->SetSelectorKind(kind);
+}
+
 void ProgPitchLayer::BuildMultisamples() {
   progboxes::Builder b(*this);
   const int kind = progpitch::SelectorKindFor(GetOscillatorMode());

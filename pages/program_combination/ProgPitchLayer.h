@@ -17,7 +17,8 @@ inline constexpr int32_t kEnvelopeGraphId = 0x10000;
 inline int32_t SlotSwitchId(int o, int k) { return 0x0300 + 6 * k + kOsc2 * o; }
 inline int32_t SlotBankId(int o, int k) { return SlotSwitchId(o, k) + 1; }
 inline int32_t SlotMultisampleId(int o, int k) { return SlotSwitchId(o, k) + 2; }
-// The multisample selectors' browser: the drum kits for a drum program, else the multisamples.
+// The multisample selectors' browser: the drum kits for a drum program, else the multisamples;
+// it follows the oscillator mode while the page is built.
 inline constexpr int kMultisampleSelector = 3;
 inline constexpr int kDrumKitSelector = 0;
 int SelectorKindFor(int32_t oscillatorMode);
@@ -30,6 +31,8 @@ class ProgPitchLayer : public ProgEditLayer {
 
   bool Attach() override;
   bool Detach() override;
+  // The multisample selectors open the browser of the oscillator mode they find now.
+  void UpdateControlStates() override;
   CXBCtrlEnvelopeGraph* GetEnvelopeGraph() const { return envelope_; }
 
  protected:

@@ -13,9 +13,10 @@ namespace plimb2::midi {
 // kMaxHoldMs, well below the link's shortest time-out of silence.
 class ReadBatcher {
  public:
-  static constexpr int64_t kMaxHoldMs = 40;
+  static constexpr int64_t kMaxHoldMs = 80;
   static constexpr int64_t kMinHoldMs = 4;  // shorter holds save nothing
-  static constexpr uint64_t kMaxHeldBytes = 32768;
+  // Well within what a socket's send buffer holds of the peer's datagrams of 1 KiB.
+  static constexpr uint64_t kMaxHeldBytes = 65536;
 
   // After a read at nowMs (monotonic) that delivered bytes, with toCome bytes of the open
   // message still on their way (0: none open, or its length unknown): the milliseconds to wait

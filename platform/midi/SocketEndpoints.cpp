@@ -1,6 +1,7 @@
 #include "platform/midi/SocketEndpoints.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -87,6 +88,7 @@ class SocketInput final : public IInputConnection, private IXThreadProc {
 
  private:
   void* ThreadProc() override {
+    pthread_setname_np(pthread_self(), "plimb2-midi-in");
     DatagramBatch batch;
     ReadBatcher batcher;
     std::vector<Packet> packets;

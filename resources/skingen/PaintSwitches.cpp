@@ -153,7 +153,8 @@ void PaintSlide(Frame& f) {
   int positions = f.entry.frames;
   int max = positions - 1;
   if (horizontal) {
-    // Band j from the left holds position max - j.
+    // Band j from the left holds position max - j, which the pages write as value j: the labels
+    // name the values in order.
     double bw = f.w / positions;
     Fill(cr, f.Bounds(), kLightEdge, 3);
     Fill(cr, f.Bounds().Inset(1), Rgb(0x8C949E), 2);
@@ -163,12 +164,12 @@ void PaintSlide(Frame& f) {
       bool on = p == f.index;
       if (on) LightFace(cr, band, 2, true, pal::kAccent);
       TextStyle style{FontFace::Bold, 8, on ? pal::kInk : Rgb(0x2A2F36)};
-      f.text.DrawInBox(cr, band.x, band.y, band.w, band.h, p < static_cast<int>(labels.size()) ? labels[p] : "", style);
+      f.text.DrawInBox(cr, band.x, band.y, band.w, band.h, j < static_cast<int>(labels.size()) ? labels[j] : "", style);
     }
     return;
   }
   // Vertical: a slot on the left, the knob in band j from the top for position max - j, and the
-  // position names beside it.
+  // name of value j (what the pages write for that position) beside it.
   double bh = f.h / positions;
   Box slot{6, bh / 2 - 1, 6, f.h - bh + 2};
   Fill(cr, slot, Rgb(0x30353D), 3);
@@ -178,7 +179,7 @@ void PaintSlide(Frame& f) {
     double cy = j * bh + bh / 2;
     HLine(cr, 14, 18, std::floor(cy), kLightEdge);
     TextStyle style{on ? FontFace::Bold : FontFace::Regular, 9, on ? pal::kInk : pal::kInkDim};
-    f.text.DrawInBox(cr, 21, j * bh, f.w - 21, bh, p < static_cast<int>(labels.size()) ? labels[p] : "", style,
+    f.text.DrawInBox(cr, 21, j * bh, f.w - 21, bh, j < static_cast<int>(labels.size()) ? labels[j] : "", style,
                      Align::Left);
     if (on) {
       Box knob{2, cy - 6, 14, 12};

@@ -111,9 +111,9 @@ class FrameTogether : public editortest::EditorOnSimulator {
 
 // ---- what the synth events show ----
 
-TEST_F(FrameTogether, TheFirstTickShowsTheStripAndTheSoundOfTheInstrumentsMode) {
+TEST_F(FrameTogether, TheOpenShowsTheStripAndTheSoundOfTheInstrumentsMode) {
   ASSERT_EQ(Model().GetMode(), 2);
-  for (int i = 0; i < 5; ++i) EXPECT_FALSE(root->GetMainTab(i)->IsVisible()) << i;
+  ExpectStrip(2);  // before any tick
   Tick();
   ExpectStrip(2);
   Q52730::ISection* play = Model().GetSoundSection(2);

@@ -19,6 +19,7 @@
 #include "controls/graphs/Q87ZoneSlopeBar.h"
 #include "tests/graphs/GraphSupport.h"
 #include "tests/toolkit/PngWriter.h"
+#include "toolkit/GsvSwitches.h"
 #include "toolkit/GsvWindowLayer.h"
 
 namespace {
@@ -188,6 +189,26 @@ const Scene kScenes[] = {
        }
        a->SetPattern(d, false);
        return a;
+     }},
+    // The slide switches at the position the pages show for value 0 ("Single", "A"): the knob at
+    // the top (left) band, the name beside it the value's.
+    {"oscillator_mode_switch", 84, 74,
+     [](CGsvBmp*) -> CGsvControl* {
+       auto* s = Keep(new CGsvCtrlSlideSwitch);
+       CGsvSlideSwitchParams p;
+       p.x = 6, p.y = 4, p.strip = Skin::Image("Switch_OscillatorMode"), p.positions = 3;
+       s->Create(&p, 1, 0);
+       s->SetValue(2, false);
+       return s;
+     }},
+    {"ab_switch", 52, 21,
+     [](CGsvBmp*) -> CGsvControl* {
+       auto* s = Keep(new CGsvCtrlHorizontalSlideSwitch);
+       CGsvSlideSwitchParams p;
+       p.x = 6, p.y = 4, p.strip = Skin::Image("Switch_AB"), p.positions = 2;
+       s->Create(&p, 1, 0);
+       s->SetValue(1, false);
+       return s;
      }},
 };
 

@@ -16,7 +16,9 @@
 #include "editor/PageMaker.h"
 #include "editor/PageMenuCommands.h"
 #include "link/SysExMessages.h"
+#include "pages/global_browsers/GlobalDrumKitLayer.h"
 #include "tests/host/HostWalkFixture.h"
+#include "tests/host/HostWalkShowSends.h"
 #include "toolkit/GsvList.h"
 #include "toolkit/GsvMessageBox.h"
 
@@ -140,6 +142,13 @@ std::vector<synthtest::Bytes> Edits(const std::vector<synthtest::Bytes>& sent) {
   return out;
 }
 
+std::string Hex(const synthtest::Bytes& m) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (uint8_t b : m) out += std::string(out.empty() ? "" : " ") + digits[b >> 4] + digits[b & 15];
+  return out;
+}
+
 std::string Decimal(const std::vector<synthtest::Bytes>& messages) {
   std::string out;
   for (const synthtest::Bytes& m : messages) {
@@ -161,10 +170,38 @@ TEST(HostWalkEdits, ARepeatedParameterChangeIsFoundAndOthersAreNot) {
   EXPECT_EQ(Edits({mode, request, a, kit, volume, program, bank}), (std::vector<synthtest::Bytes>{a, kit, program, bank}));
 }
 
+// Showing the drum kit page may send its key selection, and nothing else; no other page may
+// send anything.
+TEST(HostWalkEdits, OnlyTheDrumKitPagesKeySelectionIsAllowedOnShow) {
+  GlobalDrumKitLayer drumKits(nullptr);
+  CTabPageLayer other(nullptr, std::string());
+  const hostwalk::ShowSend* entry = hostwalk::ShowSendOf(&drumKits);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(hostwalk::ShowSendOf(&other), nullptr);
+  const struct {
+    synthtest::Bytes message;
+    bool allowed;
+  } cases[] = {
+      {sysex::BuildDrumKitParameter(0, 0, 0, 0x01, 0), true},
+      {sysex::BuildDrumKitParameter(0, 40, 45, 0x01, 40), true},
+      {sysex::BuildDrumKitParameter(0, 40, 3, 0x01, 41), false},  // not the key's own selection
+      {sysex::BuildDrumKitParameter(0, 40, 3, 0x03, 40), false},  // an edit of the key
+      {sysex::BuildDrumKitParameter(0, 0x3C, 0, 0x00, 0x7F), false},
+      {{0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x41, 0x01, 0xF7}, false},
+      {{0xC0, 0x01}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hostwalk::AllowedOnShow(entry, c.message), c.allowed) << Decimal({c.message});
+    EXPECT_FALSE(hostwalk::AllowedOnShow(nullptr, c.message));
+    EXPECT_EQ(hostwalk::BytesOfHex(" " + Hex(c.message) + " "), c.message);
+  }
+}
+
 TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) {
   const std::vector<WalkStep> plan = hostwalk::MakePlan(*root);
   ASSERT_FALSE(plan.empty());
   std::set<int> modesShown;
+  std::set<const hostwalk::ShowSend*> showSendsDue, showSendsSeen;
   for (const WalkStep& step : plan) {
     SCOPED_TRACE(step.name);
     sim.ClearTranscript();
@@ -175,8 +212,15 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
       hostwalk::Apply(*root, step);
     }
     Settle();
-    // A mode, tab or sub-tab shown edits nothing: the mode change and requests only.
-    const std::vector<synthtest::Bytes> shownEdits = Edits(synthtest::FromEditor(sim));
+    // A mode, tab or sub-tab shown edits nothing: the mode change and requests only, and what
+    // the page in view sends by design on its show.
+    std::vector<synthtest::Bytes> shownEdits;
+    for (const synthtest::Bytes& m : Edits(synthtest::FromEditor(sim)))
+      if (hostwalk::AllowedOnShow(step.showSend, m))
+        showSendsSeen.insert(step.showSend);
+      else
+        shownEdits.push_back(m);
+    if (step.showSend) showSendsDue.insert(step.showSend);
     EXPECT_TRUE(shownEdits.empty()) << "showing it sent an edit:" << Decimal(shownEdits);
     if (step.tab < 0) {
       CTabControl* strip = root->GetMainTab(step.mode);
@@ -203,6 +247,8 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     EXPECT_TRUE(repeated.empty()) << "an edit was sent twice:" << Decimal(repeated);
   }
   EXPECT_EQ(modesShown.size(), 5u) << "a mode's strip is missing";
+  for (const hostwalk::ShowSend* due : showSendsDue)
+    EXPECT_TRUE(showSendsSeen.count(due)) << due->page << " sent nothing when shown; it " << due->why;
   std::string list;
   for (const std::string& s : shots) list += s + " ";
   RecordProperty("shots", list);

@@ -5,6 +5,7 @@
 #include "editor/BackgroundLayer.h"
 #include "editor/CTabPageLayer.h"
 #include "editor/PageMaker.h"
+#include "tests/host/HostWalkShowSends.h"
 
 namespace hostwalk {
 namespace {
@@ -66,10 +67,12 @@ std::vector<WalkStep> MakePlan(const BackgroundLayer& root) {
       TabPoint(*strip, tab, &tabStep.x, &tabStep.y);
       plan.push_back(tabStep);
       CTabPageLayer* page = LayerOf(strip->GetPage(tab));
+      plan.back().showSend = ShowSendOf(page);
       CTabControl* lower = page ? page->GetLowerTabStrip() : nullptr;
       for (int sub = 0; lower && sub < lower->GetPageCount(); ++sub) {
         WalkStep subStep{tabStep.name + "-" + std::to_string(sub), mode, tab, sub};
         TabPoint(*lower, sub, &subStep.x, &subStep.y);
+        subStep.showSend = plan.back().showSend;  // the page stays in view under its sub-pages
         plan.push_back(subStep);
       }
     }

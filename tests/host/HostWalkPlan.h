@@ -11,12 +11,15 @@ class CTabPageLayer;
 
 namespace hostwalk {
 
+struct ShowSend;
+
 struct WalkStep {
   std::string name;  // the shot's name: walk-<mode>[-<tab>[-<sub>]]
   int mode = 0;      // the mode button and main strip (IPageMaker::MainStrip)
   int tab = -1;      // the main strip's tab; -1: the mode switch itself
   int sub = -1;      // the page's lower-strip tab; -1: none
   int x = -1, y = -1;  // where to click in the view; -1: no point (select by code)
+  const ShowSend* showSend = nullptr;  // what the page in view sends by design on its show
 };
 
 // The short name of a main strip ("prog", "combi", ...).

@@ -3,7 +3,8 @@
 // sub-tab of the plan read off the editor built headless, then one selector opened, an item
 // chosen and OK pressed, and one drop-down's popup (a window of its own) opened and another item
 // clicked; a shot of each step goes to the page-shot folder. The editor says
-// nothing on standard error beyond the known sequencer line, and sends no edit twice. Every
+// nothing on standard error beyond the known sequencer line, sends no edit twice, and sends no
+// edit by showing a page beyond what that page sends by design (HostWalkShowSends.h). Every
 // selector, dialog and drop-down is used headless (HostWalkPagesTest.cpp, HostWalkUseTest.cpp).
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +36,7 @@
 #include "tests/editor/EditorOnSimFixture.h"
 #include "tests/host/FakeLogind.h"
 #include "tests/host/HostWalkPlan.h"
+#include "tests/host/HostWalkShowSends.h"
 #include "tests/host/Subprocess.h"
 #include "toolkit/GsvPopupMenu.h"
 #include "toolkit/GsvSwitches.h"
@@ -380,6 +383,8 @@ TEST_F(HostWalk, EveryModeTabAndSubTabClickedOnceShowsItsPage) {
   fs::create_directories(shots);
   skin::RgbaImage before = Shot(display, view);
   bool first = true;
+  size_t linesSeen = ReadTranscript(transcript).size();
+  std::set<const hostwalk::ShowSend*> showSendsDue, showSendsSeen;
   for (const hostwalk::WalkStep& step : plan) {
     SCOPED_TRACE(step.name);
     ASSERT_GE(step.x, 0) << "no point to click";
@@ -401,7 +406,21 @@ TEST_F(HostWalk, EveryModeTabAndSubTabClickedOnceShowsItsPage) {
     std::string error;
     EXPECT_TRUE(skin::WritePng(shots + "/host-" + step.name + ".png", shot, &error)) << error;
     before = std::move(shot);
+    // Showing it edits nothing beyond what the page in view sends by design on its show.
+    const std::vector<Line> lines = ReadTranscript(transcript);
+    for (size_t i = std::min(linesSeen, lines.size()); i < lines.size(); ++i) {
+      if (!lines[i].fromEditor || !IsEditLine(lines[i].bytes)) continue;
+      if (hostwalk::AllowedOnShow(step.showSend, hostwalk::BytesOfHex(lines[i].bytes)))
+        showSendsSeen.insert(step.showSend);
+      else
+        ADD_FAILURE() << "showing it sent an edit:" << lines[i].bytes;
+    }
+    linesSeen = lines.size();
+    if (step.showSend) showSendsDue.insert(step.showSend);
   }
+
+  for (const hostwalk::ShowSend* due : showSendsDue)
+    EXPECT_TRUE(showSendsSeen.count(due)) << due->page << " sent nothing when shown; it " << due->why;
 
   // A selector of program mode's first page opened, another item chosen and OK pressed: each
   // press changes the view, and the choice reaches the instrument once.

@@ -23,8 +23,11 @@
 #include "editor/PageMenuCommands.h"
 #include "link/SysExMessages.h"
 #include "model/ImageLayout.h"
+#include "pages/program_combination/ProgBasicLayer.h"
+#include "pages/program_combination/ProgPitchLayer.h"
 #include "pages/global_browsers/BlueBrowserBase.h"
 #include "pages/global_browsers/RenameBrowser.h"
+#include "pages/global_browsers/SampleEffectSelectors.h"
 #include "pages/global_browsers/ValueListSelector.h"
 #include "pages/global_browsers/WriteBrowser.h"
 #include "tests/host/HostWalkFixture.h"
@@ -299,6 +302,109 @@ TEST_F(HostWalkUse, EachSelectorKindChosenWithOkChangesItsParameterOnTheInstrume
     }
   });
   EXPECT_GE(kinds.size(), 3u) << "the pages show fewer kinds of selector than the program pages alone";
+}
+
+// The Pitch page's multisample selectors, reached as a user reaches them: the first slot of
+// OSC1 switched on where it is off (its selector is disabled then), the selector pressed, another
+// multisample chosen and OK pressed; the page then shows the new name. The oscillator mode set on
+// the Basic page to Drums and back to Single: each time the same selector opens the browser of
+// the mode.
+TEST_F(HostWalkUse, TheMultisampleSelectorChoosesOnceAndFollowsTheOscillatorMode) {
+  const std::vector<WalkStep> plan = hostwalk::MakePlan(*root);
+  const WalkStep* basicStep = nullptr;
+  const WalkStep* pitchStep = nullptr;
+  for (const WalkStep& step : plan) {
+    if (step.mode != IPageMaker::kProgramStrip || step.tab < 0 || step.sub >= 0) continue;
+    CTabPageLayer* page = hostwalk::PageOf(*root, step);
+    if (dynamic_cast<ProgBasicLayer*>(page)) basicStep = &step;
+    if (dynamic_cast<ProgPitchLayer*>(page)) pitchStep = &step;
+  }
+  ASSERT_TRUE(basicStep && pitchStep) << "no Basic or Pitch page in program mode's strip";
+  const auto go = [&](const WalkStep& step) {
+    PressAt(*root, step.x - root->GetRect().left, step.y - root->GetRect().top);
+    return hostwalk::PageOf(*root, step);
+  };
+  // The oscillator mode chosen with a press on its band of the slide switch (Single at the top).
+  const auto setMode = [&](int32_t mode) {
+    CTabPageLayer* basic = go(*basicStep);
+    ASSERT_NE(basic, nullptr);
+    CGsvSlideSwitchBase* modes = nullptr;
+    for (int i = 0; i < basic->GetControlCount() && !modes; ++i) {
+      auto* c = dynamic_cast<CGsvSlideSwitchBase*>(basic->GetControl(i));
+      const XESynthLayer::Binding b = c ? basic->FindControlBinding(c) : XESynthLayer::Binding{};
+      if (b.section && b.id == ProgEditLayer::kOscillatorModeId) modes = c;
+    }
+    ASSERT_NE(modes, nullptr) << "no oscillator mode switch on the Basic page";
+    const CGsvRect& r = modes->GetRect();
+    int first = -1, last = -1;
+    for (int y = 0; y < r.Height(); ++y)
+      if (modes->GetMax() - modes->PositionAt(r.Width() / 2, y) == mode) last = y, first = first < 0 ? y : first;
+    ASSERT_GE(first, 0) << "no band of the switch for mode " << mode;
+    PressAt(*basic, r.left + r.Width() / 2, r.top + (first + last) / 2);
+    ASSERT_EQ(static_cast<ProgEditLayer*>(basic)->GetOscillatorMode(), mode);
+  };
+  const auto selectorOf = [&](CTabPageLayer* pitch) {
+    return dynamic_cast<XESoundSelector*>(pitch->FindControl(progpitch::SlotMultisampleId(0, 0), 0));
+  };
+
+  CTabPageLayer* pitch = go(*pitchStep);
+  ASSERT_NE(pitch, nullptr);
+  if (static_cast<ProgEditLayer*>(pitch)->GetOscillatorMode() == ProgEditLayer::kDrums) {
+    setMode(ProgEditLayer::kSingle);
+    pitch = go(*pitchStep);
+  }
+  XESoundSelector* selector = selectorOf(pitch);
+  ASSERT_NE(selector, nullptr);
+  if (!selector->IsEnabled()) {
+    CGsvControl* slot = pitch->FindControl(progpitch::SlotSwitchId(0, 0), 0);
+    ASSERT_NE(slot, nullptr);
+    const Bytes modelBefore = ModelImage();
+    const auto parametersBefore = sim.Parameters();
+    sim.ClearTranscript();
+    Press(*pitch, *slot);
+    EXPECT_EQ(slot->GetValue(), 1) << "the press did not switch the slot on";
+    ExpectReachedOnce(modelBefore, parametersBefore, pitchStep->name + "-slot");
+  }
+  ASSERT_TRUE(selector->IsEnabled()) << "the slot's multisample stays disabled";
+  ASSERT_EQ(CTabPageLayer::BrowserKindOf(selector->GetSelectorKind()), 4);
+  const XESynthLayer::Binding binding = pitch->FindControlBinding(selector);
+  ASSERT_NE(binding.section, nullptr);
+  const std::string shownBefore = selector->ShownText();
+  UseSelector(*pitch, *selector, binding, pitchStep->name + "-sel-4-ok");
+  EXPECT_NE(selector->ShownText(), shownBefore) << "the page still shows the old multisample";
+  // The value's text is "<number>:<name>" (then its short form after a NUL).
+  const std::string text = binding.section->GetValueText(binding.id).c_str();
+  const std::string name = text.substr(text.find(':') + 1);
+  EXPECT_FALSE(name.empty());
+  EXPECT_NE(selector->ShownText().find(name), std::string::npos)
+      << "the page shows " << selector->ShownText() << " for " << text;
+
+  // The browser each mode opens, closed again.
+  const struct {
+    int32_t mode;
+    const char* shot;
+    bool drumKits;
+  } modes[] = {{ProgEditLayer::kDrums, "-sel-drums", true}, {ProgEditLayer::kSingle, "-sel-single", false}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.shot);
+    setMode(m.mode);
+    pitch = go(*pitchStep);
+    ASSERT_NE(pitch, nullptr);
+    selector = selectorOf(pitch);
+    ASSERT_TRUE(selector && selector->IsEnabled());
+    Press(*pitch, *selector);
+    CTabPageLayer* modal = ModalPage();
+    ASSERT_NE(modal, nullptr) << "the selector opened nothing";
+    auto* multisamples = dynamic_cast<MultisampleBrowser*>(modal);
+    if (m.drumKits)
+      EXPECT_NE(dynamic_cast<DrumKitBrowser*>(modal), nullptr) << "a drum program's selector opens no drum kit browser";
+    else
+      EXPECT_TRUE(multisamples && !multisamples->IsDrums()) << "the selector opens no multisample browser";
+    Shot(*modal, pitchStep->name + m.shot);
+    root->CloseModal();
+    Settle();
+    EXPECT_EQ(ModalPage(), nullptr);
+  }
 }
 
 // The write, rename and utility dialogs of the page menus, each command once: its action done

@@ -171,6 +171,16 @@ struct ProgressLogs {
 inline const char* kSimIn = "PLIMB2 Simulator:MIDI Out";   // the link's input
 inline const char* kSimOut = "PLIMB2 Simulator:MIDI In";   // the link's output
 
+// A link on backend whose waits run on loop, with headless progress windows progress logs.
+inline std::unique_ptr<Q52730::CRemoteMIDIImpl> MakeLink(plimb2::midi::IMidiBackend& backend, plimb2::RunLoop& loop,
+                                                         ProgressLogs& progress) {
+  Q52730::CRemoteMIDIImpl::Setup setup;
+  setup.backend = &backend;
+  setup.loop = &loop;
+  setup.progressUI = progress.MakeDialog(loop);
+  return std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
+}
+
 // The link and the instrument. manualClock: the loop (and so every modal wait's inactivity
 // watch) runs on a manual clock that modal loops move on by themselves.
 class LinkFixture : public ::testing::Test {
@@ -179,11 +189,7 @@ class LinkFixture : public ::testing::Test {
       : loop(manualClock ? &clock : nullptr), device(backend, sim) {
     plimb2::RunLoop::SetMainForTesting(&loop);
     linkpause::SetScale(0);
-    Q52730::CRemoteMIDIImpl::Setup setup;
-    setup.backend = &backend;
-    setup.loop = &loop;
-    setup.progressUI = progress.MakeDialog(loop);
-    link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
+    link = MakeLink(backend, loop, progress);
   }
   ~LinkFixture() override {
     link.reset();

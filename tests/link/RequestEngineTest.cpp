@@ -283,11 +283,7 @@ class RequestBlocksTest : public ::testing::Test {
   void SetUp() override {
     plimb2::RunLoop::SetMainForTesting(&loop);
     linkpause::SetScale(0);
-    Q52730::CRemoteMIDIImpl::Setup setup;
-    setup.backend = &backend;
-    setup.loop = &loop;
-    setup.progressUI = progress.MakeDialog(loop);
-    link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
+    link = linktest::MakeLink(backend, loop, progress);
     ASSERT_TRUE(link->TryPortPair(&model, false, "PLIMB2 Pieces:MIDI Out", "PLIMB2 Pieces:MIDI In"));
   }
   void TearDown() override {

@@ -34,7 +34,7 @@ const std::vector<Case> kCases = {
     {"a fast peer is not held, so that its data cannot pile up",
      {{0, 65536, 500000, 0}, {2, 65536, 434464, 0}, {4, 65536, 368928, 0}}},
     {"no more than the held bound collects",
-     {{0, 8192, 500000, 0}, {10, 8192, 490000, 40}, {20, 16384, 470000, 26}}},
+     {{0, 8192, 500000, 0}, {10, 8192, 490000, 80}, {20, 16384, 470000, 53}}},
     {"a read that found nothing starts a new measure",
      {{0, 4096, 300000, 0}, {7, 4096, 295000, ReadBatcher::kMaxHoldMs}, {47, 0, 295000, 0}, {100, 4096, 291000, 0},
       {107, 4096, 287000, ReadBatcher::kMaxHoldMs}}},

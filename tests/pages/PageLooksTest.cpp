@@ -2,11 +2,16 @@
 // (the modes, tabs and sub-tabs as the walk takes them), then checked for what a musician sees
 // as unfinished: a label cut short by its own width, a hole in the page (pixels a control left
 // transparent, through which the layer beneath shows), a control running out of the drawn box
-// it starts in.
+// it starts in. One walk shows every page once and gives it to every look; each look is a test
+// of its own, with only its own failures.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -22,6 +27,7 @@
 #include "controls/graphs/CXBCtrlHorizontalValueBar.h"
 #include "editor/CTabPageLayer.h"
 #include "editor/XEControlContainer.h"
+#include "model/ImageLayout.h"
 #include "tests/host/HostWalkFixture.h"
 #include "tests/host/HostWalkPlan.h"
 #include "toolkit/BitmapRepository.h"
@@ -34,50 +40,37 @@ namespace {
 
 using hostwalk::WalkStep;
 
-class PageLooks : public hostwalk::WalkOnSimulator {
- protected:
-  // Each page of the walk, shown and drawn, to fn with the step's name.
-  template <class Fn>
-  void ForEachPage(Fn fn) {
-    const std::vector<WalkStep> plan = hostwalk::MakePlan(*root);
-    ASSERT_FALSE(plan.empty());
-    for (const WalkStep& step : plan) {
-      hostwalk::Apply(*root, step);
-      Settle();
-      if (step.tab < 0) continue;
-      CTabPageLayer* page = hostwalk::PageOf(*root, step);
-      if (!page || !page->IsVisible()) continue;
-      view.SetNeedsDisplay();
-      view.DisplayNow();
-      fn(*page, step.name);
-    }
+// The editor over the simulated instrument, opened outside a test's own fixture: one walk serves
+// every check.
+class OpenedEditor : public hostwalk::WalkOnSimulator {
+ public:
+  OpenedEditor() { SetUp(); }
+  ~OpenedEditor() override { TearDown(); }
+  void TestBody() override {}
+  bool IsOpen() const { return root != nullptr; }
+  void Draw() {
+    view.SetNeedsDisplay();
+    view.DisplayNow();
   }
-  // Each kind of selector the pages open, once, opened from the first page that has one: fn sees
-  // the selector's page.
-  template <class Fn>
-  void ForEachSelectorKind(Fn fn) {
-    std::set<int32_t> seen;
-    ForEachPage([&](CTabPageLayer& page, const std::string& name) {
-      for (int i = 0; i < page.GetControlCount(); ++i) {
-        auto* selector = dynamic_cast<XESoundSelector*>(page.GetControl(i));
-        if (!selector || !selector->IsVisible() || !selector->IsEnabled()) continue;
-        if (!page.FindControlBinding(selector).section) continue;
-        const int32_t kind = CTabPageLayer::BrowserKindOf(selector->GetSelectorKind());
-        if (!seen.insert(kind).second) continue;
-        Press(page, *selector);
-        CTabPageLayer* modal = ModalPage();
-        EXPECT_NE(modal, nullptr) << name << ": selector kind " << kind << " opened nothing";
-        if (modal) {
-          view.SetNeedsDisplay();
-          view.DisplayNow();
-          fn(*modal, name + " selector kind " + std::to_string(kind));
-          root->CloseModal();
-        }
-        Settle();
-      }
-    });
-    EXPECT_FALSE(seen.empty());
-  }
+
+  using WalkOnSimulator::ModalPage;
+  using WalkOnSimulator::Model;
+  using WalkOnSimulator::Press;
+  using WalkOnSimulator::root;
+  using WalkOnSimulator::Settle;
+};
+
+// A look at every page of the walk. The failures a look reports are its own test's: the walk
+// keeps them apart, so one look's failures neither hide nor add to another's.
+class PageCheck {
+ public:
+  virtual ~PageCheck() = default;
+  // The page shown and drawn, with the walk step's name.
+  virtual void Look(CTabPageLayer& page, const std::string& name) = 0;
+  // After every look has seen the page: what the look opens from it (and closes again).
+  virtual void Use(OpenedEditor&, CTabPageLayer&, const std::string&) {}
+  // After the walk's last page.
+  virtual void End() {}
 };
 
 bool InCorner(const CGsvRect& r, int x, int y) {
@@ -197,10 +190,34 @@ void CheckListCells(const CTabPageLayer& page, const std::string& name) {
   }
 }
 
-TEST_F(PageLooks, EveryListCellShowsItsWholeText) {
-  ForEachPage([](CTabPageLayer& page, const std::string& name) { CheckListCells(page, name); });
-  ForEachSelectorKind([](CTabPageLayer& page, const std::string& name) { CheckListCells(page, name); });
-}
+// Every list of every page, and of each kind of selector the pages open (once, from the first
+// page that has one).
+class ListCellsShowTheirWholeText : public PageCheck {
+ public:
+  void Look(CTabPageLayer& page, const std::string& name) override { CheckListCells(page, name); }
+  void Use(OpenedEditor& editor, CTabPageLayer& page, const std::string& name) override {
+    for (int i = 0; i < page.GetControlCount(); ++i) {
+      auto* selector = dynamic_cast<XESoundSelector*>(page.GetControl(i));
+      if (!selector || !selector->IsVisible() || !selector->IsEnabled()) continue;
+      if (!page.FindControlBinding(selector).section) continue;
+      const int32_t kind = CTabPageLayer::BrowserKindOf(selector->GetSelectorKind());
+      if (!seen_.insert(kind).second) continue;
+      editor.Press(page, *selector);
+      CTabPageLayer* modal = editor.ModalPage();
+      EXPECT_NE(modal, nullptr) << name << ": selector kind " << kind << " opened nothing";
+      if (modal) {
+        editor.Draw();
+        CheckListCells(*modal, name + " selector kind " + std::to_string(kind));
+        editor.root->CloseModal();
+      }
+      editor.Settle();
+    }
+  }
+  void End() override { EXPECT_FALSE(seen_.empty()); }
+
+ private:
+  std::set<int32_t> seen_;
+};
 
 // The pixels a text inks when drawn at (0, 0), as a rectangle; empty for a text that inks nothing.
 CGsvRect InkBox(const CGsvBitmapFont* font, const std::string& text) {
@@ -244,8 +261,9 @@ bool Contains(const CGsvRect& outer, const CGsvRect& inner) {
 
 // No label's text lies under another control, nor partly over one, nor over another label's
 // text; a picture, or a control drawn before it, that holds the whole text is what it stands on.
-TEST_F(PageLooks, NoLabelSharesItsPixelsWithAnotherControl) {
-  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+class LabelsShareNoPixels : public PageCheck {
+ public:
+  void Look(CTabPageLayer& page, const std::string& name) override {
     for (int i = 0; i < page.GetControlCount(); ++i) {
       const auto* text = dynamic_cast<const XEStaticText*>(page.GetControl(i));
       if (!text) continue;
@@ -267,19 +285,18 @@ TEST_F(PageLooks, NoLabelSharesItsPixelsWithAnotherControl) {
                         << (dynamic_cast<const XEStaticText*>(other) ? std::string(" '") + other->GetData() + "'" : "");
       }
     }
-  });
-}
+  }
+};
 
-// Value bars whose number box shows another row's text, cut: the program table binds these
-// parameters to rows of other kinds (an AMS source, a curve) than the page's value bar means.
-// Each check is expected to fail until its row is mended.
+// Value bars known to show their text cut ("page:0xID"). Each entry is expected to fail until
+// it is mended; an entry that fits fails the check so that the list stays exact.
 const std::set<std::string> kKnownCutValues = {
 };
 
 // Every value bar that shows its number shows the whole display text in its number box.
-TEST_F(PageLooks, EveryValueBarShowsItsWholeValue) {
-  std::set<std::string> cut;
-  ForEachPage([&cut](CTabPageLayer& page, const std::string& name) {
+class ValueBarsShowTheirWholeValue : public PageCheck {
+ public:
+  void Look(CTabPageLayer& page, const std::string& name) override {
     for (int i = 0; i < page.GetControlCount(); ++i) {
       const auto* bar = dynamic_cast<const CXBCtrlHorizontalValueBar*>(page.GetControl(i));
       if (!bar || !bar->IsVisible() || !*bar->GetData()) continue;
@@ -293,21 +310,27 @@ TEST_F(PageLooks, EveryValueBarShowsItsWholeValue) {
       std::snprintf(id, sizeof id, "0x%04X", static_cast<unsigned>(page.FindControlBinding(bar).id));
       const std::string key = name + ":" + id;
       if (kKnownCutValues.count(key)) {
-        cut.insert(key);
+        cut_.insert(key);
         EXPECT_FALSE(fits) << key << " '" << text << "' fits now: take it off the known cut values";
         continue;
       }
       EXPECT_TRUE(fits) << Where(name, *bar) << " parameter " << id << " '" << text << "' is cut by its "
                         << p.digitCount << "-digit box";
     }
-  });
-  for (const std::string& key : kKnownCutValues)
-    EXPECT_TRUE(cut.count(key)) << key << " is no longer shown: take it off the known cut values";
-}
+  }
+  void End() override {
+    for (const std::string& key : kKnownCutValues)
+      EXPECT_TRUE(cut_.count(key)) << key << " is no longer shown: take it off the known cut values";
+  }
+
+ private:
+  std::set<std::string> cut_;
+};
 
 // Every drop-down shows the whole text of its choice left of its arrow.
-TEST_F(PageLooks, EveryDropDownShowsItsWholeChoice) {
-  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+class DropDownsShowTheirWholeChoice : public PageCheck {
+ public:
+  void Look(CTabPageLayer& page, const std::string& name) override {
     for (int i = 0; i < page.GetControlCount(); ++i) {
       const auto* dropdown = dynamic_cast<const XEDropdownList*>(page.GetControl(i));
       if (!dropdown || !dropdown->IsVisible()) continue;
@@ -317,11 +340,12 @@ TEST_F(PageLooks, EveryDropDownShowsItsWholeChoice) {
       EXPECT_LT(InkRight(font, text), dropdown->GetRect().Width() - dropdown->GetRightInset())
           << Where(name, *dropdown) << " '" << text << "' runs under its arrow";
     }
-  });
-}
+  }
+};
 
-TEST_F(PageLooks, EveryLabelFitsItsWidth) {
-  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+class LabelsFitTheirWidth : public PageCheck {
+ public:
+  void Look(CTabPageLayer& page, const std::string& name) override {
     for (int i = 0; i < page.GetControlCount(); ++i) {
       const auto* text = dynamic_cast<const XEStaticText*>(page.GetControl(i));
       if (!text || !text->IsVisible() || !text->GetFont() || !*text->GetData()) continue;
@@ -329,14 +353,15 @@ TEST_F(PageLooks, EveryLabelFitsItsWidth) {
       EXPECT_LE(InkWidth(text->GetFont(), text->GetData()), text->GetRect().Width())
           << Where(name, *text) << " '" << text->GetData() << "'";
     }
-  });
-}
+  }
+};
 
 // No pixel of a drawn page is left transparent (the layer beneath would show through it); each
 // hole is laid at the door of the topmost control over it. The rounded corners of a control's
 // frame image (three pixels each way) do not count.
-TEST_F(PageLooks, NoControlLeavesAHoleInItsPage) {
-  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+class NoHoles : public PageCheck {
+ public:
+  void Look(CTabPageLayer& page, const std::string& name) override {
     const CGsvOffscreenContext* offscreen = page.GetOffscreen();
     ASSERT_NE(offscreen, nullptr) << name;
     const CGsvBmp* bmp = offscreen->GetBitmap();
@@ -362,13 +387,14 @@ TEST_F(PageLooks, NoControlLeavesAHoleInItsPage) {
       ADD_FAILURE() << (control ? Where(name, *control) + " " + typeid(*control).name() : name + ": the page itself")
                     << ": " << count << " transparent pixels within " << spans[control].left << ","
                     << spans[control].top << " to " << spans[control].right << "," << spans[control].bottom;
-  });
-}
+  }
+};
 
 // A control that starts in a box a page draws (a container showing its image, or a part of it)
 // ends in it: one running past the box's edge is cut there or draws over what lies beside.
-TEST_F(PageLooks, EveryControlThatStartsInABoxEndsInIt) {
-  ForEachPage([](CTabPageLayer& page, const std::string& name) {
+class ControlsEndInTheirBox : public PageCheck {
+ public:
+  void Look(CTabPageLayer& page, const std::string& name) override {
     for (const XEControlContainer* box : page.GetContainers()) {
       if (!box->background || box->background->GetWidth() < box->rect.Width() ||
           box->background->GetHeight() < box->rect.Height())
@@ -386,19 +412,118 @@ TEST_F(PageLooks, EveryControlThatStartsInABoxEndsInIt) {
             << " " << b.Width() << "x" << b.Height();
       }
     }
-  });
+  }
+};
+
+// The looks, one test each.
+enum Look {
+  kListCells,
+  kLabelsApart,
+  kValueBars,
+  kDropDowns,
+  kLabelWidths,
+  kHoles,
+  kBoxes,
+  kLookCount
+};
+
+std::unique_ptr<PageCheck> MakeCheck(Look look) {
+  switch (look) {
+    case kListCells: return std::make_unique<ListCellsShowTheirWholeText>();
+    case kLabelsApart: return std::make_unique<LabelsShareNoPixels>();
+    case kValueBars: return std::make_unique<ValueBarsShowTheirWholeValue>();
+    case kDropDowns: return std::make_unique<DropDownsShowTheirWholeChoice>();
+    case kLabelWidths: return std::make_unique<LabelsFitTheirWidth>();
+    case kHoles: return std::make_unique<NoHoles>();
+    case kBoxes: return std::make_unique<ControlsEndInTheirBox>();
+    case kLookCount: break;
+  }
+  return nullptr;
 }
+
+using Failures = std::vector<testing::TestPartResult>;
+
+// Runs fn with the failures it reports (on this thread) kept in into instead of the running test's.
+template <class Fn>
+void KeepFailures(Failures& into, Fn fn) {
+  testing::TestPartResultArray results;
+  {
+    const testing::ScopedFakeTestPartResultReporter keep(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    fn();
+  }
+  for (int i = 0; i < results.size(); ++i)
+    if (results.GetTestPartResult(i).failed()) into.push_back(results.GetTestPartResult(i));
+}
+
+struct WalkFindings {
+  Failures walk;  // the walk's own (the editor that did not open, a step that failed): every look's
+  std::array<Failures, kLookCount> looks;
+};
+
+// The walk through every page, each page shown and drawn once and given to every look, then to
+// what they open from it. What a look opens and closes must leave the image as it was, or the
+// pages after it would show the others another instrument.
+WalkFindings WalkEveryPage() {
+  WalkFindings found;
+  std::vector<std::unique_ptr<PageCheck>> checks;
+  for (int look = 0; look < kLookCount; ++look) checks.push_back(MakeCheck(static_cast<Look>(look)));
+  KeepFailures(found.walk, [&] {
+    OpenedEditor editor;
+    ASSERT_TRUE(editor.IsOpen());
+    const std::vector<WalkStep> plan = hostwalk::MakePlan(*editor.root);
+    ASSERT_FALSE(plan.empty());
+    for (const WalkStep& step : plan) {
+      hostwalk::Apply(*editor.root, step);
+      editor.Settle();
+      if (step.tab < 0) continue;
+      CTabPageLayer* page = hostwalk::PageOf(*editor.root, step);
+      if (!page || !page->IsVisible()) continue;
+      editor.Draw();
+      for (int look = 0; look < kLookCount; ++look)
+        KeepFailures(found.looks[look], [&] { checks[look]->Look(*page, step.name); });
+      const uint8_t* image = editor.Model().GetImage();
+      const std::vector<uint8_t> before(image, image + Q52730::image::kImageSize);
+      for (int look = 0; look < kLookCount; ++look)
+        KeepFailures(found.looks[look], [&] { checks[look]->Use(editor, *page, step.name); });
+      EXPECT_TRUE(std::equal(before.begin(), before.end(), editor.Model().GetImage()))
+          << step.name << ": what the looks opened from the page changed the image";
+    }
+    for (int look = 0; look < kLookCount; ++look) KeepFailures(found.looks[look], [&] { checks[look]->End(); });
+  });
+  return found;
+}
+
+// Every look's test reports what the one walk (made by the first of them to run) found.
+class PageLooks : public ::testing::Test {
+ protected:
+  static void Report(Look look) {
+    static const WalkFindings found = WalkEveryPage();
+    for (const Failures* failures : {&found.walk, &found.looks[look]})
+      for (const testing::TestPartResult& f : *failures)
+        ADD_FAILURE_AT(f.file_name() ? f.file_name() : __FILE__, f.line_number()) << f.message();
+  }
+};
+
+TEST_F(PageLooks, EveryListCellShowsItsWholeText) { Report(kListCells); }
+TEST_F(PageLooks, NoLabelSharesItsPixelsWithAnotherControl) { Report(kLabelsApart); }
+TEST_F(PageLooks, EveryValueBarShowsItsWholeValue) { Report(kValueBars); }
+TEST_F(PageLooks, EveryDropDownShowsItsWholeChoice) { Report(kDropDowns); }
+TEST_F(PageLooks, EveryLabelFitsItsWidth) { Report(kLabelWidths); }
+TEST_F(PageLooks, NoControlLeavesAHoleInItsPage) { Report(kHoles); }
+TEST_F(PageLooks, EveryControlThatStartsInABoxEndsInIt) { Report(kBoxes); }
 
 // A picture shows the box it stands in through its clear pixels: the arpeggio page's tone numbers
 // over the edit box, not the page's background (nor a hole) around the digits.
 TEST_F(PageLooks, APictureShowsTheBoxItStandsInThroughItsClearPixels) {
   constexpr int kGlobalMode = 6, kGlobalTab = 3, kArpPage = 4;
-  root->ShowPage(kGlobalMode, kArpPage, 0);
-  Settle();
-  CTabPageLayer* page = hostwalk::PageOf(*root, WalkStep{"arp", kGlobalTab, kArpPage, -1});
+  OpenedEditor editor;
+  ASSERT_TRUE(editor.IsOpen());
+  editor.root->ShowPage(kGlobalMode, kArpPage, 0);
+  editor.Settle();
+  CTabPageLayer* page = hostwalk::PageOf(*editor.root, WalkStep{"arp", kGlobalTab, kArpPage, -1});
   ASSERT_NE(page, nullptr);
-  view.SetNeedsDisplay();
-  view.DisplayNow();
+  editor.Draw();
   CGsvBmp* tone = CBitmapRepository::GetInstance()->GetBitmap("Image_Arp_Tone");
   ASSERT_NE(tone, nullptr);
   const XEStaticBmp* picture = nullptr;

@@ -1,7 +1,9 @@
 // Receiving songs from the simulated instrument: a receive that fails, is refused or is
 // cancelled leaves the whole image as it was; one that is answered takes the instrument's song.
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/synth/ImageTemplates.h"
 #include "platform/mainloop/RunLoop.h"
@@ -69,6 +71,33 @@ class ModelSongReceiveTest : public SongTransferFixture {
     ASSERT_NE(Record(s), SimRecord(s));
   }
   Bytes WholeImage() { return Slice(0, img::kImageSize); }
+  // A receive of song (-1: all songs) with the instrument answering as fault says, Cancel pressed
+  // once the faulty request is out where cancel is set: it fails with status and leaves the whole
+  // image as it was, the songs not marked empty.
+  void ExpectAFailedReceive(int32_t song, const Fault& fault, bool cancel, LinkStatus status) {
+    std::vector<int32_t> songs = {song};
+    if (song < 0) songs.assign(std::begin(kSongs), std::end(kSongs));
+    for (const int32_t s : songs) TwoVersionsOf(s);
+    const Bytes before = WholeImage();
+    sim.ClearTranscript();
+    sim.AddFault(fault);
+    LinkStatus got = 1;
+    bool ok;
+    {
+      std::optional<CancelWhenAsked> canceller;
+      if (cancel) canceller.emplace(loop, sim, progress, static_cast<uint8_t>(fault.match.sub));
+      ok = Run(kCmdReceiveSounds, 4, song < 0 ? -1 : 0, song, kReceiveAll, &got);
+      if (canceller) EXPECT_TRUE(canceller->Pressed());
+    }
+    sim.ClearFaults();
+    loop.RunUntilIdle();
+    Model().ApplyReceived();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(got, status);
+    for (const int32_t s : songs)
+      EXPECT_EQ(Record(s)[img::kMultiEmptyFlagByte], 0) << "song " << s << " was left marked empty";
+    EXPECT_TRUE(WholeImage() == before) << "the image changed";
+  }
   size_t Requests(uint8_t kind) {
     size_t n = 0;
     for (const Bytes& m : FromEditor(sim)) n += m.size() == 12 && m[0] == 0xF0 && m[6] == 0x72 && m[7] == kind;
@@ -99,25 +128,7 @@ TEST_F(ModelSongReceiveTest, AFailedOrCancelledReceiveLeavesTheImageAsItWas) {
   for (const int32_t song : kSongs) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ", song " + std::to_string(song));
-      TwoVersionsOf(song);
-      const Bytes before = WholeImage();
-      sim.ClearTranscript();
-      sim.AddFault(c.fault);
-      LinkStatus status = 1;
-      bool ok;
-      {
-        std::optional<CancelWhenAsked> cancel;
-        if (c.cancel) cancel.emplace(loop, sim, progress, static_cast<uint8_t>(c.fault.match.sub));
-        ok = Run(kCmdReceiveSounds, 4, 0, song, kReceiveAll, &status);
-        if (cancel) EXPECT_TRUE(cancel->Pressed());
-      }
-      sim.ClearFaults();
-      loop.RunUntilIdle();
-      Model().ApplyReceived();
-      EXPECT_FALSE(ok);
-      EXPECT_EQ(status, c.status);
-      EXPECT_EQ(Record(song)[img::kMultiEmptyFlagByte], 0) << "the song was left marked empty";
-      EXPECT_TRUE(WholeImage() == before) << "the image changed";
+      ExpectAFailedReceive(song, c.fault, c.cancel, c.status);
     }
   }
 }
@@ -144,24 +155,7 @@ TEST_F(ModelSongReceiveTest, AFailedReceiveOfAllSongsLeavesTheImageAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const int32_t song : kSongs) TwoVersionsOf(song);
-    const Bytes before = WholeImage();
-    sim.ClearTranscript();
-    sim.AddFault(c.fault);
-    LinkStatus status = 1;
-    bool ok;
-    {
-      std::optional<CancelWhenAsked> cancel;
-      if (c.cancel) cancel.emplace(loop, sim, progress, static_cast<uint8_t>(c.fault.match.sub));
-      ok = Run(kCmdReceiveSounds, 4, -1, -1, kReceiveAll, &status);
-      if (cancel) EXPECT_TRUE(cancel->Pressed());
-    }
-    sim.ClearFaults();
-    loop.RunUntilIdle();
-    Model().ApplyReceived();
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(status, c.status);
-    EXPECT_TRUE(WholeImage() == before) << "the image changed";
+    ExpectAFailedReceive(-1, c.fault, c.cancel, c.status);
     if (c.multiRequests) EXPECT_EQ(Requests(kMultiKind), c.multiRequests);
   }
 }

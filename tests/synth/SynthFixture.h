@@ -81,12 +81,22 @@ inline Bytes Own(std::initializer_list<uint8_t> rest, uint8_t channel = 0) {
   return m;
 }
 
+// The simulator's fill, made once per process: each fixture's instrument starts from a copy.
+inline const plimb2sim::SimMemory& FilledMemory() {
+  static const plimb2sim::SimMemory filled = [] {
+    plimb2sim::SimMemory m;
+    m.FillPattern();
+    return m;
+  }();
+  return filled;
+}
+
 class SynthFixture : public ::testing::Test {
  protected:
   SynthFixture() : device(backend, sim) {
     plimb2::RunLoop::SetMainForTesting(&loop);
     linkpause::SetScale(0);
-    sim.WithMemory([](plimb2sim::SimMemory& m) { m.FillPattern(); });
+    sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
   }
   ~SynthFixture() override {
     model.reset();

@@ -171,7 +171,7 @@ TEST(LayoutTable, Layout1117) {
     EXPECT_EQ(item.childCount, 0);
     EXPECT_EQ(item.children, nullptr);
   };
-  expect(c[0], "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 10, 4, 0, 0);
+  expect(c[0], "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 10, 4, 193, 0);  // as wide as its box
   expect(c[1], "text", "Voice Assign Mode", "FontArialB12", 1024, -1, 15, 8, 120, 13);
   expect(c[2], "bmp", "", "Container_SubTab_Base", 1031, -1, 10, 24, 193, 200);
   expect(c[10], "text", "Enable Note Off Recv", "FontGeneva10", 1025, -1, 40, 100, 100, 13);
@@ -585,7 +585,7 @@ TEST(LayoutTable, GlobalSubPagesBindTheirParameters) {
   }
 
   const Row midiRows[] = {
-      {0, "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 10, 4, 0, 0},
+      {0, "bmp", "", "Container_Horizontal_Sub4", 1032, -1, 10, 4, 193, 0},
       {1, "text", "BASIC", "FontArialB12", 1024, -1, 15, 8, 120, 13},
       {8, "bmp", "", "Container_SubTab_Base", 1031, -1, 402, 24, 193, 200},
   };

@@ -1,0 +1,57 @@
+#include "link/LateReplies.h"
+
+#include "link/SysExMessages.h"
+
+namespace {
+constexpr uint8_t Byte(sysex::Fn fn) { return static_cast<uint8_t>(fn); }
+}  // namespace
+
+std::optional<CLateReplies::Key> CLateReplies::ReplyTo(std::span<const uint8_t> request) {
+  if (request.size() >= 12 && request[6] == Byte(sysex::Fn::kDumpRequest))
+    return Key{Byte(sysex::Fn::kDump), request[7], request[8], request[9], request[10]};
+  if (request.size() >= 9 && request[6] == Byte(sysex::Fn::kCurrentBufferRequest))
+    return Key{Byte(sysex::Fn::kCurrentBufferDump), request[7], 0, 0, 0};
+  return std::nullopt;
+}
+
+std::optional<CLateReplies::Key> CLateReplies::KeyOf(std::span<const uint8_t> header) {
+  if (header.size() >= 11 && header[6] == Byte(sysex::Fn::kDump))
+    return Key{header[6], header[7], header[8], header[9], header[10]};
+  if (header.size() >= 8 && header[6] == Byte(sysex::Fn::kCurrentBufferDump)) return Key{header[6], header[7], 0, 0, 0};
+  return std::nullopt;
+}
+
+void CLateReplies::SetAsking(const std::optional<Key>& key) {
+  std::lock_guard<std::mutex> lock(lock_);
+  asking_ = key;
+}
+
+void CLateReplies::Arm(const Key& key, int64_t nowMs) {
+  std::lock_guard<std::mutex> lock(lock_);
+  armedKey_ = key;
+  untilMs_ = nowMs + kWindowMs;
+  asking_.reset();  // that request is over
+  armed_.store(true, std::memory_order_release);
+}
+
+void CLateReplies::Clear() {
+  std::lock_guard<std::mutex> lock(lock_);
+  armed_.store(false, std::memory_order_release);
+  asking_.reset();
+}
+
+bool CLateReplies::Take(std::span<const uint8_t> header, int64_t nowMs) {
+  if (!Armed()) return false;
+  const std::optional<Key> key = KeyOf(header);
+  if (!key) return false;
+  std::lock_guard<std::mutex> lock(lock_);
+  if (!armed_.load(std::memory_order_relaxed)) return false;
+  if (nowMs >= untilMs_) {
+    armed_.store(false, std::memory_order_release);
+    return false;
+  }
+  // A request asking for the same dump again takes it as its own reply.
+  if (*key != armedKey_ || asking_ == armedKey_) return false;
+  armed_.store(false, std::memory_order_release);
+  return true;
+}

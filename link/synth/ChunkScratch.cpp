@@ -1,0 +1,98 @@
+#include "link/synth/ChunkScratch.h"
+
+#include <cstring>
+
+#include "files/ChunkOrigins.h"
+#include "files/DataFileService.h"
+#include "files/DataFileTypes.h"
+
+namespace Q52730 {
+namespace img = image;
+namespace ft = datafile;
+
+CChunkScratch::CChunkScratch(CRemoteSynthImpl& model)
+    : model_(model), image_(model.image_.get(), model.image_.get() + img::kImageSize), origins_(model.origins_) {
+  model.RealtimeControl().GetValueTable(realtime_.data());
+  soundMode_ = static_cast<uint8_t>(model.GetSoundMode());
+}
+
+int32_t CChunkScratch::GetModelVariant() { return model_.GetModelVariant(); }
+void CChunkScratch::GetTransferSelection(uint8_t selection[12]) { model_.SetupSection().GetTransferSelection(selection); }
+void CChunkScratch::GetRealtimeValues(uint8_t values[128]) { std::memcpy(values, realtime_.data(), realtime_.size()); }
+
+void CChunkScratch::PutBackSongs(const CRemoteSynthImpl::KeptSongs& kept) {
+  const int32_t at = img::MultiRecordOffset(kept.index < 0 ? 0 : kept.index);
+  if (at < 0 || kept.records.empty()) return;
+  std::memcpy(image_.data() + at, kept.records.data(), kept.records.size());
+  origins_.Set(kSliceMultiBank, kept.origin);
+}
+
+bool CChunkScratch::Load(const std::vector<uint8_t>& chunk) {
+  std::vector<uint8_t> origins;
+  if (!ft::ReadChunkTail(chunk.data(), chunk.size(), origins)) return false;
+  const std::vector<uint8_t>* before = model_.loadingOrigins_;
+  model_.loadingOrigins_ = origins.empty() ? nullptr : &origins;
+  const bool loaded = ft::LoadModel(*this, chunk.data(), chunk.size(), 0, LoadOrigin::kChunk, true);
+  model_.loadingOrigins_ = before;
+  return loaded;
+}
+
+// As the model applies a chunk that is not sent (CRemoteSynthImpl::ApplyLoaded).
+bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
+  if (!loaded.scratch) return false;
+  uint8_t* const image = image_.data();
+  const auto copy = [&](int32_t offset, int32_t size) {
+    std::memcpy(image + offset, loaded.scratch + offset, static_cast<size_t>(size));
+  };
+  switch (loaded.fileType) {
+    case ft::kAllData:
+    case ft::kSelectedParts:
+    case ft::kPcgEarlierModel:
+    case ft::kPcg: {
+      std::vector<uint8_t> scratch(loaded.scratch, loaded.scratch + img::kImageSize);
+      const uint8_t mode = model_.SettleLoadedImage(scratch.data(), image, loaded.fileType);
+      std::memcpy(image, scratch.data(), img::kImageSize);
+      if (mode == 1) image[img::kModeByteOffset] = 0;
+      if (mode == 3) image[img::kModeByteOffset] = 2;
+      soundMode_ = mode;
+      if (mode != 4 && loaded.realtimeValues) std::memcpy(realtime_.data(), loaded.realtimeValues, realtime_.size());
+      break;
+    }
+    case ft::kProgram:
+      if (model_.KeepsOurs(kSliceCurrentProgram)) return true;
+      copy(img::kCurrentProgramOffset, img::kProgramSize);
+      copy(img::CurrentSoundRecordOffset(0), img::kCurrentSoundRecordSize);
+      if (image[img::CurrentSoundRecordOffset(0)] > 20) image[img::CurrentSoundRecordOffset(0)] = 0;
+      break;
+    case ft::kCombination:
+      if (model_.KeepsOurs(kSliceCurrentCombination)) return true;
+      copy(img::kCurrentCombinationOffset, img::kCombinationSize);
+      copy(img::CurrentSoundRecordOffset(1), img::kCurrentSoundRecordSize);
+      if (!img::IsCombinationBank(image[img::CurrentSoundRecordOffset(1)])) image[img::CurrentSoundRecordOffset(1)] = 0;
+      break;
+    case ft::kMulti:
+      return true;  // one song is kept only once it was sent
+    case ft::kFavorite:
+      if (model_.KeepsOurs(kSliceFavorites) || img::FavoriteOffset(loaded.bank) < 0) return true;
+      copy(img::FavoriteOffset(loaded.bank), img::kFavoriteSize);
+      break;
+    default:
+      // Any other file: the ranges it wrote.
+      if (!loaded.regions) return false;
+      for (const CImageRegion& region : *loaded.regions) copy(region.offset, region.size);
+      break;
+  }
+  model_.MarkLoadedIn(origins_, loaded);
+  return true;
+}
+
+bool CChunkScratch::Save(std::ostream& stream, int32_t fileType, int32_t bank) {
+  if (!ft::SaveModel(*this, stream, fileType, bank)) return false;
+  std::vector<uint8_t> record;
+  const auto origins = origins_.Encode(image_.data());
+  ft::AppendOrigins(record, origins.data(), origins.size());
+  stream.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+  return stream.good();
+}
+
+}  // namespace Q52730

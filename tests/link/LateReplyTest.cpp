@@ -1,0 +1,168 @@
+// A dump that answers a request after it timed out is dropped; the same dump sent later, or
+// another dump, still reaches the model.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "link/LateReplies.h"
+#include "link/SysExMessages.h"
+#include "tests/link/LinkTestSupport.h"
+#include "toolkit/GsvErrorLog.h"
+
+namespace {
+
+using linktest::Bytes;
+using plimb2sim::Fault;
+using plimb2sim::Match;
+
+// The modal waits run on the manual clock: a request left unanswered times out at once.
+class LateReplyTest : public linktest::LinkFixture {
+ protected:
+  LateReplyTest() : LinkFixture(true) {}
+  void SetUp() override {
+    before = GsvSetErrorLogSink([this](const std::string& line) {
+      std::lock_guard<std::mutex> lock(logLock);
+      log.push_back(line);
+    });
+    ASSERT_TRUE(Connect());
+    model.Clear();
+  }
+  void TearDown() override { GsvSetErrorLogSink(before); }
+
+  // Everything the instrument sent, handled by the link.
+  void Deliver() {
+    ASSERT_TRUE(sim.WaitIdle(5000));
+    ASSERT_TRUE(backend.Flush());
+  }
+  std::vector<std::vector<int32_t>> Args(const std::string& name) {
+    std::vector<std::vector<int32_t>> out;
+    for (const auto& c : model.Named(name)) out.push_back(c.args);
+    return out;
+  }
+  size_t DropLines() {
+    std::lock_guard<std::mutex> lock(logLock);
+    size_t n = 0;
+    for (const std::string& line : log) n += line.rfind("Late reply dropped", 0) == 0;
+    return n;
+  }
+  // A request of program bank 3 left unanswered.
+  void TimeOutBank3() {
+    sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kSilent});
+    ASSERT_EQ(link->RequestPrograms(3, -1), linkstatus::kTimeOut);
+  }
+
+  GsvErrorLogSink before;
+  std::mutex logLock;
+  std::vector<std::string> log;
+};
+
+TEST_F(LateReplyTest, TheReplyThatComesAfterItsRequestTimedOutChangesNothing) {
+  // The instrument answers, but only after the link gave up waiting.
+  sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kDelay, 300});
+  const int64_t asked = clock.NowMs();
+  EXPECT_EQ(link->RequestPrograms(3, -1), linkstatus::kTimeOut);
+  EXPECT_GE(clock.NowMs() - asked, 10000);
+  Deliver();
+  EXPECT_TRUE(model.Named("OnPrograms").empty());
+  EXPECT_EQ(DropLines(), 1u);
+  EXPECT_FALSE(link->Request().IsActive());
+  // The link goes on as before.
+  EXPECT_EQ(link->RequestPrograms(3, 5), 0u);
+  EXPECT_EQ(Args("OnPrograms"), (std::vector<std::vector<int32_t>>{{3, 5}}));
+}
+
+TEST_F(LateReplyTest, OnlyTheOneLateReplyIsDroppedAndOnlyWithinItsWindow) {
+  struct Case {
+    const char* name;
+    int64_t laterMs;       // after the time-out
+    std::vector<int> banks;  // dumps then sent from the panel, in turn
+    std::vector<std::vector<int32_t>> applied;
+    size_t dropped;
+  };
+  const std::vector<Case> cases = {
+      {"the late reply", 0, {3}, {}, 1},
+      {"the late reply, then the same dump from the panel", 0, {3, 3}, {{3, -1}}, 1},
+      {"another bank", 0, {4}, {{4, -1}}, 0},
+      {"another bank, then the late reply", 1000, {4, 3}, {{4, -1}}, 1},
+      {"just before the window ends", CLateReplies::kWindowMs - 1, {3}, {}, 1},
+      {"after the window", CLateReplies::kWindowMs, {3}, {{3, -1}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimeOutBank3();
+    model.Clear();
+    const size_t droppedBefore = DropLines();
+    clock.Advance(c.laterMs);
+    for (int bank : c.banks) sim.SendProgramBankDump(static_cast<uint8_t>(bank));
+    Deliver();
+    EXPECT_EQ(Args("OnPrograms"), c.applied);
+    EXPECT_EQ(DropLines() - droppedBefore, c.dropped);
+    // Nothing is left armed for the next case.
+    clock.Advance(CLateReplies::kWindowMs);
+    loop.RunFor(300);  // an unsolicited bank's own receive, if one started
+  }
+}
+
+TEST_F(LateReplyTest, ARequestAskingForTheSameDumpAgainTakesItsReply) {
+  // A single program waits without a window, on the real clock.
+  sim.AddFault({Match::Function(0x72, 0x00), Fault::Action::kSilent});
+  ASSERT_EQ(link->RequestPrograms(3, 5), linkstatus::kTimeOut);
+  EXPECT_EQ(link->RequestPrograms(3, 5), 0u);
+  EXPECT_EQ(Args("OnPrograms"), (std::vector<std::vector<int32_t>>{{3, 5}}));
+  EXPECT_EQ(DropLines(), 0u);
+}
+
+TEST_F(LateReplyTest, EachKindOfDumpRequestIsGuardedByItsKindAndNumbers) {
+  const uint8_t n = static_cast<uint8_t>(link->GetGlobalChannel());
+  // A dump of a kind with the first data size its kind allows.
+  const auto dump = [n](uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3) {
+    const sysex::DumpKindInfo* info = sysex::FindDumpKind(kind);
+    return sysex::BuildDump(n, kind, p1, p2, p3, Bytes(info ? info->dataSizes[0] : 0));
+  };
+  struct Case {
+    const char* name;
+    uint8_t kind;  // of the dump request
+    std::function<LinkStatus()> request;
+    Bytes late;   // the late reply
+    Bytes other;  // another dump, of the same kind where it has numbers
+    const char* call;
+  };
+  const std::vector<Case> cases = {
+      {"a multi", 0x02, [this] { return link->RequestMulti(70); }, dump(0x02, 0, 0, 70), dump(0x02, 0, 0, 71),
+       "OnMulti"},
+      {"all favorites", 0x1B, [this] { return link->RequestFavorites(-1); }, dump(0x1B, 0, 0, 0),
+       dump(0x19, 0, 0, 3), "OnFavorites"},
+      {"a drum-kit part", 0x12, [this] { return link->RequestDrumKits(1, -1); }, dump(0x12, 0x40, 0, 0),
+       dump(0x12, 0x00, 0, 0), "OnDrumKits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.AddFault({Match::Function(0x72, c.kind), Fault::Action::kSilent});
+    ASSERT_EQ(c.request(), linkstatus::kTimeOut);
+    model.Clear();
+    const size_t droppedBefore = DropLines();
+    sim.SendMessage(c.other);
+    sim.SendMessage(c.late);
+    Deliver();
+    EXPECT_EQ(model.Named(c.call).size(), 1u);
+    EXPECT_EQ(DropLines() - droppedBefore, 1u);
+    clock.Advance(CLateReplies::kWindowMs);
+    loop.RunFor(300);
+  }
+}
+
+TEST(LateRepliesKey, ARequestNamesTheDumpThatAnswersIt) {
+  using Key = CLateReplies::Key;
+  const uint8_t n = 5;
+  EXPECT_EQ(CLateReplies::ReplyTo(sysex::BuildDumpRequest(n, 0x0F, 3, 0, 0)), (Key{0x73, 0x0F, 3, 0, 0}));
+  EXPECT_EQ(CLateReplies::ReplyTo(sysex::BuildCurrentBufferRequest(n, 1)), (Key{0x75, 1, 0, 0, 0}));
+  EXPECT_EQ(CLateReplies::ReplyTo(sysex::BuildModeRequest(n)), std::nullopt);
+  EXPECT_EQ(CLateReplies::KeyOf(sysex::BuildDumpHeader(n, 0x0F, 3, 0, 0)), (Key{0x73, 0x0F, 3, 0, 0}));
+  EXPECT_EQ(CLateReplies::KeyOf(sysex::BuildCurrentBufferHeader(n, 1)), (Key{0x75, 1, 0, 0, 0}));
+  EXPECT_EQ(CLateReplies::KeyOf(Bytes{0xF0, 0x42, 0x35, 0x00, 0x01, 0x49, 0x73, 0x0F}), std::nullopt);  // short
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// A receive that timed out: the instrument's answer that comes after it leaves the image as it
+// was; the same dump sent later from the instrument's panel is taken.
+#include "link/SysExMessages.h"
+#include "tests/synth/SynthFixture.h"
+
+namespace synthtest {
+namespace {
+
+using plimb2sim::Fault;
+using plimb2sim::Match;
+using namespace Q52730;
+
+class LateReplyModelTest : public SynthFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Model().Connect(false, true));
+    loop.RunUntilIdle();
+    Model().ApplyReceived();
+  }
+  Bytes WholeImage() { return Slice(0, img::kImageSize); }
+  // Kit 3 as the instrument sends it, every byte other than the image's.
+  void SendKit3(const Bytes& kit) {
+    sim.SendMessage(sysex::BuildDump(static_cast<uint8_t>(Link().GetGlobalChannel()), 0x04, 0, 0, 3, kit));
+    ASSERT_TRUE(sim.WaitIdle(5000));
+    ASSERT_TRUE(backend.Flush());
+    loop.RunUntilIdle();
+    Model().ApplyReceived();
+  }
+};
+
+TEST_F(LateReplyModelTest, TheAnswerToAReceiveThatTimedOutChangesNothingInTheImage) {
+  Bytes kit = Slice(img::UserDrumKitOffset(3), img::kDrumKitSize);
+  for (uint8_t& b : kit) b ^= 0x01;
+  sim.AddFault({Match::Function(0x72, 0x04), Fault::Action::kSilent});
+  const Bytes before = WholeImage();
+  LinkStatus status = 0;
+  EXPECT_FALSE(Model().ExecuteCommand(kCmdReceiveDrumKits, 3, 0, 0, 0, &status));
+  EXPECT_EQ(status, linkstatus::kTimeOut);
+
+  SendKit3(kit);  // the instrument's late answer
+  EXPECT_TRUE(WholeImage() == before) << "the late answer changed the image";
+
+  SendKit3(kit);  // the user sends the kit from the panel
+  EXPECT_EQ(Slice(img::UserDrumKitOffset(3), img::kDrumKitSize), kit);
+}
+
+}  // namespace
+}  // namespace synthtest
