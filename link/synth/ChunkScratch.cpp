@@ -70,12 +70,24 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       copy(img::CurrentSoundRecordOffset(1), img::kCurrentSoundRecordSize);
       if (!img::IsCombinationBank(image[img::CurrentSoundRecordOffset(1)])) image[img::CurrentSoundRecordOffset(1)] = 0;
       break;
-    case ft::kMulti:
-      return true;  // one song is kept only once it was sent
-    case ft::kFavorite:
-      if (model_.KeepsOurs(kSliceFavorites) || img::FavoriteOffset(loaded.bank) < 0) return true;
-      copy(img::FavoriteOffset(loaded.bank), img::kFavoriteSize);
+    case ft::kMulti: {
+      const int32_t at = img::MultiRecordOffset(image[img::CurrentSoundRecordOffset(2) + 1]);
+      if (at < 0) return false;
+      std::memset(image + at, 0, img::kMultiRecordSize);
+      std::memcpy(image + at, loaded.scratch + img::kCurrentMultiOffset, img::kMultiSize);
+      image[at + img::kMultiCurrentTrackByte] = loaded.scratch[img::CurrentSoundRecordOffset(2) + 2] & 0x0F;
+      copy(img::kCurrentMultiOffset, img::kMultiSize);
       break;
+    }
+    case ft::kFavorite: {
+      if (model_.KeepsOurs(kSliceFavorites) || img::FavoriteOffset(loaded.bank) < 0) return true;
+      const int32_t favorite = CRemoteSynthImpl::ChunkFavorite(loaded.scratch);
+      std::memcpy(image + img::FavoriteOffset(favorite), loaded.scratch + img::FavoriteOffset(loaded.bank),
+                  img::kFavoriteSize);
+      image[img::CurrentSoundRecordOffset(3)] = 0;
+      image[img::CurrentSoundRecordOffset(3) + 1] = static_cast<uint8_t>(favorite);
+      break;
+    }
     default:
       // Any other file: the ranges it wrote.
       if (!loaded.regions) return false;

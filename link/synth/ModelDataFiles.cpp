@@ -29,6 +29,9 @@ namespace {
 
 bool Sent(LinkStatus s) { return !linkstatus::IsFailure(s); }
 
+// A favorite selected with this source is not sent.
+constexpr int32_t kFromInstrument = 2;
+
 // The sound mode folded to the link mode (0, 2, 4, 8).
 uint8_t Fold(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode == 4 ? 4 : 8; }
 
@@ -253,23 +256,25 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       break;
     }
     case ft::kMulti: {
-      // One song: only sent and kept while connected.
-      if (!send) return true;
+      // One song, into the current song's record: sent first while connected.
       const int32_t song = SongNumber();
+      if (img::MultiRecordOffset(song) < 0) return false;
       std::vector<uint8_t> record(s + img::kCurrentMultiOffset, s + img::kCurrentMultiOffset + img::kMultiSize);
       record.resize(img::kMultiRecordSize, 0);
       // The file's multi sound record is {bank, song, track}.
       record[img::kMultiCurrentTrackByte] = s[img::CurrentSoundRecordOffset(2) + 2] & 0x0F;
-      const bool opened = link_->Open();
-      LinkStatus st = link_->TransmitMultiAndSong(song, record.data(), img::kMultiRecordSize, song_.data(),
-                                                  static_cast<uint32_t>(song_.size()), templates::SongHeader(),
-                                                  templates::kSongHeaderSize, false);
-      if (Sent(st)) {
-        linkpause::Sleep(100);
-        st = link_->StoreMultis();
+      if (send) {
+        const bool opened = link_->Open();
+        LinkStatus st = link_->TransmitMultiAndSong(song, record.data(), img::kMultiRecordSize, song_.data(),
+                                                    static_cast<uint32_t>(song_.size()), templates::SongHeader(),
+                                                    templates::kSongHeaderSize, false);
+        if (Sent(st)) {
+          linkpause::Sleep(100);
+          st = link_->StoreMultis();
+        }
+        if (opened) link_->Close();
+        if (!Sent(st)) return false;
       }
-      if (opened) link_->Close();
-      if (!Sent(st)) return false;
       std::memcpy(image + img::MultiRecordOffset(song), record.data(), img::kMultiRecordSize);
       CopyMulti(image + img::kCurrentMultiOffset, record.data());
       sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte]);
@@ -318,11 +323,19 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       break;
     }
     case ft::kFavorite: {
-      const int32_t at = img::FavoriteOffset(loaded.bank);
-      if (at < 0) return false;
+      const int32_t from = img::FavoriteOffset(loaded.bank);
+      if (from < 0) return false;
       if (KeepsOurs(kSliceFavorites)) return true;
-      if (send && !Sent(link_->TransmitFavorites(loaded.bank, s + at, img::kFavoriteSize, true))) return false;
-      copy(at, img::kFavoriteSize);
+      // A chunk's favorite goes back to the favorite its record names, and is current again.
+      const int32_t favorite = chunk ? ChunkFavorite(s) : loaded.bank;
+      if (send && !Sent(link_->TransmitFavorites(favorite, s + from, img::kFavoriteSize, true))) return false;
+      std::memcpy(image + img::FavoriteOffset(favorite), s + from, img::kFavoriteSize);
+      if (chunk) {
+        uint8_t* record = image + img::CurrentSoundRecordOffset(3);
+        record[0] = 0;
+        record[1] = static_cast<uint8_t>(favorite);
+        sections_.favorite->SelectFavorite(favorite, send ? 0 : kFromInstrument);
+      }
       sections_.favorite->OnDataReplaced(nullptr);
       Post(kNotifyDataReceived, 0x800FF);
       notify8();

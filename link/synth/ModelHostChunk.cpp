@@ -130,6 +130,8 @@ bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int3
   // Nothing came in since the host gave its chunk: the host gets its own bytes back.
   if (WriteHeldChunk(stream, fileType)) return stream.good();
   if (IsChunkType(fileType) && (HasWaitingChunk() || songsAwaited_)) return SaveOverScratch(stream, fileType, bank);
+  // A favorite preset is the current favorite.
+  if (fileType == datafile::kWrappedFavorite) bank = ChunkFavorite(image_.get());
   if (!datafile::SaveModel(*dataFiles_, stream, fileType, bank)) return false;
   if (!IsChunkType(fileType)) return true;
   std::vector<uint8_t> record;
@@ -150,6 +152,7 @@ bool CRemoteSynthImpl::SaveOverScratch(std::ostream& stream, int32_t fileType, i
   // A preset is the current sound of the mode the bank leaves.
   if (IsPresetType(fileType) && !waitingBank_.empty())
     fileType = datafile::PresetChunkType(scratch.GetImage()[img::kModeByteOffset]);
+  if (fileType == datafile::kWrappedFavorite) bank = ChunkFavorite(scratch.GetImage());
   return scratch.Save(stream, fileType, bank);
 }
 
@@ -206,6 +209,11 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   // No list to end: the load is queued from here too (a waiting chunk's own may be missing).
   if (!running) PostLater(kWaitingChunkEvent);
   return true;
+}
+
+int32_t CRemoteSynthImpl::ChunkFavorite(const uint8_t* image) {
+  const uint8_t favorite = image[img::CurrentSoundRecordOffset(3) + 1];
+  return favorite < img::kFavoriteCount ? favorite : 0;
 }
 
 uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType) {
@@ -313,12 +321,13 @@ void CRemoteSynthImpl::LoadWaitingChunks() {
   if (!presetFirst && !preset.empty()) LoadWaitingPreset(std::move(preset));
 }
 
-// A preset of a current program or combination on a connected instance goes out, then loads; a
-// bank's transmission still to come carries it instead. Not connected, it loads and is kept for
+// A preset of a current program, combination, song or favorite on a connected instance goes out,
+// then loads; a bank's transmission still to come carries it instead. Not connected, it loads and is kept for
 // the next connect.
 void CRemoteSynthImpl::LoadWaitingPreset(Bytes preset) {
   const int32_t type = TypeOfChunk(preset);
-  const bool sent = type == datafile::kProgram || type == datafile::kCombination;
+  const bool sent = type == datafile::kProgram || type == datafile::kCombination || type == datafile::kMulti ||
+                    type == datafile::kFavorite || type == datafile::kWrappedFavorite;
   if (!IsConnected() || warmUp_.load(std::memory_order_acquire) || IsTransferring() || !sent) {
     LoadChunkNow(preset.data(), preset.size(), true);
     if (!IsConnected()) connectPreset_ = std::move(preset);

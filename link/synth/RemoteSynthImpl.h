@@ -497,6 +497,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The follow-ups of a loaded image's bytes (in loaded): what never held sounds back from ours,
   // the mode byte and the program record made valid. The sound mode they leave.
   uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType);
+  // The favorite an image's favorite record names current (0 for one out of range).
+  static int32_t ChunkFavorite(const uint8_t* image);
   // The names a checked bank chunk (its image in scratch) leaves in the current bank of the mode
   // it leaves current; null when they are not known.
   struct WaitingNames {

@@ -2,7 +2,9 @@
 // the state the instance ends with once the waiting chunks have loaded in the order given.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "tests/plugin/SavedChunkImage.h"
@@ -14,10 +16,19 @@ namespace {
 
 using WaitingChunkSaveTest = WaitingChunkFixture;
 
-constexpr char kPresetName[] = "Saved while it waited   ";
+// A name per case: a song the instrument took stays in its memory for the next case.
+std::string PresetName(size_t index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Saved while it waited %02zu", index);
+  return name;
+}
 
-int32_t EditOffset(uint8_t mode) { return mode == 0 ? img::kCurrentCombinationOffset : img::kCurrentProgramOffset; }
-int32_t PresetType(uint8_t mode) { return mode == 0 ? Q52730::datafile::kCombination : Q52730::datafile::kProgram; }
+int32_t EditOffset(uint8_t mode) {
+  return mode == 0 ? img::kCurrentCombinationOffset : mode == 4 ? img::kCurrentMultiOffset : img::kCurrentProgramOffset;
+}
+int32_t PresetType(uint8_t mode) {
+  return mode == 0 ? Q52730::datafile::kCombination : mode == 4 ? Q52730::datafile::kMulti : Q52730::datafile::kProgram;
+}
 
 std::string EditName(const Bytes& image, uint8_t mode) {
   return std::string(reinterpret_cast<const char*>(image.data() + EditOffset(mode)), 24);
@@ -37,9 +48,14 @@ TEST_F(WaitingChunkSaveTest, AProjectSavedWhileChunksWaitIsWhatTheyLeave) {
       {"combination mode, bank then preset", 0, Given::kBankThenPreset},
       {"combination mode, preset then bank", 0, Given::kPresetThenBank},
       {"combination mode, a preset alone", 0, Given::kPresetAlone},
+      {"sequencer mode, bank then preset", 4, Given::kBankThenPreset},
+      {"sequencer mode, preset then bank", 4, Given::kPresetThenBank},
+      {"sequencer mode, a preset alone", 4, Given::kPresetAlone},
   };
-  for (const Case& c : cases) {
+  for (size_t index = 0; index < std::size(cases); ++index) {
+    const Case& c = cases[index];
     SCOPED_TRACE(c.what);
+    const std::string presetName = PresetName(index);
     gsv::MessageBoxScript script;
     script.Press("OK");  // the retry after bank A's silence
     Names bankNames;
@@ -48,8 +64,8 @@ TEST_F(WaitingChunkSaveTest, AProjectSavedWhileChunksWaitIsWhatTheyLeave) {
     CRemoteSynthImpl& source = *dynamic_cast<CRemoteSynthImpl*>(
         static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->Model());
     const std::string bankEdit = EditName(ImageOf(source), c.mode);
-    ASSERT_NE(bankEdit, kPresetName);
-    std::memcpy(source.GetImage() + EditOffset(c.mode), kPresetName, 24);
+    ASSERT_NE(bankEdit, presetName);
+    std::memcpy(source.GetImage() + EditOffset(c.mode), presetName.data(), 24);
     const Bytes preset = GetChunk(true);
     ASSERT_FALSE(preset.empty());
 
@@ -69,7 +85,7 @@ TEST_F(WaitingChunkSaveTest, AProjectSavedWhileChunksWaitIsWhatTheyLeave) {
     ASSERT_TRUE(next.StageListRunning() || next.HasWaitingChunk()) << "the chunks did not wait for the sync";
     Settle(next);
     const Bytes end = ImageOf(next);
-    const std::string edit = c.given == Given::kPresetThenBank ? bankEdit : std::string(kPresetName);
+    const std::string edit = c.given == Given::kPresetThenBank ? bankEdit : presetName;
     ASSERT_EQ(EditName(end, c.mode), edit) << "the instance's end";
 
     const SavedChunk b = ReadSavedChunk(next, savedBank, Bytes(img::kImageSize, 0));

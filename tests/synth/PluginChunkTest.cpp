@@ -55,14 +55,19 @@ TEST_F(PluginChunkTest, ABankChunkOfOneInstanceRestoresItsImageInTheNextExceptTh
 TEST_F(PluginChunkTest, PresetChunksOfEachSoundModeComeBack) {
   struct Case {
     int32_t mode;
-    int32_t offset, size;  // what the preset holds
+    int32_t offset, size;  // what the preset holds; a negative offset: the current favorite
   };
   const Case cases[] = {{2, img::kCurrentProgramOffset, img::kProgramSize},
                         {0, img::kCurrentCombinationOffset, img::kCombinationSize},
-                        {8, img::FavoriteOffset(0), img::kFavoriteSize}};
-  for (const Case& c : cases) {
+                        {8, -1, img::kFavoriteSize}};
+  for (Case c : cases) {
     CRemoteSynthImpl& m = Open();
-    const Bytes given = filetest::MakeImage(11);
+    Bytes given = filetest::MakeImage(11);
+    // A current favorite other than favorite 0, whose record differs from favorite 0's.
+    given[img::CurrentSoundRecordOffset(3) + 1] = 7;
+    ASSERT_FALSE(std::equal(given.begin() + img::FavoriteOffset(0), given.begin() + img::FavoriteOffset(1),
+                            given.begin() + img::FavoriteOffset(7)));
+    if (c.offset < 0) c.offset = img::FavoriteOffset(7);
     std::memcpy(m.GetImage(), given.data(), given.size());
     m.ApplyModeChanged(c.mode);
     ASSERT_EQ(m.GetMode(), c.mode);
