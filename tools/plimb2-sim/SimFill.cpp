@@ -17,7 +17,6 @@
 #include "model/effects/FXSection.h"
 #include "model/parts/PartTables.h"
 #include "model/program/OscTable.h"
-#include "tools/plimb2-sim/SimMemory.h"
 #include "tools/plimb2-sim/SimRecordTables.h"
 
 namespace plimb2sim {
@@ -258,84 +257,5 @@ void FitMulti(std::span<uint8_t> multi) {
 void FitDrumKit(std::span<uint8_t> kit) { FitViews(kit, DrumKitViews()); }
 void FitArpPattern(std::span<uint8_t> pattern) { FitViews(pattern, ArpPatternViews()); }
 void FitFavorite(std::span<uint8_t> favorite) { FitViews(favorite, FavoriteViews()); }
-
-namespace {
-
-// Records that differ only in their names (their first name bytes) are fitted once.
-void FitEach(const std::vector<std::span<uint8_t>>& records, size_t name, void (*fit)(std::span<uint8_t>)) {
-  std::map<std::vector<uint8_t>, std::vector<uint8_t>> fitted;
-  for (std::span<uint8_t> record : records) {
-    const size_t from = std::min(name, record.size());
-    std::vector<uint8_t> rest(record.begin() + static_cast<std::ptrdiff_t>(from), record.end());
-    if (const auto it = fitted.find(rest); it != fitted.end()) {
-      std::copy(it->second.begin(), it->second.end(), record.begin() + static_cast<std::ptrdiff_t>(from));
-      continue;
-    }
-    fit(record);
-    fitted.emplace(std::move(rest),
-                   std::vector<uint8_t>(record.begin() + static_cast<std::ptrdiff_t>(from), record.end()));
-  }
-}
-
-// The references a sound keeps to a program of the user banks: {number byte, bank byte} and what
-// the program named must be. A program's first slot names a DRUM/SFX program and its second a
-// drum program; a combination's drum program is one unless bit 5 of byte 1270 is set.
-struct ProgramReference {
-  size_t number, bank;
-  bool (*fits)(std::span<const uint8_t> program);
-};
-bool IsDrumProgramRecord(std::span<const uint8_t> program) { return img::IsDrumProgram(program.data()); }
-bool IsDrumCategory(std::span<const uint8_t> program) { return (program[img::kProgramCategoryByte] & 0x1F) == 10; }
-constexpr ProgramReference kProgramReferences[] = {{1282, 1283, IsDrumProgramRecord}, {1266, 1267, IsDrumCategory}};
-constexpr ProgramReference kCombinationDrumReference = {1936, 1937, IsDrumProgramRecord};
-constexpr size_t kCombinationOwnDrumsByte = 1270;
-
-// A reference that names no user program or one that does not fit becomes the first user program,
-// in bank order, that fits.
-void FitReference(SimMemory& memory, std::span<uint8_t> record, const ProgramReference& reference) {
-  const uint8_t bank = record[reference.bank], number = record[reference.number];
-  if (bank < SimMemory::kProgramBanks && number < SimMemory::kSounds && reference.fits(memory.Program(bank, number)))
-    return;
-  for (size_t b = 0; b < SimMemory::kProgramBanks; ++b)
-    for (size_t n = 0; n < SimMemory::kSounds; ++n)
-      if (reference.fits(memory.Program(b, n))) {
-        record[reference.bank] = static_cast<uint8_t>(b);
-        record[reference.number] = static_cast<uint8_t>(n);
-        return;
-      }
-}
-
-void FitReferences(SimMemory& memory, const std::vector<std::span<uint8_t>>& programs,
-                   const std::vector<std::span<uint8_t>>& combinations) {
-  for (std::span<uint8_t> program : programs)
-    for (const ProgramReference& reference : kProgramReferences) FitReference(memory, program, reference);
-  for (std::span<uint8_t> combination : combinations)
-    if (!(combination[kCombinationOwnDrumsByte] & 0x20)) FitReference(memory, combination, kCombinationDrumReference);
-}
-
-}  // namespace
-
-void FitMemory(SimMemory& memory) {
-  std::vector<std::span<uint8_t>> favorites, kits, patterns, programs, combinations, multis;
-  for (size_t i = 0; i < SimMemory::kFavorites; ++i) favorites.push_back(memory.Favorite(i));
-  for (size_t k = 0; k < SimMemory::kDrumKits; ++k) kits.push_back(memory.DrumKit(k));
-  for (size_t p = 0; p < SimMemory::kArpPatterns; ++p) patterns.push_back(memory.ArpPattern(p));
-  for (size_t b = 0; b < SimMemory::kProgramBanks; ++b)
-    for (size_t n = 0; n < SimMemory::kSounds; ++n) programs.push_back(memory.Program(b, n));
-  for (size_t b = 0; b < SimMemory::kCombinationBanks; ++b)
-    for (size_t n = 0; n < SimMemory::kSounds; ++n) combinations.push_back(memory.Combination(b, n));
-  for (SimMemory::Multi& multi : memory.multis) multis.push_back(multi.data);
-  programs.push_back(memory.currentProgram);
-  combinations.push_back(memory.currentCombination);
-  multis.push_back(memory.currentMulti);
-  constexpr size_t kName = 24;
-  FitEach(favorites, 0, FitFavorite);
-  FitEach(kits, kName, FitDrumKit);
-  FitEach(patterns, kName, FitArpPattern);
-  FitEach(programs, kName, FitProgram);
-  FitEach(combinations, kName, FitCombination);
-  FitEach(multis, kName, FitMulti);
-  FitReferences(memory, programs, combinations);
-}
 
 }  // namespace plimb2sim

@@ -4,8 +4,6 @@
 
 namespace plimb2sim {
 
-struct SimMemory;
-
 // Brings every field of a record that a parameter table judges (SimRecordTables.h) into what the
 // instrument can hold, keeping values that are already there: a number outside its row's range
 // moves into it by its distance from the range's low end, an enumeration code that the rule does
@@ -19,10 +17,5 @@ void FitMulti(std::span<uint8_t> multi);
 void FitDrumKit(std::span<uint8_t> kit);
 void FitArpPattern(std::span<uint8_t> pattern);
 void FitFavorite(std::span<uint8_t> favorite);
-
-// Every record of the memory fitted as above; then the programs a sound names by bank and number
-// (a program's two slots, a combination's drum program) are user programs of the kind the
-// reference asks for.
-void FitMemory(SimMemory& memory);
 
 }  // namespace plimb2sim

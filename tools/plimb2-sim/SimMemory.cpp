@@ -10,7 +10,6 @@
 
 #include "model/GlobalTable.h"
 #include "model/ImageLayout.h"
-#include "tools/plimb2-sim/SimFill.h"
 
 namespace plimb2sim {
 namespace img = Q52730::image;
@@ -18,25 +17,6 @@ namespace img = Q52730::image;
 namespace {
 
 static_assert(SimMemory::kImageSize == static_cast<size_t>(img::kImageSize));
-
-// Sixteen bodies of each kind, told apart by their names: the fit (SimFill.h) then runs once per
-// body.
-constexpr uint32_t kBodies = 16;
-
-void Pattern(std::span<uint8_t> record, uint32_t seed, const std::string& name) {
-  const uint32_t body = seed % kBodies;
-  for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(body * 97 + i * 31 + (i >> 8) * 7);
-  for (size_t i = 0; i < 24 && i < record.size(); ++i) record[i] = i < name.size() ? name[i] : ' ';
-}
-
-std::string Name(const char* kind, const char* bank, size_t number) {
-  char text[32];
-  std::snprintf(text, sizeof text, "Sim %s %s-%03zu", kind, bank, number);
-  return text;
-}
-
-const char* const kProgramBankNames[] = {"A", "B", "C", "D", "E", "F", "UA", "UB", "UC", "UD"};
-const char* const kCombinationBankNames[] = {"A", "B", "C", "UA", "UB", "UC", "UD"};
 
 template <class T>
 void Put(std::vector<uint8_t>& image, size_t offset, const T& bytes) {
@@ -93,55 +73,6 @@ std::vector<uint8_t> SimMemory::DefaultSong(const Multi& multi) {
   song[4] = multi.data[1236];
   song[5] = multi.data[1237];
   return song;
-}
-
-namespace {
-
-SimMemory MakeFilled() {
-  SimMemory memory;
-  SimMemory::DefaultGlobal(memory.global);
-  for (size_t i = 0; i < SimMemory::kFavorites; ++i) Pattern(memory.Favorite(i), 2000 + static_cast<uint32_t>(i), "");
-  for (size_t k = 0; k < SimMemory::kDrumKits; ++k)
-    Pattern(memory.DrumKit(k), 3000 + static_cast<uint32_t>(k), Name("Kit", "K", k));
-  for (size_t p = 0; p < SimMemory::kArpPatterns; ++p)
-    Pattern(memory.ArpPattern(p), 4000 + static_cast<uint32_t>(p), Name("Arp", "P", p));
-  for (size_t b = 0; b < SimMemory::kProgramBanks; ++b)
-    for (size_t n = 0; n < SimMemory::kSounds; ++n)
-      Pattern(memory.Program(b, n), 10000 + static_cast<uint32_t>(b * SimMemory::kSounds + n),
-              Name("Prog", kProgramBankNames[b], n));
-  for (size_t b = 0; b < SimMemory::kCombinationBanks; ++b)
-    for (size_t n = 0; n < SimMemory::kSounds; ++n)
-      Pattern(memory.Combination(b, n), 20000 + static_cast<uint32_t>(b * SimMemory::kSounds + n),
-              Name("Combi", kCombinationBankNames[b], n));
-  for (size_t m = 0; m < SimMemory::kMultis; ++m)
-    Pattern(memory.multis[m].data, 30000 + static_cast<uint32_t>(m), Name("Song", "S", m));
-  // The patterns use every bit; each field then takes a value the instrument can hold.
-  FitMemory(memory);
-  for (size_t m = 0; m < SimMemory::kMultis; ++m) {
-    SimMemory::Multi& multi = memory.multis[m];
-    multi.emptyFlag = m == 0 ? 0 : 1;
-    multi.trackByte = 0;
-    multi.extra = {};
-    multi.song = multi.Exists() ? SimMemory::DefaultSong(multi) : std::vector<uint8_t>{};
-    multi.kind9 = multi.Exists() ? std::vector<uint8_t>(SimMemory::kKind9Block, 0) : std::vector<uint8_t>{};
-  }
-  memory.currentProgram.assign(memory.programs.begin(), memory.programs.begin() + SimMemory::kProgram);
-  memory.currentCombination.assign(memory.combinations.begin(), memory.combinations.begin() + SimMemory::kCombination);
-  memory.currentMulti = memory.multis[0].data;
-  memory.currentSoundRecords = {};
-  memory.FillSystemRTC();
-  memory.mode = 2;
-  return memory;
-}
-
-}  // namespace
-
-void SimMemory::FillSystemRTC() { Pattern(systemRTC, 5, ""); }
-
-void SimMemory::FillPattern() {
-  // Made once per process: every instrument starts with a copy.
-  static const SimMemory filled = MakeFilled();
-  *this = filled;
 }
 
 std::vector<uint8_t> SimMemory::ToImage() const {
