@@ -1,7 +1,9 @@
-// An "All Prog" file or a program bank file loaded back: the current program becomes its record's
-// program exactly as the file holds it, even when that program names as its drum program one
-// that is none, and the instrument holds the same current program after the send.
+// An "All Prog" or "All Combi" file or a bank file loaded back: the current program or
+// combination becomes the one its record names exactly as the file holds it, even when it names
+// as its drum program one that is none, and the instrument holds the same current sound after
+// the send.
 #include <string>
+#include <tuple>
 
 #include "files/DataFileTypes.h"
 #include "tests/synth/SynthFixture.h"
@@ -35,7 +37,7 @@ const LoadCase kCases[] = {
     {"program bank, current edited", ft::kProgramBank, kBank, true, false, false},
 };
 
-class AllProgramsLoad : public SynthFixture {
+class BankLoad : public SynthFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Model().Connect(false, true));
@@ -64,9 +66,9 @@ class AllProgramsLoad : public SynthFixture {
   }
 };
 
-class ModelAllProgramsLoadTest : public AllProgramsLoad, public ::testing::WithParamInterface<LoadCase> {};
+class ProgramBankLoad : public BankLoad, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(ModelAllProgramsLoadTest, TheCurrentProgramComesBackAsSavedAndTheInstrumentHoldsIt) {
+TEST_P(ProgramBankLoad, TheCurrentProgramComesBackAsSavedAndTheInstrumentHoldsIt) {
   const LoadCase& c = GetParam();
   // Program C-005 current, with the references the case asks for.
   ASSERT_NO_FATAL_FAILURE(SelectTheProgram());
@@ -100,7 +102,7 @@ TEST_P(ModelAllProgramsLoadTest, TheCurrentProgramComesBackAsSavedAndTheInstrume
 }
 
 // An edited current program that the instrument refuses to take leaves the image as it was.
-TEST_F(AllProgramsLoad, ARefusedCurrentProgramChangesNothing) {
+TEST_F(BankLoad, ARefusedCurrentProgramChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(SelectTheProgram());
   for (const auto& [type, bank] : {std::pair{ft::kAllPrograms, 0}, std::pair{ft::kProgramBank, kBank}}) {
     SCOPED_TRACE(type);
@@ -114,7 +116,40 @@ TEST_F(AllProgramsLoad, ARefusedCurrentProgramChangesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loads, ModelAllProgramsLoadTest, ::testing::ValuesIn(kCases),
+// A combination naming a drum program that is none, and one whose current copy holds an edit.
+TEST_F(BankLoad, TheCurrentCombinationComesBackAsSavedAndTheInstrumentHoldsIt) {
+  constexpr int32_t kDrumNumber = 1936, kDrumBank = 1937, kOwnDrums = 1270;
+  ASSERT_EQ(Model().SetMode(0), 0);
+  ASSERT_EQ(Model().SelectSound(Q52730::SoundRef{kBank, kNumber}).number, kNumber);
+  loop.RunUntilIdle();
+  const auto [b, n] = Find([](const uint8_t* p) { return !img::IsDrumProgram(p); });
+  const int32_t at = img::CombinationOffset(kBank, kNumber);
+  Bytes combination = Slice(at, img::kCombinationSize);
+  combination[kDrumBank] = b, combination[kDrumNumber] = n;
+  combination[kOwnDrums] &= ~0x20;
+  std::copy(combination.begin(), combination.end(), Model().GetImage() + at);
+  sim.WithMemory([&](plimb2sim::SimMemory& m) {
+    std::copy(combination.begin(), combination.end(), m.Combination(kBank, kNumber).begin());
+  });
+  for (const auto& [type, bank, edited] :
+       {std::tuple{ft::kAllCombinations, 0, false}, std::tuple{ft::kCombinationBank, kBank, false},
+        std::tuple{ft::kAllCombinations, 0, true}, std::tuple{ft::kCombinationBank, kBank, true}}) {
+    SCOPED_TRACE(std::to_string(type) + (edited ? " edited" : ""));
+    Bytes current = combination;
+    if (edited) current[40] ^= 0x01;
+    std::copy(current.begin(), current.end(), Model().GetImage() + img::kCurrentCombinationOffset);
+    sim.WithMemory([&](plimb2sim::SimMemory& m) { m.currentCombination = current; });
+    ASSERT_TRUE(Model().SaveFile(Path(), type, bank));
+    EXPECT_TRUE(Model().LoadFile(Path(), bank));
+    loop.RunUntilIdle();
+    const Bytes now = Slice(img::kCurrentCombinationOffset, img::kCombinationSize);
+    EXPECT_TRUE(now == combination) << "the current combination is not its record's combination as saved";
+    EXPECT_TRUE(sim.Memory().currentCombination == now) << "the instrument's current combination differs";
+  }
+  EXPECT_TRUE(sim.Violations().empty()) << sim.Violations().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, ProgramBankLoad, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LoadCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
