@@ -26,9 +26,10 @@ void CLateReplies::SetAsking(const std::optional<Key>& key) {
   asking_ = key;
 }
 
-void CLateReplies::Arm(const Key& key, int64_t nowMs) {
+void CLateReplies::Arm(const Key& key, int64_t nowMs, Why why) {
   std::lock_guard<std::mutex> lock(lock_);
   armedKey_ = key;
+  why_ = why;
   untilMs_ = nowMs + kWindowMs;
   asking_.reset();  // that request is over
   armed_.store(true, std::memory_order_release);
@@ -40,18 +41,18 @@ void CLateReplies::Clear() {
   asking_.reset();
 }
 
-bool CLateReplies::Take(std::span<const uint8_t> header, int64_t nowMs) {
-  if (!Armed()) return false;
+CLateReplies::Why CLateReplies::Take(std::span<const uint8_t> header, int64_t nowMs) {
+  if (!Armed()) return Why::kNone;
   const std::optional<Key> key = KeyOf(header);
-  if (!key) return false;
+  if (!key) return Why::kNone;
   std::lock_guard<std::mutex> lock(lock_);
-  if (!armed_.load(std::memory_order_relaxed)) return false;
+  if (!armed_.load(std::memory_order_relaxed)) return Why::kNone;
   if (nowMs >= untilMs_) {
     armed_.store(false, std::memory_order_release);
-    return false;
+    return Why::kNone;
   }
   // A request asking for the same dump again takes it as its own reply.
-  if (*key != armedKey_ || asking_ == armedKey_) return false;
+  if (*key != armedKey_ || asking_ == armedKey_) return Why::kNone;
   armed_.store(false, std::memory_order_release);
-  return true;
+  return why_;
 }

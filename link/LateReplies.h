@@ -6,11 +6,12 @@
 #include <optional>
 #include <span>
 
-// Replies that come after their request timed out. The user was told the request failed (and
-// what it was to replace was put back), so the dump that answers it after all must not land in
-// the image as though it had been sent from the instrument's panel. For a short while after a
-// dump request timed out, a dump of the very kind and numbers it asked for is taken as its late
-// reply and dropped, once; any other dump, and the same one after the window, is applied.
+// Replies that come after their request timed out or was cancelled. The user was told the
+// request failed, or stopped it (and what it was to replace was put back), so the dump that
+// answers it after all must not land in the image as though it had been sent from the
+// instrument's panel. For a short while after a dump request timed out or was cancelled, a dump
+// of the very kind and numbers it asked for is taken as its late reply and dropped, once; any
+// other dump, and the same one after the window, is applied.
 //
 // Threads: the caller of requests arms the guard and names the request it runs; the MIDI input
 // thread asks about each dump it decodes.
@@ -20,6 +21,8 @@ class CLateReplies {
 
   // Function byte of the reply, kind (or buffer) and the three parameters.
   using Key = std::array<uint8_t, 5>;
+  // Why the request ended without its reply.
+  enum class Why : uint8_t { kNone, kTimedOut, kCancelled };
 
   // The dump a request message asks for: 72h kind p1 p2 p3 is answered by 73h kind p1 p2 p3, 74h
   // buffer by 75h buffer; nothing for any other message.
@@ -29,17 +32,19 @@ class CLateReplies {
 
   // The request running now, whose own reply is never dropped; nullopt when none asks for a dump.
   void SetAsking(const std::optional<Key>& key);
-  // The request asking for key timed out at nowMs.
-  void Arm(const Key& key, int64_t nowMs);
+  // The request asking for key timed out (or was cancelled) at nowMs.
+  void Arm(const Key& key, int64_t nowMs, Why why = Why::kTimedOut);
   void Clear();
   bool Armed() const { return armed_.load(std::memory_order_acquire); }
-  // True, once, when header is the late reply armed and nowMs is within its window.
-  bool Take(std::span<const uint8_t> header, int64_t nowMs);
+  // Once, when header is the late reply armed and nowMs is within its window: why its request
+  // ended; else kNone.
+  Why Take(std::span<const uint8_t> header, int64_t nowMs);
 
  private:
   std::atomic<bool> armed_{false};
   std::mutex lock_;  // the fields below
   Key armedKey_{};
   int64_t untilMs_ = 0;
+  Why why_ = Why::kNone;
   std::optional<Key> asking_;
 };

@@ -90,6 +90,15 @@ bool CRemoteMIDIImpl::SendHere(const CSysExRequest::Spec& spec) {
   return true;
 }
 
+bool CRemoteMIDIImpl::ReplyUnderway(const CLateReplies::Key& reply) {
+  return buffer_.WithLock([&](const CReceiveBuffer::State& s, const std::vector<uint8_t>& raw) {
+    if (!s.inMessage || s.discard) return false;
+    // A message too short to tell may be the reply.
+    const std::optional<CLateReplies::Key> key = CLateReplies::KeyOf(raw);
+    return !key || *key == reply;
+  });
+}
+
 LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeoutMs) {
   ProgressWithUI& progress = request_.Progress();
   const uint64_t generation = request_.Generation();
@@ -113,7 +122,12 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
     request_.StopSending();
     if (result == linkstatus::kTimeOut && asks) late_.Arm(*asks, loop_.NowMs());
   }
-  if (progress.IsCancelled()) buffer_.MarkDiscard();
+  if (progress.IsCancelled()) {
+    // A reply already under way is cut off here; one that starts after the Cancel is dropped
+    // as a late reply.
+    if (waits && asks && !ReplyUnderway(*asks)) late_.Arm(*asks, loop_.NowMs(), CLateReplies::Why::kCancelled);
+    buffer_.MarkDiscard();
+  }
   bool sent = sentHere;
   if (sender) {
     sent = request_.WaitSent(generation, SentLimitMs(spec, waits));

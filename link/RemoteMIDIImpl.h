@@ -189,6 +189,8 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   // output takes it at once (after the pause before a receive), sparing the hand-over to the
   // sender and back; false when the sender is to send it after all.
   bool SendHere(const CSysExRequest::Spec& spec);
+  // Whether the message being received may be the dump reply (begun, not yet discarded).
+  bool ReplyUnderway(const CLateReplies::Key& reply);
   static constexpr uint32_t kReceivePauseMs = 5;
   static uint32_t SentLimitMs(const CSysExRequest::Spec& spec, bool stopped);
 

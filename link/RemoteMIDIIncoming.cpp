@@ -280,13 +280,15 @@ void CRemoteMIDIImpl::ParseCurrentBuffer(View m, bool complete, const CReceiveBu
 }
 
 bool CRemoteMIDIImpl::DropLateReply(View header, bool complete) {
-  if (!late_.Armed() || !late_.Take(header, loop_.NowMs())) return false;
+  if (!late_.Armed()) return false;
+  const CLateReplies::Why why = late_.Take(header, loop_.NowMs());
+  if (why == CLateReplies::Why::kNone) return false;
   // The rest of it is neither unpacked nor announced.
   if (!complete) buffer_.MarkDiscard();
   const CLateReplies::Key key = CLateReplies::KeyOf(header).value_or(CLateReplies::Key{});
   char text[96];
-  std::snprintf(text, sizeof text, "Late reply dropped: dump %02X %02X %02X %02X %02X after its request timed out",
-                key[0], key[1], key[2], key[3], key[4]);
+  std::snprintf(text, sizeof text, "Late reply dropped: dump %02X %02X %02X %02X %02X after its request %s",
+                key[0], key[1], key[2], key[3], key[4], why == CLateReplies::Why::kCancelled ? "was cancelled" : "timed out");
   GsvErrorLog(text);
   return true;
 }

@@ -34,6 +34,27 @@ bool CGsvBmp::Create(int w, int h) {
   return true;
 }
 
+bool CGsvBmp::CreateOver(uint8_t* pixels, int w, int h) {
+  Release();
+  if (!pixels || w <= 0 || h <= 0 || w > INT32_MAX / 4 ||
+      cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) != w * 4)
+    return false;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  cairo_t* cr = cairo_create(surface);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  width_ = w;
+  height_ = h;
+  rowBytes_ = w * 4;
+  surface_ = surface;
+  cr_ = cr;
+  MarkDirty();
+  return true;
+}
+
 void CGsvBmp::Release() {
   if (cr_) cairo_destroy(cr_);
   if (surface_) cairo_surface_destroy(surface_);

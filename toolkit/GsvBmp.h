@@ -27,6 +27,9 @@ class CGsvBmp {
   // Releases, then makes w x h zeroed pixels. The size is kept even when no pixels could be
   // made (a side of 0 or less, or too large for cairo); the result says whether pixels exist.
   virtual bool Create(int w, int h);
+  // Releases, then makes w x h pixels over memory the caller owns (w x h x 4 bytes, kept until
+  // the pixels are released), as the memory holds them.
+  bool CreateOver(uint8_t* pixels, int w, int h);
   // Release, then LoadPNG(name).
   virtual bool Reload(const char* name);
   // Loads "<name>.png" from the resource folder (GsvGetResourceFolder).

@@ -13,6 +13,7 @@
 #include "toolkit/GsvBmpFill.h"
 #include "toolkit/GsvDrag.h"
 #include "toolkit/GsvDrawContext.h"
+#include "toolkit/GsvXContentViewShm.h"
 
 namespace x11 = plimb2::x11;
 
@@ -52,25 +53,33 @@ std::unique_ptr<CGsvXContentView> CGsvXContentView::Create(x11::Connection& conn
   if (!parent || width < 1 || height < 1) return nullptr;
   Display* display = connection.display();
   const int screen = connection.screen();
-  ::Window xid = 0;
+  std::unique_ptr<CGsvXContentView> view;
   XWindowAttributes parentAttributes{};
   {
+    // One round trip: the parent's attributes come last, and their reply comes after the server
+    // has judged the window's creation and the shared memory's attach.
     x11::ErrorTrap trap(display);
-    if (!XGetWindowAttributes(display, parent, &parentAttributes) || trap.failed()) return nullptr;
     // The screen's own visual whatever the parent's, so the back buffer's pixels go as they are.
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(display, screen);
     a.border_pixel = BlackPixel(display, screen);
     a.colormap = DefaultColormap(display, screen);
     a.event_mask = kBaseEvents;
-    xid = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                        DefaultDepth(display, screen), InputOutput, DefaultVisual(display, screen),
-                        CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
-    if (trap.failed()) return nullptr;
+    const unsigned long created = NextRequest(display);
+    const ::Window xid =
+        XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                      DefaultDepth(display, screen), InputOutput, DefaultVisual(display, screen),
+                      CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
+    view.reset(new CGsvXContentView(connection, xid, parent, width, height));
+    const bool parentKnown = XGetWindowAttributes(display, parent, &parentAttributes) != 0;
+    const bool failed = trap.failedBeforeReply();
+    if (!parentKnown || (failed && trap.failedAt(created))) {
+      view->destroyed_ = true;  // never made, or gone with the parent
+      if (view->shm_ && failed && trap.failedAt(view->shm_->AttachSerial())) view->UseSocket();
+      return nullptr;
+    }
+    if (view->shm_ && failed && trap.failedAt(view->shm_->AttachSerial())) view->UseSocket();
   }
-  // Auto-repeat as presses only (XKB): a per-client setting, so the host's connection keeps its own.
-  XkbSetDetectableAutoRepeat(display, True, nullptr);
-  auto view = std::unique_ptr<CGsvXContentView>(new CGsvXContentView(connection, xid, parent, width, height));
   if (!view->back_->HasPixels() || !view->pixmap_ || (!view->image_ && !view->front_)) return nullptr;
   view->parentWidth_ = parentAttributes.width;
   view->parentHeight_ = parentAttributes.height;
@@ -86,11 +95,10 @@ CGsvXContentView::CGsvXContentView(x11::Connection& connection, x11::XWindowId x
       parent_(parent),
       width_(width),
       height_(height),
-      back_(std::make_unique<CGsvBmp>()),
       windowWidth_(width),
       windowHeight_(height),
       input_(this) {
-  back_->Create(width_, height_);
+  MakeBackBuffer(width_, height_, back_, shm_);
   Display* display = connection_.display();
   gc_ = XCreateGC(display, xid_, 0, nullptr);
   MakeImage();
@@ -100,32 +108,67 @@ CGsvXContentView::CGsvXContentView(x11::Connection& connection, x11::XWindowId x
   xdnd_ = std::make_unique<x11::XdndTarget>(connection_, xid_, client);
 }
 
-// An XImage over the back buffer when the screen's visual takes its bytes as they are: 24 or 32
-// bits of TrueColor with red, green and blue in bytes 2, 1 and 0 of a 32-bit pixel, in the
-// host's (little-endian) byte order.
-void CGsvXContentView::MakeImage() {
+// Whether the screen's visual takes the back buffer's bytes as they are: 24 or 32 bits of
+// TrueColor with red, green and blue in bytes 2, 1 and 0 of a 32-bit pixel, in the host's
+// (little-endian) byte order. Known from the connection's set-up: no round trip.
+bool CGsvXContentView::VisualTakesPixels() const {
   Display* display = connection_.display();
   const int screen = connection_.screen();
   Visual* visual = DefaultVisual(display, screen);
   const int depth = DefaultDepth(display, screen);
-  if (image_) {
-    image_->data = nullptr;  // the back buffer's
-    XDestroyImage(image_);
-    image_ = nullptr;
-  }
-  if (!back_->HasPixels() || visual->c_class != TrueColor || (depth != 24 && depth != 32) ||
-      visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF ||
-      ImageByteOrder(display) != LSBFirst)
-    return;
+  if (visual->c_class != TrueColor || (depth != 24 && depth != 32) || visual->red_mask != 0xFF0000 ||
+      visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF || ImageByteOrder(display) != LSBFirst)
+    return false;
   int formats = 0;
   XPixmapFormatValues* list = XListPixmapFormats(display, &formats);
   bool bits32 = false;
   for (int i = 0; i < formats; ++i) bits32 = bits32 || (list[i].depth == depth && list[i].bits_per_pixel == 32);
   if (list) XFree(list);
-  if (!bits32) return;
-  image_ =
-      XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, reinterpret_cast<char*>(back_->GetData()),
-                   static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32, back_->GetRowBytes());
+  return bits32;
+}
+
+// The back buffer, in memory the server shares when it can read the pixels as they are.
+void CGsvXContentView::MakeBackBuffer(int width, int height, std::unique_ptr<CGsvBmp>& back,
+                                      std::unique_ptr<CGsvXShmPixels>& shm) const {
+  back = std::make_unique<CGsvBmp>();
+  shm.reset();
+  // A server that took the first segment takes the next (a resize's) too.
+  if (!socketOnly_ && VisualTakesPixels() && width <= INT32_MAX / 4 / height)
+    shm = CGsvXShmPixels::Create(connection_, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  if (shm && back->CreateOver(shm->data(), width, height)) return;
+  shm.reset();
+  back->Create(width, height);
+}
+
+// The server refused the shared memory: the frames go over the socket (nothing is drawn yet).
+void CGsvXContentView::UseSocket() {
+  if (pixmap_) connection_.RemoveReceiver(pixmap_);
+  DestroyImage();
+  back_ = std::make_unique<CGsvBmp>();
+  back_->Create(width_, height_);
+  shm_.reset();
+  socketOnly_ = true;
+  MakeImage();
+}
+
+void CGsvXContentView::DestroyImage() {
+  if (!image_) return;
+  image_->data = nullptr;  // the back buffer's
+  image_->obdata = nullptr;  // the segment's
+  XDestroyImage(image_);
+  image_ = nullptr;
+}
+
+// An XImage over the back buffer when the screen's visual takes its bytes as they are.
+void CGsvXContentView::MakeImage() {
+  Display* display = connection_.display();
+  const int screen = connection_.screen();
+  DestroyImage();
+  if (!back_->HasPixels() || !VisualTakesPixels()) return;
+  image_ = XCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
+                        ZPixmap, 0, reinterpret_cast<char*>(back_->GetData()), static_cast<unsigned>(width_),
+                        static_cast<unsigned>(height_), 32, back_->GetRowBytes());
+  if (shm_) shm_->Adopt(image_);
 }
 
 CGsvXContentView::~CGsvXContentView() {
@@ -135,12 +178,12 @@ CGsvXContentView::~CGsvXContentView() {
   xdnd_.reset();
   connection_.loop().Purge(target_);
   connection_.RemoveReceiver(xid_);
+  if (pixmap_) connection_.RemoveReceiver(pixmap_);
   if (front_) cairo_surface_destroy(front_);
   Display* display = connection_.display();
-  if (image_) {
-    image_->data = nullptr;
-    XDestroyImage(image_);
-  }
+  DestroyImage();
+  back_.reset();  // before the segment its pixels lie in
+  CGsvXShmPixels::Leave(std::move(shm_));
   {
     // The host's window, and ours in it, may be gone without our having heard of it yet.
     x11::ErrorTrap trap(display);
@@ -169,8 +212,11 @@ void CGsvXContentView::EnsurePixmap(int width, int height) {
     XCopyArea(display, pixmap_, pixmap, gc_, 0, 0, static_cast<unsigned>(pixmapWidth_),
               static_cast<unsigned>(pixmapHeight_), 0, 0);
     XFreePixmap(display, pixmap_);
+    connection_.RemoveReceiver(pixmap_);
   }
   pixmap_ = pixmap;
+  // The completions of the shared-memory puts name the pixmap.
+  if (shm_) connection_.AddReceiver(pixmap_, this);
   pixmapWidth_ = w;
   pixmapHeight_ = h;
   MakeFront();
@@ -289,6 +335,7 @@ void CGsvXContentView::DisplayNow() {
   std::vector<CGsvRect> pending;
   pending.swap(pending_);
   if (pending.empty() || !back_->HasPixels()) return;
+  if (shm_) shm_->Wait();  // the server reads the pixels of the last frame after its put
   {
     CGsvDrawContext context(back_->GetContext());
     context.SetTargetSize(width_, height_);
@@ -304,12 +351,25 @@ void CGsvXContentView::DisplayNow() {
   PaintMargin();
   connection_.Flush();
   ++paints_;
+  if (dropsAfterFrame_) {
+    // Installing asks the server about the host's windows: after the first frame.
+    dropsAfterFrame_ = false;
+    connection_.loop().Post(target_, [this] { InstallDropTarget(acceptsDrops_ && !destroyed_); });
+  }
 }
+
+bool CGsvXContentView::FrameBeingRead() const { return shm_ && shm_->Busy(); }
 
 // Into the pixmap, then the window shows those areas from it.
 void CGsvXContentView::Push(const std::vector<CGsvRect>& areas) {
   Display* display = connection_.display();
-  if (image_) {
+  if (image_ && shm_) {
+    for (size_t i = 0; i < areas.size(); ++i) {
+      const CGsvRect& r = areas[i];
+      shm_->Put(pixmap_, gc_, image_, r.left, r.top, static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()),
+                i + 1 == areas.size());
+    }
+  } else if (image_) {
     for (const CGsvRect& r : areas)
       XPutImage(display, pixmap_, gc_, image_, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.Width()),
                 static_cast<unsigned>(r.Height()));
@@ -349,13 +409,20 @@ void CGsvXContentView::Hide() {
 
 bool CGsvXContentView::Resize(int width, int height) {
   if (width < 1 || height < 1 || destroyed_) return false;
-  auto back = std::make_unique<CGsvBmp>();
-  if (!back->Create(width, height)) return false;
-  back_ = std::move(back);
+  std::unique_ptr<CGsvBmp> back;
+  std::unique_ptr<CGsvXShmPixels> shm;
+  MakeBackBuffer(width, height, back, shm);
+  if (!back->HasPixels()) return false;
+  const bool direct = image_ != nullptr;
+  DestroyImage();
+  if (pixmap_ && shm_) connection_.RemoveReceiver(pixmap_);
+  back_ = std::move(back);  // before the segment its old pixels lie in
+  shm_ = std::move(shm);
+  if (pixmap_ && shm_) connection_.AddReceiver(pixmap_, this);
   width_ = width;
   height_ = height;
   pending_.clear();
-  if (image_) MakeImage();
+  if (direct) MakeImage();
   marginColour_ = 0;  // painted again around the new size
   windowWidth_ = windowHeight_ = 0;
   FitToParent();
@@ -444,6 +511,12 @@ bool CGsvXContentView::GetPointerLocation(CGsvPoint& screen) const {
 // --- keyboard ---
 
 void CGsvXContentView::SelectKeys(bool keys) {
+  if (keys && !detectableRepeat_) {
+    // Auto-repeat as presses only (XKB): a per-client setting, so the host's connection keeps its
+    // own. A round trip, so asked when keys are first wanted rather than in the open.
+    detectableRepeat_ = true;
+    XkbSetDetectableAutoRepeat(connection_.display(), True, nullptr);
+  }
   XSelectInput(connection_.display(), xid_, kBaseEvents | (keys ? kKeyEvents : 0));
 }
 
@@ -501,6 +574,7 @@ GsvPointerInput CGsvXContentView::PointerAt(int x, int y, int rootX, int rootY, 
 }
 
 void CGsvXContentView::HandleXEvent(XEvent& event, bool inputAllowed) {
+  if (shm_ && shm_->TakeEvent(event)) return;
   if (xdnd_ && xdnd_->HandleEvent(event, inputAllowed)) return;
   if (event.xany.window != xid_) {
     HandleParentEvent(event);
@@ -565,6 +639,8 @@ void CGsvXContentView::HandleXEvent(XEvent& event, bool inputAllowed) {
 
 void CGsvXContentView::SetAcceptsDrops(bool accepts) {
   acceptsDrops_ = accepts;
+  dropsAfterFrame_ = accepts && paints_ == 0 && !destroyed_;
+  if (dropsAfterFrame_) return;
   InstallDropTarget(accepts && !destroyed_);
 }
 

@@ -12,12 +12,18 @@
 #include "toolkit/GsvViewInput.h"
 
 class CGsvBmp;
+class CGsvXShmPixels;
 
 // The editor's content view on X11: one child window of the host's window, on the plug-in's own
 // X connection, drawn from a back buffer of the view's size (the window composes into it the way
 // CGsvHeadlessView does, then the areas go to the window with XPutImage: the back buffer's
 // pixels are the 32-bit TrueColor image the screen's usual visual takes; other visuals go
-// through cairo-xlib).
+// through cairo-xlib). On a server of this host that offers shared memory (MIT-SHM) the back
+// buffer lies in a segment the server maps, and the areas go with XShmPutImage instead of over
+// the socket; a server that refuses it gets XPutImage.
+//
+// The open waits for the server once (the parent's attributes, which judge the window's
+// creation too); the drop target is installed after the first frame.
 //
 // Input: button presses, releases and motion (buttons 4 and 5: the wheel), keys through
 // XLookupString with detectable auto-repeat (a held key gives presses only, one release at the
@@ -87,6 +93,10 @@ class CGsvXContentView final : public IGsvContentView,
   int Paints() const { return paints_; }
   bool HoldsKeyboard() const { return keyboard_; }
   bool AcceptsDrops() const { return acceptsDrops_; }
+  // Whether the frames go through shared memory.
+  bool SharesMemory() const { return shm_ != nullptr; }
+  // Whether the server may still be reading the last frame's pixels (its completion not in yet).
+  bool FrameBeingRead() const;
   const plimb2::x11::XdndTarget& DropTarget() const { return *xdnd_; }
 
  private:
@@ -104,6 +114,11 @@ class CGsvXContentView final : public IGsvContentView,
   void HandleKey(_XEvent& event, bool press);
   void Pending(const CGsvRect& rect);
   void SelectKeys(bool keys);
+  bool VisualTakesPixels() const;
+  void MakeBackBuffer(int width, int height, std::unique_ptr<CGsvBmp>& back,
+                      std::unique_ptr<CGsvXShmPixels>& shm) const;
+  void UseSocket();
+  void DestroyImage();
   void MakeImage();
   void Push(const std::vector<CGsvRect>& areas);
   GsvPointerInput PointerAt(int x, int y, int rootX, int rootY, unsigned state, unsigned long time);
@@ -120,6 +135,7 @@ class CGsvXContentView final : public IGsvContentView,
   GsvNativeWindow parent_;
   int width_;
   int height_;
+  std::unique_ptr<CGsvXShmPixels> shm_;  // where back_'s pixels lie, when shared
   std::unique_ptr<CGsvBmp> back_;
   unsigned long pixmap_ = 0;  // what the window shows; its background
   int pixmapWidth_ = 0;
@@ -143,6 +159,9 @@ class CGsvXContentView final : public IGsvContentView,
   bool destroyed_ = false;
   bool keyboard_ = false;
   bool acceptsDrops_ = false;
+  bool dropsAfterFrame_ = false;
+  bool detectableRepeat_ = false;
+  bool socketOnly_ = false;  // the server refused the shared memory
   std::unique_ptr<plimb2::x11::XdndTarget> xdnd_;
   plimb2::x11::XWindowId dropProxyOf_ = 0;  // the top-level whose drags come to us, when not the parent
   plimb2::x11::XWindowId focusBefore_ = 0;

@@ -116,6 +116,8 @@ class Host {
 
 // The plug-in's thread that runs every host call.
 constexpr const char* kMessageThread = "plimb2-message";
+// The benchmark's X server, a child process.
+constexpr const char* kServer = "Xvfb";
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -131,6 +133,7 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
     if (host.EditorShown()) return state.SkipWithError("the host window is not black before the open");
     const double before = ResidentKb();
     const double cpuBefore = ProcessCpuMs(), messageBefore = ThreadCpuMs(kMessageThread);
+    const double serverBefore = ChildCpuMs(kServer);
     const double faultsBefore = ProcessMinorFaults();
     const auto start = std::chrono::steady_clock::now();
     if (!host.Open()) return state.SkipWithError("effEditOpen failed");
@@ -140,6 +143,7 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
     bool shown = host.EditorShown();
     while (!shown && std::chrono::steady_clock::now() - end < std::chrono::seconds(5)) shown = host.EditorShown();
     const auto onWindow = std::chrono::steady_clock::now();
+    const double serverAtFrame = ChildCpuMs(kServer);
     if (!shown) return state.SkipWithError("the first frame never reached the window");
     const double addedMb = (ResidentKb() - before) / 1024.0;
     // The full frame: the first picture of the page's area that stays as it is.
@@ -158,6 +162,9 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
     state.counters["open CPU ms"] = cpuAfter - cpuBefore;
     state.counters["message thread CPU ms"] = messageAfter - messageBefore;
     state.counters["page faults"] = faultsAfter - faultsBefore;
+    // The X server's CPU from the open to the frame on the window (its read-backs for the bench
+    // included; they are few before the frame).
+    state.counters["server CPU ms"] = serverAtFrame - serverBefore;
     host.Close();
   }
 }

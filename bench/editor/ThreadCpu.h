@@ -38,3 +38,27 @@ inline double ThreadCpuMs(const std::string& name) {
   }
   return 0.0;
 }
+
+// Milliseconds the running child processes named name (the benchmark's own X server) have run on
+// a CPU, summed over their threads' schedstat.
+inline double ChildCpuMs(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  double ms = 0.0;
+  for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
+    std::ifstream children(it->path() / "children");
+    for (std::string pid; children >> pid;) {
+      std::ifstream comm("/proc/" + pid + "/comm");
+      std::string line;
+      if (!std::getline(comm, line) || line != name) continue;
+      std::error_code taskError;
+      for (fs::directory_iterator task("/proc/" + pid + "/task", taskError), last; !taskError && task != last;
+           task.increment(taskError)) {
+        std::ifstream schedstat(task->path() / "schedstat");
+        double ns = 0.0;
+        if (schedstat >> ns) ms += ns / 1e6;
+      }
+    }
+  }
+  return ms;
+}

@@ -7,9 +7,10 @@
 // pauses count as link time), 0 without them (the transfer alone).
 //
 // Besides the whole process's figures it reports each of the link's threads (CPU time in ms and
-// context switches) and the machine's load average. Under `taskset -c N` the simulator is moved
-// to the other cores, so that only this process runs on N; bench/synth/compare-link-cpu runs two
-// builds in turn that way.
+// context switches) and the machine's load average; held to one core, the time the hypervisor
+// stole from that core and its interrupts. Under `taskset -c N` the simulator is moved to the
+// other cores (or to PLIMB2_BENCH_SIM_CORES), so that only this process runs on N;
+// bench/synth/compare-link-cpu runs two builds in turn that way.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -80,15 +81,39 @@ class SimProcess {
   }
 
  private:
-  // When this process is held to some cores, the simulator runs on the others.
+  // When this process is held to some cores, the simulator runs on the others, or on those
+  // PLIMB2_BENCH_SIM_CORES lists ("2-6", "3,5"), when it names any.
   void KeepOffOurCores() {
     cpu_set_t ours, others;
     CPU_ZERO(&others);
     if (sched_getaffinity(0, sizeof ours, &ours) != 0) return;
+    if (ListedCores(std::getenv("PLIMB2_BENCH_SIM_CORES"), others)) {
+      sched_setaffinity(pid_, sizeof others, &others);
+      return;
+    }
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
     for (int c = 0; c < online && c < CPU_SETSIZE; ++c)
       if (!CPU_ISSET(c, &ours)) CPU_SET(c, &others);
     if (CPU_COUNT(&others) > 0) sched_setaffinity(pid_, sizeof others, &others);
+  }
+  static bool ListedCores(const char* list, cpu_set_t& set) {
+    CPU_ZERO(&set);
+    if (!list) return false;
+    for (const char* p = list; *p;) {
+      char* end = nullptr;
+      const long first = std::strtol(p, &end, 10);
+      if (end == p) return false;
+      long last = first;
+      if (*end == '-') {
+        p = end + 1;
+        last = std::strtol(p, &end, 10);
+        if (end == p) return false;
+      }
+      for (long c = first; c >= 0 && c <= last && c < CPU_SETSIZE; ++c) CPU_SET(static_cast<int>(c), &set);
+      p = *end == ',' ? end + 1 : end;
+      if (*end && *end != ',') return false;
+    }
+    return CPU_COUNT(&set) > 0;
   }
 
   pid_t pid_ = -1;
@@ -133,7 +158,13 @@ void BM_ConnectAndSyncAtCableRate(benchmark::State& state) {
     if (!WaitForEndpoints(backend)) return state.SkipWithError("the simulator published no endpoints");
     plimb2::RunLoop loop;
     plimb2::RunLoop::SetMainForTesting(&loop);
-    double cpu = 0, system = 0, wall = 0, switches = 0, load = 0;
+    double cpu = 0, system = 0, wall = 0, switches = 0, load = 0, stealMs = 0, irqMs = 0;
+    // The one core this process is held to (-1: more than one), whose stolen time is reported.
+    cpu_set_t ours;
+    int core = -1;
+    if (sched_getaffinity(0, sizeof ours, &ours) == 0 && CPU_COUNT(&ours) == 1)
+      for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &ours)) core = c;
     std::map<std::string, benchusage::ThreadUsage> threads;
     for (auto _ : state) {
       Q52730::CRemoteMIDIImpl::Setup link;
@@ -149,11 +180,15 @@ void BM_ConnectAndSyncAtCableRate(benchmark::State& state) {
       options.link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(link));
       Q52730::CRemoteSynthImpl model(std::move(options));
       const auto threadsBefore = benchusage::ThreadsByName();
+      const benchusage::CoreTime coreBefore = benchusage::CoreTimes(core);
       const Usage before = ProcessUsage();
       const auto start = std::chrono::steady_clock::now();
       const bool connected = model.Connect(false, true);
       const auto end = std::chrono::steady_clock::now();
       const Usage after = ProcessUsage();
+      const benchusage::CoreTime coreAfter = benchusage::CoreTimes(core);
+      stealMs += coreAfter.stealMs - coreBefore.stealMs;
+      irqMs += coreAfter.irqMs - coreBefore.irqMs;
       for (const auto& [name, u] : benchusage::Spent(threadsBefore, benchusage::ThreadsByName())) {
         threads[name].cpuMs += u.cpuMs;
         threads[name].switches += u.switches;
@@ -178,6 +213,10 @@ void BM_ConnectAndSyncAtCableRate(benchmark::State& state) {
     state.counters["kernel % of cpu"] = cpu > 0 ? 100.0 * system / cpu : 0.0;
     state.counters["switches"] = switches / static_cast<double>(state.iterations());
     state.counters["load"] = load / static_cast<double>(state.iterations());
+    if (core >= 0) {
+      state.counters["steal ms"] = stealMs / static_cast<double>(state.iterations());
+      state.counters["irq ms"] = irqMs / static_cast<double>(state.iterations());
+    }
     // The link's threads by name; the main thread under "main"; what threads that ended before
     // the measure's end spent is in "cpu s" only.
     const double n = static_cast<double>(state.iterations());

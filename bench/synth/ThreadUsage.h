@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace benchusage {
 
@@ -57,6 +58,31 @@ inline std::map<std::string, ThreadUsage> Spent(const std::map<std::string, Thre
     out[name] = d;
   }
   return out;
+}
+
+// Time the core spent on other work than this process's, in ms, from /proc/stat's line for it:
+// stolen by the hypervisor, and interrupts. Ticks of 10 ms, so a rough figure.
+struct CoreTime {
+  double stealMs = 0;
+  double irqMs = 0;
+};
+inline CoreTime CoreTimes(int core) {
+  CoreTime t;
+  std::ifstream stat("/proc/stat");
+  const std::string want = "cpu" + std::to_string(core);
+  for (std::string line; std::getline(stat, line);) {
+    std::istringstream in(line);
+    std::string name;
+    in >> name;
+    if (name != want) continue;
+    double f[8] = {};  // user nice system idle iowait irq softirq steal
+    for (double& v : f) in >> v;
+    const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    t.stealMs = f[7] * tick;
+    t.irqMs = (f[5] + f[6]) * tick;
+    break;
+  }
+  return t;
 }
 
 // The one-minute load average.

@@ -106,13 +106,13 @@ class SocketInput final : public IInputConnection, private IXThreadProc {
       const bool held = holdMs > 0;
       holdMs = 0;
       if (held || (p[1].revents & (POLLIN | POLLHUP | POLLERR))) {
-        size_t bytes = 0;
-        connected = Drain(batch, packets, bytes);
+        size_t bytes = 0, datagram = 0;
+        connected = Drain(batch, packets, bytes, datagram);
         if (!connected) continue;
         if (bytes == 0) {
           batcher.Reset();
         } else {
-          holdMs = batcher.AfterRead(MonotonicClock::Now(), bytes, sink_->BytesToCome());
+          holdMs = batcher.AfterRead(MonotonicClock::Now(), bytes, sink_->BytesToCome(), datagram);
         }
       } else if (p[1].revents & POLLNVAL) {
         connected = false;
@@ -123,12 +123,14 @@ class SocketInput final : public IInputConnection, private IXThreadProc {
 
   // Delivers the datagrams waiting, in order, on one wake-up; false once the peer hung up. A
   // burst longer than kMaxRounds batches goes back through poll, which also sees a stop.
-  bool Drain(DatagramBatch& batch, std::vector<Packet>& packets, size_t& bytes) {
+  // bytes: what they carried; datagram: the largest.
+  bool Drain(DatagramBatch& batch, std::vector<Packet>& packets, size_t& bytes, size_t& datagram) {
     constexpr int kMaxRounds = 8;
     for (int round = 0; round < kMaxRounds && running_.load(); ++round) {
       const DatagramBatch::Result got = batch.Receive(fd_);
       for (size_t i = 0; i < got.count && running_.load(); ++i) {
         bytes += batch.Length(i);
+        datagram = std::max(datagram, batch.Length(i));
         if (wire::DecodePacketList(batch.Data(i), batch.Length(i), packets) && !packets.empty()) {
           sink_->OnPackets(packets.data(), packets.size());
         }

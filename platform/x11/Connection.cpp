@@ -1,9 +1,13 @@
 #include "platform/x11/Connection.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/x11/Window.h"
 #include "platform/x11/XErrors.h"
@@ -16,6 +20,15 @@ struct SharedState {
   std::unique_ptr<Connection> connection;
   bool tried = false;
 };
+
+std::atomic<bool> gSharedMemoryAllowed{true};
+
+// The server is on this host when the connection is a local (Unix) socket.
+bool LocalSocket(int fd) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  return getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.ss_family == AF_UNIX;
+}
 
 SharedState& Shared_() {
   // The process's loop is made first, so that it is destroyed after the connection registered
@@ -62,6 +75,7 @@ Connection::Connection(Display* display, RunLoop& loop)
 
 Connection::~Connection() {
   loop_.Purge(target_);
+  kept_.reset();
   // Closing syncs: errors of requests still under way (a window the host has destroyed
   // meanwhile) arrive now and must still be dropped here.
   XCloseDisplay(display_);
@@ -76,6 +90,37 @@ XAtom Connection::Intern(const char* name) {
   Atom atom = XInternAtom(display_, name, False);
   atoms_.emplace(name, atom);
   return atom;
+}
+
+void Connection::InternAll(const char* const* names, int count, XAtom* atoms) {
+  std::vector<char*> asked;
+  std::vector<int> at;
+  for (int i = 0; i < count; ++i) {
+    auto it = atoms_.find(names[i]);
+    if (it != atoms_.end()) {
+      atoms[i] = it->second;
+      continue;
+    }
+    asked.push_back(const_cast<char*>(names[i]));
+    at.push_back(i);
+  }
+  if (asked.empty()) return;
+  std::vector<Atom> got(asked.size(), None);
+  XInternAtoms(display_, asked.data(), static_cast<int>(asked.size()), False, got.data());
+  for (size_t k = 0; k < asked.size(); ++k) {
+    atoms[at[k]] = got[k];
+    atoms_.emplace(asked[k], got[k]);
+  }
+}
+
+void Connection::AllowSharedMemoryForTesting(bool allow) { gSharedMemoryAllowed.store(allow); }
+
+bool Connection::SharedMemoryOffered() {
+  if (sharedMemory_ < 0) {
+    // Images need only the extension's first version: no version query.
+    sharedMemory_ = gSharedMemoryAllowed.load() && LocalSocket(fd_) && XShmQueryExtension(display_) ? 1 : 0;
+  }
+  return sharedMemory_ == 1;
 }
 
 void Connection::Register(XWindowId id, Window* window) { windows_[id] = window; }

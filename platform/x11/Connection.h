@@ -44,6 +44,22 @@ class Connection {
   XWindowId root() const;
   RunLoop& loop() const { return loop_; }
   XAtom Intern(const char* name);
+  // Interns every name in one round trip (the cached ones need none); atoms[i] for names[i].
+  void InternAll(const char* const* names, int count, XAtom* atoms);
+  // Whether images may go to the server through shared memory (MIT-SHM): the server offers the
+  // extension and is on this host (a local socket). Asked once.
+  bool SharedMemoryOffered();
+  // Tests turn shared memory off for the connections opened afterwards (the socket path).
+  static void AllowSharedMemoryForTesting(bool allow);
+
+  // A resource a closed window leaves for the next one (its shared-memory pixels), released
+  // before the display closes. One at a time: keeping another releases the one kept before.
+  class Kept {
+   public:
+    virtual ~Kept() = default;
+  };
+  void Keep(std::unique_ptr<Kept> kept) { kept_ = std::move(kept); }
+  std::unique_ptr<Kept> TakeKept() { return std::move(kept_); }
 
   // Windows receive their events through the connection.
   void Register(XWindowId id, Window* window);
@@ -71,6 +87,8 @@ class Connection {
   int screen_ = 0;
   int fd_ = -1;
   std::map<std::string, XAtom> atoms_;
+  int sharedMemory_ = -1;  // -1: not asked yet
+  std::unique_ptr<Kept> kept_;
   std::map<XWindowId, Window*> windows_;
   std::map<XWindowId, EventReceiver*> receivers_;
   std::vector<Window*> modal_;

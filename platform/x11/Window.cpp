@@ -6,6 +6,7 @@
 #include <cairo-xlib.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/x11/DialogStyle.h"
@@ -15,7 +16,18 @@ namespace plimb2::x11 {
 
 namespace {
 
+// The atoms a window of ours names, asked for together.
+constexpr const char* kWindowAtoms[] = {"WM_PROTOCOLS",         "WM_DELETE_WINDOW",           "_NET_WM_NAME",
+                                        "UTF8_STRING",          "_NET_WM_WINDOW_TYPE",        "_NET_WM_WINDOW_TYPE_DIALOG",
+                                        "_NET_WM_STATE",        "_NET_WM_STATE_ABOVE",        "_NET_WM_STATE_MODAL",
+                                        "_NET_ACTIVE_WINDOW"};
+
+// A TrueColor visual's pixel is made here; others ask the server.
 unsigned long PixelOf(Display* display, int screen, Rgb c) {
+  const Visual* visual = DefaultVisual(display, screen);
+  if (visual->c_class == TrueColor && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+      visual->blue_mask == 0xFF)
+    return static_cast<unsigned long>(c.r) << 16 | static_cast<unsigned long>(c.g) << 8 | c.b;
   XColor colour{};
   colour.red = static_cast<unsigned short>(c.r * 257);
   colour.green = static_cast<unsigned short>(c.g * 257);
@@ -34,6 +46,8 @@ Window::Window(Connection& connection, const Options& options)
       height_(std::max(options.height, 1)) {
   Display* display = connection_.display();
   const int screen = connection_.screen();
+  XAtom atoms[std::size(kWindowAtoms)];
+  connection_.InternAll(kWindowAtoms, static_cast<int>(std::size(kWindowAtoms)), atoms);
   XSetWindowAttributes attributes{};
   attributes.background_pixel = PixelOf(display, screen, palette::kPanelTop);
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
@@ -48,8 +62,9 @@ Window::Window(Connection& connection, const Options& options)
   XSetClassHint(display, xid_, &classHint);
 
   SetTitle(options.title);
-  SetDialogHints(options.owner);
-  Centre(options.owner);
+  const XWindowId top = options.owner ? ClientWindowOf(display, options.owner) : 0;
+  SetDialogHints(top);
+  Centre(top);
 
   back_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
   front_ = cairo_xlib_surface_create(display, xid_, DefaultVisual(display, screen), width_, height_);
@@ -64,7 +79,7 @@ Window::~Window() {
   connection_.Flush();
 }
 
-void Window::SetDialogHints(XWindowId owner) {
+void Window::SetDialogHints(XWindowId top) {
   Display* display = connection_.display();
   XSizeHints* size = XAllocSizeHints();
   size->flags = PMinSize | PMaxSize | PPosition;
@@ -85,24 +100,23 @@ void Window::SetDialogHints(XWindowId owner) {
   XChangeProperty(display, xid_, connection_.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&dialog), 1);
   Atom states[2] = {connection_.Intern("_NET_WM_STATE_ABOVE"), connection_.Intern("_NET_WM_STATE_MODAL")};
-  const ::Window top = owner ? ClientWindowOf(display, owner) : 0;
   if (top) XSetTransientForHint(display, xid_, top);
   // Modal only makes sense towards an owner.
   XChangeProperty(display, xid_, connection_.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(states), top ? 2 : 1);
 }
 
-void Window::Centre(XWindowId owner) {
+void Window::Centre(XWindowId top) {
   Display* display = connection_.display();
   const int screen = connection_.screen();
   int areaX = 0, areaY = 0, areaW = DisplayWidth(display, screen), areaH = DisplayHeight(display, screen);
-  if (const ::Window top = owner ? ClientWindowOf(display, owner) : 0) {
+  if (top) {
     ErrorTrap trap(display);
     XWindowAttributes a{};
     ::Window child = 0;
     int x = 0, y = 0;
     if (XGetWindowAttributes(display, top, &a) &&
-        XTranslateCoordinates(display, top, connection_.root(), 0, 0, &x, &y, &child) && !trap.failed()) {
+        XTranslateCoordinates(display, top, connection_.root(), 0, 0, &x, &y, &child) && !trap.failedBeforeReply()) {
       areaX = x, areaY = y, areaW = a.width, areaH = a.height;
     }
   }

@@ -54,9 +54,9 @@ class Window {
   virtual void OnCloseRequest() {}
 
  private:
-  void SetDialogHints(XWindowId owner);
+  void SetDialogHints(XWindowId top);
   void TakeFocus();
-  void Centre(XWindowId owner);
+  void Centre(XWindowId top);
   void PaintBackBuffer();
   void Present();
 

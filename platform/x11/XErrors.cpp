@@ -47,28 +47,42 @@ int SurvivorHandler(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(gActiveTrap) {
-  XSync(display_, False);
+ErrorTrap::ErrorTrap(Display* display)
+    : display_(display), outer_(gActiveTrap), first_(NextRequest(display)), synced_(first_) {
   gActiveTrap = this;
   previous_ = reinterpret_cast<void*>(XSetErrorHandler(reinterpret_cast<XErrorHandler>(&ErrorTrap::Handle)));
   if (!outer_) gBeforeTraps = reinterpret_cast<XErrorHandler>(previous_);
 }
 
 ErrorTrap::~ErrorTrap() {
-  XSync(display_, False);
+  if (NextRequest(display_) != synced_) XSync(display_, False);
   XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous_));
   gActiveTrap = outer_;
 }
 
 bool ErrorTrap::failed() {
   XSync(display_, False);
+  synced_ = NextRequest(display_);
   return failed_;
 }
 
+bool ErrorTrap::failedBeforeReply() {
+  synced_ = NextRequest(display_);
+  return failed_;
+}
+
+bool ErrorTrap::failedAt(unsigned long serial) const {
+  return std::find(failedSerials_.begin(), failedSerials_.end(), serial) != failedSerials_.end();
+}
+
+// The innermost trap of the display whose requests include the failed one; errors of requests
+// older than every trap go where they went before the traps.
 int ErrorTrap::Handle(Display* display, void* error) {
+  const auto* e = static_cast<XErrorEvent*>(error);
   for (ErrorTrap* trap = gActiveTrap; trap; trap = trap->outer_) {
-    if (display == trap->display_) {
+    if (display == trap->display_ && static_cast<long>(e->serial - trap->first_) >= 0) {
       trap->failed_ = true;
+      if (trap->failedSerials_.size() < 64) trap->failedSerials_.push_back(e->serial);
       return 0;
     }
   }
@@ -115,12 +129,12 @@ XWindowId ClientWindowOf(Display* display, XWindowId window) {
       const int rc = XGetWindowProperty(display, current, wmState, 0, 0, False, AnyPropertyType, &type, &format, &items,
                                         &after, &data);
       if (data) XFree(data);
-      if (trap.failed()) return 0;
+      if (trap.failedBeforeReply()) return 0;
       if (rc == Success && type != None) return current;
     }
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failed()) return 0;
+    if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failedBeforeReply()) return 0;
     if (children) XFree(children);
     if (parent == root || parent == 0) return current;
     current = parent;

@@ -4,15 +4,19 @@
 // ours live in may go at any time (a host destroys its window before it closes the editor), so
 // requests about them fail.
 
+#include <vector>
+
 struct _XDisplay;
 
 namespace plimb2::x11 {
 
 using XWindowId = unsigned long;
 
-// Catches the errors of display's requests while it lives and hands errors of any other
-// connection on to the handler that was installed before. Construction and destruction sync
-// with the server, so every request made in between is judged here.
+// Catches the errors of display's requests made while it lives and hands errors of any other
+// connection, and of display's earlier requests, on to the handler that was installed before.
+// Requests are told apart by their serial numbers, so construction costs no round trip;
+// destruction syncs when requests were made since the last sync, so every request made in
+// between is judged here.
 class ErrorTrap {
  public:
   explicit ErrorTrap(_XDisplay* display);
@@ -22,6 +26,12 @@ class ErrorTrap {
 
   // Syncs, then whether any request since construction failed.
   bool failed();
+  // Called right after a request with a reply (its reply came after the server judged every
+  // earlier request): whether any request since construction failed. No round trip.
+  bool failedBeforeReply();
+  // Whether the request with that serial (NextRequest before it was made) failed, as far as the
+  // server has answered.
+  bool failedAt(unsigned long serial) const;
 
  private:
   static int Handle(_XDisplay* display, void* error);
@@ -29,7 +39,10 @@ class ErrorTrap {
   _XDisplay* display_;
   ErrorTrap* outer_;
   void* previous_;
+  unsigned long first_;   // the serial of the first request judged here
+  unsigned long synced_;  // the next request's serial at the last sync
   bool failed_ = false;
+  std::vector<unsigned long> failedSerials_;
 };
 
 // From the first call on, errors of display that no ErrorTrap catches are counted and dropped

@@ -29,7 +29,7 @@ std::vector<long> Property32(Display* display, XWindowId window, Atom property, 
   ErrorTrap trap(display);
   const int rc = XGetWindowProperty(display, window, property, 0, maxItems, False, type, &actual, &format, &items,
                                     &after, &data);
-  if (!trap.failed() && rc == Success && data && actual == type && format == 32) {
+  if (!trap.failedBeforeReply() && rc == Success && data && actual == type && format == 32) {
     const long* values = reinterpret_cast<const long*>(data);
     out.assign(values, values + items);
   }
@@ -46,7 +46,7 @@ bool HasProperty(Display* display, XWindowId window, Atom property) {
   const int rc = XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &actual, &format, &items,
                                     &after, &data);
   if (data) XFree(data);
-  return !trap.failed() && rc == Success && actual != None;
+  return !trap.failedBeforeReply() && rc == Success && actual != None;
 }
 
 }  // namespace

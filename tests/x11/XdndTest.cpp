@@ -231,7 +231,8 @@ class XdndTest : public ::testing::Test {
   void OpenEditor() {
     ASSERT_TRUE(editor_->open(reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow_))));
     ASSERT_NE(editor_->XView(), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return editor_->XView()->Paints() > 0; }));
+    // The drop target comes after the first frame, from the loop.
+    ASSERT_TRUE(PumpUntil([&] { return editor_->XView()->Paints() > 0 && editor_->XView()->DropTarget().IsInstalled(); }));
   }
   XdndSource::Target FindFromHost(XdndSource::Finding finding = XdndSource::Finding::kTopLevelNamed) {
     return source_->Find(hostWindow_, kOverZoneX, kOverZoneY, finding);

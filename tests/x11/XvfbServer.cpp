@@ -32,7 +32,9 @@ std::string FindOnPath(const char* name) {
 
 bool XvfbServer::Available() { return !FindOnPath("Xvfb").empty(); }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer() : XvfbServer(std::vector<std::string>{}) {}
+
+XvfbServer::XvfbServer(const std::vector<std::string>& extraArgs) {
   const std::string binary = FindOnPath("Xvfb");
   if (binary.empty()) {
     error_ = "Xvfb not found";
@@ -47,6 +49,7 @@ XvfbServer::XvfbServer() {
   const std::string fdText = std::to_string(fds[1]);
   std::vector<std::string> args = {binary, "-displayfd", fdText, "-screen", "0", "800x600x24",
                                    "-nolisten", "tcp", "-noreset"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // A private Xvfb server for one test: it picks a free display itself (-displayfd) and is
 // stopped when this object goes.
@@ -11,6 +12,8 @@ class XvfbServer {
   static bool Available();
 
   XvfbServer();
+  // With more arguments for the server ("-extension", "MIT-SHM" turns that extension off).
+  explicit XvfbServer(const std::vector<std::string>& extraArgs);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
