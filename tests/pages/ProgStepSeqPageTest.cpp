@@ -94,6 +94,8 @@ class ProgStepSeqPage : public editortest::EditorOnSimulator {
 };
 
 TEST_F(ProgStepSeqPage, TheGridHasACellAndAnAccentPerStepBoundToItsStep) {
+  const CGsvControl* slider = page->FindControl(kSlider, 0);
+  ASSERT_NE(slider, nullptr);
   for (int32_t s = 0; s < kSteps; ++s) {
     auto* cell = dynamic_cast<CGsvCtrlStepSeqPatCell*>(page->FindControl(kFirstPattern + 3 * s, 0));
     ASSERT_NE(cell, nullptr) << s;
@@ -104,6 +106,7 @@ TEST_F(ProgStepSeqPage, TheGridHasACellAndAnAccentPerStepBoundToItsStep) {
     CGsvControl* accent = page->FindControl(kFirstAccent + 3 * s, 0);
     ASSERT_NE(accent, nullptr);
     EXPECT_NE(page->FindControlBinding(accent).section, nullptr);
+    EXPECT_LE(accent->GetRect().bottom, slider->GetRect().top) << "the accent of step " << s + 1 << " lies over the slider";
     EXPECT_LE(cell->GetRect().right, ProgStepSeqLayer::kGridX + 7 * s + 7);
   }
 }
