@@ -95,7 +95,7 @@ void XEArpLengthBar::SetValue(int value, bool redraw) {
 void XEArpLengthBar::Draw(CGsvOffscreenContext* offscreen) {
   if (!offscreen || !IsVisible()) return;
   const CGsvRect& r = GetRect();
-  offscreen->ClearRect(r);
+  GsvCopyArea(offscreen, r, params_.background, params_.backgroundX, params_.backgroundY);
   if (params_.back)
     offscreen->DrawBitmapAlpha(r.left, r.top, params_.back->GetWidth(), params_.back->GetHeight(), params_.back,
                                IsEnabled() ? 1.0f : kDisabledAlpha, 0, 0);

@@ -18,6 +18,10 @@ class CGsvBmp;
 struct CArpLengthBarParams {
   int32_t x = 0, y = 0;
   CGsvBmp* back = nullptr;  // required; the bar has its size
+  // What lies under the bar (its box's picture, the area at backgroundX, backgroundY): a
+  // disabled bar draws its dimmed picture over it, never over a cleared hole.
+  CGsvBmp* background = nullptr;
+  int32_t backgroundX = 0, backgroundY = 0;
 };
 
 class XEArpLengthBar : public CGsvControl {

@@ -86,6 +86,33 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
   const uint8_t* s = loaded.scratch;
   uint8_t* image = image_.get();
   const auto copy = [&](int32_t offset, int32_t size) { std::memcpy(image + offset, s + offset, static_cast<size_t>(size)); };
+  // The program the program record names, as the loaded data holds it: after a bank load the
+  // current program becomes exactly that (no reference repair, which would make it differ from
+  // what the instrument holds and from the file). Null for a record that names no program.
+  const auto recordedProgram = [&]() -> const uint8_t* {
+    const uint8_t* record = s + img::CurrentSoundRecordOffset(0);
+    const int32_t bank = record[0] > 9 ? record[0] + 1 : record[0];
+    if (img::IsUserProgramBank(bank)) return s + img::ProgramOffset(bank, record[1] % img::kSoundsPerBank);
+    return GetProgramData(bank, record[1]);
+  };
+  // The same for the combination its record names.
+  const auto recordedCombination = [&]() -> const uint8_t* {
+    const uint8_t* record = s + img::CurrentSoundRecordOffset(1);
+    const int32_t at = img::CombinationOffset(record[0], record[1]);
+    return at >= 0 ? s + at : nullptr;
+  };
+  // Stored banks need not change the instrument's current sound: it gets the one the image will
+  // hold when that differs from the image's.
+  const auto sendCurrentProgram = [&](const uint8_t* program) {
+    if (!program || std::memcmp(program, image + img::kCurrentProgramOffset, img::kProgramSize) == 0) return true;
+    return Sent(link_->TransmitCurrentProgram(program, img::kProgramSize));
+  };
+  const auto sendCurrentCombination = [&](const uint8_t* combination) {
+    if (!combination ||
+        std::memcmp(combination, image + img::kCurrentCombinationOffset, img::kCombinationSize) == 0)
+      return true;
+    return Sent(link_->TransmitCurrentCombination(combination, img::kCombinationSize));
+  };
   const auto notify8 = [&] {
     PublishState();
     const SoundRef current = GetCurrentBankIndex();
@@ -164,40 +191,41 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       sections_.arpPattern->SyncFromGlobal();
       notify8();
       break;
-    case ft::kAllPrograms:
+    case ft::kAllPrograms: {
+      const uint8_t* current = recordedProgram();
       if (send && !Sent(link_->TransmitPrograms(-1, -1, s + img::kProgramBanksOffset,
                                                 img::kUserProgramBankCount * img::kProgramBankSize, true)))
         return false;
+      if (send && !sendCurrentProgram(current)) return false;
       copy(img::kProgramBanksOffset, img::kUserProgramBankCount * img::kProgramBankSize);
-      CopyProgram(image + img::kCurrentProgramOffset,
-                  GetProgramData(image[img::kCurrentSoundRecordsOffset] > 9 ? image[img::kCurrentSoundRecordsOffset] + 1
-                                                                           : image[img::kCurrentSoundRecordsOffset],
-                                 image[img::kCurrentSoundRecordsOffset + 1]));
+      if (current) std::memmove(image + img::kCurrentProgramOffset, current, img::kProgramSize);
       ProgramListsChanged();
       Post(kNotifyDataReceived, 0x2FFFF);
       notify8();
       break;
-    case ft::kAllCombinations:
+    }
+    case ft::kAllCombinations: {
+      const uint8_t* current = recordedCombination();
       if (send && !Sent(link_->TransmitCombinations(-1, -1, s + img::kCombinationBanksOffset,
                                                     img::kCombinationBankCount * img::kCombinationBankSize, true)))
         return false;
+      if (send && !sendCurrentCombination(current)) return false;
       copy(img::kCombinationBanksOffset, img::kCombinationBankCount * img::kCombinationBankSize);
-      if (const int32_t at = img::CombinationOffset(image[img::CurrentSoundRecordOffset(1)],
-                                                    image[img::CurrentSoundRecordOffset(1) + 1]);
-          at >= 0)
-        CopyCombination(image + img::kCurrentCombinationOffset, image + at);
+      if (current) std::memmove(image + img::kCurrentCombinationOffset, current, img::kCombinationSize);
       CombinationListsChanged();
       Post(kNotifyDataReceived, 0xFFFF);
       notify8();
       break;
+    }
     case ft::kProgramBank: {
       const int32_t bank = loaded.bank;
       if (!img::IsUserProgramBank(bank)) return false;
+      const uint8_t* current = image[img::kCurrentSoundRecordsOffset] == bank ? recordedProgram() : nullptr;
       if (send && !Sent(link_->TransmitPrograms(bank, -1, s + img::ProgramOffset(bank, 0), img::kProgramBankSize, true)))
         return false;
+      if (send && !sendCurrentProgram(current)) return false;
       copy(img::ProgramOffset(bank, 0), img::kProgramBankSize);
-      if (image[img::kCurrentSoundRecordsOffset] == bank)
-        CopyProgram(image + img::kCurrentProgramOffset, GetProgramData(bank, image[img::kCurrentSoundRecordsOffset + 1]));
+      if (current) std::memmove(image + img::kCurrentProgramOffset, current, img::kProgramSize);
       ProgramListsChanged();
       Post(kNotifyDataReceived, 0x20000 | bank << 8 | 0xFF);
       notify8();
@@ -206,12 +234,13 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     case ft::kCombinationBank: {
       const int32_t bank = loaded.bank;
       if (!img::IsCombinationBank(bank)) return false;
+      const uint8_t* current = image[img::CurrentSoundRecordOffset(1)] == bank ? recordedCombination() : nullptr;
       if (send && !Sent(link_->TransmitCombinations(bank, -1, s + img::CombinationOffset(bank, 0),
                                                     img::kCombinationBankSize, true)))
         return false;
+      if (send && !sendCurrentCombination(current)) return false;
       copy(img::CombinationOffset(bank, 0), img::kCombinationBankSize);
-      const uint8_t* record = image + img::CurrentSoundRecordOffset(1);
-      if (record[0] == bank) CopyCombination(image + img::kCurrentCombinationOffset, image + img::CombinationOffset(bank, record[1]));
+      if (current) std::memmove(image + img::kCurrentCombinationOffset, current, img::kCombinationSize);
       CombinationListsChanged();
       Post(kNotifyDataReceived, bank << 8 | 0xFF);
       notify8();

@@ -159,6 +159,8 @@ void GlobalArpeggioPatternLayer::BuildEditGroup() {
   CArpLengthBarParams lengthBar;
   lengthBar.x = kGridX, lengthBar.y = 147;
   lengthBar.back = Bitmap("HorizontalValueBar_ArpLength_Back");
+  lengthBar.background = edit->background;
+  lengthBar.backgroundX = lengthBar.x - edit->rect.left, lengthBar.backgroundY = lengthBar.y - edit->rect.top;
   auto* length = new XEArpLengthBar;
   if (length->Create(&lengthBar, kStepControlBase + kLengthParam, 0)) {
     if (CGsvControl* placed = Place(length, kArp, kLengthParam)) placed->Enable(false);

@@ -305,8 +305,9 @@ void ProgPlayLayer::UpdateOverview() {
       int ax, ay, bx, by;
       bool showB;
     };
+    // Serial: side by side, both 24-px pictures inside the 90-px box.
     constexpr Place2 kPlaces[kRoutingCount] = {
-        {58, 12, 58, 12, false}, {49, 12, 68, 12, true}, {58, 8, 58, 16, true}, {58, 12, 58, 12, false}};
+        {58, 12, 58, 12, false}, {42, 12, 66, 12, true}, {58, 8, 58, 16, true}, {58, 12, 58, 12, false}};
     const Place2& p = kPlaces[r];
     a->Show(true);
     if (p.showB)

@@ -110,6 +110,8 @@ void BuildGrid(XESynthLayer& page, const Ids& ids, const GridPlace& place, XECon
   CArpLengthBarParams length;
   length.x = place.gridX, length.y = place.gridY;
   length.back = Bitmap("HorizontalValueBar_ArpLength_Back");
+  length.background = edit->background;
+  length.backgroundX = place.gridX - edit->rect.left, length.backgroundY = place.gridY - edit->rect.top;
   auto* bar = new XEArpLengthBar;
   if (bar->Create(&length, ids.lengthBar, 0)) {
     pagebox::Place(page, bar, ids.sectionType, ids.length);

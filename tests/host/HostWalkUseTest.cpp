@@ -117,6 +117,8 @@ const std::map<int, const char*> kRefusedOnDefaults = {
     {1058, "Copy Arpeggio Step Error!"},  // a preset arpeggio pattern
     {1070, "Initialize DrumKit Error!"},  // a preset drum kit, not every user kit
     {1075, "Copy From Song Error!"},      // an empty song
+    // The current pattern is a user pattern below 1029, which a single reset refuses.
+    {1056, "Initialize Arpeggio Pattern Error!"},
 };
 
 // What the walk found and is not mended yet, as <use>:<check>. Each check is expected to fail

@@ -116,7 +116,6 @@ TEST_F(OperationsTest, RequestsSendTheirMessagesAndEndWithTheReplysStatus) {
       {"WriteCombination", [](auto& l) { return l.WriteCombination(2, 1); },
        {Own(0, {0x77, 0x01, 0x02, 0x00, 0x01, 0xF7})}, 0},
       {"StoreProgramBanks one", [](auto& l) { return l.StoreProgramBanks(3); }, {Store(0x00, 3)}, 0},
-      {"StoreProgramBanks above 10", [](auto& l) { return l.StoreProgramBanks(12); }, {Store(0x00, 11)}, 0},
       {"StoreProgramBanks all", [](auto& l) { return l.StoreProgramBanks(-1); }, allStores, 0},
       {"StoreCombinationBanks all", [](auto& l) { return l.StoreCombinationBanks(-1); }, allCombinationStores, 0},
       {"StoreMultis", [](auto& l) { return l.StoreMultis(); }, {Store(0x02, 0)}, 0},
@@ -125,6 +124,10 @@ TEST_F(OperationsTest, RequestsSendTheirMessagesAndEndWithTheReplysStatus) {
       {"StoreFavorites all", [](auto& l) { return l.StoreFavorites(true); }, {Store(0x1B, 0)}, 0},
       {"StoreFavorites one", [](auto& l) { return l.StoreFavorites(false); }, {Store(0x19, 0)}, 0},
   });
+  // A bank above 10 goes out as bank - 1: bank 11, which the instrument cannot store.
+  const size_t before = ReceivedCount();
+  EXPECT_EQ(link->StoreProgramBanks(12), 0xC0000001u);
+  EXPECT_EQ(Received(before), std::vector<Bytes>{Store(0x00, 11)});
   EXPECT_EQ(model.Named("OnPrograms").size(), 12u);
   const auto kits = model.Named("OnDrumKits"), patterns = model.Named("OnArpPatterns"), songs = model.Named("OnSong");
   ASSERT_EQ(kits.size(), 2u);

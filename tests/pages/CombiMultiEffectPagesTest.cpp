@@ -305,6 +305,8 @@ TEST_P(InsertFXPage, AValueFromTheInstrumentShowsOnThePage) {
   const int32_t e = GetParam().inserts;
   for (int32_t k = 0; k < 5; ++k) Set(e + k, 10);
   ExpectReportShown(page, page->FindControl(e + 5 + 3, 0), e + 5 + 3);
+  // IFX2 not chained on: a chained slot's sends are not used and take no edit.
+  Set(e + 0x28 + 1, 0);
   ShowTab(CombiMultiInsertFXLayerBase::kChainTab);
   CTabPageLayer* chain = Sub(CombiMultiInsertFXLayerBase::kChainTab);
   ASSERT_NE(chain, nullptr);

@@ -141,6 +141,7 @@ TEST_P(CombiMultiPlayPage, EachIconShowsTheCategoryOfItsTimbresProgram) {
   // Status INT, and in the multi BTH, show the same picture; a refresh of the visible status
   // menu alone (tag 0) leaves the icon as it is.
   const int32_t status = id + 3;
+  Set(id + 0x21, 0);  // played: a muted timbre shows the mute picture whatever its status
   Set(status, 1);
   const int frameInt = CXBCtrlCatImage::FrameFor(IconState(3), Icon(3)->GetId() & 0xF);
   EXPECT_EQ(frameInt, CategoryOf(other) == 11 ? 14 : CategoryOf(other));

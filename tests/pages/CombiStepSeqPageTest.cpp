@@ -86,6 +86,13 @@ class StepSeqPage : public combimultitest::PageFixture<Page>, public ::testing::
     Q52730::ISection* section = page->GetSection(GetParam().mode, id);
     return section ? std::string(section->GetValueText(id).c_str()) : "";
   }
+  // The note the model reads for a lane: a stored note that is no key of the lane's group in the
+  // kit reads as the group's nearest end, as every control shows its row's clamped value.
+  std::string NoteText(int32_t id) {
+    CParamRow row;
+    if (!page->GetParamInfo(row, GetParam().mode, id) || !row.converter) return "";
+    return std::string(ValueTextLong(row.converter->ValueToText(Value(id))));
+  }
   // The bound parameter does not grey its control (true for controls bound to none).
   bool ParamEnabled(const CGsvControl* control) {
     const XESynthLayer::Binding binding = page->FindControlBinding(control);
@@ -106,7 +113,7 @@ class StepSeqPage : public combimultitest::PageFixture<Page>, public ::testing::
       EXPECT_EQ(Control(52 + 3 * s)->GetValue(), Value(page->GetParamId(52 + 3 * s))) << s;
       EXPECT_EQ(Control(53 + 3 * s)->GetValue(), Value(page->GetParamId(53 + 3 * s))) << s;
     }
-    for (int32_t t = 0; t < kTones; ++t) EXPECT_EQ(Text(page->GetParamId(15 + 3 * t)), ParamText(page->GetParamId(15 + 3 * t))) << t;
+    for (int32_t t = 0; t < kTones; ++t) EXPECT_EQ(Text(page->GetParamId(15 + 3 * t)), NoteText(page->GetParamId(15 + 3 * t))) << t;
     const std::vector<std::string> shown = Instruments();
     page->RefreshAllControls(true);
     EXPECT_EQ(Instruments(), shown);

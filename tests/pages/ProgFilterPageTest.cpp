@@ -181,8 +181,11 @@ TEST_F(ProgFilterPage, TheKeyTrackGraphsFollowTheirKeysKeptInOrder) {
     ShowTab(c.tab);
     auto* graph = dynamic_cast<CXBCtrlKeyTrkGraph*>(Sub(c.tab)->FindControl(c.graphId, 0));
     ASSERT_NE(graph, nullptr);
-    Set(kEdit, c.base + 2, 90);
+    // Low and high out to their ends first, so that the centre can go anywhere between.
+    Set(kEdit, c.base, 0);
+    Set(kEdit, c.base + 2, 127);
     Set(kEdit, c.base + 1, 60);
+    Set(kEdit, c.base + 2, 90);
     Set(kEdit, c.base, 30);
     CKeyTrkPoint point;
     ASSERT_TRUE(graph->GetPoint(&point, 1));

@@ -50,6 +50,9 @@ TEST_F(ProgLFOsPage, ABurstOfChangesUpdatesItsGraphOnce) {
     const proglfos::GraphIds& ids = kGraphs[static_cast<size_t>(g)];
     Q52730::ISection* owner = Owner(kEdit, ids.startPhase);
     ASSERT_NE(owner, nullptr);
+    // A waveform that has a start phase (waveforms 12 and above have none and take no phase).
+    owner->SetValue(ids.waveform, 0);
+    Tick();
     const std::array<int, kGraphCount> before = Counts();
     for (int i = 0; i < 10; ++i) owner->SetValue(ids.startPhase, 10 * i);
     Tick();

@@ -47,8 +47,20 @@ const EditCase kEdits[] = {
     {"system: insert FX (knob)", 2, static_cast<int32_t>(0xB0000003u), Gesture::kDragUp, Wire::kGlobalArray, 3, 40},
 };
 
+// The program's byte that chooses its own audio input settings (0) or the global ones (1): the
+// automation page's input controls are live only with the program's own.
+constexpr size_t kAudioInputSourceByte = 619;
+
 class ProgPlayEdits : public ProgPlayPage {
  protected:
+  void SetUp() override {
+    sim.WithMemory([](plimb2sim::SimMemory& m) {
+      for (size_t b = 0; b < plimb2sim::SimMemory::kProgramBanks; ++b)
+        for (size_t n = 0; n < plimb2sim::SimMemory::kSounds; ++n) m.Program(b, n)[kAudioInputSourceByte] = 0;
+      m.currentProgram[kAudioInputSourceByte] = 0;
+    });
+    ProgPlayPage::SetUp();
+  }
   // A control's point in the view, from a point in its layer.
   CGsvPoint ViewPoint(CGsvWindowLayer* layer, int x, int y) {
     CGsvPoint p{x, y};

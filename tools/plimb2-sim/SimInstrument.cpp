@@ -44,6 +44,31 @@ std::string Hex(const Bytes& b, size_t most) {
   return s;
 }
 
+constexpr uint8_t kLastMode = 10;  // modes 0-10: combination, program, sequencer, global and their sub-modes
+
+// What a store request may name: a program bank 0-9, a combination bank 0-6, or the multis, the
+// drum kits, the arpeggio patterns or the favorites with no bank.
+bool IsStorable(uint8_t kind, uint8_t bank) {
+  switch (kind) {
+    case 0x00: return bank < SimMemory::kProgramBanks;
+    case 0x01: return bank < SimMemory::kCombinationBanks;
+    case 0x02:
+    case 0x04:
+    case 0x17:
+    case 0x19:
+    case 0x1B: return bank == 0;
+    default: return false;
+  }
+}
+
+// A drum kit as a single-kit dump or request names it: bank code 00 and kit 0-57, or 40h and kit
+// 42 + 0-15; -1 for any other pair.
+int KitOf(uint8_t code, uint8_t number) {
+  if (code == 0x00 && number < SimMemory::kDrumKits) return number;
+  if (code == 0x40 && 42 + number < static_cast<int>(SimMemory::kDrumKits)) return 42 + number;
+  return -1;
+}
+
 // The data of a dump sent by the editor: unpacked, or false when a packed byte is not 7-bit.
 bool DumpData(const Bytes& m, size_t header, Bytes& data) {
   if (m.size() < header + 1) return false;
@@ -52,8 +77,9 @@ bool DumpData(const Bytes& m, size_t header, Bytes& data) {
 
 }  // namespace
 
-CSimInstrument::CSimInstrument() : start_(plimb2::MonotonicClock::Now()) {
-  memory_.FillPattern();
+CSimInstrument::CSimInstrument(Start start) : start_(plimb2::MonotonicClock::Now()) {
+  if (start == Start::kFilled) memory_.FillPattern();
+  else memory_.FillSystemRTC();
   wake_.Init();
   wake_.Reset();
   thread_.Start(this);
@@ -207,6 +233,11 @@ void CSimInstrument::HandleInstrument(const Bytes& m) {
       return;
     case 0x4E:
       if (!expect(9)) return;
+      if (m[7] > kLastMode) {
+        Violation("mode change to mode " + std::to_string(m[7]));
+        Status(m, kStatusError);
+        return;
+      }
       memory_.mode = m[7];
       Status(m, kStatusDone);
       return;
@@ -229,9 +260,14 @@ void CSimInstrument::HandleInstrument(const Bytes& m) {
       return;
     case 0x55:
       if (!expect(10)) return;
-      if (m[7] == sysex::kStateQuery) Reply(m, sysex::BuildStateReply(GlobalChannel(), state55_));
-      else if (m[7] == sysex::kStateSet) state55_ = m[8];
-      else Violation("state message with sub-code " + Hex(Bytes{m[7]}, 1));
+      if (m[7] == sysex::kStateQuery) {
+        if (m[8] != 0) Violation("state query with value " + Hex(Bytes{m[8]}, 1));
+        Reply(m, sysex::BuildStateReply(GlobalChannel(), state55_));
+      } else if (m[7] == sysex::kStateSet && m[8] <= 1) {
+        state55_ = m[8];
+      } else {
+        Violation("state message " + Hex(Bytes{m[7], m[8]}, 2));
+      }
       return;
     case 0x72:
       if (expect(12)) HandleDumpRequest(m);
@@ -255,6 +291,11 @@ void CSimInstrument::HandleInstrument(const Bytes& m) {
       return;
     case 0x76:
       if (!expect(10)) return;
+      if (!IsStorable(m[7], m[8])) {
+        Violation("store request " + Hex(Bytes{m[7], m[8]}, 2));
+        Status(m, kStatusError);
+        return;
+      }
       if (m[7] == 0x02 && currentMultiSent_) {
         memory_.multis[currentSong_].data = memory_.currentMulti;
         currentMultiSent_ = false;
@@ -302,12 +343,9 @@ Bytes CSimInstrument::DumpOf(uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3, b
       break;
     case 0x03:
       return mem.global;
-    case 0x04: {
-      // Either addressing: 00 and kit 0-57, or 40h and kit - 42.
-      const int kit = p1 == 0x40 ? 42 + p3 : p3;
-      if (kit >= 0 && kit < static_cast<int>(SimMemory::kDrumKits)) return bytes(mem.DrumKit(static_cast<size_t>(kit)));
+    case 0x04:
+      if (const int kit = KitOf(p1, p3); kit >= 0) return bytes(mem.DrumKit(static_cast<size_t>(kit)));
       break;
-    }
     case 0x12:
       if (p1 == 0x40) return Bytes(mem.drumKits.begin() + 42 * SimMemory::kDrumKit, mem.drumKits.end());
       if (p1 == 0x00) return mem.drumKits;
@@ -389,6 +427,7 @@ void CSimInstrument::HandleDumpRequest(const Bytes& m) {
 void CSimInstrument::HandleDump(const Bytes& m) {
   if (m.size() < 13) {
     Violation("dump of " + std::to_string(m.size()) + " bytes");
+    Status(m, kStatusError);
     return;
   }
   const uint8_t kind = m[7], p1 = m[8], p2 = m[9], p3 = m[10];
@@ -403,6 +442,8 @@ void CSimInstrument::HandleDump(const Bytes& m) {
   if (sysex::PackedLength(data.size()) != packed) {
     Violation("dump of kind " + Hex(Bytes{kind}, 1) + " with " + std::to_string(packed) +
               " packed bytes, not a whole packing");
+    Status(m, kStatusError);
+    return;
   }
   SimMemory& mem = memory_;
   const size_t multi = static_cast<size_t>(p2) << 7 | p3;
@@ -473,11 +514,9 @@ void CSimInstrument::HandleDump(const Bytes& m) {
       return;
     case 0x03:
       return store(mem.global);
-    case 0x04: {
-      const int kit = p1 == 0x40 ? 42 + p3 : p3;
-      if (kit >= 0 && kit < static_cast<int>(SimMemory::kDrumKits)) return store(mem.DrumKit(static_cast<size_t>(kit)));
+    case 0x04:
+      if (const int kit = KitOf(p1, p3); kit >= 0) return store(mem.DrumKit(static_cast<size_t>(kit)));
       break;
-    }
     case 0x12:
       if (p1 == 0x40) return store(std::span<uint8_t>(mem.drumKits).subspan(42 * SimMemory::kDrumKit));
       if (p1 == 0x00 && data.size() == 42 * SimMemory::kDrumKit)
@@ -504,6 +543,7 @@ void CSimInstrument::HandleDump(const Bytes& m) {
 void CSimInstrument::HandleCurrentBuffer(const Bytes& m) {
   if (m.size() < 10 || m[7] > 2) {
     Violation("current-buffer dump " + Hex(m, 9));
+    Status(m, kStatusError);
     return;
   }
   if (m[8] != sysex::kDumpMarker) Violation("current-buffer dump without 25h in byte 8");
@@ -523,6 +563,11 @@ void CSimInstrument::HandleCurrentBuffer(const Bytes& m) {
 
 void CSimInstrument::HandleWrite(const Bytes& m) {
   const uint8_t kind = m[7], bank = m[8], number = m[10];
+  if (m[9] != 0x00) {
+    Violation("write request " + Hex(m, 12));
+    Status(m, kStatusError);
+    return;
+  }
   if (kind == 0x00 && bank < SimMemory::kProgramBanks && number < SimMemory::kSounds) {
     std::copy(memory_.currentProgram.begin(), memory_.currentProgram.end(), memory_.Program(bank, number).begin());
   } else if (kind == 0x01 && bank < SimMemory::kCombinationBanks && number < SimMemory::kSounds) {

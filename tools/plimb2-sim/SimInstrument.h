@@ -86,7 +86,10 @@ class CSimInstrument final : private IXThreadProc {
   static constexpr size_t kListPackets = 4;   // packets a list
   static constexpr size_t kMaxMessage = 1 << 20;
 
-  CSimInstrument();
+  // kForImage skips the filled memory for one that LoadImage replaces at once: its global data
+  // and records are empty until then.
+  enum class Start { kFilled, kForImage };
+  explicit CSimInstrument(Start start = Start::kFilled);
   ~CSimInstrument() override;
   CSimInstrument(const CSimInstrument&) = delete;
   CSimInstrument& operator=(const CSimInstrument&) = delete;

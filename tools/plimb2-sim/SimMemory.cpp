@@ -18,20 +18,6 @@ namespace {
 
 static_assert(SimMemory::kImageSize == static_cast<size_t>(img::kImageSize));
 
-void Pattern(std::span<uint8_t> record, uint32_t seed, const std::string& name) {
-  for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(seed * 97 + i * 31 + (i >> 8) * 7);
-  for (size_t i = 0; i < 24 && i < record.size(); ++i) record[i] = i < name.size() ? name[i] : ' ';
-}
-
-std::string Name(const char* kind, const char* bank, size_t number) {
-  char text[32];
-  std::snprintf(text, sizeof text, "Sim %s %s-%03zu", kind, bank, number);
-  return text;
-}
-
-const char* const kProgramBankNames[] = {"A", "B", "C", "D", "E", "F", "UA", "UB", "UC", "UD"};
-const char* const kCombinationBankNames[] = {"A", "B", "C", "UA", "UB", "UC", "UD"};
-
 template <class T>
 void Put(std::vector<uint8_t>& image, size_t offset, const T& bytes) {
   std::memcpy(image.data() + offset, bytes.data(), bytes.size());
@@ -87,36 +73,6 @@ std::vector<uint8_t> SimMemory::DefaultSong(const Multi& multi) {
   song[4] = multi.data[1236];
   song[5] = multi.data[1237];
   return song;
-}
-
-void SimMemory::FillPattern() {
-  DefaultGlobal(global);
-  for (size_t i = 0; i < kFavorites; ++i) Pattern(Favorite(i), 2000 + static_cast<uint32_t>(i), "");
-  for (size_t k = 0; k < kDrumKits; ++k) Pattern(DrumKit(k), 3000 + static_cast<uint32_t>(k), Name("Kit", "K", k));
-  for (size_t p = 0; p < kArpPatterns; ++p)
-    Pattern(ArpPattern(p), 4000 + static_cast<uint32_t>(p), Name("Arp", "P", p));
-  for (size_t b = 0; b < kProgramBanks; ++b)
-    for (size_t n = 0; n < kSounds; ++n)
-      Pattern(Program(b, n), 10000 + static_cast<uint32_t>(b * kSounds + n), Name("Prog", kProgramBankNames[b], n));
-  for (size_t b = 0; b < kCombinationBanks; ++b)
-    for (size_t n = 0; n < kSounds; ++n)
-      Pattern(Combination(b, n), 20000 + static_cast<uint32_t>(b * kSounds + n),
-              Name("Combi", kCombinationBankNames[b], n));
-  for (size_t m = 0; m < kMultis; ++m) {
-    Multi& multi = multis[m];
-    Pattern(multi.data, 30000 + static_cast<uint32_t>(m), Name("Song", "S", m));
-    multi.emptyFlag = m == 0 ? 0 : 1;
-    multi.trackByte = 0;
-    multi.extra = {};
-    multi.song = multi.Exists() ? DefaultSong(multi) : std::vector<uint8_t>{};
-    multi.kind9 = multi.Exists() ? std::vector<uint8_t>(kKind9Block, 0) : std::vector<uint8_t>{};
-  }
-  currentProgram.assign(programs.begin(), programs.begin() + kProgram);
-  currentCombination.assign(combinations.begin(), combinations.begin() + kCombination);
-  currentMulti = multis[0].data;
-  currentSoundRecords = {};
-  Pattern(systemRTC, 5, "");
-  mode = 2;
 }
 
 std::vector<uint8_t> SimMemory::ToImage() const {

@@ -41,10 +41,13 @@ struct SimMemory {
   std::vector<uint8_t> systemRTC = std::vector<uint8_t>(kSystemRTC);
   uint8_t mode = 2;
 
-  // Every record filled with a pattern of its own (names "Sim Prog A-000" and the like, bytes
-  // that use all eight bits), multi 0 existing with a song, the others empty; the global data is
-  // DefaultGlobal. The instrument starts with this memory.
+  // Every record filled with a pattern of its own (names "Sim Prog A-000" and the like), each
+  // field then brought to a value the instrument can hold (SimFill.h); multi 0 existing with a
+  // song, the others empty; the global data is DefaultGlobal. The instrument starts with this
+  // memory.
   void FillPattern();
+  // The system real-time-control block of the filled memory alone: an image holds none.
+  void FillSystemRTC();
   // Valid global data: the instrument's initial global block (every value inside its row's
   // range, MIDI channel 1) with combination sub-category names "Sim Combi Sub 00" to "95".
   static void DefaultGlobal(std::vector<uint8_t>& global);

@@ -175,7 +175,9 @@ int main(int argc, char** argv) {
   FILE* transcript = nullptr;
   if (!options.transcript.empty() && !(transcript = OpenTranscript(options.transcript, error))) return Fail(error);
 
-  plimb2sim::CSimInstrument instrument;
+  // An image given replaces the whole memory: the filled one is not made for it.
+  plimb2sim::CSimInstrument instrument(options.loadImage.empty() ? plimb2sim::CSimInstrument::Start::kFilled
+                                                                 : plimb2sim::CSimInstrument::Start::kForImage);
   if (!options.loadImage.empty() && !instrument.LoadImage(options.loadImage, error)) {
     if (transcript) std::fclose(transcript);
     return Fail(error);
