@@ -32,10 +32,12 @@ const uint8_t* SongHeader();           // kSongHeaderSize
 // Writes the initial memory image (image::kImageSize bytes).
 void BuildInitialImage(uint8_t* image);
 
-// The preset program area: 11 banks of 128 programs, in bank order GM, g(1) to g(9), g(d). One
-// for the process, shared by every model; read-only (a write ends the process).
+// The preset program area: 11 banks of 128 programs, in bank order GM, g(1) to g(9), g(d). Made
+// when the project is built (by MakePresetArea) into read-only data that every model and process
+// shares; a write ends the process.
 const uint8_t* PresetPrograms();      // kPresetAreaSize bytes
-const CLargeBlock& PresetProgramArea();
+// Writes the preset program area (kPresetAreaSize bytes) from the GM tables.
+void MakePresetArea(uint8_t* area);
 // The 128 General MIDI program names.
 const char* GmProgramName(int32_t number);
 
