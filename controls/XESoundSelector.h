@@ -59,6 +59,7 @@ class XESoundSelector : public CGsvControl {
   bool IsPressed() const { return pressed_; }
   bool StripsPrefix() const { return stripPrefix_; }
   const CGsvBitmapFont* GetFont() const { return font_; }
+  int32_t GetTextInset() const { return textInset_; }  // left and right of the text's room
   uint32_t GetColour() const { return colour_; }
   void SetColour(uint32_t colour) { colour_ = colour; }
 

@@ -87,6 +87,8 @@ class BackgroundLayer : public XESynthLayer,
   bool Detach() override;
   bool RouteLButtonDown(CGsvMouse* mouse, int x, int y, uint32_t modifiers) override;
   void Draw() override;
+  // The front panel's pixels share its image: the main page's layer covers most of it.
+  const CGsvBmp* OffscreenStart() const override { return BackgroundToShare(); }
 
   void CreateControls();
   void CreateSoundControls();

@@ -74,11 +74,17 @@ void XELayerBase::DrawBackground(CGsvOffscreenContext* offscreen) { PaintBackgro
 // they replace every pixel.
 static bool CoversOpaque(const CGsvBmp* bitmap, int w, int h) {
   if (!bitmap || !bitmap->HasPixels() || bitmap->GetWidth() < w || bitmap->GetHeight() < h) return false;
+  if (bitmap->IsOpaque()) return true;
   const uint8_t* pixels = bitmap->GetData();
   for (int y = 0; y < h; ++y)
     if (!gsv_pixels::RowIsOpaque(reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * bitmap->GetRowBytes()), w))
       return false;
   return true;
+}
+
+const CGsvBmp* XELayerBase::BackgroundToShare() const {
+  return background_ && background_->IsOpaque() && CoversOpaque(background_, GetWidth(), GetHeight()) ? background_
+                                                                                                     : nullptr;
 }
 
 void XELayerBase::PaintBackground(CGsvOffscreenContext* offscreen) {

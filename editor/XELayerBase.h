@@ -61,6 +61,10 @@ class XELayerBase : public CGsvWindowLayer, public CGsvControlListener {
   bool NeedsRedraw() const { return redraw_; }
 
  protected:
+  // For OffscreenStart: the background, when it is opaque and covers the layer (the first Draw
+  // paints it whole first). A layer whose drawing leaves most of its background as it is gains by
+  // it; elsewhere each page drawn into costs a copy-on-write fault more than a fresh page would.
+  const CGsvBmp* BackgroundToShare() const;
   // The background painting of DrawBackground, for layers that draw on their own.
   void PaintBackground(CGsvOffscreenContext* offscreen);
   void UpdateAllControls();

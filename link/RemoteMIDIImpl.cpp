@@ -124,8 +124,10 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
   }
   if (progress.IsCancelled()) {
     // A reply already under way is cut off here; one that starts after the Cancel is dropped
-    // as a late reply.
-    if (waits && asks && !ReplyUnderway(*asks)) late_.Arm(*asks, loop_.NowMs(), CLateReplies::Why::kCancelled);
+    // as a late reply. A reply that came before the Cancel leaves nothing to drop.
+    if (waits && asks && !request_.Answered() && !ReplyUnderway(*asks)) {
+      late_.Arm(*asks, loop_.NowMs(), CLateReplies::Why::kCancelled);
+    }
     buffer_.MarkDiscard();
   }
   bool sent = sentHere;

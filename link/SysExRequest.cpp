@@ -43,7 +43,7 @@ LinkStatus CSysExRequest::Start(const Spec& spec, const COwnerWindowRecord* owne
     expectedLength_ = spec.expectedLength;
     expected_.assign(spec.expected.begin(), spec.expected.end());
     error_.assign(spec.error.begin(), spec.error.end());
-    openedWindow_ = stopSending_ = abandoned_ = endSent_ = claimed_ = paused_ = false;
+    openedWindow_ = stopSending_ = abandoned_ = endSent_ = claimed_ = paused_ = answered_ = false;
     messageSent_ = dataPacked_ = groupLength_ = groupSent_ = 0;
     // Pending before the sender is signalled, so that no reply can come before the wait.
     progress_.BeginRequest();
@@ -102,11 +102,18 @@ void CSysExRequest::MatchReply(std::span<const uint8_t> message, LinkStatus stat
   std::lock_guard<std::mutex> lock(lock_);
   if (!active_.load(std::memory_order_relaxed) || !(flags_ & kWait)) return;
   if (Matches(message, expected_)) {
+    answered_ = true;
     progress_.Complete(status);
   } else if (Matches(message, error_)) {
+    answered_ = true;
     const bool instrumentStatus = (status & 0xC0000000u) == 0xC0000000u;
     progress_.Complete(instrumentStatus ? status : linkstatus::kError);
   }
+}
+
+bool CSysExRequest::Answered() {
+  std::lock_guard<std::mutex> lock(lock_);
+  return answered_;
 }
 
 void CSysExRequest::MatchPartial(std::span<const uint8_t> message, uint32_t received) {

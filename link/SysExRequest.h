@@ -67,6 +67,8 @@ class CSysExRequest {
   // matches, or when the error template does (with status if it is an instrument status
   // 0xC00000xx, else 0x80000001).
   void MatchReply(std::span<const uint8_t> message, LinkStatus status);
+  // The running request's reply (or its error reply) has come.
+  bool Answered();
   // The beginning of a long message: matching bytes mark activity and report receive progress.
   void MatchPartial(std::span<const uint8_t> message, uint32_t received);
   static bool Matches(std::span<const uint8_t> message, std::span<const uint8_t> pattern);
@@ -120,6 +122,7 @@ class CSysExRequest {
   bool endSent_ = false;
   bool claimed_ = false;
   bool paused_ = false;
+  bool answered_ = false;  // MatchReply found the reply or the error reply
   uint64_t sentGeneration_ = 0;
   CXEvent sent_;
 };

@@ -2,6 +2,9 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
+
+#include <system_error>
 
 #include "toolkit/GsvErrorLog.h"
 
@@ -28,10 +31,31 @@ void CBitmapPrefetch::Start(const std::string& folder, const std::vector<std::st
     ended_ = true;
     return;
   }
-  worker_ = std::thread(&CBitmapPrefetch::Run, this, std::move(order), folder);
+  order_ = std::move(order);
+  folder_ = folder;
+  // The workers read order_ and folder_ only, which stay as they are until the last has ended;
+  // none can end before this lock is released.
+  const int wanted = WorkerCount();
+  for (int i = 0; i < wanted; ++i) {
+    try {
+      workers_.emplace_back(&CBitmapPrefetch::Run, this, std::cref(order_), std::cref(folder_));
+    } catch (const std::system_error&) {
+      break;  // what the workers do not decode, the main thread does
+    }
+    ++running_;
+  }
+  if (running_ == 0) ended_ = true;
 }
 
-void CBitmapPrefetch::Run(std::vector<std::string> names, std::string folder) {
+int CBitmapPrefetch::WorkerCount() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+  return CPU_COUNT(&cores) >= 3 ? 2 : 1;
+}
+
+// Each worker goes through the names in their order and takes the next one nobody has taken.
+void CBitmapPrefetch::Run(const std::vector<std::string>& names, const std::string& folder) {
   pthread_setname_np(pthread_self(), "plimb2-skin");
   GsvErrorLogMute mute;  // a failure is the main thread's to report, when it loads the image
   for (const std::string& name : names) {
@@ -57,7 +81,7 @@ void CBitmapPrefetch::Run(std::vector<std::string> names, std::string folder) {
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ended_ = true;
+    ended_ = --running_ == 0;
   }
   changed_.notify_all();
 }
@@ -79,7 +103,9 @@ void CBitmapPrefetch::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& worker : workers_)
+    if (worker.joinable()) worker.join();
+  workers_.clear();
   bool freed = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);

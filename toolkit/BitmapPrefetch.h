@@ -9,7 +9,8 @@
 
 #include "toolkit/GsvBmp.h"
 
-// Decodes named images of a resource folder on a thread of its own, in the order given, while
+// Decodes named images of a resource folder on threads of its own (two where the process may run
+// on three cores or more, else one), in the order given, while
 // the main thread makes the model and builds the editor, so that the main thread finds them
 // decoded. No image is decoded twice: a name the main thread asks for before the worker has come
 // to it, the main thread loads itself (the worker then skips it); one the worker is decoding at
@@ -35,8 +36,10 @@ class CBitmapPrefetch {
   void Stop();
   // Waits until the worker has been through the names.
   void WaitForEnd();
-  // How many images the worker has decoded.
+  // How many images the workers have decoded.
   int DecodedCount();
+  // How many workers a run starts, from the cores the process may run on.
+  static int WorkerCount();
 
  private:
   enum class Slot { kPending, kDecoding, kDone, kTaken };
@@ -44,7 +47,7 @@ class CBitmapPrefetch {
     Slot slot = Slot::kPending;
     std::unique_ptr<CGsvBmp> bitmap;
   };
-  void Run(std::vector<std::string> names, std::string folder);
+  void Run(const std::vector<std::string>& names, const std::string& folder);
 
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -52,6 +55,9 @@ class CBitmapPrefetch {
   bool started_ = false;
   bool stop_ = false;
   bool ended_ = false;
+  int running_ = 0;
   int decoded_ = 0;
-  std::thread worker_;
+  std::vector<std::string> order_;
+  std::string folder_;
+  std::vector<std::thread> workers_;
 };

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+
 #include "toolkit/GsvPixelOps.h"
 
 CGsvBmp::~CGsvBmp() { Release(); }
@@ -55,12 +60,118 @@ bool CGsvBmp::CreateOver(uint8_t* pixels, int w, int h) {
   return true;
 }
 
+namespace {
+
+size_t PageRounded(size_t bytes) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+
+// Maps the shared pages for reading in one call, instead of one fault for each page as it is first
+// read (each costly on a virtual machine); a page is still copied when first written. Nothing where
+// the kernel cannot.
+void MapReadable(void* pixels, size_t bytes) {
+#ifdef MADV_POPULATE_READ
+  madvise(pixels, bytes, MADV_POPULATE_READ);
+#else
+  (void)pixels;
+  (void)bytes;
+#endif
+}
+
+// Whether w x h pixels fit the rows cairo makes for them.
+bool FitsCairo(int w, int h) {
+  return w > 0 && h > 0 && w <= INT32_MAX / 4 && cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) == w * 4;
+}
+
+}  // namespace
+
+bool CGsvBmp::WrapMapping(void* pixels, size_t bytes, int w, int h) {
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  cairo_t* cr = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS ? cairo_create(surface) : nullptr;
+  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    if (cr) cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  width_ = w;
+  height_ = h;
+  rowBytes_ = w * 4;
+  mapping_ = pixels;
+  mappingBytes_ = bytes;
+  surface_ = surface;
+  cr_ = cr;
+  MarkDirty();
+  return true;
+}
+
+bool CGsvBmp::CreateShareable(int w, int h) {
+  Release();
+  if (!FitsCairo(w, h)) return Create(w, h);
+  const size_t bytes = PageRounded(static_cast<size_t>(w) * 4 * static_cast<size_t>(h));
+  const int fd = memfd_create("plimb2-image", MFD_CLOEXEC);
+  if (fd < 0) return Create(w, h);
+  void* pixels = ftruncate(fd, static_cast<off_t>(bytes)) == 0
+                     ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                     : MAP_FAILED;
+  if (pixels == MAP_FAILED || !WrapMapping(pixels, bytes, w, h)) {
+    if (pixels != MAP_FAILED) munmap(pixels, bytes);
+    close(fd);
+    return Create(w, h);
+  }
+  static std::atomic<uint64_t> lastId{0};
+  fd_ = fd;
+  shareId_ = ++lastId;
+  return true;
+}
+
+void CGsvBmp::SealShareable() {
+  if (fd_ < 0 || sealed_) return;
+  cairo_surface_flush(surface_);
+  // The same pages at the same address, now copied on write: the surface keeps its pointer.
+  if (mmap(mapping_, mappingBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd_, 0) == MAP_FAILED) {
+    // Still shared: no view may be made of it.
+    close(fd_);
+    fd_ = -1;
+    shareId_ = 0;
+    return;
+  }
+  sealed_ = true;
+  MapReadable(mapping_, mappingBytes_);
+}
+
+bool CGsvBmp::CreateViewOf(const CGsvBmp& shared, int w, int h) {
+  if (&shared == this || shared.fd_ < 0 || !shared.sealed_ || shared.width_ != w || h <= 0 || h > shared.height_ ||
+      !FitsCairo(w, h))
+    return false;
+  const size_t bytes = PageRounded(static_cast<size_t>(w) * 4 * static_cast<size_t>(h));
+  void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, shared.fd_, 0);
+  if (pixels == MAP_FAILED) return false;
+  Release();
+  if (!WrapMapping(pixels, bytes, w, h)) {
+    munmap(pixels, bytes);
+    return false;
+  }
+  viewOf_ = shared.shareId_;
+  MapReadable(pixels, bytes);
+  return true;
+}
+
 void CGsvBmp::Release() {
   if (cr_) cairo_destroy(cr_);
   if (surface_) cairo_surface_destroy(surface_);
+  if (mapping_) munmap(mapping_, mappingBytes_);
+  if (fd_ >= 0) close(fd_);
+  mapping_ = nullptr;
+  mappingBytes_ = 0;
+  fd_ = -1;
+  sealed_ = false;
+  shareId_ = viewOf_ = 0;
   cr_ = nullptr;
   surface_ = nullptr;
   width_ = height_ = rowBytes_ = 0;
+  opaque_ = false;
 }
 
 bool CGsvBmp::Reload(const char* name) {
@@ -75,8 +186,11 @@ uint8_t* CGsvBmp::GetData() const {
 }
 
 void CGsvBmp::MarkDirty() const {
+  opaque_ = false;
   if (surface_) cairo_surface_mark_dirty(surface_);
 }
+
+void GsvMarkDecodedOpaque(CGsvBmp& bmp, bool opaque) { bmp.opaque_ = opaque && bmp.HasPixels(); }
 
 void CGsvBmp::Tint(uint32_t colour, const CGsvBmp* src, int srcX, int srcY) {
   if (!src || !HasPixels() || !src->HasPixels()) return;

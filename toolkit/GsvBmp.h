@@ -30,6 +30,19 @@ class CGsvBmp {
   // Releases, then makes w x h pixels over memory the caller owns (w x h x 4 bytes, kept until
   // the pixels are released), as the memory holds them.
   bool CreateOver(uint8_t* pixels, int w, int h);
+  // Create, with the pixels in memory that CreateViewOf can map again: for decoders of large
+  // images. SealShareable (after the pixels are written) turns this bitmap's own mapping
+  // copy-on-write, so that nothing written here later reaches a view. Falls back to Create.
+  bool CreateShareable(int w, int h);
+  void SealShareable();
+  // Pixels that start as the first h rows of shared (which must be sealed shareable, w pixels
+  // wide and at least h rows high) and share its memory until they are written: each page is
+  // copied when first written, so pages never written cost nothing. False, with nothing made,
+  // when shared does not fit.
+  bool CreateViewOf(const CGsvBmp& shared, int w, int h);
+  // Whether the pixels are a view of shared's made by CreateViewOf.
+  bool IsViewOf(const CGsvBmp* shared) const { return shared && viewOf_ != 0 && viewOf_ == shared->shareId_; }
+
   // Release, then LoadPNG(name).
   virtual bool Reload(const char* name);
   // Loads "<name>.png" from the resource folder (GsvGetResourceFolder).
@@ -48,9 +61,18 @@ class CGsvBmp {
   int32_t GetHeight() const { return height_; }
   bool HasPixels() const { return surface_ != nullptr; }
   uint32_t* Row(int y) const { return reinterpret_cast<uint32_t*>(GetData() + static_cast<size_t>(y) * rowBytes_); }
+  // Also forgets that the pixels are opaque: whoever writes them may write alpha.
   void MarkDirty() const;
+  // Whether every pixel is known to have alpha 255: set by a decode that found it so, cleared by
+  // anything that may change the pixels (Create, Release, MarkDirty, GetContext). False means
+  // "not known", not "translucent".
+  bool IsOpaque() const { return opaque_; }
 
-  cairo_t* GetContext() const { return cr_; }
+  // The cairo context drawing into the pixels (forgets IsOpaque: cairo may write any alpha).
+  cairo_t* GetContext() const {
+    opaque_ = false;
+    return cr_;
+  }
   cairo_surface_t* GetSurface() const { return surface_; }
 
   // Fills every pixel of this bitmap from src at (srcX + column, srcY + row), each byte k
@@ -64,4 +86,20 @@ class CGsvBmp {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   int32_t rowBytes_ = 0;
+  mutable bool opaque_ = false;
+  // The pixels' own mapping (null: cairo's memory), the shareable memory's descriptor (-1: none)
+  // with its process-unique number, and for a view the number of the memory it views (0: none).
+  void* mapping_ = nullptr;
+  size_t mappingBytes_ = 0;
+  int fd_ = -1;
+  bool sealed_ = false;
+  uint64_t shareId_ = 0;
+  uint64_t viewOf_ = 0;
+
+  bool WrapMapping(void* pixels, size_t bytes, int w, int h);
+
+  friend void GsvMarkDecodedOpaque(CGsvBmp& bmp, bool opaque);
 };
+
+// Records the decoder's finding: every pixel of bmp has alpha 255. Only the decoder calls it.
+void GsvMarkDecodedOpaque(CGsvBmp& bmp, bool opaque);

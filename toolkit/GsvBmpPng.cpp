@@ -14,6 +14,7 @@
 
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvErrorLog.h"
+#include "toolkit/GsvPixelOps.h"
 #include "toolkit/GsvPlatform.h"
 
 namespace {
@@ -22,6 +23,8 @@ void Report(const char* operation, const std::string& why) {
   std::string message = std::string(operation) + " - " + why;
   GsvErrorLog(message.c_str());
 }
+
+constexpr int64_t kShareableBytes = int64_t{512} << 10;
 
 struct MemoryReader {
   const uint8_t* data;
@@ -58,6 +61,15 @@ void OnWarning(png_structp png, png_const_charp message) {
   std::snprintf(state->warning, sizeof state->warning, "%s", message ? message : "");
 }
 
+bool IsOpaque(const CGsvBmp& bmp) {
+  const uint8_t* base = bmp.GetData();
+  for (int y = 0; y < bmp.GetHeight(); ++y)
+    if (!gsv_pixels::RowIsOpaque(reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * bmp.GetRowBytes()),
+                                 bmp.GetWidth()))
+      return false;
+  return true;
+}
+
 // Decodes into bmp. Only plain locals live between setjmp and the end of the function, so a
 // longjmp from libpng skips no destructor. Returns false with state.error set on failure.
 bool Decode(CGsvBmp& bmp, DecodeState& state) {
@@ -89,6 +101,7 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
   if (static_cast<int64_t>(width) * height > CGsvBmp::kMaxPngPixels) png_error(png, "image too large");
 
+  const bool mayHaveAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
   if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if ((colourType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -96,20 +109,40 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
   if ((colourType & PNG_COLOR_MASK_ALPHA) == 0) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_bgr(png);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
 
-  if (!bmp.Create(static_cast<int>(width), static_cast<int>(height))) png_error(png, "cannot create the bitmap");
-  rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-  if (!rows) png_error(png, "out of memory");
+  // Page-sized images (backgrounds) go where a layer's pixels can share them.
+  const bool shareable = static_cast<int64_t>(width) * height * 4 >= kShareableBytes;
+  if (!(shareable ? bmp.CreateShareable(static_cast<int>(width), static_cast<int>(height))
+                  : bmp.Create(static_cast<int>(width), static_cast<int>(height))))
+    png_error(png, "cannot create the bitmap");
   uint8_t* base = bmp.GetData();
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = base + static_cast<size_t>(y) * bmp.GetRowBytes();
-  png_read_image(png, rows);
-  std::free(rows);
-  rows = nullptr;
+  const size_t rowBytes = static_cast<size_t>(bmp.GetRowBytes());
+  bool opaque = !mayHaveAlpha;
+  if (passes == 1) {
+    // Row by row, each judged while it is still in the cache.
+    bool scanning = !opaque;
+    for (png_uint_32 y = 0; y < height; ++y) {
+      uint8_t* row = base + y * rowBytes;
+      png_read_row(png, row, nullptr);
+      if (scanning) scanning = gsv_pixels::RowIsOpaque(reinterpret_cast<const uint32_t*>(row), static_cast<int>(width));
+    }
+    opaque = opaque || scanning;
+  } else {
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (!rows) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = base + y * rowBytes;
+    png_read_image(png, rows);
+    std::free(rows);
+    rows = nullptr;
+    opaque = opaque || IsOpaque(bmp);
+  }
   png_destroy_read_struct(&png, &info, nullptr);
   bmp.MarkDirty();
+  bmp.SealShareable();
+  GsvMarkDecodedOpaque(bmp, opaque);
   return true;
 }
 

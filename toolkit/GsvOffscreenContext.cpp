@@ -6,8 +6,10 @@
 #include "toolkit/GsvErrorLog.h"
 #include "toolkit/GsvPixelOps.h"
 
-CGsvOffscreenContext::CGsvOffscreenContext(int w, int h) : bitmap_(new CGsvBmp) {
-  if (!bitmap_->Create(w, h)) {
+CGsvOffscreenContext::CGsvOffscreenContext(int w, int h) : CGsvOffscreenContext(w, h, nullptr) {}
+
+CGsvOffscreenContext::CGsvOffscreenContext(int w, int h, const CGsvBmp* start) : bitmap_(new CGsvBmp) {
+  if (!(start && bitmap_->CreateViewOf(*start, w, h)) && !bitmap_->Create(w, h)) {
     GsvErrorLog("CGsvOffscreenContext - failed to create the bitmap.");
     bitmap_->Release();
     return;
@@ -35,12 +37,35 @@ void CGsvOffscreenContext::SoftwareOp(int x, int y, int w, int h, const CGsvBmp*
   bitmap_->MarkDirty();
 }
 
+namespace {
+
+// An opaque pixel blended at full strength replaces the one beneath, so the copy gives the
+// blend's result bit for bit.
+void CopyRow(uint32_t* dst, const uint32_t* src, int n) { std::memcpy(dst, src, static_cast<size_t>(n) * 4); }
+
+// The same over pixels that may still share src's memory: only what differs is written, so a page
+// that holds src's pixels stays shared.
+void CopyChangedRow(uint32_t* dst, const uint32_t* src, int n) {
+  constexpr int kBlock = 16;  // pixels: one cache line
+  for (int i = 0; i < n; i += kBlock) {
+    const size_t bytes = static_cast<size_t>(std::min(kBlock, n - i)) * 4;
+    if (std::memcmp(dst + i, src + i, bytes) != 0) std::memcpy(dst + i, src + i, bytes);
+  }
+}
+
+}  // namespace
+
 void CGsvOffscreenContext::DrawBitmap(int x, int y, int w, int h, const CGsvBmp* src, int srcX, int srcY) {
-  SoftwareOp(x, y, w, h, src, srcX, srcY, gsv_pixels::BlendRow);
+  // A bitmap drawn into itself is blended as it stands: its pixels change under the copy.
+  if (src && src->IsOpaque() && src != bitmap_.get())
+    SoftwareOp(x, y, w, h, src, srcX, srcY, bitmap_->IsViewOf(src) ? CopyChangedRow : CopyRow);
+  else
+    SoftwareOp(x, y, w, h, src, srcX, srcY, gsv_pixels::BlendRow);
 }
 
 void CGsvOffscreenContext::DrawBitmapAlpha(int x, int y, int w, int h, const CGsvBmp* src, float alpha, int srcX,
                                            int srcY) {
+  if (alpha >= 1.0f) return DrawBitmap(x, y, w, h, src, srcX, srcY);
   SoftwareOp(x, y, w, h, src, srcX, srcY,
              [alpha](uint32_t* d, const uint32_t* s, int n) { gsv_pixels::BlendRowAlpha(d, s, n, alpha); });
 }

@@ -17,6 +17,9 @@ class CGsvOffscreenContext : public CGsvDrawContext {
   // Makes a w x h bitmap of zeroed pixels and draws into it. When it cannot be made the failure
   // goes to the error log and the context has no target (IsCreated false).
   CGsvOffscreenContext(int w, int h);
+  // The same with pixels that start as start's where start can be viewed (CGsvBmp::CreateViewOf),
+  // else zeroed.
+  CGsvOffscreenContext(int w, int h, const CGsvBmp* start);
   ~CGsvOffscreenContext() override;
 
   using CGsvDrawContext::DrawBitmap;

@@ -141,7 +141,7 @@ bool CGsvWindowLayer::SetVisible(bool visible, bool now) {
   CGsvUiLock lock;
   if (!created_) return false;
   if (visible && !offscreen_) {
-    auto fresh = std::make_unique<CGsvOffscreenContext>(GetWidth(), GetHeight());
+    auto fresh = std::make_unique<CGsvOffscreenContext>(GetWidth(), GetHeight(), OffscreenStart());
     if (!fresh->IsCreated()) {
       GsvErrorLog("Failed to show a layer: no memory for its offscreen.");
       return false;

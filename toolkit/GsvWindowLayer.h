@@ -6,6 +6,7 @@
 #include "toolkit/GsvGeometry.h"
 #include "toolkit/GsvListeners.h"
 
+class CGsvBmp;
 class CGsvControl;
 class CGsvOffscreenContext;
 class CGsvWindow;
@@ -103,6 +104,9 @@ class CGsvWindowLayer : public CGsvMouseListener, public CGsvDragListener, publi
   // The layer's fresh offscreen, cleared, as it is shown: draws every control. Layers with a
   // background of their own override it to draw themselves whole.
   virtual void OnOffscreenMade();
+  // Pixels a fresh offscreen may start from instead of zeros, sharing their memory until written:
+  // only for a layer whose first drawing writes exactly these pixels everywhere first. Null: zeros.
+  virtual const CGsvBmp* OffscreenStart() const { return nullptr; }
 
   // Routing of a mouse event (layer point): the controls under it, then the own handler; a layer
   // holding the capture goes to its own handler at once. Pages call RouteLButtonDown directly to

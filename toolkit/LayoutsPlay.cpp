@@ -56,7 +56,9 @@ void DeclareProgramMixer(LayoutSet& set) {
 // The automation page's ids in the play section it is built for.
 struct AutomationIds {
   int32_t code;
-  const char* assignKind;  // the kind of the SW1/SW2 function selectors
+  // The kind of the SW1/SW2 function selectors: the wide one everywhere, as "Portamento SW
+  // (CC#65)" does not fit the 96 pixels of the narrow one.
+  const char* assignKind;
   int32_t lineBlock, micBlock;
   int32_t useGlobalAudioIn, audioInSelect;
   int32_t sw1, sw1Assign, sw1Mode, sw2, sw2Assign, sw2Mode;
@@ -65,8 +67,8 @@ struct AutomationIds {
 
 constexpr AutomationIds kAutomation[] = {
     {1037, "paramselML", 0x1300, 0x1400, 0x0110, 0x0111, 0x0108, 0x0106, 0x010A, 0x0109, 0x0107, 0x010B, 0x0114},
-    {1073, "paramsel", 0x2200, 0x2300, 0x010C, 0x010D, 0x0108, 0x0106, 0x010A, 0x0109, 0x0107, 0x010B, 0x0110},
-    {1091, "paramsel", 0x2100, 0x2200, 0x0009, 0x000A, 0x0005, 0x0003, 0x0007, 0x0006, 0x0004, 0x0008, 0x000D},
+    {1073, "paramselML", 0x2200, 0x2300, 0x010C, 0x010D, 0x0108, 0x0106, 0x010A, 0x0109, 0x0107, 0x010B, 0x0110},
+    {1091, "paramselML", 0x2100, 0x2200, 0x0009, 0x000A, 0x0005, 0x0003, 0x0007, 0x0006, 0x0004, 0x0008, 0x000D},
 };
 
 // Parameters of an audio input block.

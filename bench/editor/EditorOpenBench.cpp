@@ -203,3 +203,34 @@ void BM_Reopen(benchmark::State& state) {
 BENCHMARK(BM_Reopen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "bench/editor/CountedOnceMemory.h"
+
+namespace {
+
+// The memory a first open adds, as resident memory (VmRSS) and with every page counted once
+// (CountedOnceKb: pages a layer shares with a decoded image count once, the image's untouched
+// pages too), at the first frame and a second later. A process of its own
+// (--benchmark_filter=FirstOpenMemory/).
+void BM_FirstOpenMemory(benchmark::State& state) {
+  Host& host = Host::Get();
+  if (!host.Ready()) return state.SkipWithError(host.Error().c_str());
+  for (auto _ : state) {
+    const double rss = ResidentKb(), once = CountedOnceKb();
+    const auto start = std::chrono::steady_clock::now();
+    if (!host.Open()) return state.SkipWithError("effEditOpen failed");
+    bool shown = host.EditorShown();
+    while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) shown = host.EditorShown();
+    if (!shown) return state.SkipWithError("the first frame never reached the window");
+    state.SetIterationTime(Milliseconds(std::chrono::steady_clock::now() - start) / 1000.0);
+    state.counters["added MB"] = (ResidentKb() - rss) / 1024.0;
+    state.counters["added MB counted once"] = (CountedOnceKb() - once) / 1024.0;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    state.counters["added MB at rest"] = (ResidentKb() - rss) / 1024.0;
+    state.counters["added MB counted once at rest"] = (CountedOnceKb() - once) / 1024.0;
+    host.Close();
+  }
+}
+BENCHMARK(BM_FirstOpenMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -44,6 +44,14 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
   const auto copy = [&](int32_t offset, int32_t size) {
     std::memcpy(image + offset, loaded.scratch + offset, static_cast<size_t>(size));
   };
+  // A preset brings the mode its sound plays in (CRemoteSynthImpl::TakePresetMode).
+  const auto takeMode = [&](uint8_t mode) {
+    uint8_t& byte = image[img::kModeByteOffset];
+    const uint8_t folded = byte <= 1 ? 0 : byte <= 3 ? 2 : byte;
+    if (folded == mode) return;
+    byte = mode;
+    soundMode_ = mode;
+  };
   switch (loaded.fileType) {
     case ft::kAllData:
     case ft::kSelectedParts:
@@ -63,12 +71,14 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       copy(img::kCurrentProgramOffset, img::kProgramSize);
       copy(img::CurrentSoundRecordOffset(0), img::kCurrentSoundRecordSize);
       if (image[img::CurrentSoundRecordOffset(0)] > 20) image[img::CurrentSoundRecordOffset(0)] = 0;
+      takeMode(2);
       break;
     case ft::kCombination:
       if (model_.KeepsOurs(kSliceCurrentCombination)) return true;
       copy(img::kCurrentCombinationOffset, img::kCombinationSize);
       copy(img::CurrentSoundRecordOffset(1), img::kCurrentSoundRecordSize);
       if (!img::IsCombinationBank(image[img::CurrentSoundRecordOffset(1)])) image[img::CurrentSoundRecordOffset(1)] = 0;
+      takeMode(0);
       break;
     case ft::kMulti: {
       const int32_t at = img::MultiRecordOffset(image[img::CurrentSoundRecordOffset(2) + 1]);
@@ -77,15 +87,19 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       std::memcpy(image + at, loaded.scratch + img::kCurrentMultiOffset, img::kMultiSize);
       image[at + img::kMultiCurrentTrackByte] = loaded.scratch[img::CurrentSoundRecordOffset(2) + 2] & 0x0F;
       copy(img::kCurrentMultiOffset, img::kMultiSize);
+      origins_.Set(kSliceMultiBank, SliceOrigin::kChunk);
+      takeMode(4);
       break;
     }
     case ft::kFavorite: {
       if (model_.KeepsOurs(kSliceFavorites) || img::FavoriteOffset(loaded.bank) < 0) return true;
-      const int32_t favorite = CRemoteSynthImpl::ChunkFavorite(loaded.scratch);
+      const int32_t favorite = CRemoteSynthImpl::NamedFavorite(loaded.scratch);
+      if (favorite < 0) return false;
       std::memcpy(image + img::FavoriteOffset(favorite), loaded.scratch + img::FavoriteOffset(loaded.bank),
                   img::kFavoriteSize);
       image[img::CurrentSoundRecordOffset(3)] = 0;
       image[img::CurrentSoundRecordOffset(3) + 1] = static_cast<uint8_t>(favorite);
+      takeMode(8);
       break;
     }
     default:

@@ -1,8 +1,9 @@
 #include "link/synth/ImageOrigins.h"
 
+#include <algorithm>
 #include <functional>
-#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "link/synth/ImageTemplates.h"
 #include "model/ImageLayout.h"
@@ -17,15 +18,18 @@ size_t HashOf(const uint8_t* bytes, int32_t size) {
       std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
 }
 
-// The hash of each slice of the initial image, made once.
+// The hash of each slice of the initial image, made once, one slice at a time (the whole image
+// is never built for it).
 const std::array<size_t, kSliceCount>& InitialHashes() {
   static const std::array<size_t, kSliceCount> hashes = [] {
+    int32_t largest = 0;
+    for (int32_t s = 0; s < kSliceCount; ++s) largest = std::max(largest, RangeOf(static_cast<ImageSlice>(s)).size);
+    std::vector<uint8_t> slice(static_cast<size_t>(largest));
     std::array<size_t, kSliceCount> out{};
-    std::unique_ptr<uint8_t[]> image(new uint8_t[img::kImageSize]);
-    templates::BuildInitialImage(image.get());
     for (int32_t s = 0; s < kSliceCount; ++s) {
       const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
-      out[static_cast<size_t>(s)] = HashOf(image.get() + r.offset, r.size);
+      templates::BuildInitialRange(slice.data(), r.offset, r.size);
+      out[static_cast<size_t>(s)] = HashOf(slice.data(), r.size);
     }
     return out;
   }();

@@ -31,6 +31,8 @@ const uint8_t* SongHeader();           // kSongHeaderSize
 
 // Writes the initial memory image (image::kImageSize bytes).
 void BuildInitialImage(uint8_t* image);
+// Writes bytes [from, from + length) of the initial memory image to out (length bytes).
+void BuildInitialRange(uint8_t* out, int32_t from, int32_t length);
 
 // The preset program area: 11 banks of 128 programs, in bank order GM, g(1) to g(9), g(d). Made
 // when the project is built (by MakePresetArea) into read-only data that every model and process

@@ -276,6 +276,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
         if (!Sent(st)) return false;
       }
       std::memcpy(image + img::MultiRecordOffset(song), record.data(), img::kMultiRecordSize);
+      // A song not sent is not the instrument's: a later transmission of the image sends it.
+      if (!send) origins_.Set(kSliceMultiBank, chunk ? SliceOrigin::kChunk : SliceOrigin::kFile);
       CopyMulti(image + img::kCurrentMultiOffset, record.data());
       sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte]);
       sections_.multi->ClearTrackFlags();
@@ -327,7 +329,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       if (from < 0) return false;
       if (KeepsOurs(kSliceFavorites)) return true;
       // A chunk's favorite goes back to the favorite its record names, and is current again.
-      const int32_t favorite = chunk ? ChunkFavorite(s) : loaded.bank;
+      const int32_t favorite = chunk ? NamedFavorite(s) : loaded.bank;
+      if (favorite < 0) return false;
       if (send && !Sent(link_->TransmitFavorites(favorite, s + from, img::kFavoriteSize, true))) return false;
       std::memcpy(image + img::FavoriteOffset(favorite), s + from, img::kFavoriteSize);
       if (chunk) {

@@ -4,6 +4,7 @@
 // for the waiting chunk's names.
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "files/ChunkBuffer.h"
@@ -14,6 +15,7 @@
 #include "link/synth/ChunkScratch.h"
 #include "link/synth/RemoteSynthImpl.h"
 #include "model/Sound.h"
+#include "toolkit/GsvErrorLog.h"
 
 namespace Q52730 {
 namespace img = image;
@@ -51,11 +53,23 @@ bool IsPcgType(int32_t fileType) { return fileType == datafile::kPcg || fileType
 bool IsPresetType(int32_t fileType) { return fileType != datafile::kSelectedParts && IsChunkType(fileType); }
 
 // The native type of a chunk that was checked when it was given.
-int32_t TypeOfChunk(const std::vector<uint8_t>& chunk) {
-  CSpanInBuffer buffer(chunk.data(), chunk.size());
+int32_t TypeOfChunk(const uint8_t* data, size_t size) {
+  CSpanInBuffer buffer(data, size);
   std::istream in(&buffer);
   int32_t type = 0;
   return ProbeDataStream(in, &type, nullptr) ? type : 0;
+}
+
+// The mode a preset chunk's sound is played in; -1 for any other chunk.
+int32_t PresetModeOf(int32_t fileType) {
+  switch (fileType) {
+    case datafile::kProgram: return 2;
+    case datafile::kCombination: return 0;
+    case datafile::kMulti: return 4;
+    case datafile::kFavorite:
+    case datafile::kWrappedFavorite: return 8;
+    default: return -1;
+  }
 }
 
 // The sound mode folded to the link mode (0, 2, 4, 8).
@@ -149,8 +163,8 @@ bool CRemoteSynthImpl::SaveOverScratch(std::ostream& stream, int32_t fileType, i
   if (presetBeforeBank_ && !waitingPreset_.empty()) scratch.Load(waitingPreset_);
   if (!waitingBank_.empty()) scratch.Load(waitingBank_);
   if (!presetBeforeBank_ && !waitingPreset_.empty()) scratch.Load(waitingPreset_);
-  // A preset is the current sound of the mode the bank leaves.
-  if (IsPresetType(fileType) && !waitingBank_.empty())
+  // A preset is the current sound of the mode the waiting chunks leave.
+  if (IsPresetType(fileType) && HasWaitingChunk())
     fileType = datafile::PresetChunkType(scratch.GetImage()[img::kModeByteOffset]);
   if (fileType == datafile::kWrappedFavorite) bank = ChunkFavorite(scratch.GetImage());
   return scratch.Save(stream, fileType, bank);
@@ -194,6 +208,8 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   std::vector<uint8_t> origins;
   if (!datafile::ReadChunkTail(data, bytes.size(), origins) || !LoadDataFile(in, modelVariant_, record, modified))
     return false;
+  const bool favorite = record.fileType == datafile::kFavorite || record.fileType == datafile::kWrappedFavorite;
+  if (favorite && NamedFavorite(scratch.data()) < 0) return false;
   if (!skipTransmit) {
     loadingOrigins_ = origins.empty() ? nullptr : &origins;
     SetWaitingNames(NamesOfChunk(scratch.data(), record.fileType));
@@ -214,6 +230,13 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
 int32_t CRemoteSynthImpl::ChunkFavorite(const uint8_t* image) {
   const uint8_t favorite = image[img::CurrentSoundRecordOffset(3) + 1];
   return favorite < img::kFavoriteCount ? favorite : 0;
+}
+
+int32_t CRemoteSynthImpl::NamedFavorite(const uint8_t* scratch) {
+  const uint8_t favorite = scratch[img::CurrentSoundRecordOffset(3) + 1];
+  if (favorite < img::kFavoriteCount) return favorite;
+  GsvErrorLog(("Host chunk refused: it names favorite " + std::to_string(favorite) + ", which does not exist").c_str());
+  return -1;
 }
 
 uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType) {
@@ -296,7 +319,11 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
   const bool loaded = datafile::LoadModel(*dataFiles_, data, size, 0, LoadOrigin::kChunk, !send);
   loadingOrigins_ = nullptr;
   if (!loaded) return false;
-  if (skipTransmit) return true;
+  if (skipTransmit) {
+    // Offline the mode goes into the image, and the connect's warm-up takes the instrument there.
+    if (!IsConnected()) TakePresetMode(TypeOfChunk(data, size));
+    return true;
+  }
   connectPreset_.clear();  // the bank's sound is the later one
   heldChunk_.assign(data, data + size);
   heldHash_ = ImageHash();
@@ -325,7 +352,9 @@ void CRemoteSynthImpl::LoadWaitingChunks() {
 // then loads; a bank's transmission still to come carries it instead. Not connected, it loads and is kept for
 // the next connect.
 void CRemoteSynthImpl::LoadWaitingPreset(Bytes preset) {
-  const int32_t type = TypeOfChunk(preset);
+  const int32_t type = TypeOfChunk(preset.data(), preset.size());
+  // The instrument goes to the preset's mode before its sound goes out.
+  if (IsConnected()) TakePresetMode(type);
   const bool sent = type == datafile::kProgram || type == datafile::kCombination || type == datafile::kMulti ||
                     type == datafile::kFavorite || type == datafile::kWrappedFavorite;
   if (!IsConnected() || warmUp_.load(std::memory_order_acquire) || IsTransferring() || !sent) {
@@ -339,6 +368,17 @@ void CRemoteSynthImpl::LoadWaitingPreset(Bytes preset) {
   }
   // Refused: the image keeps what the host gave.
   LoadChunkNow(preset.data(), preset.size(), true);
+}
+
+void CRemoteSynthImpl::TakePresetMode(int32_t fileType) {
+  const int32_t mode = PresetModeOf(fileType);
+  // The image's mode byte is what the warm-up sends; after a reset it may differ from the link mode.
+  if (mode < 0 || (LinkModeOf(static_cast<uint8_t>(GetMode())) == mode && GetLinkMode() == mode)) return;
+  // While a warm-up or a bank's transmission runs, that list sends the image's mode.
+  if (IsConnected() && !warmUp_.load(std::memory_order_acquire) && !IsTransferring())
+    SetMode(mode);
+  else
+    ApplyModeChanged(mode);
 }
 
 void CRemoteSynthImpl::AfterStageList() {

@@ -490,6 +490,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit, bool send = false);
   void LoadWaitingChunks();
   void LoadWaitingPreset(Bytes preset);
+  // A preset chunk holds the current sound of one mode: the instance goes to that mode.
+  void TakePresetMode(int32_t fileType);
   bool WriteHeldChunk(std::ostream& stream, int32_t fileType);
   // A chunk saved while chunks wait or songs are received: the state they will leave, built on a
   // copy of the image.
@@ -499,6 +501,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType);
   // The favorite an image's favorite record names current (0 for one out of range).
   static int32_t ChunkFavorite(const uint8_t* image);
+  // The favorite a favorite chunk loaded into scratch names; -1 (logged) when there is no such
+  // favorite: the chunk is refused.
+  static int32_t NamedFavorite(const uint8_t* scratch);
   // The names a checked bank chunk (its image in scratch) leaves in the current bank of the mode
   // it leaves current; null when they are not known.
   struct WaitingNames {

@@ -51,7 +51,7 @@ class RecordingModel : public Q52730::CRemoteSynthImpl {
   bool withoutKitNames = false;
 };
 
-class DialogsOnSimulator : public editortest::EditorOnSimulator {
+class DialogsOnSimulator : public editortest::ConnectedEditorOnSimulator {
  protected:
   static constexpr size_t kProtectByte = 4949;  // the global memory-protect bits
 
@@ -67,7 +67,6 @@ class DialogsOnSimulator : public editortest::EditorOnSimulator {
       for (size_t b = 0; b < m.kCombinationBanks; ++b)
         for (size_t n = 0; n < m.kSounds; ++n) m.Combination(b, n)[img::kCombinationCategoryByte] = n % 2;
     });
-    AcquireSkin();
     Q52730::CRemoteMIDIImpl::Setup link;
     link.backend = &backend;
     link.loop = &loop;
@@ -77,17 +76,8 @@ class DialogsOnSimulator : public editortest::EditorOnSimulator {
     auto made = std::make_unique<RecordingModel>(std::move(options));
     recorder = made.get();
     model = std::move(made);
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().GetMode(), 2);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.layouts = false, .connectsIn = 2}));
     sim.ClearTranscript();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   void SetMode(int32_t mode) {
     Model().SetMode(mode);
@@ -173,7 +163,6 @@ class DialogsOnSimulator : public editortest::EditorOnSimulator {
   synthtest::Bytes Image(int32_t offset, int32_t size) { return Slice(offset, size); }
 
   RecordingModel* recorder = nullptr;
-  BackgroundLayer* root = nullptr;
   UtilityDialogPage* dialog = nullptr;
 };
 

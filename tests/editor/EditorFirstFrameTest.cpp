@@ -16,13 +16,10 @@ namespace {
 // The main page's area, below the main tab strip.
 constexpr int kPageLeft = 3, kPageTop = 123, kPageRight = 817, kPageBottom = 523;
 
-class EditorFirstFrame : public editortest::EditorOnSimulator {
+class EditorFirstFrame : public editortest::ConnectedEditorOnSimulator {
  protected:
-  void SetUp() override {
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-  }
+  // Each case attaches the view itself.
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.layouts = false, .attach = false})); }
   // What the open draws after building the layers.
   void DrawAsTheOpenDoes() {
     view.SetNeedsDisplay();
@@ -50,7 +47,7 @@ TEST_F(EditorFirstFrame, TheOpensFrameShowsTheCurrentModesPageAsTheTicksLeaveIt)
     SCOPED_TRACE(c.mode);
     Model().SetMode(c.mode);
     loop.RunUntilIdle();
-    BackgroundLayer* root = AttachView();
+    root = AttachView();
     ASSERT_NE(root, nullptr);
     DrawAsTheOpenDoes();
 

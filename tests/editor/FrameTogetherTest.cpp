@@ -41,10 +41,9 @@ struct NamedProgram {
 };
 constexpr NamedProgram kNamedPrograms[] = {{0, 7, "Together Zero Seven"}, {1, 5, "Together One Five"}};
 
-class FrameTogether : public editortest::EditorOnSimulator {
+class FrameTogether : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    AcquireSkin();
     sim.WithMemory([](plimb2sim::SimMemory& m) {
       m.global[img::kGlobalSystemByte] &= 0xF1;  // the instrument's own clock: the tempo shows
       for (const NamedProgram& p : kNamedPrograms) {
@@ -53,15 +52,8 @@ class FrameTogether : public editortest::EditorOnSimulator {
         std::memcpy(record, p.name, std::strlen(p.name));
       }
     });
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-  }
-  // What the model posted runs, then one editor tick.
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
+    // The tests see the open before any tick.
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.layouts = false, .settle = 0}));
   }
   CGsvControl* Control(int id, int tag = 0) {
     CGsvControl* control = root->FindControl(id, tag);
@@ -105,8 +97,6 @@ class FrameTogether : public editortest::EditorOnSimulator {
     std::snprintf(text, sizeof text, "%03d", value);
     return text;
   }
-
-  BackgroundLayer* root = nullptr;
 };
 
 // ---- what the synth events show ----

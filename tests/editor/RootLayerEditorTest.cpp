@@ -33,19 +33,17 @@ namespace img = Q52730::image;
 
 constexpr int kProgramTempoId = 0x600;
 
-class RootLayerEditor : public editortest::EditorOnSimulator {
+class RootLayerEditor : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    AcquireSkin();
     // The instrument runs on its own clock, so that the tempo can be edited.
     sim.WithMemory([](plimb2sim::SimMemory& m) { m.global[img::kGlobalSystemByte] &= 0xF1; });
-    ASSERT_TRUE(Model().Connect(false, true));
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.layouts = false, .attach = false}));
     ASSERT_EQ(Model().GetLinkMode(), 2);
-    MakeEditor();
   }
   // Opens the editor's content in the headless view and lets it draw once.
   BackgroundLayer* OpenEditor() {
-    BackgroundLayer* root = AttachView();
+    root = AttachView();
     if (!root) return nullptr;
     root->RefreshAll();
     // The shown strip puts up its page as the idle tick's refresh of the controls does.
@@ -54,7 +52,6 @@ class RootLayerEditor : public editortest::EditorOnSimulator {
     editor->OnTimer();
     return root;
   }
-
 };
 
 uint32_t Pixel(const CGsvBmp& bmp, int x, int y) { return bmp.Row(y)[x] | 0xFF000000u; }

@@ -5,6 +5,7 @@
 // added later are walked too. A shot of each step goes to the page-shot folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -17,8 +18,10 @@
 #include "editor/PageMenuCommands.h"
 #include "link/SysExMessages.h"
 #include "pages/global_browsers/GlobalDrumKitLayer.h"
+#include "tests/host/HeaderStrips.h"
 #include "tests/host/HostWalkFixture.h"
 #include "tests/host/HostWalkShowSends.h"
+#include "tests/toolkit/TextInk.h"
 #include "toolkit/GsvList.h"
 #include "toolkit/GsvMessageBox.h"
 
@@ -100,6 +103,41 @@ std::vector<std::string> ControlsOffThePage(CTabPageLayer& page) {
     if (r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h) continue;
     out.push_back(std::to_string(c->GetId()) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
                   std::to_string(r.right) + "," + std::to_string(r.bottom));
+  }
+  return out;
+}
+
+// Selector texts whose room the page's design fixes narrower than the text: left as they are.
+bool IsKnownNarrowSelector(int width, const std::string& text) {
+  static const struct {
+    int width;
+    const char* text;  // a part of the text
+    const char* why;
+  } kKnown[] = {
+      {139, "------------------------", "the empty name's last dash runs 2 pixels under the frame"},
+      {118, "------------------------", "the empty name's last dash runs 2 pixels under the frame"},
+      {40, "(1/", "the timbre table's base note shows the note's picture; its fraction has no room"},
+  };
+  for (const auto& k : kKnown)
+    if (width == k.width && text.find(k.text) != std::string::npos) return true;
+  return false;
+}
+
+// The sound and parameter selectors of a page whose shown text is wider than the room the
+// selector draws it in.
+std::vector<std::string> SelectorsCuttingTheirText(CTabPageLayer& page) {
+  std::vector<std::string> out;
+  for (int i = 0; i < page.GetControlCount(); ++i) {
+    const auto* selector = dynamic_cast<const XESoundSelector*>(page.GetControl(i));
+    if (!selector || !selector->IsVisible() || !selector->GetFont()) continue;
+    std::string text = selector->ShownText();
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());  // a selector skips column marks
+    text.erase(text.find_last_not_of(' ') + 1);                            // spaces ink nothing
+    const int ink = texttest::InkWidth(selector->GetFont(), text);
+    const CGsvRect& r = selector->GetRect();
+    if (ink > r.Width() - 2 * selector->GetTextInset() && !IsKnownNarrowSelector(r.Width(), text))
+      out.push_back(std::to_string(selector->GetId()) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) +
+                    " " + std::to_string(r.Width()) + " wide: '" + text + "' inks " + std::to_string(ink));
   }
   return out;
 }
@@ -197,11 +235,38 @@ TEST(HostWalkEdits, OnlyTheDrumKitPagesKeySelectionIsAllowedOnShow) {
   }
 }
 
+// The rules on code-built title strips, on a strip over two boxes with its title.
+TEST(HostWalkStrips, AStripEndsWithItsBoxesAndHoldsItsWholeTitle) {
+  const auto rect = [](int l, int t, int r, int b) { return CGsvRect{l, t, r, b}; };
+  const hostwalk::StripItem left{rect(9, 5, 399, 24), false}, right{rect(402, 5, 792, 24), false};
+  const auto strip = [](CGsvRect r) { return hostwalk::StripItem{r, true}; };
+  const hostwalk::StripTitle title{rect(14, 10, 114, 23), 60, "Pitch EG"};
+  const struct {
+    const char* what;
+    std::vector<hostwalk::StripItem> items;
+    std::vector<hostwalk::StripTitle> titles;
+    size_t faults;
+  } cases[] = {
+      {"over its box", {strip(rect(9, 5, 399, 24)), {rect(9, 24, 399, 200), false}}, {title}, 0},
+      {"over two boxes", {strip(rect(9, 5, 792, 24)), {rect(9, 24, 399, 200), false}, {rect(402, 26, 792, 200), false}}, {}, 0},
+      {"stacked over a strip", {strip(rect(9, 5, 399, 24)), strip(rect(9, 24, 399, 40)), {rect(9, 40, 399, 200), false}}, {}, 0},
+      {"at the image's width", {strip(rect(9, 5, 809, 24)), {rect(9, 24, 399, 200), false}}, {}, 1},
+      {"over nothing", {strip(rect(9, 5, 399, 24)), left, right}, {}, 1},
+      {"under a later strip", {strip(rect(9, 5, 399, 24)), strip(rect(300, 5, 500, 24)), {rect(9, 24, 500, 200), false}}, {}, 1},
+      {"a title wider than its label", {strip(rect(9, 5, 399, 24)), {rect(9, 24, 399, 200), false}},
+       {{rect(14, 10, 54, 23), 60, "Pitch EG"}}, 1},
+      {"a title past the strip", {strip(rect(9, 5, 60, 24)), {rect(9, 24, 60, 200), false}}, {title}, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(hostwalk::HeaderStripFaults(c.items, c.titles).size(), c.faults) << c.what;
+}
+
 TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) {
   const std::vector<WalkStep> plan = hostwalk::MakePlan(*root);
   ASSERT_FALSE(plan.empty());
   std::set<int> modesShown;
   std::set<const hostwalk::ShowSend*> showSendsDue, showSendsSeen;
+  int strips = 0;  // title strips built by the pages' code
   for (const WalkStep& step : plan) {
     SCOPED_TRACE(step.name);
     sim.ClearTranscript();
@@ -233,6 +298,8 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     EXPECT_TRUE(page->IsVisible());
     modesShown.insert(step.mode);
     Shot(*page, step.name);
+    for (const std::string& fault : hostwalk::HeaderStripFaults(*page, &strips)) ADD_FAILURE() << fault;
+    for (const std::string& cut : SelectorsCuttingTheirText(*page)) ADD_FAILURE() << "selector " << cut;
     for (const std::string& off : ControlsOffThePage(*page))
       ADD_FAILURE() << "control " << off << " on a page of " << page->GetRect().Width() << " x "
                     << page->GetRect().Height();
@@ -247,6 +314,8 @@ TEST_F(HostWalkPages, EveryModeTabSubTabSelectorAndDialogOpensIsDrawnAndCloses) 
     EXPECT_TRUE(repeated.empty()) << "an edit was sent twice:" << Decimal(repeated);
   }
   EXPECT_EQ(modesShown.size(), 5u) << "a mode's strip is missing";
+  EXPECT_GT(strips, 0) << "no page showed a title strip its code built";
+  RecordProperty("code-built strips", strips);
   for (const hostwalk::ShowSend* due : showSendsDue)
     EXPECT_TRUE(showSendsSeen.count(due)) << due->page << " sent nothing when shown; it " << due->why;
   std::string list;

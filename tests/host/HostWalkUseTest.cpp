@@ -377,7 +377,19 @@ TEST_F(HostWalkUse, TheMultisampleSelectorChoosesOnceAndFollowsTheOscillatorMode
   EXPECT_NE(selector->ShownText().find(name), std::string::npos)
       << "the page shows " << selector->ShownText() << " for " << text;
 
-  // The browser each mode opens, closed again.
+  // The browser each mode opens, closed again. Crossing into or out of Drums resets the slot's
+  // number (a multisample number and a drum kit number share it) and sends the reset: the
+  // instrument must hold what the image holds.
+  // The last value of the slot's number the editor sent, or -1 when it sent none.
+  const auto sentSlot = [&] {
+    int64_t value = -1;
+    for (const Bytes& m : synthtest::FromEditor(sim)) {
+      if (m.size() != 18 || m[0] != sysex::kStart || m[6] != static_cast<uint8_t>(sysex::Fn::kParameterChange)) continue;
+      const uint32_t number = uint32_t{m[8] & 1u} << 15 | uint32_t{m[9]} << 8 | uint32_t{m[10] & 1u} << 7 | m[11];
+      if (number == static_cast<uint32_t>(binding.id)) value = sysex::DecodeValue32(&m[12]);
+    }
+    return value;
+  };
   const struct {
     int32_t mode;
     const char* shot;
@@ -385,7 +397,13 @@ TEST_F(HostWalkUse, TheMultisampleSelectorChoosesOnceAndFollowsTheOscillatorMode
   } modes[] = {{ProgEditLayer::kDrums, "-sel-drums", true}, {ProgEditLayer::kSingle, "-sel-single", false}};
   for (const auto& m : modes) {
     SCOPED_TRACE(m.shot);
+    const Bytes modelBefore = ModelImage();
+    const auto parametersBefore = sim.Parameters();
+    sim.ClearTranscript();
     setMode(m.mode);
+    ExpectReachedOnce(modelBefore, parametersBefore, pitchStep->name + m.shot + "-mode");
+    EXPECT_EQ(sentSlot(), binding.section->GetValue(binding.id))
+        << "the slot's number in the image is not the instrument's; sent " << Hex(synthtest::FromEditor(sim));
     pitch = go(*pitchStep);
     ASSERT_NE(pitch, nullptr);
     selector = selectorOf(pitch);

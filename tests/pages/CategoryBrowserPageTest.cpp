@@ -36,7 +36,7 @@ uint8_t CategoryByteOf(size_t number) {
   return static_cast<uint8_t>((number % 12) | (((number / 12) % 8) << 5));
 }
 
-class CategoryBrowserPage : public editortest::EditorOnSimulator {
+class CategoryBrowserPage : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
     clock.Set(100000);
@@ -47,24 +47,14 @@ class CategoryBrowserPage : public editortest::EditorOnSimulator {
       m.Program(6, kUserProgramWithByte15)[1298] = 0x0F;
       m.currentProgram = std::vector<uint8_t>(m.Program(0, 0).begin(), m.Program(0, 0).end());
     });
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().GetMode(), 2);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.layouts = false, .connectsIn = 2}));
     data = static_cast<BlueBrowserData*>(root->GetBlueBrowserData());
     ASSERT_NE(data, nullptr);
     sim.ClearTranscript();
   }
   void TearDown() override {
-    EditorOnSimulator::TearDown();
+    ConnectedEditorOnSimulator::TearDown();
     GsvSetTickClockForTesting(nullptr);
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   BigBlueBrowserLayer* Open(int category) {
     root->PostRequest(CBackgroundRequest{4, category, 0, 0});
@@ -105,7 +95,6 @@ class CategoryBrowserPage : public editortest::EditorOnSimulator {
   bool Closed() { return root->GetModalLayer() == nullptr; }
 
   plimb2::ManualClock clock;
-  BackgroundLayer* root = nullptr;
   BlueBrowserData* data = nullptr;
 };
 

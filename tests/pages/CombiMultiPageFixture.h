@@ -13,20 +13,13 @@
 namespace combimultitest {
 
 template <class Page>
-class PageFixture : public editortest::EditorOnSimulator {
+class PageFixture : public editortest::ConnectedEditorOnSimulator {
  protected:
+  void SetUp() override {}  // the test's SetUp opens the page
   // The editor in mode, and page index of main tab mainTab; show makes it the current tab.
   void Open(int32_t mode, int mainTab, int index, bool show) {
     mode_ = mode;
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    tableHeld_ = true;
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().SetMode(mode), mode);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.mode = mode}));
     strip = root->GetMainTab(mainTab);
     ASSERT_NE(strip, nullptr);
     page = dynamic_cast<Page*>(strip->GetPage(index)->GetPageLayer());
@@ -39,14 +32,6 @@ class PageFixture : public editortest::EditorOnSimulator {
     }
     sim.ClearTranscript();
   }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    if (tableHeld_) CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
-  }
   int32_t Value(int32_t id) { return page->GetParamValue(mode_, id); }
   // A change made elsewhere (another page, the instrument), then the pages' ticks.
   void Set(int32_t id, int32_t value) {
@@ -54,21 +39,12 @@ class PageFixture : public editortest::EditorOnSimulator {
     Tick();
     Tick();
   }
-  // The System Exclusive messages the editor sent since Open.
-  std::vector<synthtest::Bytes> SysExSent() {
-    std::vector<synthtest::Bytes> out;
-    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-    return out;
-  }
 
-  BackgroundLayer* root = nullptr;
   CTabControl* strip = nullptr;
   Page* page = nullptr;
 
  private:
   int32_t mode_ = 0;
-  bool tableHeld_ = false;
 };
 
 }  // namespace combimultitest

@@ -19,32 +19,14 @@ struct Case {
   const char* prefix;
 };
 
-class CombiMultiShots : public editortest::EditorOnSimulator, public ::testing::WithParamInterface<Case> {
+class CombiMultiShots : public editortest::ConnectedEditorOnSimulator, public ::testing::WithParamInterface<Case> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().SetMode(GetParam().mode), GetParam().mode);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.mode = GetParam().mode})); }
   void Show(CTabControl* strip, int tab) {
     strip->SelectTab(tab, false);
     strip->OnIdle();
     Tick();
   }
-  BackgroundLayer* root = nullptr;
 };
 
 // Play, timbre parameters, key and velocity zones, common, drum track.

@@ -20,29 +20,9 @@ constexpr int kGlobalStrip = 3;
 constexpr int kGlobalMode = 6;
 constexpr int kDrumKitTab = 5;
 
-class DrumKitPageShow : public editortest::EditorOnSimulator {
+class DrumKitPageShow : public editortest::ConnectedEditorOnSimulator {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    for (int i = 0; i < 2; ++i) {
-      loop.RunUntilIdle();
-      sim.WaitIdle(2000);
-      loop.RunUntilIdle();
-      editor->OnTimer();
-    }
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.settle = 2})); }
   // The page, built now when it was not yet.
   GlobalDrumKitLayer* Page() {
     CTabControl* strip = root->GetMainTab(kGlobalStrip);
@@ -63,10 +43,8 @@ class DrumKitPageShow : public editortest::EditorOnSimulator {
   void ShowInGlobalMode() {
     sim.ClearTranscript();
     root->ShowPage(kGlobalMode, kDrumKitTab, 0);
-    Tick();
+    Settle(2);
   }
-
-  BackgroundLayer* root = nullptr;
 };
 
 // The page looked up (and so built) in program mode, as the walks and other pages may do, and
@@ -74,7 +52,7 @@ class DrumKitPageShow : public editortest::EditorOnSimulator {
 TEST_F(DrumKitPageShow, APageBuiltInProgramModeTellsTheKeyWhenShownInGlobalMode) {
   ASSERT_EQ(Model().GetMode(), 2);
   ASSERT_NE(Page(), nullptr);
-  Tick();
+  Settle(2);
   ShowInGlobalMode();
   ASSERT_TRUE(Page()->IsVisible());
   ASSERT_EQ(Model().GetMode(), kGlobalMode);
@@ -96,9 +74,9 @@ TEST_F(DrumKitPageShow, ShownAgainAfterLeavingItTellsTheKeyAgain) {
   GlobalDrumKitLayer* page = Page();
   ASSERT_NE(page, nullptr);
   page->OnControlTextEntered(page->FindControl(GlobalDrumKitLayer::kKeyNumberId, 0), "40");
-  Tick();
+  Settle(2);
   root->ShowPage(kGlobalMode, 0, 0);
-  Tick();
+  Settle(2);
   ASSERT_FALSE(page->IsVisible());
   ShowInGlobalMode();
   EXPECT_EQ(DrumKitMessages(), std::vector<Bytes>{KeySelection(0, 40)});

@@ -84,16 +84,11 @@ void SetFavorites(plimb2sim::SimMemory& m) {
   combi[1] = 0, combi[2] = 1, combi[3] = 7;
 }
 
-class FavoritePages : public editortest::EditorOnSimulator {
+class FavoritePages : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
     sim.WithMemory(SetFavorites);
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.layouts = false}));
     CTabControl* strip = root->GetMainTab(4);
     ASSERT_NE(strip, nullptr);
     ad = dynamic_cast<FavoriteMainLayer*>(strip->GetPage(0)->GetPageLayer());
@@ -104,10 +99,6 @@ class FavoritePages : public editortest::EditorOnSimulator {
     favorites = Model().GetFavoriteSection();
     ASSERT_NE(favorites, nullptr);
     sim.ClearTranscript();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   std::string TextOf(FavoriteMainLayer* page, int favorite) {
     return page->GetList()->GetItem(favorite - page->GetFirstFavorite())->Text();
@@ -126,7 +117,6 @@ class FavoritePages : public editortest::EditorOnSimulator {
   }
   size_t SentToInstrument() { return synthtest::FromEditor(sim).size(); }
 
-  BackgroundLayer* root = nullptr;
   FavoriteMainLayer* ad = nullptr;
   FavoriteMainLayer* eh = nullptr;
   Q52730::IGlobalArraySection* favorites = nullptr;

@@ -40,32 +40,18 @@ TEST(ArpeggioRules, CellImagesAndFixedNotes) {
   for (const auto& n : notes) EXPECT_EQ(arppage::NoteOfText(n.text), n.note) << n.text;
 }
 
-class ArpeggioPage : public editortest::EditorOnSimulator {
+class ArpeggioPage : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.settle = 0}));
     root->ShowPage(6, kArpPage, 0);
-    Tick();
-    Tick();
+    Settle(2);
     page = dynamic_cast<GlobalArpeggioPatternLayer*>(root->GetMainTab(kGlobalTab)->GetPage(kArpPage)->GetPageLayer());
     ASSERT_NE(page, nullptr);
     patterns = dynamic_cast<Q52730::IGlobalArraySection*>(Model().GetArpPatternSection());
     ASSERT_NE(patterns, nullptr);
     SelectPattern(5);
     sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   void SelectPattern(int32_t pattern) {
     page->OnControlValueChanged(page->FindControl(GlobalArpeggioPatternLayer::kPatternSelectorId, 0), pattern);
@@ -78,7 +64,6 @@ class ArpeggioPage : public editortest::EditorOnSimulator {
   CGsvBmp* Image(const char* name) { return CBitmapRepository::GetInstance()->GetBitmap(name); }
   CGsvBmp* StepImage(int step) { return page->GetCell(step, 0)->GetStrip(); }
 
-  BackgroundLayer* root = nullptr;
   GlobalArpeggioPatternLayer* page = nullptr;
   Q52730::IGlobalArraySection* patterns = nullptr;
 };

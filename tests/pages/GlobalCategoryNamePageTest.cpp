@@ -38,29 +38,15 @@ TEST(CategoryNameRules, BasesTitlesAndFitting) {
   EXPECT_EQ(cn::Fit("A name that is far longer than room"), "A name that is far longe");
 }
 
-class CategoryNamePage : public editortest::EditorOnSimulator {
+class CategoryNamePage : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.settle = 0}));
     root->ShowPage(6, kCategoryPage, 0);
-    Tick();
-    Tick();
+    Settle(2);
     page = dynamic_cast<GlobalCategoryNameLayer*>(root->GetMainTab(kGlobalTab)->GetPage(kCategoryPage)->GetPageLayer());
     ASSERT_NE(page, nullptr);
     sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   std::vector<int32_t> SubIds() {
     std::vector<int32_t> out;
@@ -73,7 +59,6 @@ class CategoryNamePage : public editortest::EditorOnSimulator {
     return out;
   }
 
-  BackgroundLayer* root = nullptr;
   GlobalCategoryNameLayer* page = nullptr;
 };
 

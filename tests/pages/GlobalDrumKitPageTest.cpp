@@ -20,30 +20,16 @@ namespace img = Q52730::image;
 constexpr int kGlobalTab = 3;
 constexpr int kDrumKitPage = 5;
 
-class DrumKitPage : public editortest::EditorOnSimulator {
+class DrumKitPage : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({}));
     CTabControl* strip = root->GetMainTab(kGlobalTab);
     ASSERT_NE(strip, nullptr);
     page = dynamic_cast<GlobalDrumKitLayer*>(strip->GetPage(kDrumKitPage)->GetPageLayer());
     ASSERT_NE(page, nullptr);
     kits = dynamic_cast<Q52730::IGlobalArraySection*>(Model().GetDrumKitSection());
     ASSERT_NE(kits, nullptr);
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   void Open() {
     root->ShowPage(6, kDrumKitPage, 0);
@@ -67,7 +53,6 @@ class DrumKitPage : public editortest::EditorOnSimulator {
     edit->SetValueEx(0x0302, kit, kSetNotify | kSetForce, 0);
   }
 
-  BackgroundLayer* root = nullptr;
   GlobalDrumKitLayer* page = nullptr;
   Q52730::IGlobalArraySection* kits = nullptr;
 };

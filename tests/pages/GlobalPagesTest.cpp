@@ -28,28 +28,14 @@ namespace img = Q52730::image;
 constexpr int kGlobalTab = 3;
 constexpr int32_t kPress = static_cast<int32_t>(kGsvPressMark);
 
-class GlobalPages : public editortest::EditorOnSimulator {
+class GlobalPages : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({}));
     strip = root->GetMainTab(kGlobalTab);
     ASSERT_NE(strip, nullptr);
     ASSERT_EQ(strip->GetPageCount(), 6);
     sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   // The page as the user opens it: global mode, its tab.
   template <typename Page>
@@ -81,7 +67,6 @@ class GlobalPages : public editortest::EditorOnSimulator {
     return out;
   }
 
-  BackgroundLayer* root = nullptr;
   CTabControl* strip = nullptr;
 };
 

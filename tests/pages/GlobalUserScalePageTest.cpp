@@ -38,36 +38,21 @@ TEST(UserScaleRules, ParametersAndTypedScales) {
   for (const auto& t : typed) EXPECT_EQ(userscale::ScaleOfText(t.text), t.scale) << t.text;
 }
 
-class UserScalePage : public editortest::EditorOnSimulator {
+class UserScalePage : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.settle = 0}));
     root->ShowPage(6, kUserScalePage, 0);
-    Tick();
-    Tick();
+    Settle(2);
     page = dynamic_cast<GlobalUserScaleLayer*>(root->GetMainTab(kGlobalTab)->GetPage(kUserScalePage)->GetPageLayer());
     ASSERT_NE(page, nullptr);
     sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   int32_t BoundId(int32_t controlId) {
     CGsvControl* c = page->FindControl(controlId, 0);
     return c ? page->FindControlBinding(c).id : -2;
   }
 
-  BackgroundLayer* root = nullptr;
   GlobalUserScaleLayer* page = nullptr;
 };
 

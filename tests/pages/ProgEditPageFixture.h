@@ -21,28 +21,9 @@ inline constexpr int kProgramEditMode = 3;
 inline constexpr int32_t kEdit = 3;
 inline constexpr int32_t kPlay = 2;
 
-class ProgEditPage : public editortest::EditorOnSimulator {
+class ProgEditPage : public editortest::ConnectedEditorOnSimulator {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    BeforeEditor();
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
-  }
-  // The program as the editor opens, for fixtures that need one of their own.
-  virtual void BeforeEditor() {}
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    if (editor) editor->OnTimer();
-  }
+  // A fixture that needs a program of its own as the editor opens sets it in BeforeEditor.
   // The Program main tab's page shown, with its lower tab.
   template <class Page>
   Page* Open(int page, int lowerTab = 0) {
@@ -123,7 +104,6 @@ class ProgEditPage : public editortest::EditorOnSimulator {
     }
   }
 
-  BackgroundLayer* root = nullptr;
   CTabControl* lower = nullptr;
 };
 

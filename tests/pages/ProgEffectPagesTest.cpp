@@ -36,16 +36,10 @@ constexpr int kMasterPage = 9;
 constexpr int32_t kIfxType = 0x0A00;
 constexpr int32_t kMfxType = 0x1000;
 
-class ProgEffectPages : public editortest::EditorOnSimulator {
+class ProgEffectPages : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({}));
     main = root->GetMainTab(kProgramTab);
     ASSERT_NE(main, nullptr);
     insert = dynamic_cast<ProgInsertFXLayer*>(main->GetPage(kInsertPage)->GetPageLayer());
@@ -56,14 +50,6 @@ class ProgEffectPages : public editortest::EditorOnSimulator {
     edit = Model().GetSoundSection(3);
     ASSERT_NE(play, nullptr);
     sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   void Show(int page, int tab) {
     main->SelectTab(page, false);
@@ -100,7 +86,6 @@ class ProgEffectPages : public editortest::EditorOnSimulator {
     return out;
   }
 
-  BackgroundLayer* root = nullptr;
   CTabControl* main = nullptr;
   ProgInsertFXLayer* insert = nullptr;
   ProgMasterFXLayer* master = nullptr;

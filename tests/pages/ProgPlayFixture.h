@@ -18,17 +18,10 @@ constexpr int kProgramTab = 2;
 // its graph binder.
 const std::set<int32_t> kNotParameters = {0x12400};
 
-class ProgPlayPage : public editortest::EditorOnSimulator {
+class ProgPlayPage : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().GetMode(), 2);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.connectsIn = 2}));
     CTabControl* strip = root->GetMainTab(kProgramTab);
     ASSERT_NE(strip, nullptr);
     play = dynamic_cast<ProgPlayLayer*>(strip->GetPage(0)->GetPageLayer());
@@ -36,14 +29,6 @@ class ProgPlayPage : public editortest::EditorOnSimulator {
     lower = play->GetLowerTabStrip();
     ASSERT_NE(lower, nullptr);
     sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   CTabPageLayer* Sub(int tab) {
     XETabPage* page = lower->GetPage(tab);
@@ -54,14 +39,7 @@ class ProgPlayPage : public editortest::EditorOnSimulator {
     lower->OnIdle();
     Tick();
   }
-  std::vector<synthtest::Bytes> SysExSent() {
-    std::vector<synthtest::Bytes> out;
-    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-    return out;
-  }
 
-  BackgroundLayer* root = nullptr;
   ProgPlayLayer* play = nullptr;
   CTabControl* lower = nullptr;
 };

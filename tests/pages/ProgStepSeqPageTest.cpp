@@ -50,16 +50,10 @@ TEST(StepSeqTyping, NotesAreWholeNumbersOrNoteNames) {
   for (const auto& c : cases) EXPECT_EQ(ParseNote(c.text), c.note) << c.text;
 }
 
-class ProgStepSeqPage : public editortest::EditorOnSimulator {
+class ProgStepSeqPage : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({}));
     CTabControl* main = root->GetMainTab(kProgramTab);
     ASSERT_NE(main, nullptr);
     main->SelectTab(kStepSeqPage, false);
@@ -71,14 +65,6 @@ class ProgStepSeqPage : public editortest::EditorOnSimulator {
     play = Model().GetSoundSection(2);
     sim.ClearTranscript();
   }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
-  }
   size_t Sent() {
     synthtest::Eventually([this] { return !synthtest::FromEditor(sim).empty(); }, 1000);
     return synthtest::FromEditor(sim).size();
@@ -88,12 +74,13 @@ class ProgStepSeqPage : public editortest::EditorOnSimulator {
     return c && c->GetData() ? c->GetData() : "";
   }
 
-  BackgroundLayer* root = nullptr;
   ProgStepSeqLayer* page = nullptr;
   Q52730::ISection* play = nullptr;
 };
 
 TEST_F(ProgStepSeqPage, TheGridHasACellAndAnAccentPerStepBoundToItsStep) {
+  const CGsvControl* slider = page->FindControl(kSlider, 0);
+  ASSERT_NE(slider, nullptr);
   for (int32_t s = 0; s < kSteps; ++s) {
     auto* cell = dynamic_cast<CGsvCtrlStepSeqPatCell*>(page->FindControl(kFirstPattern + 3 * s, 0));
     ASSERT_NE(cell, nullptr) << s;
@@ -104,6 +91,7 @@ TEST_F(ProgStepSeqPage, TheGridHasACellAndAnAccentPerStepBoundToItsStep) {
     CGsvControl* accent = page->FindControl(kFirstAccent + 3 * s, 0);
     ASSERT_NE(accent, nullptr);
     EXPECT_NE(page->FindControlBinding(accent).section, nullptr);
+    EXPECT_LE(accent->GetRect().bottom, slider->GetRect().top) << "the accent of step " << s + 1 << " lies over the slider";
     EXPECT_LE(cell->GetRect().right, ProgStepSeqLayer::kGridX + 7 * s + 7);
   }
 }

@@ -57,26 +57,11 @@ inline std::vector<int32_t> AmsDestinations(BackgroundLayer* root) {
   return out;
 }
 
-class SelectorOnSimulator : public editortest::EditorOnSimulator {
+class SelectorOnSimulator : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().GetMode(), 2);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Tick();
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.connectsIn = 2}));
     sim.ClearTranscript();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   CTabPageLayer* ModalPage() const {
     CTabControl* strip = root->GetModalTab();
@@ -88,14 +73,6 @@ class SelectorOnSimulator : public editortest::EditorOnSimulator {
     root->OpenSoundBrowser(kind, section, id);
     return dynamic_cast<Page*>(ModalPage());
   }
-  std::vector<synthtest::Bytes> SysExSent() {
-    std::vector<synthtest::Bytes> out;
-    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-    return out;
-  }
-
-  BackgroundLayer* root = nullptr;
 };
 
 }  // namespace selectortest

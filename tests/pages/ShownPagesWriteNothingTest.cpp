@@ -55,28 +55,17 @@ bool PlaceLaneKit(plimb2sim::SimMemory& m, bool multi) {
   return false;
 }
 
-class ShownPage : public editortest::EditorOnSimulator, public ::testing::WithParamInterface<Case> {
+class ShownPage : public editortest::ConnectedEditorOnSimulator, public ::testing::WithParamInterface<Case> {
  protected:
+  // The test opens the editor itself, on the image as the connect and the mode left it.
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    tableHeld_ = true;
-    AcquireSkin();
     if (GetParam().laneKit) {
       bool placed = false;
       sim.WithMemory([&](plimb2sim::SimMemory& m) { placed = PlaceLaneKit(m, GetParam().mode == 4); });
       ASSERT_TRUE(placed);
     }
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().SetMode(GetParam().mode), GetParam().mode);
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.mode = GetParam().mode, .makeEditor = false}));
     loop.RunUntilIdle();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    if (tableHeld_) CLayoutTable::Release();
-  }
-  void Tick() {
-    loop.RunUntilIdle();
-    editor->OnTimer();
   }
   synthtest::Bytes Image() { return synthtest::Bytes(Model().GetImage(), Model().GetImage() + synthtest::img::kImageSize); }
   // The offsets where the image differs from before, as ranges.
@@ -91,15 +80,6 @@ class ShownPage : public editortest::EditorOnSimulator, public ::testing::WithPa
     }
     return out;
   }
-  std::vector<synthtest::Bytes> SysExSent() {
-    std::vector<synthtest::Bytes> out;
-    for (const synthtest::Bytes& m : synthtest::FromEditor(sim))
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-    return out;
-  }
-
- private:
-  bool tableHeld_ = false;
 };
 
 TEST_P(ShownPage, ShowingThePageAndReadingItsValuesWritesNothing) {
@@ -115,7 +95,7 @@ TEST_P(ShownPage, ShowingThePageAndReadingItsValuesWritesNothing) {
   sim.ClearTranscript();
 
   MakeEditor();
-  BackgroundLayer* root = AttachView();
+  root = AttachView();
   ASSERT_NE(root, nullptr);
   Tick();
   CTabControl* strip = root->GetMainTab(c.mainTab);

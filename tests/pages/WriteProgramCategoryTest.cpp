@@ -24,7 +24,7 @@ using plimb2sim::SimMemory;
 
 constexpr int kUserItem = 11;
 
-class WriteProgramCategory : public editortest::EditorOnSimulator, public ::testing::WithParamInterface<int> {
+class WriteProgramCategory : public editortest::ConnectedEditorOnSimulator, public ::testing::WithParamInterface<int> {
  protected:
   // Every program stores category GetParam() (sub-category 2).
   void SetUp() override {
@@ -34,30 +34,11 @@ class WriteProgramCategory : public editortest::EditorOnSimulator, public ::test
         for (size_t n = 0; n < SimMemory::kSounds; ++n) m.Program(b, n)[img::kProgramCategoryByte] = byte;
       m.currentProgram[img::kProgramCategoryByte] = byte;
     });
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    ASSERT_EQ(Model().GetMode(), 2);
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
-    Settle();
-  }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  void Settle() {
-    for (int i = 0; i < 4; ++i) {
-      loop.RunUntilIdle();
-      sim.WaitIdle(2000);
-      loop.RunUntilIdle();
-      editor->OnTimer();
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.connectsIn = 2, .settle = 4}));
   }
   WriteBrowser* OpenWrite() {
     root->RunPageMenuCommand(1000, "Write Program...");
-    Settle();
+    Settle(4);
     CTabControl* strip = root->GetModalTab();
     if (!strip || strip->GetPageCount() != 1) return nullptr;
     return dynamic_cast<WriteBrowser*>(strip->GetPage(0)->GetPageLayer());
@@ -68,7 +49,7 @@ class WriteProgramCategory : public editortest::EditorOnSimulator, public ::test
     gsv::MessageBoxScript boxes;
     boxes.Press("OK").Press("OK");
     page.OnControlClicked(page.GetOkSwitch(), 1, 1, 0);
-    Settle();
+    Settle(4);
     std::vector<std::string> alerts;
     for (const gsv::MessageBoxCall& box : boxes.calls())
       if (box.type == 0) alerts.push_back(box.text);
@@ -85,8 +66,6 @@ class WriteProgramCategory : public editortest::EditorOnSimulator, public ::test
       }
     return -1;
   }
-
-  BackgroundLayer* root = nullptr;
 };
 
 TEST_P(WriteProgramCategory, OpensOnUserAndWritesTheNameKeepingTheStoredCategory) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -52,15 +54,41 @@ bool Same(const Bytes& a, const Bytes& b, const Stored& s) {
 
 class HostChunkTest : public PluginChunkFixture {
  protected:
-  // Pumps until the instance's connect, and any chunk it has to send, are over.
+  HostChunkTest() {
+    sim.SetTranscriptSink([this](const plimb2sim::TranscriptEntry&) { messages_.fetch_add(1); });
+  }
+  ~HostChunkTest() override { sim.SetTranscriptSink(nullptr); }
+
+  // Pumps until the instance's connect, and any chunk it has to send, are over: for as long as
+  // messages keep passing between the instance and the instrument, however slow the machine,
+  // and no longer than kQuiet after the last one (the link's own silence watch ends a request
+  // after 10 s, so a longer silence is a stuck connect).
   void Settle(CRemoteSynthImpl& m) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kQuiet = std::chrono::seconds(30);
+    constexpr auto kLongest = std::chrono::minutes(5);
     Use();
-    for (int i = 0; i < 4000 && (!m.IsConnected() || m.IsTransferring() || m.HasWaitingChunk() ||
-                                 m.Link()->IsProgressOpen());
-         ++i)
+    const auto busy = [&m] {
+      return !m.IsConnected() || m.IsTransferring() || m.HasWaitingChunk() || m.Link()->IsProgressOpen();
+    };
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastMessage = start;
+    uint64_t seen = messages_.load();
+    while (busy()) {
       loop.Pump(5);
+      const Clock::time_point now = Clock::now();
+      if (const uint64_t count = messages_.load(); count != seen) {
+        seen = count;
+        lastMessage = now;
+      }
+      if (now - lastMessage > kQuiet || now - start > kLongest) break;
+    }
     loop.RunFor(50);
-    ASSERT_TRUE(m.IsConnected());
+    using std::chrono::duration_cast;
+    using std::chrono::seconds;
+    ASSERT_TRUE(m.IsConnected()) << "not connected after " << duration_cast<seconds>(Clock::now() - start).count()
+                                 << " s, the last message "
+                                 << duration_cast<seconds>(Clock::now() - lastMessage).count() << " s ago";
     ASSERT_FALSE(m.IsTransferring());
   }
   // Messages of function fn (and dump kind, unless -1) the editor sent.
@@ -81,6 +109,9 @@ class HostChunkTest : public PluginChunkFixture {
   static void Paint(CRemoteSynthImpl& m, int32_t offset, int32_t size, uint8_t seed) {
     for (int32_t i = 0; i < size; ++i) m.GetImage()[offset + i] = static_cast<uint8_t>((i * 11 + seed) & 0x7F);
   }
+
+ private:
+  std::atomic<uint64_t> messages_{0};  // passed between the instance and the instrument
 };
 
 TEST_F(HostChunkTest, AProjectSavedBeforeAnySoundsCameInLeavesTheInstrumentAsItWas) {

@@ -105,14 +105,16 @@ const std::map<int, std::set<std::string>> kKindsOfClass = {
     {1031, {"bmp"}},
     {1032, {"bmp"}},
 };
-// Three numbers differ from the table's own kind counts (check boxes 615, pictures 736,
-// dropdowns 570): the chain pages 1087 and 1105 have a check box for each of their four chains,
-// and the routing pages 1086 and 1104 fill their item counts with frames.
+// Five numbers differ from the table's own kind counts (check boxes 615, pictures 736,
+// dropdowns 570, "paramsel" 23, "paramselML" 4): the chain pages 1087 and 1105 have a check box
+// for each of their four chains, the routing pages 1086 and 1104 fill their item counts with
+// frames, and the combination and multi automation pages take the program's wide switch
+// function selectors.
 const std::map<std::string, int> kKindTotals = {
     {"text", 1525},       {"bmp", 738},       {"checkbox", 617},   {"popupmenu", 566},    {"edittext", 567},
     {"valuebar", 440},    {"knob", 301},      {"paramselAMS", 102}, {"push", 81},         {"valuebar2", 33},
-    {"catimage", 32},     {"paramselSS", 32}, {"progselectS", 30}, {"paramsel", 23},      {"paramselLLL", 10},
-    {"arpptsw", 10},      {"keytrk", 6},      {"paramselM", 5},    {"paramselML", 4},     {"velozone", 2},
+    {"catimage", 32},     {"paramselSS", 32}, {"progselectS", 30}, {"paramsel", 19},      {"paramselLLL", 10},
+    {"arpptsw", 10},      {"keytrk", 6},      {"paramselM", 5},    {"paramselML", 8},     {"velozone", 2},
     {"progselectS_SS", 2}, {"arpassign", 2},  {"drmpatsel", 2},    {"velozonedr", 2},     {"paramselLL", 2},
     {"drmpatselL", 1},    {"drmsndsel", 1},
 };
@@ -414,8 +416,7 @@ TEST(LayoutTable, PlaySubPagesItemByItem) {
                                      {28, "checkbox", system(0xB0000008)}}));
 }
 
-// The combination and multi automation pages are the program's with other ids and, for the
-// two switch functions, "paramsel" selectors.
+// The combination and multi automation pages are the program's with other ids.
 TEST(LayoutTable, AutomationPagesOfCombinationAndMulti) {
   const CLayoutItem* program = Layout(1037);
   ASSERT_NE(program, nullptr);
@@ -439,8 +440,7 @@ TEST(LayoutTable, AutomationPagesOfCombinationAndMulti) {
     for (int i = 0; i < 71; ++i) {
       const CLayoutItem& a = program->children[i];
       const CLayoutItem& b = page->children[i];
-      const bool assign = i == 43 || i == 46;
-      EXPECT_STREQ(b.kind, assign ? (v == 0 ? "paramselML" : "paramsel") : a.kind) << i;
+      EXPECT_STREQ(b.kind, a.kind) << i;
       EXPECT_STREQ(b.text, a.text) << i;
       EXPECT_STREQ(b.resource, a.resource) << i;
       EXPECT_EQ(b.code, a.code) << i;

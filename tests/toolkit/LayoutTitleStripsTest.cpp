@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/TextInk.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
 #include "toolkit/GsvBitmapFont.h"
@@ -54,19 +55,6 @@ class LayoutTitleStrips : public ::testing::Test {
   }
   static bool IsStrip(const CLayoutItem& item) {
     return std::strcmp(item.kind, "bmp") == 0 && std::strncmp(item.resource, kStripPrefix, std::strlen(kStripPrefix)) == 0;
-  }
-  // The columns a text inks: every glyph's advance but the last one's, then the last glyph's inked
-  // columns.
-  static int InkWidth(const CGsvBitmapFont* font, const std::string& text) {
-    if (text.empty() || !font->strip || !font->strip->HasPixels()) return GsvGetTextWidth(font, text.c_str());
-    const unsigned char last = CGsvBitmapFont::Code(text.back());
-    int ink = 0;
-    for (int y = 0; y < font->cellHeight; ++y) {
-      const uint32_t* row = font->strip->Row(last * font->cellHeight + y);
-      for (int x = 0; x < std::min(font->drawWidth[last], font->strip->GetWidth()); ++x)
-        if (row[x] >> 24) ink = std::max(ink, x + 1);
-    }
-    return GsvGetTextWidth(font, text.substr(0, text.size() - 1).c_str()) + ink;
   }
 };
 
@@ -122,7 +110,7 @@ TEST_F(LayoutTitleStrips, EveryStripEndsWithItsBoxesAndShowsItsWholeTitle) {
           continue;
         const CGsvBitmapFont* font = CFontRegistry::GetInstance()->FindFont(title.resource);
         ASSERT_NE(font, nullptr) << title.resource;
-        const int ink = InkWidth(font, title.text);
+        const int ink = texttest::InkWidth(font, title.text);
         EXPECT_LE(ink, title.width) << where << ": \"" << title.text << "\" is cut by its width";
         EXPECT_LE(title.x + ink, s.right) << where << ": \"" << title.text << "\" runs out of its strip";
       }

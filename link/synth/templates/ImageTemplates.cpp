@@ -201,42 +201,67 @@ void MakePresetArea(uint8_t* area) { MakePresets(area); }
 
 const char* GmProgramName(int32_t number) { return number >= 0 && number < 128 ? kGmNames[number] : ""; }
 
-void BuildInitialImage(uint8_t* image) {
-  std::memcpy(image + img::kGlobalOffset, GlobalTemplate(), img::kGlobalSize);
-  for (int32_t i = 0; i < img::kFavoriteCount; ++i)
-    std::memcpy(image + img::FavoriteOffset(i), FavoriteTemplate(), img::kFavoriteSize);
-  for (int32_t k = 0; k < img::kUserDrumKitCount; ++k)
-    std::memcpy(image + img::UserDrumKitOffset(k), DrumKitTemplate(), img::kDrumKitSize);
-  for (int32_t p = 0; p < img::kArpPatternCount; ++p)
-    std::memcpy(image + img::ArpPatternOffset(p), ArpPatternTemplate(), img::kArpPatternSize);
-  for (int32_t b = 0; b < img::kUserProgramBankCount; ++b)
-    for (int32_t n = 0; n < img::kSoundsPerBank; ++n) {
-      uint8_t* program = image + img::ProgramOffset(b, n);
-      std::memcpy(program, ProgramTemplate(), img::kProgramSize);
-      if (b <= 5) program[img::kProgramCategoryByte] = 0;  // banks A to F
-    }
-  for (int32_t b = 0; b < img::kCombinationBankCount; ++b)
-    for (int32_t n = 0; n < img::kSoundsPerBank; ++n) {
-      uint8_t* combination = image + img::CombinationOffset(b, n);
-      std::memcpy(combination, CombinationTemplate(), img::kCombinationSize);
-      if (b <= 2) combination[img::kCombinationCategoryByte] = 0;  // banks A to C
-    }
-  for (int32_t m = 0; m < img::kMultiRecordCount; ++m) {
-    uint8_t* record = image + img::MultiRecordOffset(m);
-    std::memcpy(record, MultiTemplate(), img::kMultiSize);
-    record[img::kMultiEmptyFlagByte] = m == 0 ? 0 : 1;
-    std::memset(record + img::kMultiCurrentTrackByte, 0, 3);
+namespace {
+
+// Copies into out what of [offset, offset + size) of the image falls inside the window
+// [from, from + length) of it.
+class WindowWriter {
+ public:
+  WindowWriter(uint8_t* out, int32_t from, int32_t length) : out_(out), from_(from), to_(from + length) {}
+  void Put(int32_t offset, const uint8_t* bytes, int32_t size) const {
+    const int32_t lo = std::max(offset, from_), hi = std::min(offset + size, to_);
+    if (lo < hi) std::memcpy(out_ + (lo - from_), bytes + (lo - offset), static_cast<size_t>(hi - lo));
   }
-  PutName(image + img::MultiRecordOffset(0), "NEW SONG");
-  uint8_t* program = image + img::kCurrentProgramOffset;
-  std::memcpy(program, ProgramTemplate(), img::kProgramSize);
-  program[img::kProgramCategoryByte] = 0;
-  uint8_t* combination = image + img::kCurrentCombinationOffset;
-  std::memcpy(combination, CombinationTemplate(), img::kCombinationSize);
-  combination[img::kCombinationCategoryByte] = 0;
-  std::memcpy(image + img::kCurrentMultiOffset, image + img::MultiRecordOffset(0), img::kMultiSize);
-  std::memset(image + img::kCurrentSoundRecordsOffset, 0, img::kCurrentSoundRecordCount * img::kCurrentSoundRecordSize);
-  image[img::kModeByteOffset] = 2;
+  void Zero(int32_t offset, int32_t size) const {
+    const int32_t lo = std::max(offset, from_), hi = std::min(offset + size, to_);
+    if (lo < hi) std::memset(out_ + (lo - from_), 0, static_cast<size_t>(hi - lo));
+  }
+
+ private:
+  uint8_t* out_;
+  int32_t from_, to_;
+};
+
+}  // namespace
+
+void BuildInitialRange(uint8_t* out, int32_t from, int32_t length) {
+  const WindowWriter w(out, from, length);
+  w.Put(img::kGlobalOffset, GlobalTemplate(), img::kGlobalSize);
+  for (int32_t i = 0; i < img::kFavoriteCount; ++i) w.Put(img::FavoriteOffset(i), FavoriteTemplate(), img::kFavoriteSize);
+  for (int32_t k = 0; k < img::kUserDrumKitCount; ++k)
+    w.Put(img::UserDrumKitOffset(k), DrumKitTemplate(), img::kDrumKitSize);
+  for (int32_t p = 0; p < img::kArpPatternCount; ++p)
+    w.Put(img::ArpPatternOffset(p), ArpPatternTemplate(), img::kArpPatternSize);
+  // Programs of banks A to F and combinations of banks A to C have no category.
+  std::vector<uint8_t> program(ProgramTemplate(), ProgramTemplate() + img::kProgramSize);
+  std::vector<uint8_t> uncategorisedProgram = program;
+  uncategorisedProgram[img::kProgramCategoryByte] = 0;
+  for (int32_t b = 0; b < img::kUserProgramBankCount; ++b)
+    for (int32_t n = 0; n < img::kSoundsPerBank; ++n)
+      w.Put(img::ProgramOffset(b, n), (b <= 5 ? uncategorisedProgram : program).data(), img::kProgramSize);
+  std::vector<uint8_t> combination(CombinationTemplate(), CombinationTemplate() + img::kCombinationSize);
+  std::vector<uint8_t> uncategorisedCombination = combination;
+  uncategorisedCombination[img::kCombinationCategoryByte] = 0;
+  for (int32_t b = 0; b < img::kCombinationBankCount; ++b)
+    for (int32_t n = 0; n < img::kSoundsPerBank; ++n)
+      w.Put(img::CombinationOffset(b, n), (b <= 2 ? uncategorisedCombination : combination).data(),
+            img::kCombinationSize);
+  // Song 0 "NEW SONG" exists, the others are empty.
+  std::vector<uint8_t> song(img::kMultiRecordSize, 0);
+  std::memcpy(song.data(), MultiTemplate(), img::kMultiSize);
+  std::vector<uint8_t> empty = song;
+  empty[img::kMultiEmptyFlagByte] = 1;
+  PutName(song.data(), "NEW SONG");
+  for (int32_t m = 0; m < img::kMultiRecordCount; ++m)
+    w.Put(img::MultiRecordOffset(m), (m == 0 ? song : empty).data(), img::kMultiRecordSize);
+  w.Put(img::kCurrentProgramOffset, uncategorisedProgram.data(), img::kProgramSize);
+  w.Put(img::kCurrentCombinationOffset, uncategorisedCombination.data(), img::kCombinationSize);
+  w.Put(img::kCurrentMultiOffset, song.data(), img::kMultiSize);
+  w.Zero(img::kCurrentSoundRecordsOffset, img::kCurrentSoundRecordCount * img::kCurrentSoundRecordSize);
+  const uint8_t mode = 2;
+  w.Put(img::kModeByteOffset, &mode, 1);
 }
+
+void BuildInitialImage(uint8_t* image) { BuildInitialRange(image, 0, img::kImageSize); }
 
 }  // namespace Q52730::templates

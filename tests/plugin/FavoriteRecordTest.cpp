@@ -1,0 +1,127 @@
+// A favorite preset chunk whose record names no favorite there is, or whose record or data is cut
+// short, is refused: the host is told, and neither the instance nor the instrument changes. A
+// chunk without the record goes to the current favorite.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "files/ByteOrder.h"
+#include "files/ChunkWrapping.h"
+#include "files/DataFileTypes.h"
+#include "tests/plugin/WaitingChunkFixture.h"
+
+namespace synthtest {
+namespace {
+
+namespace ft = Q52730::datafile;
+namespace bytes = Q52730::bytes;
+
+constexpr uint8_t kFavoritesMode = 8;
+constexpr int32_t kSaved = 5, kCurrent = 9;
+// The favorite chunk: the wrapping header, the native header, the favorite, its record.
+constexpr size_t kNative = ft::kPresetChunkHeaderSize;
+constexpr size_t kFavoriteAt = kNative + ft::kNativeHeaderSize;
+constexpr size_t kRecordAt = kFavoriteAt + img::kFavoriteSize;
+
+Bytes FavoriteIn(const Bytes& image, int32_t favorite) {
+  const int32_t at = img::FavoriteOffset(favorite);
+  return Bytes(image.begin() + at, image.begin() + at + img::kFavoriteSize);
+}
+
+// Takes count bytes out at position, and both length fields follow.
+Bytes Without(Bytes chunk, size_t position, size_t count) {
+  chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(position),
+              chunk.begin() + static_cast<std::ptrdiff_t>(position + count));
+  for (const size_t header : {size_t{0}, kNative})
+    bytes::PutBE32(chunk.data() + header + 4, bytes::GetBE32(chunk.data() + header + 4) - static_cast<uint32_t>(count));
+  return chunk;
+}
+
+class FavoriteRecordTest : public WaitingChunkFixture {
+ protected:
+  CRemoteSynthImpl& Instance() {
+    return *dynamic_cast<CRemoteSynthImpl*>(static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->Model());
+  }
+  // The preset of favorite kSaved, changed from what the instrument holds; the instance's
+  // favorite is kCurrent afterwards.
+  Bytes SavedPreset(Bytes& changed) {
+    sim.WithMemory([](plimb2sim::SimMemory& memory) {
+      memory.mode = kFavoritesMode;
+      for (size_t f = 0; f < plimb2sim::SimMemory::kFavorites; ++f) memory.Favorite(f)[3] = static_cast<uint8_t>(f);
+    });
+    CRemoteSynthImpl& m = Open();
+    Settle(m);
+    if (m.GetLinkMode() != kFavoritesMode) m.SetMode(kFavoritesMode);
+    EXPECT_EQ(m.GetLinkMode(), kFavoritesMode);
+    m.SelectSound(Q52730::SoundRef{0, kSaved});
+    const Bytes original = ImageOf(m);
+    changed = FavoriteIn(original, kSaved);
+    changed[3] = static_cast<uint8_t>((changed[3] + 1) & 0x7F);
+    std::memcpy(m.GetImage() + img::FavoriteOffset(kSaved), changed.data(), changed.size());
+    const Bytes preset = GetChunk(true);
+    std::memcpy(m.GetImage() + img::FavoriteOffset(kSaved), original.data() + img::FavoriteOffset(kSaved),
+                img::kFavoriteSize);
+    EXPECT_GT(preset.size(), kRecordAt + img::kCurrentSoundRecordSize);
+    EXPECT_EQ(preset[kRecordAt + 1], kSaved);
+    m.SelectSound(Q52730::SoundRef{0, kCurrent});
+    return preset;
+  }
+};
+
+TEST_F(FavoriteRecordTest, ABadFavoriteRecordIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<Bytes(Bytes)> spoil;
+  };
+  const Case cases[] = {
+      {"record naming favorite 128", [](Bytes c) { c[kRecordAt + 1] = 128; return c; }},
+      {"record naming favorite 255", [](Bytes c) { c[kRecordAt + 1] = 255; return c; }},
+      {"record cut short", [](Bytes c) { c.resize(kRecordAt + 3); return c; }},
+      {"record without the favorite's data", [](Bytes c) { return Without(c, kFavoriteAt, img::kFavoriteSize); }},
+  };
+  for (const Case& c : cases)
+    for (const bool connected : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (connected ? ", connected" : ", before the connect"));
+      Bytes changed;
+      const Bytes preset = c.spoil(SavedPreset(changed));
+      CRemoteSynthImpl& m = connected ? Instance() : Open();
+      const Bytes before = ImageOf(m);
+      const Bytes instrument = sim.Memory().ToImage();
+      EXPECT_EQ(SetChunk(preset, true), 0) << "the host is told";
+      EXPECT_EQ(ImageOf(m), before) << Differences(ImageOf(m), before);
+      Settle(m);
+      if (connected) EXPECT_EQ(ImageOf(m), before) << Differences(ImageOf(m), before);
+      const Bytes after = sim.Memory().ToImage();
+      for (const int32_t f : {0, kSaved, kCurrent})
+        EXPECT_EQ(FavoriteIn(after, f), FavoriteIn(instrument, f)) << "the instrument's favorite " << f;
+      EXPECT_TRUE(sim.Violations().empty());
+    }
+}
+
+TEST_F(FavoriteRecordTest, AChunkWithoutTheRecordGoesToTheCurrentFavorite) {
+  for (const bool connected : {true, false}) {
+    SCOPED_TRACE(connected ? "connected" : "before the connect");
+    Bytes changed;
+    const Bytes preset = Without(SavedPreset(changed), kRecordAt, img::kCurrentSoundRecordSize);
+    const Bytes instrument = sim.Memory().ToImage();
+    CRemoteSynthImpl& m = connected ? Instance() : Open();
+    EXPECT_EQ(SetChunk(preset, true), 1);
+    Settle(m);
+    const Bytes image = ImageOf(m);
+    const int32_t current = image[img::CurrentSoundRecordOffset(3) + 1];
+    if (connected) EXPECT_EQ(current, kCurrent) << "the current favorite";
+    EXPECT_EQ(FavoriteIn(image, current), changed) << "the instance's current favorite";
+    EXPECT_EQ(FavoriteIn(sim.Memory().ToImage(), current), changed) << "the instrument's current favorite";
+    for (const int32_t f : {0, kSaved, kCurrent})
+      if (f != current) {
+        EXPECT_EQ(FavoriteIn(image, f), FavoriteIn(instrument, f)) << "the instance's favorite " << f;
+        EXPECT_EQ(FavoriteIn(sim.Memory().ToImage(), f), FavoriteIn(instrument, f)) << "the instrument's favorite " << f;
+      }
+    EXPECT_TRUE(sim.Violations().empty());
+  }
+}
+
+}  // namespace
+}  // namespace synthtest
