@@ -34,10 +34,12 @@ void BuildInitialImage(uint8_t* image);
 // Writes bytes [from, from + length) of the initial memory image to out (length bytes).
 void BuildInitialRange(uint8_t* out, int32_t from, int32_t length);
 
-// The preset program area: 11 banks of 128 programs, in bank order GM, g(1) to g(9), g(d). One
-// for the process, shared by every model; read-only (a write ends the process).
+// The preset program area: 11 banks of 128 programs, in bank order GM, g(1) to g(9), g(d). Made
+// when the project is built (by MakePresetArea) into read-only data that every model and process
+// shares; a write ends the process.
 const uint8_t* PresetPrograms();      // kPresetAreaSize bytes
-const CLargeBlock& PresetProgramArea();
+// Writes the preset program area (kPresetAreaSize bytes) from the GM tables.
+void MakePresetArea(uint8_t* area);
 // The 128 General MIDI program names.
 const char* GmProgramName(int32_t number);
 

@@ -568,10 +568,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::atomic<int32_t> programBrowserCategory_{12}, combiBrowserCategory_{12};
   std::array<uint8_t, kSetupBlockSize> setupBlock_{};
   CLargeBlock image_;
-  // The process's one preset area, read-only, reached when first needed (another thread may be
-  // building it while the image is made).
+  // The process's one preset area, read-only data made when the project is built.
   struct SharedPresetArea {
-    uint8_t* get() const { return templates::PresetProgramArea().get(); }
+    uint8_t* get() const { return const_cast<uint8_t*>(templates::PresetPrograms()); }
   } presets_;
   CModelSections sections_;
   CBankListImpl programs_, combinations_, multis_, combinations2_;

@@ -197,19 +197,7 @@ const uint8_t* CombinationTemplate() { return Once<MakeCombination>(); }
 const uint8_t* MultiTemplate() { return Once<MakeMulti>(); }
 const uint8_t* SongTemplate() { return Once<MakeSong>(); }
 const uint8_t* SongHeader() { return Once<MakeSongHeader>(); }
-const CLargeBlock& PresetProgramArea() {
-  struct Area {
-    CLargeBlock block{kPresetAreaSize};
-    Area() {
-      MakePresets(block.get());
-      block.MakeReadOnly();
-    }
-  };
-  static const Area area;
-  return area.block;
-}
-
-const uint8_t* PresetPrograms() { return PresetProgramArea().get(); }
+void MakePresetArea(uint8_t* area) { MakePresets(area); }
 
 const char* GmProgramName(int32_t number) { return number >= 0 && number < 128 ? kGmNames[number] : ""; }
 
