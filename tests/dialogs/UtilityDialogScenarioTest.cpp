@@ -404,6 +404,13 @@ TEST_F(Scenario, CopyStepSeqOutsideProgramModeHasNoSettingsBox) {
   EXPECT_EQ(Control(3), nullptr);
   EXPECT_EQ(Value(0), 1);
   const auto source = SoundAt(0, Value(1), 0);
+  // The source combination holds its step sequencer's timbre settings, whatever the fill gave it
+  // (without them the copy says "Source timbre is not available.").
+  // The stored combination and, where it is the current one, the current buffer the copy reads.
+  constexpr int32_t kNoTimbreSettingsByte = 1270;  // bit 5: the settings are absent
+  uint8_t* image = Model().GetImage();
+  image[img::CombinationOffset(source.first, source.second) + kNoTimbreSettingsByte] &= ~0x20;
+  image[img::kCurrentCombinationOffset + kNoTimbreSettingsByte] &= ~0x20;
   EXPECT_EQ(Ok(), Texts{});
   EXPECT_EQ(recorder->calls, (Calls{{22, 1, source.first, source.second, 0, true}}));
 }

@@ -54,6 +54,19 @@ class RootLayerEditor : public editortest::ConnectedEditorOnSimulator {
   }
 };
 
+// Every program in PIANO or E.PIANO by its number's parity, so that the current program's
+// category list differs from number order (the USER button's category walks by number).
+class RootLayerCategoryStep : public RootLayerEditor {
+ protected:
+  void SetUp() override {
+    sim.WithMemory([](plimb2sim::SimMemory& m) {
+      for (size_t b = 0; b < m.kProgramBanks; ++b)
+        for (size_t n = 0; n < m.kSounds; ++n) m.Program(b, n)[img::kProgramCategoryByte] = n % 2;
+    });
+    RootLayerEditor::SetUp();
+  }
+};
+
 uint32_t Pixel(const CGsvBmp& bmp, int x, int y) { return bmp.Row(y)[x] | 0xFF000000u; }
 
 TEST_F(RootLayerEditor, TheOpenedEditorIsDrawnAndKeptAsEditorPng) {
@@ -143,7 +156,7 @@ TEST_F(RootLayerEditor, ATempoKnobDragSendsOneParameterChangeWithTheTempo) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(RootLayerEditor, SteppingInACategoryViewWalksThatCategorysListAndStopsAtItsEnds) {
+TEST_F(RootLayerCategoryStep, SteppingInACategoryViewWalksThatCategorysListAndStopsAtItsEnds) {
   BackgroundLayer* root = OpenEditor();
   ASSERT_NE(root, nullptr);
   Q52730::CRemoteSynthImpl& model = Model();

@@ -117,6 +117,8 @@ bool IsKnownNarrowSelector(int width, const std::string& text) {
       {139, "------------------------", "the empty name's last dash runs 2 pixels under the frame"},
       {118, "------------------------", "the empty name's last dash runs 2 pixels under the frame"},
       {40, "(1/", "the timbre table's base note shows the note's picture; its fraction has no room"},
+      {79, "Upright Piano 1-R", "the Play page's multisample field; the name's last pixel column meets its arrow"},
+      {96, "PortamentoSW : #65", "the modulation source list's longest names are wider than its 96-pixel selectors"},
   };
   for (const auto& k : kKnown)
     if (width == k.width && text.find(k.text) != std::string::npos) return true;
