@@ -1,5 +1,8 @@
 #include "model/ParamTable.h"
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -12,8 +15,9 @@
 #include "model/StringConverter.h"
 
 std::optional<uint32_t> CParamTable::FindIndex(int32_t id) const {
-  auto found = ids_.find(id);
-  if (found == ids_.end()) return std::nullopt;
+  const auto found = std::lower_bound(ids_.begin(), ids_.end(), id,
+                                      [](const std::pair<int32_t, uint32_t>& entry, int32_t key) { return entry.first < key; });
+  if (found == ids_.end() || found->first != id) return std::nullopt;
   return found->second;
 }
 
@@ -81,37 +85,63 @@ void AttachAndComplete(CParamRow& row, uint8_t variant, MadeRows* made) {
 void PrepareRow(CParamRow& row, uint8_t variant) { AttachAndComplete(row, variant, nullptr); }
 
 namespace {
+
+// One table of the cache: built once, by the first thread that asks for it.
+struct Entry {
+  std::once_flag built;
+  std::unique_ptr<CParamTable> table;
+};
+
+// The lock guards the map only: a table is built outside it, so that threads building different
+// tables (the warm-up thread, the first model's thread) do not wait for each other.
 struct Cache {
   std::mutex lock;
-  std::map<std::pair<const ParamTableDesc*, uint8_t>, std::unique_ptr<CParamTable>> tables;
+  std::map<std::pair<const ParamTableDesc*, uint8_t>, std::unique_ptr<Entry>> tables;
 };
 
 Cache& TheCache() {
   static Cache cache;
   return cache;
 }
+
 }  // namespace
 
 const CParamTable* GetParamTable(const ParamTableDesc* desc, uint8_t variant) {
   static const CParamTable kEmpty;
   if (!desc) return &kEmpty;
   Cache& cache = TheCache();
-  // Building under the lock: a second thread asking for the same table waits for the first.
-  std::lock_guard<std::mutex> guard(cache.lock);
-  const auto key = std::make_pair(desc, variant);
-  auto found = cache.tables.find(key);
-  if (found != cache.tables.end()) return found->second.get();
-  auto table = std::make_unique<CParamTable>();
-  if (desc->rows && desc->count) table->rows_.assign(desc->rows, desc->rows + desc->count);
-  MadeRows made;
-  for (uint32_t i = 0; i < table->rows_.size(); ++i) {
-    CParamRow& row = table->rows_[i];
-    AttachAndComplete(row, variant, &made);
-    if (row.id != kNoParamId && row.kind != 0 && row.type != 0) table->ids_[row.id] = i;
+  Entry* entry = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    std::unique_ptr<Entry>& slot = cache.tables[std::make_pair(desc, variant)];
+    if (!slot) slot = std::make_unique<Entry>();
+    entry = slot.get();
   }
-  const CParamTable* result = table.get();
-  cache.tables.emplace(key, std::move(table));
-  return result;
+  // A second thread asking for the same table waits for the first to build it.
+  std::call_once(entry->built, [&] {
+    auto table = std::make_unique<CParamTable>();
+    if (desc->rows && desc->count) table->rows_.assign(desc->rows, desc->rows + desc->count);
+    MadeRows made;
+    auto& ids = table->ids_;
+    ids.reserve(table->rows_.size());
+    for (uint32_t i = 0; i < table->rows_.size(); ++i) {
+      CParamRow& row = table->rows_[i];
+      AttachAndComplete(row, variant, &made);
+      if (row.id != kNoParamId && row.kind != 0 && row.type != 0) ids.emplace_back(row.id, i);
+    }
+    // By id, and of the rows that name one id the last.
+    std::stable_sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto last = ids.begin();
+    for (auto it = ids.begin(); it != ids.end(); ++it) {
+      if (last != ids.begin() && std::prev(last)->first == it->first)
+        *std::prev(last) = *it;
+      else
+        *last++ = *it;
+    }
+    ids.erase(last, ids.end());
+    entry->table = std::move(table);
+  });
+  return entry->table.get();
 }
 
 size_t ParamTableCacheSize() {
