@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "model/Accessor.h"
@@ -105,21 +106,17 @@ CTableBuilder BuildTable(const FxType& type) {
   return builder;
 }
 
-struct EffectTableSet {
-  std::deque<CStaticTable> tables;
+// Each type's table is built when it is first asked for: a model starts with few types, and the
+// rest may never be shown.
+struct EffectTableSlots {
+  std::array<std::once_flag, kEffectTypeCount> built;
+  std::array<std::optional<CStaticTable>, kEffectTypeCount> tables;
   std::array<ParamTableDesc, kEffectTypeCount> descs{};
 };
 
-const EffectTableSet& Tables() {
-  static const EffectTableSet set = [] {
-    EffectTableSet out;
-    for (int32_t type = 0; type < kEffectTypeCount; ++type) {
-      out.tables.emplace_back(BuildTable(*Declarations()[static_cast<size_t>(type)]));
-      out.descs[static_cast<size_t>(type)] = out.tables.back().Desc();
-    }
-    return out;
-  }();
-  return set;
+EffectTableSlots& TableSlots() {
+  static EffectTableSlots slots;
+  return slots;
 }
 
 using Block = std::array<uint8_t, kEffectDataSize>;
@@ -150,35 +147,52 @@ const fx::FxType& EffectTypeDeclaration(int32_t type) {
   return *Declarations()[static_cast<size_t>(EffectTableType(type))];
 }
 
-std::span<const ParamTableDesc> EffectTables() { return Tables().descs; }
-
 const ParamTableDesc& EffectTable(int32_t type) {
-  return Tables().descs[static_cast<size_t>(EffectTableType(type))];
+  const auto t = static_cast<size_t>(EffectTableType(type));
+  EffectTableSlots& slots = TableSlots();
+  std::call_once(slots.built[t], [&] {
+    slots.descs[t] = slots.tables[t].emplace(BuildTable(*Declarations()[t])).Desc();
+  });
+  return slots.descs[t];
+}
+
+std::span<const ParamTableDesc> EffectTables() {
+  for (int32_t type = 0; type < kEffectTypeCount; ++type) EffectTable(type);
+  return TableSlots().descs;
 }
 
 namespace {
-const std::array<Block, kEffectTypeCount>& DefaultBlocks() {
-  static const std::array<Block, kEffectTypeCount> blocks = [] {
-    std::array<Block, kEffectTypeCount> out{};
-    for (int32_t t = 2; t < kEffectTypeCount; ++t)
-      out[static_cast<size_t>(t)] = DefaultsFromRows(EffectTable(t));
-    std::copy(std::begin(kStereoCompressorDefaults), std::end(kStereoCompressorDefaults),
-              out[1].begin());
-    return out;
-  }();
-  return blocks;
+
+// Each type's defaults are made from its table when first asked for.
+struct DefaultBlockSlots {
+  std::array<std::once_flag, kEffectTypeCount> made;
+  std::array<Block, kEffectTypeCount> blocks{};
+};
+
+DefaultBlockSlots& DefaultSlots() {
+  static DefaultBlockSlots slots;
+  return slots;
 }
+
 }  // namespace
 
 const uint8_t* EffectDefaultBlock(int32_t type) {
-  return DefaultBlocks()[static_cast<size_t>(EffectTableType(type))].data();
+  const int32_t t = EffectTableType(type);
+  DefaultBlockSlots& slots = DefaultSlots();
+  Block& block = slots.blocks[static_cast<size_t>(t)];
+  std::call_once(slots.made[static_cast<size_t>(t)], [&] {
+    if (t == 1)
+      std::copy(std::begin(kStereoCompressorDefaults), std::end(kStereoCompressorDefaults), block.begin());
+    else if (t >= 2)
+      block = DefaultsFromRows(EffectTable(t));
+  });
+  return block.data();
 }
 
 const uint8_t* const* EffectDefaultBlocks() {
   static const std::array<const uint8_t*, kEffectTypeCount> pointers = [] {
     std::array<const uint8_t*, kEffectTypeCount> out{};
-    for (int32_t type = 0; type < kEffectTypeCount; ++type)
-      out[static_cast<size_t>(type)] = DefaultBlocks()[static_cast<size_t>(type)].data();
+    for (int32_t type = 0; type < kEffectTypeCount; ++type) out[static_cast<size_t>(type)] = EffectDefaultBlock(type);
     return out;
   }();
   return pointers.data();

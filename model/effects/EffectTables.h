@@ -5,8 +5,8 @@
 #include "model/ParamRow.h"
 #include "model/effects/EffectRows.h"
 
-// The 135 effect types: their parameter tables and default parameter areas. Built once, on first
-// use, and constant afterwards; safe to call from any thread.
+// The 135 effect types: their parameter tables and default parameter areas. Each type's are built
+// once, when first asked for, and constant afterwards; safe to call from any thread.
 
 constexpr int32_t kEffectTypeCount = 135;
 constexpr int32_t kLastEffectType = kEffectTypeCount - 1;
