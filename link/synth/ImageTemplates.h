@@ -31,6 +31,9 @@ const uint8_t* SongHeader();           // kSongHeaderSize
 
 // Writes the initial memory image (image::kImageSize bytes).
 void BuildInitialImage(uint8_t* image);
+// The initial memory image (image::kImageSize bytes), made when the project is built (by
+// BuildInitialImage) into read-only data on a page of its own; a write ends the process.
+const uint8_t* InitialImage();
 // Writes bytes [from, from + length) of the initial memory image to out (length bytes).
 void BuildInitialRange(uint8_t* out, int32_t from, int32_t length);
 

@@ -46,13 +46,13 @@ int32_t FoldedMode(int32_t mode) {
 }  // namespace
 
 CRemoteSynthImpl::CRemoteSynthImpl(Setup setup)
-    : image_(img::kImageSize),
+    : image_(templates::InitialImage(), img::kImageSize),
       song_(templates::kSongBlockSize) {
   // 1-2: the sections, lists and converters are members; the sink lists start empty.
   sections_.Make();
-  // 3-5: setup defaults, the initial image, the song template (the preset area is shared).
+  // 3-5: setup defaults, the song template (the image starts as the initial image, the preset
+  // area is shared).
   std::memcpy(setupBlock_.data(), SetupDefaultBlock(), setupBlock_.size());
-  templates::BuildInitialImage(image_.get());
   std::memcpy(song_.data(), templates::SongTemplate(), song_.size());
   pendingSong_ = -1;
   for (auto& c : trackChannels_) c.store(-1, std::memory_order_relaxed);
@@ -130,7 +130,7 @@ void CRemoteSynthImpl::BuildBankLists() {
 }
 
 void CRemoteSynthImpl::ResetImage() {
-  templates::BuildInitialImage(image_.get());
+  image_.Reset();
   origins_.ResetAll();
   SetModeByte(image_[img::kModeByteOffset]);
   PublishState();

@@ -28,7 +28,7 @@
 #include "model/SoundLibrary.h"
 #include "model/StringConverterEnumLists.h"
 #include "platform/base/AsyncDispatch.h"
-#include "platform/base/LargeBlock.h"
+#include "platform/base/DataCopy.h"
 #include "platform/base/XEvent.h"
 #include "platform/mainloop/RunLoop.h"
 #include "toolkit/GsvLock.h"
@@ -567,7 +567,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   COwnerWindowRecord window_;
   std::atomic<int32_t> programBrowserCategory_{12}, combiBrowserCategory_{12};
   std::array<uint8_t, kSetupBlockSize> setupBlock_{};
-  CLargeBlock image_;
+  // Starts as the initial image made at build time, mapped copy-on-write where it can be.
+  CDataCopy image_;
   // The process's one preset area, read-only data made when the project is built.
   struct SharedPresetArea {
     uint8_t* get() const { return const_cast<uint8_t*>(templates::PresetPrograms()); }

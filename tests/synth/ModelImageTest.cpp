@@ -1,5 +1,8 @@
 // The model as it is made: the initial image, the preset programs, the lists, the sinks and the
 // notifications.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "link/synth/ImageTemplates.h"
@@ -15,6 +18,67 @@ std::string Name(const uint8_t* record) { return std::string(reinterpret_cast<co
 std::string Padded(const std::string& name) { return name + std::string(24 - name.size(), ' '); }
 
 class ModelImageTest : public SynthFixture {};
+
+// The file and the permissions of the mapping that holds address, from /proc/self/maps.
+std::string MappingOf(const void* address) {
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return "";
+  char line[4096];
+  std::string found;
+  while (std::fgets(line, sizeof line, maps)) {
+    unsigned long from = 0, to = 0;
+    char perms[5] = {};
+    int path = 0;
+    if (std::sscanf(line, "%lx-%lx %4s %*x %*x:%*x %*u %n", &from, &to, perms, &path) < 3) continue;
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    if (at < from || at >= to) continue;
+    found = std::string(perms) + " " + std::string(line + path);
+    while (!found.empty() && found.back() == '\n') found.pop_back();
+    break;
+  }
+  std::fclose(maps);
+  return found;
+}
+
+std::string ThisProgram() {
+  char path[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : "";
+}
+
+TEST_F(ModelImageTest, AModelStartsFromTheBuiltImageMappedCopyOnWriteFromTheProgramsFile) {
+  const uint8_t* image = Model().GetImage();
+  EXPECT_EQ(std::memcmp(image, Q52730::templates::InitialImage(), img::kImageSize), 0);
+  EXPECT_EQ(MappingOf(image), "rw-p " + ThisProgram());
+  // Each model writes only its own image.
+  std::unique_ptr<CRemoteSynthImpl> other = NewModel();
+  for (int32_t at : {0, img::ProgramOffset(4, 9), img::kModeByteOffset}) Model().GetImage()[at] ^= 0x5A;
+  EXPECT_EQ(std::memcmp(other->GetImage(), Q52730::templates::InitialImage(), img::kImageSize), 0);
+  EXPECT_EQ(Model().GetImage()[img::ProgramOffset(4, 9)],
+            Q52730::templates::InitialImage()[img::ProgramOffset(4, 9)] ^ 0x5A);
+}
+
+TEST_F(ModelImageTest, WhatWasWrittenBeforeAConnectThatLoadsNothingIsTheInitialImageAgain) {
+  uint8_t* image = Model().GetImage();
+  struct Block {
+    const char* what;
+    int32_t offset, size;
+  };
+  const Block blocks[] = {
+      {"drum kits", img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize},
+      {"arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize},
+      {"program banks", img::kProgramBanksOffset, img::kUserProgramBankCount * img::kProgramBankSize},
+      {"combination banks", img::kCombinationBanksOffset, img::kCombinationBankCount * img::kCombinationBankSize},
+      {"songs", img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize},
+  };
+  for (const Block& b : blocks)
+    for (int32_t i = 0; i < b.size; i += 997) image[b.offset + i] ^= 0xFF;
+  ASSERT_TRUE(Model().Connect(false, false));  // the instrument's global data only, no sync
+  EXPECT_EQ(Model().GetImage(), image);
+  for (const Block& b : blocks)
+    EXPECT_EQ(std::memcmp(image + b.offset, Q52730::templates::InitialImage() + b.offset, static_cast<size_t>(b.size)), 0)
+        << b.what;
+}
 
 TEST_F(ModelImageTest, TheInitialImageIsLaidOutBlockByBlock) {
   const uint8_t* image = Model().GetImage();
