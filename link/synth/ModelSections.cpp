@@ -201,10 +201,6 @@ bool CModelSections::Init(CRemoteSynthImpl& model, ISetupPluginInfo* setupInfo) 
          ok;
   if (auto* s = As<CSystemRTCSectionSlot>(systemRtc.get()))
     ok = s->section.Init(&model, g ? &g->section : nullptr, knobs) && ok;
-  if (auto* k = As<CDrumKitSectionSlot>(drumKit.get()))
-    ok = k->section.Init(&model, image + image::kDrumKitsOffset, g ? &g->section : nullptr, &model.exBanks_,
-                         &model.drumKitNames_) &&
-         ok;
   if (arp) ok = arp->section.Init(&model, image + image::kArpPatternsOffset, g ? &g->section : nullptr) && ok;
   if (auto* f = As<CFavoriteSectionSlot>(favorite.get()))
     ok = f->section.Init(&model, image + image::kFavoritesOffset) && ok;
@@ -215,6 +211,12 @@ bool CModelSections::Init(CRemoteSynthImpl& model, ISetupPluginInfo* setupInfo) 
     ok = c->Bind(&model, knobs, image, progPlay->Section(), progEdit->Section()) && ok;
   if (auto* m = As<CMultiSectionSlot>(multi.get()))
     ok = m->Bind(&model, knobs, image, global->Section(), progPlay->Section(), progEdit->Section()) && ok;
+  // Last: no other section reads it, and its table (the largest) is the one the process's first
+  // model may wait for while the warm-up thread builds it.
+  if (auto* k = As<CDrumKitSectionSlot>(drumKit.get()))
+    ok = k->section.Init(&model, image + image::kDrumKitsOffset, g ? &g->section : nullptr, &model.exBanks_,
+                         &model.drumKitNames_) &&
+         ok;
   return ok;
 }
 

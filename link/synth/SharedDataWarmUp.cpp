@@ -2,15 +2,12 @@
 
 #include "model/DrumKitTable.h"
 #include "model/ParamTable.h"
-#include "model/effects/EffectTables.h"
 
 namespace Q52730 {
 
-// In the order the model reads them: the tables of its sections (the effect slots' default
-// blocks build every effect type's table). The preset area is made at build time.
-void WarmSharedModelData(uint8_t variant) {
-  GetParamTable(&DrumKitParamTable(), variant);
-  EffectDefaultBlock(0);
-}
+// The drum kits' table: the model's sections bind it last, after the others, which the message
+// thread builds meanwhile. The preset area and the initial image are made at build time; each
+// effect type's table is built when a slot first holds the type.
+void WarmSharedModelData(uint8_t variant) { GetParamTable(&DrumKitParamTable(), variant); }
 
 }  // namespace Q52730
