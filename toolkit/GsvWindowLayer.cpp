@@ -1,7 +1,10 @@
 #include "toolkit/GsvWindowLayer.h"
 
 #include <algorithm>
+#include <cstddef>
 
+#include "platform/base/PagePopulate.h"
+#include "toolkit/GsvBmp.h"
 #include "toolkit/GsvControl.h"
 #include "toolkit/GsvErrorLog.h"
 #include "toolkit/GsvLock.h"
@@ -14,6 +17,13 @@ namespace {
 bool Contains(const CGsvRect& r, int x, int y) { return r.left <= x && x < r.right && r.top <= y && y < r.bottom; }
 
 CGsvRect Moved(const CGsvRect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+void PopulateOffscreen(CGsvOffscreenContext& offscreen) {
+  const CGsvBmp* bitmap = offscreen.GetBitmap();
+  if (bitmap && bitmap->HasPixels())
+    PopulatePages(bitmap->GetData(),
+                  static_cast<size_t>(bitmap->GetRowBytes()) * static_cast<size_t>(bitmap->GetHeight()));
+}
 
 }  // namespace
 
@@ -141,11 +151,14 @@ bool CGsvWindowLayer::SetVisible(bool visible, bool now) {
   CGsvUiLock lock;
   if (!created_) return false;
   if (visible && !offscreen_) {
-    auto fresh = std::make_unique<CGsvOffscreenContext>(GetWidth(), GetHeight(), OffscreenStart());
+    const CGsvBmp* start = OffscreenStart();
+    auto fresh = std::make_unique<CGsvOffscreenContext>(GetWidth(), GetHeight(), start);
     if (!fresh->IsCreated()) {
       GsvErrorLog("Failed to show a layer: no memory for its offscreen.");
       return false;
     }
+    // Fresh pixels are all drawn next: their memory comes in one call rather than a fault a page.
+    if (!start) PopulateOffscreen(*fresh);
     offscreen_ = std::move(fresh);
     visible_ = true;
     MarkControlsDirty();
