@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/base/PagePopulate.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvColour.h"
 #include "toolkit/GsvPixelOps.h"
@@ -280,41 +281,65 @@ void CGsvDrawContext::DrawImageAlpha(int x, int y, int w, int h, const CGsvBmp* 
   if (opacity <= 0.0f) return;
   const int wi = static_cast<int>(width), hi = static_cast<int>(height);
 
-  // cairo composites premultiplied colour. An opaque area is premultiplied as it stands and is
-  // copied straight from the bitmap; any other is premultiplied into a scratch image, reused
-  // from call to call.
+  // cairo composites premultiplied colour. Opaque rows are premultiplied as they stand and are
+  // copied straight from the bitmap; the others are premultiplied into a scratch image, reused
+  // from call to call, and blended. At full strength the area goes in runs of rows of one kind (a
+  // page's layer is opaque but for a few rows), at once otherwise.
   const uint8_t* pixels = src->GetData();
   auto sourceRow = [&](int row) {
     return reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(top + row) * src->GetRowBytes()) + left;
   };
-  bool opaque = opacity >= 1.0f && src->GetSurface() != cairo_get_target(cr_);
-  for (int row = 0; opaque && row < hi; ++row) opaque = gsv_pixels::RowIsOpaque(sourceRow(row), wi);
+  const bool copyable = opacity >= 1.0f && src->GetSurface() != cairo_get_target(cr_);
+  for (int first = 0; first < hi;) {
+    const bool opaque = copyable && gsv_pixels::RowIsOpaque(sourceRow(first), wi);
+    int end = first + 1;
+    if (copyable)
+      while (end < hi && gsv_pixels::RowIsOpaque(sourceRow(end), wi) == opaque) ++end;
+    else
+      end = hi;
+    DrawRows(dx, dy, wi, first, end - first, opaque, opacity, src, left, top);
+    first = end;
+  }
+}
 
+// Rows [first, first + count) of the area of src at (left, top), width wide, drawn at (dx, dy).
+void CGsvDrawContext::DrawRows(double dx, double dy, int width, int first, int count, bool opaque, float opacity,
+                               const CGsvBmp* src, int left, int top) {
   cairo_surface_t* image = nullptr;
-  double originX = dx, originY = dy;
+  double originX = dx, originY = dy + first;
   if (opaque) {
     image = cairo_surface_reference(src->GetSurface());
     originX = dx - left;
     originY = dy - top;
   } else {
     static thread_local std::vector<uint32_t> scratch;
-    const size_t count = static_cast<size_t>(wi) * static_cast<size_t>(hi);
-    if (scratch.size() < count) scratch.resize(count);
-    for (int row = 0; row < hi; ++row)
-      gsv_pixels::PremultiplyRow(scratch.data() + static_cast<size_t>(row) * wi, sourceRow(row), wi);
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(count);
+    if (scratch.size() < size) {
+      scratch = std::vector<uint32_t>();
+      scratch.reserve(size);
+      PopulatePages(scratch.data(), size * sizeof(uint32_t));  // written whole next
+      scratch.resize(size);
+    }
+    const size_t rowBytes = static_cast<size_t>(src->GetRowBytes());
+    const uint8_t* from = src->GetData() + static_cast<size_t>(top + first) * rowBytes;
+    for (int row = 0; row < count; ++row)
+      gsv_pixels::PremultiplyRow(scratch.data() + static_cast<size_t>(row) * width,
+                                 reinterpret_cast<const uint32_t*>(from + static_cast<size_t>(row) * rowBytes) + left,
+                                 width);
     image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch.data()), CAIRO_FORMAT_ARGB32,
-                                                wi, hi, wi * 4);
+                                                width, count, width * 4);
   }
+  const double y = dy + first;
   cairo_save(cr_);
   cairo_new_path(cr_);
-  cairo_rectangle(cr_, dx, dy, width, height);
+  cairo_rectangle(cr_, dx, y, width, count);
   cairo_clip(cr_);
   cairo_set_source_surface(cr_, image, originX, originY);
   if (opaque) {
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);  // the same as OVER for opaque pixels, and a plain copy
     cairo_paint(cr_);
   } else {
-    StraightArea area(cr_, dx, dy, dx + width, dy + height);
+    StraightArea area(cr_, dx, y, dx + width, y + count);
     cairo_paint_with_alpha(cr_, opacity);
   }
   cairo_restore(cr_);
