@@ -80,6 +80,10 @@ std::unique_ptr<CGsvXContentView> CGsvXContentView::Create(x11::Connection& conn
     }
     if (view->shm_ && failed && trap.failedAt(view->shm_->AttachSerial())) view->UseSocket();
   }
+  // After the round trip: the server fills the pixmap (fresh memory of its own) while the open
+  // builds the layers, instead of before its answer.
+  view->EnsurePixmap(width, height);
+  XFlush(display);
   if (!view->back_->HasPixels() || !view->pixmap_ || (!view->image_ && !view->front_)) return nullptr;
   view->parentWidth_ = parentAttributes.width;
   view->parentHeight_ = parentAttributes.height;
@@ -102,7 +106,6 @@ CGsvXContentView::CGsvXContentView(x11::Connection& connection, x11::XWindowId x
   Display* display = connection_.display();
   gc_ = XCreateGC(display, xid_, 0, nullptr);
   MakeImage();
-  EnsurePixmap(width_, height_);
   connection_.AddReceiver(xid_, this);
   x11::XdndTarget::Client& client = *this;
   xdnd_ = std::make_unique<x11::XdndTarget>(connection_, xid_, client);
