@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "platform/base/PagePopulate.h"
 #include "toolkit/GsvBmp.h"
@@ -18,11 +20,29 @@ bool Contains(const CGsvRect& r, int x, int y) { return r.left <= x && x < r.rig
 
 CGsvRect Moved(const CGsvRect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
-void PopulateOffscreen(CGsvOffscreenContext& offscreen) {
+// Rows [top, bottom) of the offscreen's pixels get their memory at once (PopulatePages).
+void PopulateRows(CGsvOffscreenContext& offscreen, int top, int bottom) {
   const CGsvBmp* bitmap = offscreen.GetBitmap();
-  if (bitmap && bitmap->HasPixels())
-    PopulatePages(bitmap->GetData(),
-                  static_cast<size_t>(bitmap->GetRowBytes()) * static_cast<size_t>(bitmap->GetHeight()));
+  if (!bitmap || !bitmap->HasPixels()) return;
+  top = std::clamp(top, 0, bitmap->GetHeight());
+  bottom = std::clamp(bottom, top, bitmap->GetHeight());
+  const size_t rowBytes = static_cast<size_t>(bitmap->GetRowBytes());
+  if (bottom > top)
+    PopulatePages(bitmap->GetData() + static_cast<size_t>(top) * rowBytes, static_cast<size_t>(bottom - top) * rowBytes);
+}
+
+// An offscreen that starts as a view of shared pixels: the rows its controls draw on become its
+// own at once, before the first drawing reads them; the others stay shared.
+void OwnControlRows(CGsvOffscreenContext& offscreen, const std::vector<CGsvControl*>& controls) {
+  std::vector<std::pair<int, int>> rows;
+  for (const CGsvControl* control : controls)
+    if (control && control->IsVisible()) rows.emplace_back(control->GetOuterRect().top, control->GetOuterRect().bottom);
+  std::sort(rows.begin(), rows.end());
+  for (size_t i = 0; i < rows.size();) {
+    auto [top, bottom] = rows[i];
+    for (++i; i < rows.size() && rows[i].first <= bottom; ++i) bottom = std::max(bottom, rows[i].second);
+    PopulateRows(offscreen, top, bottom);
+  }
 }
 
 }  // namespace
@@ -158,7 +178,10 @@ bool CGsvWindowLayer::SetVisible(bool visible, bool now) {
       return false;
     }
     // Fresh pixels are all drawn next: their memory comes in one call rather than a fault a page.
-    if (!start) PopulateOffscreen(*fresh);
+    if (!start)
+      PopulateRows(*fresh, 0, GetHeight());
+    else
+      OwnControlRows(*fresh, controls_);
     offscreen_ = std::move(fresh);
     visible_ = true;
     MarkControlsDirty();
