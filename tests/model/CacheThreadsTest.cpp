@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "model/ConverterFactory.h"
 #include "model/ParamTable.h"
 #include "model/TableBuilder.h"
+#include "model/effects/EffectTables.h"
 
 namespace {
 
@@ -63,6 +65,39 @@ TEST(CacheThreads, EveryThreadGetsTheSameSharedObjects) {
   EXPECT_NE(seen[0][0], seen[1][0]);  // variants 0 and 1
   // Rows with equal content share converters across tables and threads.
   EXPECT_EQ(seen[0][0]->Row(0)->converter, seen[2][3]->Row(0)->converter);
+}
+
+// Each effect type's table and defaults are built on first use, whichever thread asks first.
+TEST(CacheThreads, EveryThreadGetsTheSameEffectTablesAndDefaults) {
+  struct Seen {
+    const ParamTableDesc* desc = nullptr;
+    const CParamTable* table = nullptr;
+    const uint8_t* defaults = nullptr;
+  };
+  std::vector<std::array<Seen, kEffectTypeCount>> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (int n = 0; n < kThreads; ++n) {
+    threads.emplace_back([&, n] {
+      for (int k = 0; k < kEffectTypeCount; ++k) {
+        const int type = n % 2 ? (k * 7 + n) % kEffectTypeCount : kLastEffectType - (k + n) % kEffectTypeCount;
+        Seen& s = seen[n][type];
+        s.defaults = EffectDefaultBlock(type);
+        s.desc = &EffectTable(type);
+        s.table = GetParamTable(s.desc, 0);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const std::span<const ParamTableDesc> all = EffectTables();
+  for (int n = 0; n < kThreads; ++n)
+    for (int type = 0; type < kEffectTypeCount; ++type) {
+      const Seen& s = seen[n][type];
+      EXPECT_EQ(s.desc, &all[type]) << n << " " << type;
+      EXPECT_EQ(s.table, seen[0][type].table) << n << " " << type;
+      EXPECT_EQ(s.defaults, EffectDefaultBlocks()[type]) << n << " " << type;
+      ASSERT_NE(s.table, nullptr);
+      EXPECT_EQ(s.table->RowCount(), all[type].count) << type;
+    }
 }
 
 }  // namespace
