@@ -193,6 +193,9 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   bool ReplyUnderway(const CLateReplies::Key& reply);
   static constexpr uint32_t kReceivePauseMs = 5;
   static uint32_t SentLimitMs(const CSysExRequest::Spec& spec, bool stopped);
+  // What the request and its expected reply take on a MIDI cable, which a wait without a window
+  // allows on top of its time-out: a reply cannot come sooner than the cable carries it.
+  static uint32_t CableMs(const CSysExRequest::Spec& spec);
 
   // Request helpers (n is the global channel).
   LinkStatus SendOnly(const sysex::Bytes& message);

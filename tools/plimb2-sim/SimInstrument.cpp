@@ -660,9 +660,10 @@ bool CSimInstrument::Reply(const Bytes& request, Bytes reply) {
   Split(reply, piece, lists);
   size_t sent = 0;
   for (const PacketList& list : lists) {
+    // A list arrives when the cable has carried its last byte.
+    for (const Bytes& p : list) sent += p.size();
     int64_t at = due;
     if (rate) at += static_cast<int64_t>(sent * 1000 / rate);
-    for (const Bytes& p : list) sent += p.size();
     Out(list, at);
   }
   return true;

@@ -52,7 +52,8 @@ struct Fault {
     kWrongChannel,  // the reply on the next channel
     kStall,         // only the first value bytes of the reply, never the rest
     kPieces,        // the reply in packet lists of value bytes each
-    kRate,          // the reply paced at value bytes a second, 1,024 bytes a list
+    kRate,          // the reply paced at value bytes a second, 1,024 bytes a list, each list
+                    // sent when its last byte would have arrived
   };
   Match match;
   Action action = Action::kSilent;
