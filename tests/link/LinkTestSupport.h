@@ -20,9 +20,9 @@
 #include "platform/midi/LoopbackBackend.h"
 #include "platform/progress/AsyncProgressUIDialog.h"
 #include "platform/progress/HeadlessProgressWindow.h"
+#include "tests/support/ErrorLogCapture.h"
 #include "tools/plimb2-sim/SimDevices.h"
 #include "tools/plimb2-sim/SimInstrument.h"
-#include "toolkit/GsvErrorLog.h"
 
 namespace linktest {
 
@@ -169,32 +169,10 @@ struct ProgressLogs {
   std::shared_ptr<ProgressWindowLog> Last() { return logs.empty() ? nullptr : logs.back(); }
 };
 
-// The error log's lines while it lives, from any thread; the sink before it comes back after.
-class ErrorLogCapture {
+// The error log as the late-reply tests read it.
+class ErrorLogCapture : public testsupport::ErrorLogCapture {
  public:
-  ErrorLogCapture()
-      : before_(GsvSetErrorLogSink([this](const std::string& line) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          lines_.push_back(line);
-        })) {}
-  ~ErrorLogCapture() { GsvSetErrorLogSink(before_); }
-  ErrorLogCapture(const ErrorLogCapture&) = delete;
-  ErrorLogCapture& operator=(const ErrorLogCapture&) = delete;
-
-  // The lines that begin with prefix, in order.
-  std::vector<std::string> Lines(const std::string& prefix) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::string> out;
-    for (const std::string& line : lines_)
-      if (line.rfind(prefix, 0) == 0) out.push_back(line);
-    return out;
-  }
   std::vector<std::string> LateRepliesDropped() { return Lines("Late reply dropped"); }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-  GsvErrorLogSink before_;
 };
 
 inline const char* kSimIn = "PLIMB2 Simulator:MIDI Out";   // the link's input

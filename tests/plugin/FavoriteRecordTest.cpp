@@ -18,17 +18,11 @@ namespace {
 namespace ft = Q52730::datafile;
 namespace bytes = Q52730::bytes;
 
-constexpr uint8_t kFavoritesMode = 8;
 constexpr int32_t kSaved = 5, kCurrent = 9;
 // The favorite chunk: the wrapping header, the native header, the favorite, its record.
 constexpr size_t kNative = ft::kPresetChunkHeaderSize;
 constexpr size_t kFavoriteAt = kNative + ft::kNativeHeaderSize;
 constexpr size_t kRecordAt = kFavoriteAt + img::kFavoriteSize;
-
-Bytes FavoriteIn(const Bytes& image, int32_t favorite) {
-  const int32_t at = img::FavoriteOffset(favorite);
-  return Bytes(image.begin() + at, image.begin() + at + img::kFavoriteSize);
-}
 
 // Takes count bytes out at position, and both length fields follow.
 Bytes Without(Bytes chunk, size_t position, size_t count) {
@@ -41,28 +35,12 @@ Bytes Without(Bytes chunk, size_t position, size_t count) {
 
 class FavoriteRecordTest : public WaitingChunkFixture {
  protected:
-  CRemoteSynthImpl& Instance() {
-    return *dynamic_cast<CRemoteSynthImpl*>(static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->Model());
-  }
   // The preset of favorite kSaved, changed from what the instrument holds; the instance's
   // favorite is kCurrent afterwards.
   Bytes SavedPreset(Bytes& changed) {
-    sim.WithMemory([](plimb2sim::SimMemory& memory) {
-      memory.mode = kFavoritesMode;
-      for (size_t f = 0; f < plimb2sim::SimMemory::kFavorites; ++f) memory.Favorite(f)[3] = static_cast<uint8_t>(f);
-    });
-    CRemoteSynthImpl& m = Open();
-    Settle(m);
-    if (m.GetLinkMode() != kFavoritesMode) m.SetMode(kFavoritesMode);
-    EXPECT_EQ(m.GetLinkMode(), kFavoritesMode);
-    m.SelectSound(Q52730::SoundRef{0, kSaved});
-    const Bytes original = ImageOf(m);
-    changed = FavoriteIn(original, kSaved);
-    changed[3] = static_cast<uint8_t>((changed[3] + 1) & 0x7F);
-    std::memcpy(m.GetImage() + img::FavoriteOffset(kSaved), changed.data(), changed.size());
-    const Bytes preset = GetChunk(true);
-    std::memcpy(m.GetImage() + img::FavoriteOffset(kSaved), original.data() + img::FavoriteOffset(kSaved),
-                img::kFavoriteSize);
+    NumberFavorites();
+    CRemoteSynthImpl& m = Connected(kFavoritesMode);
+    const Bytes preset = FavoritePreset(m, kSaved, changed);
     EXPECT_GT(preset.size(), kRecordAt + img::kCurrentSoundRecordSize);
     EXPECT_EQ(preset[kRecordAt + 1], kSaved);
     m.SelectSound(Q52730::SoundRef{0, kCurrent});

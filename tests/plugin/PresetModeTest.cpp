@@ -32,14 +32,6 @@ const Kind kKinds[] = {
 
 class PresetModeTest : public WaitingChunkFixture {
  protected:
-  CRemoteSynthImpl& Connected(uint8_t mode) {
-    sim.WithMemory([mode](plimb2sim::SimMemory& m) { m.mode = mode; });
-    CRemoteSynthImpl& m = Open();
-    Settle(m);
-    if (m.GetLinkMode() != mode) m.SetMode(mode);
-    EXPECT_EQ(m.GetLinkMode(), mode);
-    return m;
-  }
   static bool Holds(const Bytes& chunk, const std::string& text) {
     return std::search(chunk.begin(), chunk.end(), text.begin(), text.end()) != chunk.end();
   }
