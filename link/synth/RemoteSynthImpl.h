@@ -499,11 +499,12 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The follow-ups of a loaded image's bytes (in loaded): what never held sounds back from ours,
   // the mode byte and the program record made valid. The sound mode they leave.
   uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType);
-  // The favorite an image's favorite record names current (0 for one out of range).
+  // The favorite an image's favorite record names current. The image never holds one out of
+  // range (a load naming one is refused); a save of one would be refused.
   static int32_t ChunkFavorite(const uint8_t* image);
-  // The favorite a favorite chunk loaded into scratch names; -1 (logged) when there is no such
-  // favorite: the chunk is refused.
-  static int32_t NamedFavorite(const uint8_t* scratch);
+  // The favorite a host chunk (or, with chunk false, a data file) loaded into scratch names;
+  // -1 (logged) when there is no such favorite: the load is refused.
+  static int32_t NamedFavorite(const uint8_t* scratch, bool chunk = true);
   // The names a checked bank chunk (its image in scratch) leaves in the current bank of the mode
   // it leaves current; null when they are not known.
   struct WaitingNames {

@@ -1,16 +1,21 @@
 // A favorite preset chunk whose record names no favorite there is, or whose record or data is cut
 // short, is refused: the host is told, and neither the instance nor the instrument changes. A
-// chunk without the record goes to the current favorite.
+// chunk without the record goes to the current favorite. A bank chunk naming a favorite that
+// does not exist is refused the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/ByteOrder.h"
 #include "files/ChunkWrapping.h"
 #include "files/DataFileTypes.h"
 #include "tests/plugin/WaitingChunkFixture.h"
+#include "tests/support/ErrorLogCapture.h"
+#include "toolkit/GsvMessageBox.h"
 
 namespace synthtest {
 namespace {
@@ -31,6 +36,19 @@ Bytes Without(Bytes chunk, size_t position, size_t count) {
   for (const size_t header : {size_t{0}, kNative})
     bytes::PutBE32(chunk.data() + header + 4, bytes::GetBE32(chunk.data() + header + 4) - static_cast<uint32_t>(count));
   return chunk;
+}
+
+// Where a bank chunk saved from image holds the favorite record: it follows the current program
+// and the combination, multi and program records, uncompressed. 0 when it is not found.
+size_t BankFavoriteRecordAt(const Bytes& chunk, const Bytes& image) {
+  Bytes raw(image.begin() + img::kCurrentProgramOffset, image.begin() + img::kCurrentProgramOffset + img::kProgramSize);
+  for (const int32_t r : {1, 2, 0, 3}) {
+    const auto record = image.begin() + img::CurrentSoundRecordOffset(r);
+    raw.insert(raw.end(), record, record + img::kCurrentSoundRecordSize);
+  }
+  const auto at = std::search(chunk.begin(), chunk.end(), raw.begin(), raw.end());
+  if (at == chunk.end()) return 0;
+  return static_cast<size_t>(at - chunk.begin()) + img::kProgramSize + 3 * img::kCurrentSoundRecordSize;
 }
 
 class FavoriteRecordTest : public WaitingChunkFixture {
@@ -97,6 +115,64 @@ TEST_F(FavoriteRecordTest, AChunkWithoutTheRecordGoesToTheCurrentFavorite) {
         EXPECT_EQ(FavoriteIn(image, f), FavoriteIn(instrument, f)) << "the instance's favorite " << f;
         EXPECT_EQ(FavoriteIn(sim.Memory().ToImage(), f), FavoriteIn(instrument, f)) << "the instrument's favorite " << f;
       }
+    EXPECT_TRUE(sim.Violations().empty());
+  }
+}
+
+
+// A bank chunk makes the favorite its record names current, and a project saved after it must
+// load again: a bank naming a favorite that does not exist is refused wherever it is given, and
+// the favorite the project saves next is one there is.
+TEST_F(FavoriteRecordTest, ABankNamingAFavoriteThatDoesNotExistIsRefused) {
+  enum class When { kConnected, kBeforeTheConnect, kDuringTheSync };
+  const struct {
+    const char* what;
+    When when;
+  } cases[] = {{"connected", When::kConnected},
+               {"before the connect", When::kBeforeTheConnect},
+               {"during the connect's sync", When::kDuringTheSync}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gsv::MessageBoxScript script;
+    script.Press("OK");  // the retry after bank A's silence
+    NumberFavorites();
+    CRemoteSynthImpl& source = Connected(kFavoritesMode);
+    source.SelectSound(Q52730::SoundRef{0, kSaved});
+    Bytes bank = GetChunk(false);
+    const size_t at = BankFavoriteRecordAt(bank, ImageOf(source));
+    ASSERT_GT(at, 0u);
+    ASSERT_EQ(bank[at + 1], kSaved);
+    bank[at + 1] = 200;
+    const Bytes instrument = sim.Memory().ToImage();
+
+    testsupport::ErrorLogCapture log;
+    VstIntPtr answer = -1;
+    CRemoteSynthImpl* m = &source;
+    if (c.when == When::kDuringTheSync) {
+      m = &DuringTheSync([&] { answer = SetChunk(bank, false); });
+    } else {
+      if (c.when == When::kBeforeTheConnect) m = &Open();
+      const Bytes before = ImageOf(*m);
+      answer = SetChunk(bank, false);
+      EXPECT_EQ(ImageOf(*m), before) << Differences(ImageOf(*m), before);
+    }
+    EXPECT_EQ(answer, 0) << "the host is told";
+    EXPECT_EQ(log.Lines("Host chunk refused"),
+              std::vector<std::string>{"Host chunk refused: it names favorite 200, which does not exist"});
+    Settle(*m);
+    const Bytes image = ImageOf(*m);
+    EXPECT_LT(CurrentFavorite(image), img::kFavoriteCount);
+    const Bytes after = sim.Memory().ToImage();
+    for (const int32_t f : {0, kSaved})
+      EXPECT_EQ(FavoriteIn(after, f), FavoriteIn(instrument, f)) << "the instrument's favorite " << f;
+    // The project as the host saves it now reopens.
+    const Bytes savedBank = GetChunk(false), savedPreset = GetChunk(true);
+    ASSERT_FALSE(savedPreset.empty());
+    EXPECT_EQ(SetChunk(savedBank, false), 1);
+    EXPECT_EQ(SetChunk(savedPreset, true), 1);
+    Settle(*m);
+    EXPECT_EQ(ImageOf(*m), image) << Differences(ImageOf(*m), image);
+    EXPECT_EQ(log.Lines("Host chunk refused").size(), 1u) << "the project saved after the refusal";
     EXPECT_TRUE(sim.Violations().empty());
   }
 }
