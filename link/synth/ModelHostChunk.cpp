@@ -241,7 +241,7 @@ int32_t CRemoteSynthImpl::NamedFavorite(const uint8_t* scratch, bool chunk) {
 }
 
 uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType) {
-  for (int32_t s = 0; s < kSliceCount; ++s)
+  for (int32_t s = 0; s < kSliceCount && loaded != ours; ++s)
     if (KeepsOurs(static_cast<ImageSlice>(s))) {
       const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
       std::memcpy(loaded + r.offset, ours + r.offset, static_cast<size_t>(r.size));

@@ -496,8 +496,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A chunk saved while chunks wait or songs are received: the state they will leave, built on a
   // copy of the image.
   bool SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank);
-  // The follow-ups of a loaded image's bytes (in loaded): what never held sounds back from ours,
-  // the mode byte and the program record made valid. The sound mode they leave.
+  // The follow-ups of a loaded image's bytes (in loaded): what never held sounds back from ours
+  // (ours may be loaded itself, which holds them already), the mode byte and the program record
+  // made valid. The sound mode they leave.
   uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType);
   // The favorite an image's favorite record names current. The image never holds one out of
   // range (a load naming one is refused); a save of one would be refused.
