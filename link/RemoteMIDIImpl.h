@@ -214,6 +214,9 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   void CheckUnsolicitedDump();
   // A dump that answers a request that timed out: dropped with a log line (true).
   bool DropLateReply(std::span<const uint8_t> header, bool complete);
+  // The same once the dump has arrived whole, by its data; a receive of it that runs ends.
+  bool DropLateWhole(std::span<const uint8_t> header, std::span<const uint8_t> data);
+  void LogDropped(std::span<const uint8_t> header, CLateReplies::Why why);
   void Remember(int mode, int bank, int number);
   IRemoteMIDICallback* Callback() const { return callback_.load(std::memory_order_acquire); }
 

@@ -131,6 +131,9 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
           const SliceRange r = RangeOf(static_cast<ImageSlice>(slice));
           std::memcpy(scratch.data() + r.offset, image + r.offset, static_cast<size_t>(r.size));
         }
+      // The favorite its record names becomes current: one that does not exist refuses the load
+      // (an auto-load clears the records).
+      if (loaded.origin != LoadOrigin::kAutoLoad && NamedFavorite(scratch.data(), chunk) < 0) return false;
       uint8_t& mode = scratch[img::kModeByteOffset];
       if ((loaded.fileType == ft::kPcg || loaded.fileType == ft::kPcgEarlierModel) && GetMode() == 8)
         mode = 8;

@@ -496,14 +496,16 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A chunk saved while chunks wait or songs are received: the state they will leave, built on a
   // copy of the image.
   bool SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank);
-  // The follow-ups of a loaded image's bytes (in loaded): what never held sounds back from ours,
-  // the mode byte and the program record made valid. The sound mode they leave.
+  // The follow-ups of a loaded image's bytes (in loaded): what never held sounds back from ours
+  // (ours may be loaded itself, which holds them already), the mode byte and the program record
+  // made valid. The sound mode they leave.
   uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType);
-  // The favorite an image's favorite record names current (0 for one out of range).
+  // The favorite an image's favorite record names current. The image never holds one out of
+  // range (a load naming one is refused); a save of one would be refused.
   static int32_t ChunkFavorite(const uint8_t* image);
-  // The favorite a favorite chunk loaded into scratch names; -1 (logged) when there is no such
-  // favorite: the chunk is refused.
-  static int32_t NamedFavorite(const uint8_t* scratch);
+  // The favorite a host chunk (or, with chunk false, a data file) loaded into scratch names;
+  // -1 (logged) when there is no such favorite: the load is refused.
+  static int32_t NamedFavorite(const uint8_t* scratch, bool chunk = true);
   // The names a checked bank chunk (its image in scratch) leaves in the current bank of the mode
   // it leaves current; null when they are not known.
   struct WaitingNames {
