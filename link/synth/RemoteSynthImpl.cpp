@@ -679,6 +679,7 @@ SoundRef CRemoteSynthImpl::SelectSound(SoundRef sound) {
     } else if (previewKind_.load(std::memory_order_acquire) == 1) {
       // A sound preview only plays the sound; the record follows, the image does not.
       link_->SendProgramChange(b, sound.number);
+      preview_.selected = true;
       uint8_t* records = image_.get() + img::kCurrentSoundRecordsOffset;
       if (m == 0) {
         records[8] = sound.bank;

@@ -397,6 +397,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
 
   // The received program change, applied (main thread): SelectSound and tests use it directly.
   LinkStatus ApplyProgramChange(int32_t bank, int32_t program);
+  // The stored sound a program change selects in link mode 0 or 2, copied into the current
+  // combination or program as the instrument copies it.
+  void TakeSelectedSound(int32_t linkMode, const uint8_t* stored);
   // The received mode, applied (main thread).
   void ApplyModeChanged(int32_t mode);
 
@@ -462,6 +465,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
     uint8_t imageMode = 0xFF, soundMode = 0xFF, linkMode = 0xFF;
     SoundRef sound{0, 0};
     int32_t kit = 0, key = 0, pattern = 0, track = 0;
+    // A sound preview selected a sound on the instrument (which then holds that sound).
+    bool selected = false;
     std::vector<uint8_t> snapshot;  // the saved record, then the 128 real-time control values
   };
 
