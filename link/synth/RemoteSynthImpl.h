@@ -173,9 +173,6 @@ class CRemoteSynthImpl : public IRemoteSynth,
   SoundRef GetCurrentSound(int32_t mode);
   uint8_t* GetProgramDataIn(uint8_t* image, int32_t bank, int32_t number);
   bool SetProgramData(int32_t bank, int32_t number, const uint8_t* data);
-  // Copies a program or combination and repairs its drum program and drum-category references.
-  int32_t CopyProgram(uint8_t* destination, const uint8_t* source);
-  int32_t CopyCombination(uint8_t* destination, const uint8_t* source);
   void CopyMulti(uint8_t* destination, const uint8_t* source);
   bool IsValidBank(int32_t mode, int32_t bank);
   bool IsValidIndex(int32_t mode, int32_t index);

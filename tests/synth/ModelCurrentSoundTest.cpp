@@ -297,5 +297,51 @@ TEST_F(CurrentSound, ARefusedCurrentProgramOfALibraryFileChangesNothing) {
   EXPECT_TRUE(Slice(0, img::kImageSize) == image) << "the image changed";
 }
 
+
+// ---- the auto-load file ----
+
+// An auto-loaded file makes program and combination A-000 current as it holds them; the connect
+// selects them on the instrument, which then holds the same.
+TEST_F(SynthFixture, AnAutoLoadedFilesFirstSoundsAreCurrentAsStoredOnBoth) {
+  uint8_t* image = Model().GetImage();
+  Bytes program(image + img::ProgramOffset(0, 0), image + img::ProgramOffset(0, 0) + img::kProgramSize);
+  Bytes combination(image + img::CombinationOffset(0, 0), image + img::CombinationOffset(0, 0) + img::kCombinationSize);
+  // Both name program A-001, which is no drum program of the DRUM/SFX category; A-002 is one.
+  image[img::ProgramOffset(0, 1) + img::kProgramOscModeByte] = 0;
+  image[img::ProgramOffset(0, 1) + img::kProgramCategoryByte] = 0;
+  image[img::ProgramOffset(0, 2) + img::kProgramOscModeByte] = 2;
+  image[img::ProgramOffset(0, 2) + img::kProgramCategoryByte] = 10;
+  program[kDrumProgramBank] = 0, program[kDrumProgramNumber] = 1;
+  program[kDrumSfxBank] = 0, program[kDrumSfxNumber] = 1;
+  combination[kCombiDrumBank] = 0, combination[kCombiDrumNumber] = 1;
+  combination[kOwnDrums] &= ~0x20;
+  std::copy(program.begin(), program.end(), image + img::ProgramOffset(0, 0));
+  std::copy(combination.begin(), combination.end(), image + img::CombinationOffset(0, 0));
+  const Bytes others = Slice(img::ProgramOffset(0, 1), 2 * img::kProgramSize);
+  sim.WithMemory([&](plimb2sim::SimMemory& m) {
+    std::copy(program.begin(), program.end(), m.Program(0, 0).begin());
+    std::copy(others.begin(), others.end(), m.Program(0, 1).begin());
+    std::copy(combination.begin(), combination.end(), m.Combination(0, 0).begin());
+    m.global[4] |= 0x18;  // the selections load the tempo too
+  });
+  const std::string file = config.Path() + "/start.PMB2all";
+  ASSERT_TRUE(Q52730::datafile::SaveModelToFile(Model().DataFiles(), file, 1, 0));
+  SetSetup(SetupId(kSetupAllSw), 0);
+  SetSetup(SetupId(kSetupAutoLoadData), 1);
+  SetSetupText(SetupId(kSetupAutoLoadFileName), file.c_str());
+  ASSERT_TRUE(Model().SetupSection().SavePreferences());
+  model.reset();
+
+  EXPECT_TRUE(Slice(img::kCurrentProgramOffset, img::kProgramSize) == program);
+  EXPECT_TRUE(Slice(img::kCurrentCombinationOffset, img::kCombinationSize) == combination);
+  ASSERT_TRUE(Model().Connect(false, false));
+  loop.RunUntilIdle();
+  const plimb2sim::SimMemory m = sim.Memory();
+  EXPECT_TRUE(m.currentProgram == program) << "the instrument's current program differs";
+  EXPECT_TRUE(m.currentCombination == combination) << "the instrument's current combination differs";
+  EXPECT_TRUE(Slice(img::kCurrentProgramOffset, img::kProgramSize) == program);
+  EXPECT_TRUE(Slice(img::kCurrentCombinationOffset, img::kCombinationSize) == combination);
+}
+
 }  // namespace
 }  // namespace synthtest
