@@ -55,9 +55,9 @@ void XESynthLayer::UpdateControl(CGsvControl* control, ISection* section, int32_
   } else {
     if (control->GetMin() != row.minimum || control->GetMax() != row.maximum) full = true;
     int32_t value = section->GetValue(id);
-    // The text names what the synthesizer holds, also where that lies outside the range and the
+    // A text names what the synthesizer holds, also where that lies outside the range and the
     // control stands at its nearest end.
-    const int32_t shown = ShownValue(*section, id, row, value);
+    const auto shown = [&, value] { return ShownValue(*section, id, row, value); };
     control->SetMin(row.minimum);
     control->SetMax(row.maximum);
 
@@ -78,14 +78,15 @@ void XESynthLayer::UpdateControl(CGsvControl* control, ISection* section, int32_
     } else if (type == typeid(XEDropdownList)) {
       auto* dropdown = static_cast<XEDropdownList*>(control);
       if (full) FillDropdownFromParam(dropdown, row);
-      dropdown->SetHeldText(shown != value && row.converter
-                                ? std::string(ValueTextShort(row.converter->ValueToText(shown)))
+      const int32_t held = shown();
+      dropdown->SetHeldText(held != value && row.converter
+                                ? std::string(ValueTextShort(row.converter->ValueToText(held)))
                                 : std::string());
     } else if (type == typeid(XEKnob)) {
       if (full) SizeKnobValueText(control, row);
       text = true;
     }
-    if (text) control->SetData(ValueText(control, row, shown).c_str(), true);
+    if (text) control->SetData(ValueText(control, row, shown()).c_str(), true);
     control->SetValue(value, true);
   }
 
