@@ -86,12 +86,13 @@ class StepSeqPage : public combimultitest::PageFixture<Page>, public ::testing::
     Q52730::ISection* section = page->GetSection(GetParam().mode, id);
     return section ? std::string(section->GetValueText(id).c_str()) : "";
   }
-  // The note the model reads for a lane: a stored note that is no key of the lane's group in the
-  // kit reads as the group's nearest end, as every control shows its row's clamped value.
-  std::string NoteText(int32_t id) {
-    CParamRow row;
-    if (!page->GetParamInfo(row, GetParam().mode, id) || !row.converter) return "";
-    return std::string(ValueTextLong(row.converter->ValueToText(Value(id))));
+  // The note the model names for a lane: what the instrument holds, also a note that is no key of
+  // the lane's group in the kit (the value then reads as the group's nearest end).
+  std::string NoteText(int32_t id) { return ParamText(id); }
+  // The note a lane holds, not held to its group's keys.
+  int32_t StoredNote(int32_t id) {
+    Q52730::ISection* section = page->GetSection(GetParam().mode, id);
+    return section ? section->GetUnclampedValue(id) : -1;
   }
   // The bound parameter does not grey its control (true for controls bound to none).
   bool ParamEnabled(const CGsvControl* control) {
@@ -447,7 +448,7 @@ class StepSeqKitPage : public StepSeqPage {
     mono.Init(1);
     std::vector<std::string> out;
     for (int32_t t = 0; t < kTones; ++t) {
-      const int32_t note = Value(page->GetParamId(15 + 3 * t));
+      const int32_t note = StoredNote(page->GetParamId(15 + 3 * t));
       out.push_back(std::string(ValueTextLong(mono.ValueToText(SampleOf(note)))).substr(5));
     }
     return out;
@@ -476,6 +477,68 @@ TEST_P(StepSeqKitPage, TheShownPageLeavesShots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, StepSeqKitPage, ::testing::Values(kCombination, kMulti),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.mode == 4 ? "Multi" : "Combination";
+                         });
+
+// Tone 1's group (the kick lane's) has keys 5 to 125 in the kit, and the tone holds note 0 (C-1)
+// with its group on: the note lies outside the keys the lane offers.
+class StepSeqHeldNotePage : public StepSeqKitPage {
+ protected:
+  static constexpr int32_t kFirstKey = 5, kLastKey = 125;
+  void SetUp() override {
+    const bool multi = GetParam().mode == 4;
+    sim.WithMemory([&](plimb2sim::SimMemory& m) {
+      std::span<uint8_t> kit = m.DrumKit(kKit);
+      for (int32_t note = 0; note < Q52730::image::kDrumKitKeyCount; ++note) {
+        uint8_t* key = kit.data() + Q52730::image::kDrumKitKeysOffset + Q52730::image::kDrumKitKeySize * note;
+        key[Q52730::image::kDrumKeyTrackFlagByte] = note >= kFirstKey && note <= kLastKey ? 1 : 0;
+        key[Q52730::image::kDrumKeyTrackGroupByte] = 0;
+      }
+      synthtest::Bytes& record = multi ? m.currentMulti : m.currentCombination;
+      std::span<uint8_t> stored = multi ? std::span<uint8_t>(m.multis[0].data) : m.Combination(0, 0);
+      record[kToneNote] = 0x80;
+      stored[kToneNote] = 0x80;
+    });
+    StepSeqKitPage::SetUp();
+  }
+};
+
+TEST_P(StepSeqHeldNotePage, ANoteOutsideItsGroupsKeysShowsTheNoteTheInstrumentHolds) {
+  const int32_t note = page->GetParamId(15);
+  CParamRow row;
+  ASSERT_TRUE(page->GetParamInfo(row, GetParam().mode, note));
+  ASSERT_EQ(row.minimum, kFirstKey);
+  ASSERT_EQ(row.maximum, kLastKey);
+  ASSERT_EQ(Record()[kToneNote], 0x80);
+  CGsvControl* field = page->FindControl(note, 0);
+  ASSERT_NE(field, nullptr);
+  for (const bool refreshed : {false, true}) {
+    SCOPED_TRACE(refreshed ? "after a full refresh" : "as opened");
+    if (refreshed) {
+      sim.ClearTranscript();
+      page->RefreshAllControls(true);
+      Tick();
+      EXPECT_TRUE(SysExSent().empty()) << "showing the page sent something";
+    }
+    EXPECT_EQ(Value(note), kFirstKey);          // the value reads as the nearest key
+    EXPECT_EQ(field->GetValue(), kFirstKey);    // and the field stands there
+    EXPECT_EQ(Text(note), "C-1");               // but names the note the instrument holds
+    EXPECT_EQ(Text(note), ParamText(note));
+    EXPECT_EQ(Instruments()[0], KitNames()[0]);  // and the instrument of that note
+    EXPECT_EQ(Record()[kToneNote], 0x80);
+  }
+  ExpectShowsTheModel();
+  // An edit, also one naming the same note, sends a key of the group.
+  sim.ClearTranscript();
+  page->OnControlTextEntered(field, "C-1");
+  Tick();
+  EXPECT_EQ(Received(), Expect(note, kFirstKey));
+  EXPECT_EQ(Text(note), "F-1");
+  EXPECT_EQ(StoredNote(note), kFirstKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, StepSeqHeldNotePage, ::testing::Values(kCombination, kMulti),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return info.param.mode == 4 ? "Multi" : "Combination";
                          });

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,9 @@ class CSimInstrument final : private IXThreadProc {
   void SendNotification(uint8_t code, uint8_t value);
   void SendMasterVolume(uint16_t value);
   void SendShort(const Bytes& message);
+  // A sound selected on the instrument's panel: it becomes the current one, as a received bank
+  // select and program change would make it, and the three messages go out on the global channel.
+  void SelectOnPanel(uint8_t msb, uint8_t lsb, uint8_t program);
 
   // Transcript and strictness.
   std::vector<TranscriptEntry> Transcript();
@@ -160,6 +164,10 @@ class CSimInstrument final : private IXThreadProc {
   int64_t NowMs() const;
   void Handle(const Bytes& message);                 // under lock_
   void HandleShort(const Bytes& message);            // under lock_
+  // A program change of the mode's bank (msb, lsb): the current program or combination.
+  void Select(uint8_t msb, uint8_t lsb, uint8_t program);  // under lock_
+  void TakeSelectedSound(std::vector<uint8_t>& current, std::span<const uint8_t> stored, size_t arpBytes,
+                         uint8_t loadBit);  // under lock_
   void HandleInstrument(const Bytes& m);             // under lock_
   void HandleDumpRequest(const Bytes& m);            // under lock_
   void HandleDump(const Bytes& m);                   // under lock_
