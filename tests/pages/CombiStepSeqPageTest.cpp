@@ -438,10 +438,9 @@ INSTANTIATE_TEST_SUITE_P(Sections, StepSeqPage, ::testing::Values(kCombination, 
                          });
 
 
-// The simulator's filled records name no program on timbre 16 (bytes 1936-1937), and its drum
-// programs name no kit: this fixture's instrument holds a drum program on timbre 16 whose kit
-// has a known mono sample on every key, with the step sequencer's timbre settings present
-// (byte 1270 bit 5 clear).
+// The simulator's current combination and multi keep no step sequencer settings (byte 1270 bit
+// 5 set, the sequencer off): this fixture's instrument holds a drum program on timbre 16 whose
+// kit has a known mono sample on every key, with the settings present (the bit clear).
 class StepSeqKitPage : public StepSeqPage {
  protected:
   static constexpr int32_t kKit = 0;
