@@ -12,10 +12,12 @@
 #include "controls/XESoundSelector.h"
 #include "editor/XEControlContainer.h"
 #include "model/ImageLayout.h"
+#include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
 #include "toolkit/GsvBitmapFont.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvCharEditText.h"
+#include "tests/pages/PageShot.h"
 #include "tests/pages/ProgPlayFixture.h"
 
 namespace {
@@ -207,6 +209,139 @@ TEST_F(ProgPlayPage, TheDrumTrackPatternFitsItsField) {
   const std::string shown = field->GetData();
   EXPECT_NE(shown.find(':'), std::string::npos) << shown;
   EXPECT_LE(GsvGetTextWidth(font, shown.c_str()), field->GetRect().Width() - 6) << shown;
+}
+
+// Whether the last rows of every picture of the filter-type strip hold nothing but the picture's
+// face and frame line (the colours of its first two rows, the rounded corners left out): no part of
+// the filter's curve.
+bool BottomRowsHoldNoCurve(int rows) {
+  const CGsvBmp* strip = CBitmapRepository::GetInstance()->GetBitmap("Image_FilterType");
+  if (!strip || !strip->HasPixels() || rows <= 0) return false;
+  const int frames = 4, h = strip->GetHeight() / frames;
+  for (int f = 0; f < frames; ++f)
+    for (int y = h - rows; y < h; ++y)
+      for (int x = 2; x + 2 < strip->GetWidth(); ++x) {
+        const uint32_t p = strip->Row(f * h + y)[x];
+        if (p != strip->Row(f * h)[x] && p != strip->Row(f * h + 1)[x]) return false;
+      }
+  return true;
+}
+
+// The filter-type pictures of each routing (0 single, 1 serial, 2 parallel, 3 24 dB) stand on the
+// face of their filter box: inside its edge, above its graphs, clear of its title, apart from
+// each other or stacked with one frame line between them; the second shows for serial and
+// parallel only.
+TEST_F(ProgPlayPage, TheFilterTypePicturesOfEveryRoutingStandApartOnTheirBox) {
+  const CGsvBitmapFont* font = CFontRegistry::GetInstance()->FindFont("FontGeneva9");
+  ASSERT_NE(font, nullptr);
+  const auto overlap = [](const CGsvRect& a, const CGsvRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  const auto where = [](const CGsvRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  };
+  for (int f = 0; f < 2; ++f) {
+    const int32_t base = 0x1000 * f;
+    const XEControlContainer* box = nullptr;
+    for (const XEControlContainer* c : play->GetContainers())
+      if (c->rect.left == 203 && c->rect.top == 6 + 60 * f) box = c;
+    ASSERT_NE(box, nullptr);
+    const CGsvControl* a = play->FindControl(0x0800 + base, 0);
+    const CGsvControl* b = play->FindControl(0x0900 + base, 0);
+    const CGsvControl* graph = play->FindControl(kFilterGraph + 15 * f, 0);
+    ASSERT_TRUE(a && b && graph);
+    const std::string title = "Filter" + std::to_string(f + 1);
+    const CGsvRect titleRect{box->rect.left + 4, box->rect.top + 1,
+                             box->rect.left + 4 + GsvGetTextWidth(font, title.c_str()), box->rect.top + 14};
+    for (int32_t routing = 0; routing < 4; ++routing) {
+      SCOPED_TRACE("filter " + std::to_string(f + 1) + " routing " + std::to_string(routing));
+      Q52730::ISection* edit = play->GetSection(ProgPlayLayer::kEditSection, 0x0700 + base);
+      ASSERT_NE(edit, nullptr);
+      edit->SetValueEx(0x0700 + base, routing, kSetNotify | kSetForce, 0);
+      ASSERT_EQ(edit->GetValue(0x0700 + base), routing);
+      Tick();
+      play->UpdateOverview();
+      EXPECT_TRUE(a->IsVisible());
+      EXPECT_EQ(b->IsVisible(), routing == 1 || routing == 2);
+      for (const CGsvControl* picture : {a, b}) {
+        if (!picture->IsVisible()) continue;
+        const CGsvRect& r = picture->GetRect();
+        // The box image's outer line is its edge; the graphs start below the pictures' room.
+        EXPECT_GE(r.left, box->rect.left + 1) << where(r);
+        EXPECT_GE(r.top, box->rect.top + 1) << where(r);
+        EXPECT_LE(r.right, box->rect.right - 1) << where(r);
+        EXPECT_LE(r.bottom, graph->GetRect().top) << where(r);
+        EXPECT_FALSE(overlap(r, titleRect)) << where(r) << " over the title";
+      }
+      if (b->IsVisible() && overlap(a->GetRect(), b->GetRect())) {
+        // Stacked: B's top rows lie over A's bottom rows, which hold no part of its curve.
+        const CGsvRect &ra = a->GetRect(), &rb = b->GetRect();
+        EXPECT_EQ(ra.left, rb.left);
+        EXPECT_EQ(ra.right, rb.right);
+        EXPECT_LT(ra.top, rb.top);
+        EXPECT_TRUE(BottomRowsHoldNoCurve(ra.bottom - rb.top)) << ra.bottom - rb.top << " rows shared";
+      }
+    }
+  }
+  // A shot for the contact sheet: a double program, the first filter parallel, the second serial.
+  for (const auto& [id, value] : {std::pair{0x0000, 1}, {0x0700, 2}, {0x1700, 1}})
+    play->GetSection(ProgPlayLayer::kEditSection, id)->SetValueEx(id, value, kSetNotify | kSetForce, 0);
+  Tick();
+  play->UpdateOverview();
+  Tick();
+  std::string error;
+  EXPECT_TRUE(pagetest::WritePageShot(view, *play, "prog-play-parallel-serial", &error)) << error;
+}
+
+// A routing changed while the page is shown moves the pictures: where they stood shows the box and
+// its routing picture again, as the page drawn afresh shows it.
+TEST_F(ProgPlayPage, APictureMovedByANewRoutingLeavesNoTraceWhereItStood) {
+  CTabControl* strip = root->GetMainTab(pagetest::kProgramTab);
+  ASSERT_NE(strip, nullptr);
+  const auto select = [&](int tab) {
+    strip->SelectTab(tab, true);
+    strip->OnIdle();
+    Tick();
+  };
+  select(0);
+  ASSERT_TRUE(play->IsVisible());
+  const XEControlContainer* box = nullptr;
+  for (const XEControlContainer* c : play->GetContainers())
+    if (c->rect.left == 203 && c->rect.top == 6) box = c;
+  ASSERT_NE(box, nullptr);
+  const auto boxPixels = [&] {
+    CGsvPoint origin{0, 0};
+    EXPECT_TRUE(play->ClientToScreen(origin) && view.ScreenToView(origin));
+    view.SetNeedsDisplay();
+    view.DisplayNow();
+    std::vector<uint32_t> out;
+    for (int y = box->rect.top; y < box->rect.bottom; ++y)
+      for (int x = box->rect.left; x < box->rect.right; ++x) out.push_back(view.PixelAt(origin.x + x, origin.y + y));
+    return out;
+  };
+  Q52730::ISection* edit = play->GetSection(ProgPlayLayer::kEditSection, 0x0700);
+  ASSERT_NE(edit, nullptr);
+  const auto route = [&](int32_t routing) {
+    edit->SetValueEx(0x0700, routing, kSetNotify | kSetForce, 0);
+    Tick();
+    play->UpdateOverview();
+    Tick();
+  };
+  const std::pair<int32_t, int32_t> changes[] = {{2, 0}, {2, 1}, {1, 2}, {1, 3}, {0, 2}};
+  for (const auto& [from, to] : changes) {
+    SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+    route(from);
+    route(to);
+    const std::vector<uint32_t> moved = boxPixels();
+    select(1);
+    select(0);
+    const std::vector<uint32_t> fresh = boxPixels();
+    ASSERT_EQ(moved.size(), fresh.size());
+    int differing = 0;
+    for (size_t i = 0; i < moved.size(); ++i) differing += moved[i] != fresh[i];
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 }  // namespace
