@@ -38,6 +38,9 @@ constexpr int kProgramEditMode = 3;
 // The filter routings: 0 single, 1 serial, 2 parallel, 3 24 dB.
 constexpr int kRoutingCount = 4;
 constexpr int kBypassedType = 4;
+
+// Serial and parallel routings play filter B beside filter A.
+bool ShowsFilterB(int32_t routing) { return routing == 1 || routing == 2; }
 constexpr int kFilterGraphBase = 80193;  // + 15 f + j; filter EG + 2, amp EG + 3
 constexpr int kOscStep = 15;
 // The multisample selector's kinds: the multisample browser, or the drum kits for drums.
@@ -130,6 +133,11 @@ void ProgPlayLayer::Label(XEControlContainer* box, const std::string& text, int 
 
 void ProgPlayLayer::OnControlUpdated(CGsvControl* control, Q52730::ISection* section, int32_t id) {
   EditTabPageLayerBase::OnControlUpdated(control, section, id);
+  // A full refresh shows every bound control: filter B's picture stays hidden while its routing
+  // plays one filter.
+  for (int f = 0; f < 2; ++f)
+    if (control && control == filterTypes_[static_cast<size_t>(f)][1] && !ShowsFilterB(Edit(0x0700 + kOsc2 * f)))
+      control->Hide(true);
   if (id != kDrumPatternId || control->GetId() != kDrumPatternId || !dynamic_cast<CGsvCtrlCharEditText*>(control))
     return;
   const CGsvBitmapFont* font = CFontRegistry::GetInstance() ? CFontRegistry::GetInstance()->FindFont(kFieldFont) : nullptr;
@@ -310,18 +318,18 @@ void ProgPlayLayer::PlaceFilterTypes(int f, int32_t r) {
   if (!box || !a || !b) return;
   struct Place2 {
     int ax, ay, bx, by;
-    bool showB;
   };
   // The 24 x 14 pictures stand between the title and the graphs (rows 1 to 27) and off the box's
-  // right edge (column 89): serial side by side; parallel stacked, B over A's blank bottom rows
-  // and frame, so that the two share one frame line.
+  // right edge (column 89), apart, so that neither draws over the other: serial side by side;
+  // parallel side by side with A raised and B lowered, as the branches run in the routing picture.
   constexpr Place2 kPlaces[kRoutingCount] = {
-      {58, 12, 58, 12, false}, {41, 12, 65, 12, true}, {58, 2, 58, 14, true}, {58, 12, 58, 12, false}};
+      {58, 12, 58, 12}, {41, 12, 65, 12}, {41, 3, 65, 13}, {58, 12, 58, 12}};
   const Place2& p = kPlaces[r];
+  const bool showB = ShowsFilterB(r);
   const int x = box->rect.left, y = box->rect.top;
   const CGsvRect oldA = a->GetRect(), oldB = b->GetRect();
   const bool shownB = b->IsVisible();
-  const bool moves = !a->IsVisible() || shownB != p.showB || oldA.left != x + p.ax || oldA.top != y + p.ay ||
+  const bool moves = !a->IsVisible() || shownB != showB || oldA.left != x + p.ax || oldA.top != y + p.ay ||
                      oldB.left != x + p.bx || oldB.top != y + p.by;
   // A moved or hidden picture leaves its old place to the box beneath and its routing picture.
   CGsvOffscreenContext* offscreen = GetOffscreen();
@@ -334,7 +342,7 @@ void ProgPlayLayer::PlaceFilterTypes(int f, int32_t r) {
     if (CGsvControl* routing = filterRoutings_[static_cast<size_t>(f)]) routing->SetDirty(true);
   }
   a->Show(true);
-  if (p.showB)
+  if (showB)
     b->Show(true);
   else
     b->Hide(true);

@@ -12,7 +12,6 @@
 #include "controls/XESoundSelector.h"
 #include "editor/XEControlContainer.h"
 #include "model/ImageLayout.h"
-#include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
 #include "toolkit/GsvBitmapFont.h"
 #include "toolkit/GsvBmp.h"
@@ -211,26 +210,10 @@ TEST_F(ProgPlayPage, TheDrumTrackPatternFitsItsField) {
   EXPECT_LE(GsvGetTextWidth(font, shown.c_str()), field->GetRect().Width() - 6) << shown;
 }
 
-// Whether the last rows of every picture of the filter-type strip hold nothing but the picture's
-// face and frame line (the colours of its first two rows, the rounded corners left out): no part of
-// the filter's curve.
-bool BottomRowsHoldNoCurve(int rows) {
-  const CGsvBmp* strip = CBitmapRepository::GetInstance()->GetBitmap("Image_FilterType");
-  if (!strip || !strip->HasPixels() || rows <= 0) return false;
-  const int frames = 4, h = strip->GetHeight() / frames;
-  for (int f = 0; f < frames; ++f)
-    for (int y = h - rows; y < h; ++y)
-      for (int x = 2; x + 2 < strip->GetWidth(); ++x) {
-        const uint32_t p = strip->Row(f * h + y)[x];
-        if (p != strip->Row(f * h)[x] && p != strip->Row(f * h + 1)[x]) return false;
-      }
-  return true;
-}
-
 // The filter-type pictures of each routing (0 single, 1 serial, 2 parallel, 3 24 dB) stand on the
 // face of their filter box: inside its edge, above its graphs, clear of its title, apart from
-// each other or stacked with one frame line between them; the second shows for serial and
-// parallel only.
+// each other (one drawn over the other would change with the order they are redrawn in); the
+// second shows for serial and parallel only.
 TEST_F(ProgPlayPage, TheFilterTypePicturesOfEveryRoutingStandApartOnTheirBox) {
   const CGsvBitmapFont* font = CFontRegistry::GetInstance()->FindFont("FontGeneva9");
   ASSERT_NE(font, nullptr);
@@ -262,6 +245,7 @@ TEST_F(ProgPlayPage, TheFilterTypePicturesOfEveryRoutingStandApartOnTheirBox) {
       ASSERT_EQ(edit->GetValue(0x0700 + base), routing);
       Tick();
       play->UpdateOverview();
+      play->RefreshAllControls(true);  // shows every bound control it may
       EXPECT_TRUE(a->IsVisible());
       EXPECT_EQ(b->IsVisible(), routing == 1 || routing == 2);
       for (const CGsvControl* picture : {a, b}) {
@@ -274,14 +258,7 @@ TEST_F(ProgPlayPage, TheFilterTypePicturesOfEveryRoutingStandApartOnTheirBox) {
         EXPECT_LE(r.bottom, graph->GetRect().top) << where(r);
         EXPECT_FALSE(overlap(r, titleRect)) << where(r) << " over the title";
       }
-      if (b->IsVisible() && overlap(a->GetRect(), b->GetRect())) {
-        // Stacked: B's top rows lie over A's bottom rows, which hold no part of its curve.
-        const CGsvRect &ra = a->GetRect(), &rb = b->GetRect();
-        EXPECT_EQ(ra.left, rb.left);
-        EXPECT_EQ(ra.right, rb.right);
-        EXPECT_LT(ra.top, rb.top);
-        EXPECT_TRUE(BottomRowsHoldNoCurve(ra.bottom - rb.top)) << ra.bottom - rb.top << " rows shared";
-      }
+      if (b->IsVisible()) EXPECT_FALSE(overlap(a->GetRect(), b->GetRect())) << where(a->GetRect()) << " " << where(b->GetRect());
     }
   }
   // A shot for the contact sheet: a double program, the first filter parallel, the second serial.
