@@ -31,6 +31,7 @@
 #include "pages/global_browsers/BlueBrowserBase.h"
 #include "pages/global_browsers/ValueListSelector.h"
 #include "platform/x11/MenuWindow.h"
+#include "platform/x11/XErrors.h"
 #include "plugin/InstanceLock.h"
 #include "resources/PngIo.h"
 #include "tests/editor/EditorOnSimFixture.h"
@@ -196,6 +197,9 @@ Window FindPopup(Display* display, int width, int height) {
   unsigned count = 0;
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
   Window found = 0;
+  // A window listed may be gone before it is asked about (another client's popup or progress
+  // window closing): that answer is an error to catch, not the end of the test.
+  plimb2::x11::ErrorTrap trap(display);
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes a;
     if (XGetWindowAttributes(display, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
