@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -102,6 +103,15 @@ class StepSeqPage : public combimultitest::PageFixture<Page>, public ::testing::
     return (row.flags & (kFlagReadOnly | kFlagReadOnly2)) == 0;
   }
   CGsvControl* Control(int item) { return page->FindControl(page->GetParamId(item), 0); }
+  // The controls the page greys while the step sequencer is off.
+  std::vector<CGsvControl*> Switched() {
+    std::vector<CGsvControl*> out;
+    for (int item : {0, 1, 2, 3, 4, 11, 12, 13}) out.push_back(Control(item));
+    for (int item = 52; item < Page::kItems; ++item)
+      if ((item - 51) % 3) out.push_back(Control(item));
+    out.push_back(page->FindControl(Page::kVelocityField, 0));
+    return out;
+  }
   std::vector<std::string> Instruments() {
     std::vector<std::string> out;
     for (int32_t t = 0; t < kTones; ++t) out.push_back(Text(Page::kFirstSelector + t));
@@ -248,11 +258,8 @@ TEST_P(StepSeqPage, ATypedNoteWritesTheNoteItShows) {
 // length bar, the step slider and fields and the whole grid are greyed; the rest stays.
 TEST_P(StepSeqPage, TheStepControlsFollowTheOnOffSwitch) {
   const int32_t onOff = page->GetParamId(14);
-  std::vector<CGsvControl*> switched, kept;
-  for (int item : {0, 1, 2, 3, 4, 11, 12, 13}) switched.push_back(Control(item));
-  for (int item = 52; item < Page::kItems; ++item)
-    if ((item - 51) % 3) switched.push_back(Control(item));
-  switched.push_back(page->FindControl(Page::kVelocityField, 0));
+  const std::vector<CGsvControl*> switched = Switched();
+  std::vector<CGsvControl*> kept;
   for (int item : {6, 7, 8, 9, 10}) kept.push_back(Control(item));
   for (int item = 15; item < 51; ++item) kept.push_back(Control(item));
   for (CGsvControl* c : switched) ASSERT_NE(c, nullptr);
@@ -268,6 +275,37 @@ TEST_P(StepSeqPage, TheStepControlsFollowTheOnOffSwitch) {
   // What the page greys is what the switch alone decides: with the sequencer on all of it is
   // enabled.
   for (size_t i = 0; i < switched.size(); ++i) EXPECT_TRUE(ParamEnabled(switched[i])) << i;
+}
+
+// The refreshes that follow a preview (a browser trying a sound) and received data redraw every
+// control from its parameter; the step controls stay greyed while the step sequencer is off.
+TEST_P(StepSeqPage, TheStepControlsStayGreyedThroughAPreviewAndReceivedData) {
+  Set(page->GetParamId(14), 1);
+  ASSERT_EQ(Value(page->GetParamId(14)), 1);
+  const std::vector<CGsvControl*> switched = Switched();
+  for (CGsvControl* c : switched) ASSERT_NE(c, nullptr);
+  const struct {
+    const char* what;
+    std::function<bool()> run;
+  } cases[] = {
+      {"a preview begun and ended",
+       [this] {
+         if (!Model().BeginPreview(1)) return false;
+         Settle();
+         return Model().EndPreview(0);
+       }},
+      {"the edit buffer received",
+       [this] {
+         LinkStatus status = 0;
+         return Model().ExecuteCommand(Q52730::kCmdReceiveSounds, GetParam().mode, 0, 0, 1, &status);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.run());
+    ASSERT_TRUE(Settle(2));
+    for (size_t i = 0; i < switched.size(); ++i) EXPECT_FALSE(switched[i]->IsEnabled()) << i;
+  }
 }
 
 // A change of a step's pattern or accent selects that step; the same low byte in another block
@@ -401,10 +439,9 @@ INSTANTIATE_TEST_SUITE_P(Sections, StepSeqPage, ::testing::Values(kCombination, 
                          });
 
 
-// The simulator's filled records name no program on timbre 16 (bytes 1936-1937), and its drum
-// programs name no kit: this fixture's instrument holds a drum program on timbre 16 whose kit
-// has a known mono sample on every key, with the step sequencer's timbre settings present
-// (byte 1270 bit 5 clear).
+// The simulator's current combination and multi keep no step sequencer settings (byte 1270 bit
+// 5 set, the sequencer off): this fixture's instrument holds a drum program on timbre 16 whose
+// kit has a known mono sample on every key, with the settings present (the bit clear).
 class StepSeqKitPage : public StepSeqPage {
  protected:
   static constexpr int32_t kKit = 0;
