@@ -90,6 +90,10 @@ const CGsvBmp* XELayerBase::BackgroundToShare() const {
 void XELayerBase::PaintBackground(CGsvOffscreenContext* offscreen) {
   if (!offscreen) return;
   const int w = GetWidth(), h = GetHeight();
+  // Every pixel is written below: a fresh offscreen's pages are made in one call rather than one
+  // fault each. Pixels that view the background keep the pages nothing changes.
+  CGsvBmp* pixels = offscreen->GetBitmap();
+  if (pixels && !pixels->IsViewOf(background_)) pixels->PopulatePixels();
   // A clear under an opaque background would write every pixel twice (a fresh offscreen's
   // pages faulted in only to be overwritten).
   if (!CoversOpaque(background_, w, h)) offscreen->ClearRect(0, 0, w, h);
