@@ -42,7 +42,7 @@ class CGsvBmp {
   bool CreateViewOf(const CGsvBmp& shared, int w, int h);
   // Maps every page of the pixels writable in one call, for a caller about to write them all
   // (a decoder): one fault for each fresh page is far dearer, above all on a virtual machine.
-  // Nothing where the kernel cannot.
+  // Nothing where the kernel cannot. Not for a view: each of its pages would be copied.
   void PopulatePixels();
   // Whether the pixels are a view of shared's made by CreateViewOf.
   bool IsViewOf(const CGsvBmp* shared) const { return shared && viewOf_ != 0 && viewOf_ == shared->shareId_; }
