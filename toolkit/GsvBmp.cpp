@@ -162,7 +162,9 @@ bool CGsvBmp::CreateViewOf(const CGsvBmp& shared, int w, int h) {
     return false;
   }
   viewOf_ = shared.shareId_;
-  MapReadable(pixels, bytes);
+  // Not mapped ahead: a page mapped for reading and then written costs a copy-on-write fault that
+  // interrupts every core running another thread of the process; one first touched by a write
+  // costs only its copy.
   return true;
 }
 
