@@ -191,11 +191,22 @@ plimb2::x11::Rect PopupRow(const std::vector<std::string>& items, int item, int*
   return layout.rows.at(static_cast<size_t>(item));
 }
 
+XErrorHandler handlerBeforeFindPopup = nullptr;
+
+// A window may go between the listing of the root's children and the question about it (the
+// popup itself once a click closed it): it is passed over. Other errors go on as before.
+int PassOverVanishedWindows(Display* d, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  return handlerBeforeFindPopup ? handlerBeforeFindPopup(d, e) : 0;
+}
+
 // A viewable override-redirect window of the given size on the root: the popup.
 Window FindPopup(Display* display, int width, int height) {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  XSync(display, False);
+  handlerBeforeFindPopup = XSetErrorHandler(PassOverVanishedWindows);
   Window found = 0;
   // A window listed may be gone before it is asked about (another client's popup or progress
   // window closing): that answer is an error to catch, not the end of the test.
@@ -206,6 +217,8 @@ Window FindPopup(Display* display, int width, int height) {
         a.width == width && a.height == height)
       found = children[i];
   }
+  XSync(display, False);
+  XSetErrorHandler(handlerBeforeFindPopup);
   if (children) XFree(children);
   return found;
 }
