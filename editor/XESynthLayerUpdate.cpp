@@ -1,12 +1,14 @@
 // XESynthLayer: a control's refresh from its parameter.
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 #include "controls/XEDropdownList.h"
 #include "controls/XEKnob.h"
 #include "controls/XESoundSelector.h"
 #include "controls/graphs/CXBCtrlHorizontalValueBar.h"
 #include "editor/ModeHelpers.h"
+#include "editor/SelectorText.h"
 #include "editor/XESynthLayer.h"
 #include "model/NamingHelpers.h"
 #include "model/ShownValue.h"
@@ -98,8 +100,7 @@ std::string XESynthLayer::ValueText(CGsvControl* control, const CParamRow& row, 
   std::string text = ConverterText(row, value);
   auto* selector = typeid(*control) == typeid(XESoundSelector) ? static_cast<XESoundSelector*>(control) : nullptr;
   if (!selector) return text;
-  const size_t colon = text.find(':');
-  if (colon != std::string::npos) text.replace(colon, 1, " : ");
+  text = SpacedColon(std::move(text));
   auto* library = dynamic_cast<Q52730::ISoundLibrary*>(model_);
   const int kind = selector->GetSelectorKind();
   auto programName = [&](bool prefix) {

@@ -95,9 +95,6 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   png_set_user_limits(png, CGsvBmp::kMaxPngWidth, CGsvBmp::kMaxPngHeight);
   png_set_chunk_malloc_max(png, 8u << 20);
   png_set_read_fn(png, &state, ReadFromMemory);
-  // Each chunk's CRC already guards the data against damage; the zlib stream's own checksum would
-  // cost a fifth of the decoding time more.
-  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_read_info(png, info);
 
   png_uint_32 width = 0, height = 0;

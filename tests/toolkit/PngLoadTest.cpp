@@ -200,24 +200,29 @@ TEST(PngDecode, DamagedImageDataIsRefusedByItsChunksCrc) {
     LogCapture log;
     EXPECT_FALSE(bmp.LoadPNGFromMemory(bad.data(), bad.size())) << at - data;
     EXPECT_FALSE(bmp.HasPixels());
-    // The inflater may find the damage first; in the closing checksum only the CRC can.
+    // The inflater may find the damage first; in the closing checksum the stream's check or the
+    // chunk's CRC does.
     const bool checksum = at >= data + length - 4;
-    EXPECT_TRUE(log.Has(checksum ? "CGsvBmp::LoadPNGFromMemory() - IDAT: CRC error" : "CGsvBmp::LoadPNGFromMemory() - "))
+    EXPECT_TRUE(checksum ? log.Has("CGsvBmp::LoadPNGFromMemory() - IDAT: CRC error") ||
+                               log.Has("CGsvBmp::LoadPNGFromMemory() - IDAT: incorrect data check")
+                         : log.Has("CGsvBmp::LoadPNGFromMemory() - "))
         << at - data << ": " << (log.lines.empty() ? "" : log.lines[0]);
   }
 }
 
-TEST(PngDecode, TheStreamChecksumIsLeftToTheChunksCrc) {
-  // A stream whose closing Adler-32 is wrong in a chunk whose CRC is right (only a faulty encoder
-  // writes one) still gives its pixels: the CRC is what guards the file.
+TEST(PngDecode, AWrongStreamChecksumUnderARightCrcIsRefused) {
+  // The chunk's CRC is right, but the zlib stream's closing Adler-32 is not: the data is not what
+  // was written, and nothing of it is kept.
   std::vector<uint8_t> png = WriteRgbaPng(8, 8, TestRgba(8, 8));
   const auto [data, length] = FirstImageData(png);
   ASSERT_GT(length, 6u);
   png[data + length - 1] ^= 0x5A;
   MendCrc(png, data, length);
   CGsvBmp bmp;
-  ASSERT_TRUE(bmp.LoadPNGFromMemory(png.data(), png.size()));
-  EXPECT_EQ(BgraBytes(bmp), RgbaToBgra(TestRgba(8, 8)));
+  LogCapture log;
+  EXPECT_FALSE(bmp.LoadPNGFromMemory(png.data(), png.size()));
+  EXPECT_FALSE(bmp.HasPixels());
+  EXPECT_TRUE(log.Has("CGsvBmp::LoadPNGFromMemory() - ")) << (log.lines.empty() ? "" : log.lines[0]);
 }
 
 TEST(PixelOps, SwapRedBlueRowPutsDecodedBytesInPixelOrderAndSaysWhetherAllAreOpaque) {
