@@ -99,7 +99,8 @@ bool XEDropdownList::OnLButtonDown(CGsvMouse*, int, int, uint32_t) {
   const int64_t shown = std::min<int64_t>(int64_t{CGsvControl::GetMax()} - GetMin() + 1, GetItemCount());
   for (int i = 0; i < shown; ++i)
     menu.InsertItem(i, i + 1, items_[static_cast<size_t>(i)].menuText.c_str(), IsItemEnabled(i) ? 0 : kGsvMenuDisabled);
-  if (GetValue() != kNoSelection) {
+  // A held value is none of the items: none is checked.
+  if (GetValue() != kNoSelection && heldText_.empty()) {
     const int64_t checked = int64_t{GetValue()} - GetMin();
     if (checked >= 0 && checked < shown) menu.CheckItem(static_cast<int>(checked), true);
   }
@@ -107,6 +108,7 @@ bool XEDropdownList::OnLButtonDown(CGsvMouse*, int, int, uint32_t) {
   // A dismissed menu (0) changes nothing; an id the menu was not given neither.
   if (chosen <= 0 || chosen > shown) return true;
   const int value = static_cast<int>(int64_t{GetMin()} + chosen - 1);
+  heldText_.clear();
   CGsvControl::SetValue(value, true);
   SetDirty(true);
   if (CGsvControlListener* l = GetListener()) l->OnControlValueChanged(this, value);
@@ -119,10 +121,21 @@ bool XEDropdownList::OnLButtonDblClk(CGsvMouse* mouse, int x, int y, uint32_t mo
 
 // --- drawing ---
 
+void XEDropdownList::SetHeldText(const std::string& text) {
+  if (text == heldText_) return;
+  heldText_ = text;
+  SetDirty(true);
+}
+
 std::string XEDropdownList::ShownText() const {
   const int64_t index = int64_t{GetValue()} - GetMin();
-  if (GetValue() == kNoSelection || index < 0 || index >= GetItemCount()) return {};
-  std::string text = items_[static_cast<size_t>(index)].displayText;
+  std::string text;
+  if (!heldText_.empty())
+    text = heldText_;
+  else if (GetValue() != kNoSelection && index >= 0 && index < GetItemCount())
+    text = items_[static_cast<size_t>(index)].displayText;
+  else
+    return {};
   for (char& c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 32 || u == 127) c = ' ';

@@ -64,12 +64,17 @@ class XEDropdownList : public CGsvCtrlTextSwitch {
   int GetRightInset() const { return rightInset_; }
   const char* GetEnableFlags() const { return enableFlags_; }
   int GetEnableCount() const { return enableCount_; }
-  // The text drawn for the current value: its display text with non-printable characters as
-  // blanks; empty when the value names no item.
+  // The text drawn for the current value: the held text when there is one, else the value's
+  // display text; non-printable characters as blanks; empty when the value names no item.
   std::string ShownText() const;
+  // A text drawn instead of the value's item: the parameter holds a value that no item names
+  // (the value stands at the nearest item). Empty: none. The menu then checks no item; a choice
+  // from it drops the held text.
+  void SetHeldText(const std::string& text);
 
  private:
   std::vector<Item> items_;
+  std::string heldText_;
   const char* enableFlags_ = nullptr;
   int32_t enableCount_ = 0;
   int32_t rightInset_ = 10;

@@ -7,6 +7,7 @@
 #include "toolkit/GsvControlPaint.h"
 #include "toolkit/GsvMouse.h"
 #include "toolkit/GsvOffscreenContext.h"
+#include "toolkit/GsvTextFit.h"
 
 XESoundSelector::~XESoundSelector() {
   if (IsCreated()) Destroy();
@@ -40,6 +41,10 @@ std::string XESoundSelector::StripPrefix(const std::string& text) {
   // One blank after the colon belongs to the prefix; a colon at the end leaves nothing.
   if (from < text.size() && text[from] == ' ') ++from;
   return text.substr(from);
+}
+
+std::string XESoundSelector::DrawnText() const {
+  return font_ ? GsvFitTextToWidth(font_, ShownText(), GetRect().Width() - 2 * textInset_) : ShownText();
 }
 
 void XESoundSelector::SetData(const char* text, bool redraw) {
@@ -84,7 +89,7 @@ void XESoundSelector::Draw(CGsvOffscreenContext* offscreen) {
       offscreen->DrawBitmapAlpha(image, lcdImage_, GetDisabledOpacity(), 0, 0);
   }
   if (font_) {
-    const std::string text = ShownText();
+    const std::string text = DrawnText();
     const uint32_t colour = IsEnabled() ? colour_ : XEDimmed(colour_, GetDisabledOpacity());
     offscreen->DrawFontText(r.left + textInset_, r.top + (r.Height() - font_->textHeight) / 2, text.c_str(),
                             r.Width() - 2 * textInset_, font_, colour, false);

@@ -11,7 +11,7 @@ struct CGsvBitmapFont;
 // press goes to the listener (OnControlClicked), whose page opens the browser of the selector's
 // kind. With stripPrefix it shows what follows the first ':' of its text (and one blank after
 // it), so "A001: Name" shows "Name"; the text itself stays as it was set and every redraw shows
-// the same.
+// the same. A text wider than the selector's room is drawn shortened, ending in "..".
 //
 // Main thread only.
 
@@ -50,8 +50,11 @@ class XESoundSelector : public CGsvControl {
 
   // text as a selector with stripPrefix shows it.
   static std::string StripPrefix(const std::string& text);
-  // The text drawn.
+  // The text the selector shows, whole.
   std::string ShownText() const { return stripPrefix_ ? StripPrefix(text_) : text_; }
+  // The text drawn: the shown text, shortened with ".." when it is wider than the room between
+  // the insets (the whole text stays in the selector's browser).
+  std::string DrawnText() const;
 
   int GetSelectorKind() const { return selectorKind_; }
   // The browser a press opens from now on; the selector looks the same.

@@ -80,6 +80,9 @@ class CTabPageLayer : public XESynthLayer, public XETabPage {
   void SetHoldFlag(int32_t hold) { hold_ = hold; }
 
  protected:
+  // A page's pixels start as a view of its opaque background: the pages of it that no control
+  // draws into stay shared with the image (on the program mode's first page some 1.5 MB).
+  const CGsvBmp* OffscreenStart() const override { return BackgroundToShare(); }
   void SetLowerTabStrip(CTabControl* strip) { lowerStrip_ = strip; }
   void BuildLayoutBinder(const CLayoutItem& item, CGsvControl* control);
 

@@ -1,6 +1,7 @@
 #include "editor/XELayerBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvControl.h"
@@ -90,6 +91,19 @@ const CGsvBmp* XELayerBase::BackgroundToShare() const {
 void XELayerBase::PaintBackground(CGsvOffscreenContext* offscreen) {
   if (!offscreen) return;
   const int w = GetWidth(), h = GetHeight();
+  CGsvBmp* pixels = offscreen->GetBitmap();
+  const bool fresh = std::exchange(freshOffscreen_, false);
+  if (pixels && pixels->IsViewOf(background_)) {
+    // A fresh view holds the background already. Comparing would read, and so map, every page,
+    // and then each page a control writes would cost a copy-on-write fault that interrupts every
+    // core running another thread of the process (to flush the old mapping); a page first touched
+    // by a write costs only its copy.
+    if (fresh) return;
+  } else if (pixels) {
+    // Every pixel is written below: a fresh offscreen's pages are made in one call rather than
+    // one fault each.
+    pixels->PopulatePixels();
+  }
   // A clear under an opaque background would write every pixel twice (a fresh offscreen's
   // pages faulted in only to be overwritten).
   if (!CoversOpaque(background_, w, h)) offscreen->ClearRect(0, 0, w, h);

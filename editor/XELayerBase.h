@@ -50,7 +50,11 @@ class XELayerBase : public CGsvWindowLayer, public CGsvControlListener {
   // window's dirty set.
   virtual void Draw();
   // Shown with a fresh offscreen: the whole layer draws.
-  void OnOffscreenMade() override { Draw(); }
+  void OnOffscreenMade() override {
+    freshOffscreen_ = true;
+    Draw();
+    freshOffscreen_ = false;
+  }
   // Clears the layer, then the background bitmap over it, or without one a translucent white.
   virtual void DrawBackground(CGsvOffscreenContext* offscreen);
   virtual void DrawOverlay(CGsvOffscreenContext* /*offscreen*/) {}
@@ -72,6 +76,8 @@ class XELayerBase : public CGsvWindowLayer, public CGsvControlListener {
  private:
   CGsvBmp* background_ = nullptr;
   bool redraw_ = false;
+  // From the offscreen's making until the first background painting of the Draw that follows.
+  bool freshOffscreen_ = false;
   std::map<uint64_t, CGsvControl*> registry_;
   CGsvCriticalSection registryLock_;
 };

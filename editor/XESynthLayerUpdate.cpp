@@ -1,14 +1,17 @@
 // XESynthLayer: a control's refresh from its parameter.
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 #include "controls/XEDropdownList.h"
 #include "controls/XEKnob.h"
 #include "controls/XESoundSelector.h"
 #include "controls/graphs/CXBCtrlHorizontalValueBar.h"
 #include "editor/ModeHelpers.h"
+#include "editor/SelectorText.h"
 #include "editor/XESynthLayer.h"
 #include "model/NamingHelpers.h"
+#include "model/ShownValue.h"
 #include "model/StringConverter.h"
 #include "model/ValueText.h"
 #include "toolkit/FontRegistry.h"
@@ -54,6 +57,9 @@ void XESynthLayer::UpdateControl(CGsvControl* control, ISection* section, int32_
   } else {
     if (control->GetMin() != row.minimum || control->GetMax() != row.maximum) full = true;
     int32_t value = section->GetValue(id);
+    // A text names what the synthesizer holds, also where that lies outside the range and the
+    // control stands at its nearest end.
+    const auto shown = [&, value] { return ShownValue(*section, id, row, value); };
     control->SetMin(row.minimum);
     control->SetMax(row.maximum);
 
@@ -72,12 +78,17 @@ void XESynthLayer::UpdateControl(CGsvControl* control, ISection* section, int32_
     } else if (type == typeid(CGsvCtrlSlideSwitch) || type == typeid(CGsvCtrlHorizontalSlideSwitch)) {
       value = control->GetMax() - value;
     } else if (type == typeid(XEDropdownList)) {
-      if (full) FillDropdownFromParam(static_cast<XEDropdownList*>(control), row);
+      auto* dropdown = static_cast<XEDropdownList*>(control);
+      if (full) FillDropdownFromParam(dropdown, row);
+      const int32_t held = shown();
+      dropdown->SetHeldText(held != value && row.converter
+                                ? std::string(ValueTextShort(row.converter->ValueToText(held)))
+                                : std::string());
     } else if (type == typeid(XEKnob)) {
       if (full) SizeKnobValueText(control, row);
       text = true;
     }
-    if (text) control->SetData(ValueText(control, row, value).c_str(), true);
+    if (text) control->SetData(ValueText(control, row, shown()).c_str(), true);
     control->SetValue(value, true);
   }
 
@@ -89,8 +100,7 @@ std::string XESynthLayer::ValueText(CGsvControl* control, const CParamRow& row, 
   std::string text = ConverterText(row, value);
   auto* selector = typeid(*control) == typeid(XESoundSelector) ? static_cast<XESoundSelector*>(control) : nullptr;
   if (!selector) return text;
-  const size_t colon = text.find(':');
-  if (colon != std::string::npos) text.replace(colon, 1, " : ");
+  text = SpacedColon(std::move(text));
   auto* library = dynamic_cast<Q52730::ISoundLibrary*>(model_);
   const int kind = selector->GetSelectorKind();
   auto programName = [&](bool prefix) {

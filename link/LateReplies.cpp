@@ -1,9 +1,16 @@
 #include "link/LateReplies.h"
 
+#include <functional>
+#include <string_view>
+
 #include "link/SysExMessages.h"
 
 namespace {
 constexpr uint8_t Byte(sysex::Fn fn) { return static_cast<uint8_t>(fn); }
+
+size_t HashOf(std::span<const uint8_t> data) {
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+}
 }  // namespace
 
 std::optional<CLateReplies::Key> CLateReplies::ReplyTo(std::span<const uint8_t> request) {
@@ -32,6 +39,7 @@ void CLateReplies::Arm(const Key& key, int64_t nowMs, Why why) {
   why_ = why;
   untilMs_ = nowMs + kWindowMs;
   asking_.reset();  // that request is over
+  taken_.reset();
   armed_.store(true, std::memory_order_release);
 }
 
@@ -39,6 +47,22 @@ void CLateReplies::Clear() {
   std::lock_guard<std::mutex> lock(lock_);
   armed_.store(false, std::memory_order_release);
   asking_.reset();
+  taken_.reset();
+}
+
+bool CLateReplies::InWindowLocked(const Key& key, int64_t nowMs) {
+  if (!armed_.load(std::memory_order_relaxed)) return false;
+  if (nowMs >= untilMs_) {
+    armed_.store(false, std::memory_order_release);
+    return false;
+  }
+  return key == armedKey_;
+}
+
+CLateReplies::Why CLateReplies::DisarmLocked() {
+  armed_.store(false, std::memory_order_release);
+  taken_.reset();
+  return why_;
 }
 
 CLateReplies::Why CLateReplies::Take(std::span<const uint8_t> header, int64_t nowMs) {
@@ -46,13 +70,22 @@ CLateReplies::Why CLateReplies::Take(std::span<const uint8_t> header, int64_t no
   const std::optional<Key> key = KeyOf(header);
   if (!key) return Why::kNone;
   std::lock_guard<std::mutex> lock(lock_);
-  if (!armed_.load(std::memory_order_relaxed)) return Why::kNone;
-  if (nowMs >= untilMs_) {
-    armed_.store(false, std::memory_order_release);
+  // A request asking for the same dump again takes it as its own reply.
+  if (!InWindowLocked(*key, nowMs) || asking_ == armedKey_ || taken_) return Why::kNone;
+  return DisarmLocked();
+}
+
+CLateReplies::Why CLateReplies::TakeWhole(std::span<const uint8_t> header, std::span<const uint8_t> data,
+                                          int64_t nowMs) {
+  if (!Armed()) return Why::kNone;
+  const std::optional<Key> key = KeyOf(header);
+  if (!key) return Why::kNone;
+  std::lock_guard<std::mutex> lock(lock_);
+  if (!InWindowLocked(*key, nowMs)) return Why::kNone;
+  if (asking_ == armedKey_) {
+    taken_ = HashOf(data);
     return Why::kNone;
   }
-  // A request asking for the same dump again takes it as its own reply.
-  if (*key != armedKey_ || asking_ == armedKey_) return Why::kNone;
-  armed_.store(false, std::memory_order_release);
-  return why_;
+  if (!taken_ || *taken_ != HashOf(data)) return Why::kNone;
+  return DisarmLocked();
 }

@@ -13,6 +13,11 @@
 // of the very kind and numbers it asked for is taken as its late reply and dropped, once; any
 // other dump, and the same one after the window, is applied.
 //
+// A request that asks for the same dump again within the window takes the first such dump as
+// its own reply. The late reply may still follow it, or may never come: from then on only a
+// dump of the very data that request took is dropped, so the same dump sent from the panel with
+// other data lands.
+//
 // Threads: the caller of requests arms the guard and names the request it runs; the MIDI input
 // thread asks about each dump it decodes.
 class CLateReplies {
@@ -36,15 +41,24 @@ class CLateReplies {
   void Arm(const Key& key, int64_t nowMs, Why why = Why::kTimedOut);
   void Clear();
   bool Armed() const { return armed_.load(std::memory_order_acquire); }
-  // Once, when header is the late reply armed and nowMs is within its window: why its request
-  // ended; else kNone.
+  // Asked as each piece of a dump arrives: once, when header is the late reply armed and nowMs
+  // is within its window, why its request ended; else kNone. kNone too while only the data can
+  // tell (TakeWhole decides).
   Why Take(std::span<const uint8_t> header, int64_t nowMs);
+  // Asked once a dump has arrived whole, with its unpacked data: the asking request's own reply
+  // is remembered; after one was, a dump of that very data is the late reply (once).
+  Why TakeWhole(std::span<const uint8_t> header, std::span<const uint8_t> data, int64_t nowMs);
 
  private:
+  // The armed key's dump within its window, under lock_; disarms once the window is over.
+  bool InWindowLocked(const Key& key, int64_t nowMs);
+  Why DisarmLocked();
+
   std::atomic<bool> armed_{false};
   std::mutex lock_;  // the fields below
   Key armedKey_{};
   int64_t untilMs_ = 0;
   Why why_ = Why::kNone;
   std::optional<Key> asking_;
+  std::optional<size_t> taken_;  // the hash of the data the asking request took
 };

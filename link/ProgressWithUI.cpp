@@ -1,6 +1,7 @@
 #include "link/ProgressWithUI.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 ProgressWithUI::ProgressWithUI(std::unique_ptr<IAsyncProgressUI> window, plimb2::RunLoop& loop)
@@ -127,7 +128,7 @@ LinkStatus ProgressWithUI::Status() {
   return status_;
 }
 
-LinkStatus ProgressWithUI::Wait(uint32_t timeoutMs, bool modal, uint32_t spentMs) {
+LinkStatus ProgressWithUI::Wait(uint32_t timeoutMs, bool modal, uint32_t spentMs, uint32_t transferMs) {
   const bool runModal = modal && loop_.IsOwnerThread() && IsOpen();
   {
     // Whether the window must close or the event be signalled is decided under the lock, so a
@@ -147,8 +148,9 @@ LinkStatus ProgressWithUI::Wait(uint32_t timeoutMs, bool modal, uint32_t spentMs
     // completion this changes nothing.
     (void)shown;
     Complete(linkstatus::kError);
-  } else if (!event_.Wait(timeoutMs - std::min(spentMs, timeoutMs))) {
-    Complete(linkstatus::kTimeOut);
+  } else {
+    const uint32_t limit = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{timeoutMs} + transferMs, UINT32_MAX));
+    if (!event_.Wait(limit - std::min(spentMs, limit))) Complete(linkstatus::kTimeOut);
   }
   CGsvLockGuard guard(lock_);
   modal_ = false;

@@ -63,8 +63,9 @@ class ProgressWithUI final : public IAsyncDispatchHandler, public IAsyncProgress
   // Waits for completion. modal on the main thread with the window open: the window's modal
   // loop runs with the inactivity watch (timeoutMs of silence); otherwise at most timeoutMs on
   // the event (0x80000004 after it). A completion that came before the wait ends it at once.
-  // spentMs: of an absolute wait, the part that passed before this call.
-  LinkStatus Wait(uint32_t timeoutMs, bool modal, uint32_t spentMs = 0);
+  // spentMs: of an absolute wait, the part that passed before this call; transferMs: what the
+  // exchange takes on the wire, which an absolute wait allows on top of timeoutMs.
+  LinkStatus Wait(uint32_t timeoutMs, bool modal, uint32_t spentMs = 0, uint32_t transferMs = 0);
 
   // Activity now (a block sent, matching bytes received).
   void Touch();

@@ -3,10 +3,12 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "link/ChannelMessages.h"
 #include "link/CoreMIDIOut.h"
 #include "link/LinkPause.h"
+#include "platform/midi/DrainPacer.h"
 #include "link/SysExPacking.h"
 
 namespace Q52730 {
@@ -55,6 +57,12 @@ uint32_t CRemoteMIDIImpl::SentLimitMs(const CSysExRequest::Spec& spec, bool stop
   const uint64_t blocks = stopped ? 1 : (bytes + CSysExRequest::kBlockSize - 1) / CSysExRequest::kBlockSize;
   const uint64_t perBlock = CMIDIOut::SysExTimeoutMs(CSysExRequest::kBlockSize);
   const uint64_t ms = (blocks + 1) * perBlock + 1000;
+  return ms > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<uint32_t>(ms);
+}
+
+uint32_t CRemoteMIDIImpl::CableMs(const CSysExRequest::Spec& spec) {
+  const uint64_t sent = uint64_t{spec.messageLength} + (spec.dataLength ? sysex::PackedLength(spec.dataLength) + 1 : 0);
+  const double ms = std::ceil(static_cast<double>(sent + spec.expectedLength) / plimb2::midi::DrainPacer::kCableBytesPerMs);
   return ms > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<uint32_t>(ms);
 }
 
@@ -118,7 +126,7 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
     // A wait without a window is absolute from the request's start: the time this thread spent
     // sending counts against it.
     const int64_t spent = plimb2::MonotonicClock::Now() - begun;
-    result = progress.Wait(limit, withProgress, static_cast<uint32_t>(std::clamp<int64_t>(spent, 0, limit)));
+    result = progress.Wait(limit, withProgress, static_cast<uint32_t>(std::clamp<int64_t>(spent, 0, UINT32_MAX)), CableMs(spec));
     request_.StopSending();
     if (result == linkstatus::kTimeOut && asks) late_.Arm(*asks, loop_.NowMs());
   }

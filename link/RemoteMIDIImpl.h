@@ -193,6 +193,9 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   bool ReplyUnderway(const CLateReplies::Key& reply);
   static constexpr uint32_t kReceivePauseMs = 5;
   static uint32_t SentLimitMs(const CSysExRequest::Spec& spec, bool stopped);
+  // What the request and its expected reply take on a MIDI cable, which a wait without a window
+  // allows on top of its time-out: a reply cannot come sooner than the cable carries it.
+  static uint32_t CableMs(const CSysExRequest::Spec& spec);
 
   // Request helpers (n is the global channel).
   LinkStatus SendOnly(const sysex::Bytes& message);
@@ -211,6 +214,9 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   void CheckUnsolicitedDump();
   // A dump that answers a request that timed out: dropped with a log line (true).
   bool DropLateReply(std::span<const uint8_t> header, bool complete);
+  // The same once the dump has arrived whole, by its data; a receive of it that runs ends.
+  bool DropLateWhole(std::span<const uint8_t> header, std::span<const uint8_t> data);
+  void LogDropped(std::span<const uint8_t> header, CLateReplies::Why why);
   void Remember(int mode, int bank, int number);
   IRemoteMIDICallback* Callback() const { return callback_.load(std::memory_order_acquire); }
 

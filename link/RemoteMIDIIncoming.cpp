@@ -225,6 +225,7 @@ void CRemoteMIDIImpl::ParseDump(View m, bool complete, const CReceiveBuffer::Sta
   if (!complete || !buffer_.SevenBit()) return;
 
   const std::span<const uint8_t> unpacked = buffer_.Unpacked();
+  if (DropLateWhole(header, unpacked)) return;
   const uint8_t* d = unpacked.empty() ? nullptr : unpacked.data();
   const uint32_t n = static_cast<uint32_t>(unpacked.size());
   const int32_t multi = (p3 & 0x7F) | p2 << 7;
@@ -268,6 +269,7 @@ void CRemoteMIDIImpl::ParseCurrentBuffer(View m, bool complete, const CReceiveBu
   request_.MatchPartial(header, now.received);
   if (!complete || !buffer_.SevenBit()) return;
   const std::span<const uint8_t> unpacked = buffer_.Unpacked();
+  if (DropLateWhole(header, unpacked)) return;
   const uint8_t* d = unpacked.empty() ? nullptr : unpacked.data();
   const uint32_t n = static_cast<uint32_t>(unpacked.size());
   LinkStatus status = linkstatus::kDone;
@@ -285,12 +287,26 @@ bool CRemoteMIDIImpl::DropLateReply(View header, bool complete) {
   if (why == CLateReplies::Why::kNone) return false;
   // The rest of it is neither unpacked nor announced.
   if (!complete) buffer_.MarkDiscard();
+  LogDropped(header, why);
+  return true;
+}
+
+bool CRemoteMIDIImpl::DropLateWhole(View header, View data) {
+  if (!late_.Armed()) return false;
+  const CLateReplies::Why why = late_.TakeWhole(header, data, loop_.NowMs());
+  if (why == CLateReplies::Why::kNone) return false;
+  // A large dump may have opened a receive of its own as it arrived.
+  request_.MatchReply(header, linkstatus::kDone);
+  LogDropped(header, why);
+  return true;
+}
+
+void CRemoteMIDIImpl::LogDropped(View header, CLateReplies::Why why) {
   const CLateReplies::Key key = CLateReplies::KeyOf(header).value_or(CLateReplies::Key{});
   char text[96];
   std::snprintf(text, sizeof text, "Late reply dropped: dump %02X %02X %02X %02X %02X after its request %s",
                 key[0], key[1], key[2], key[3], key[4], why == CLateReplies::Why::kCancelled ? "was cancelled" : "timed out");
   GsvErrorLog(text);
-  return true;
 }
 
 void CRemoteMIDIImpl::CheckUnsolicitedDump() {

@@ -38,6 +38,11 @@ int32_t CAutomationSectionImpl::GetValue(int32_t id) {
   return rtc_->GetValue(kFirstKnobId + (id - kFirstId));
 }
 
+int32_t CAutomationSectionImpl::GetUnclampedValue(int32_t id) {
+  if (!IsAutomationId(id) || !rtc_) return 0;
+  return rtc_->GetUnclampedValue(kFirstKnobId + (id - kFirstId));
+}
+
 int32_t CAutomationSectionImpl::SetValueEx(int32_t id, int32_t value, uint32_t flags,
                                            int32_t source) {
   if (!IsAutomationId(id) || !rtc_) return 0;

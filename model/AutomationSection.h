@@ -25,6 +25,7 @@ class CAutomationSectionImpl : public CSectionImplBaseT<CAutomationSectionImpl, 
 
   // The knob's value; 0 for other ids and without a real-time control section.
   int32_t GetValue(int32_t id) override;
+  int32_t GetUnclampedValue(int32_t id) override;
   // Sets the knob with the same value, flags and source; 0 and nothing done for other ids.
   int32_t SetValueEx(int32_t id, int32_t value, uint32_t flags, int32_t source) override;
   // The knob's text ("064", "C064"); "error" without a real-time control section; other ids the

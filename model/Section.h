@@ -65,6 +65,10 @@ class ISection {
   virtual int32_t ReadData(void* destination, int32_t offset, int32_t length) = 0;
   virtual int32_t WriteData(const void* source, int32_t offset, int32_t length) = 0;
   virtual int32_t GetOscMode() = 0;
+  // The value as its row's bytes hold it: read like GetValue, through the class's row description,
+  // but not clamped. Where it lies outside the row's current range it is what the synthesizer
+  // holds while GetValue gives the nearest end. Reading changes nothing.
+  virtual int32_t GetUnclampedValue(int32_t id) { return GetValue(id); }
 };
 
 // A fixed list of sections (the timbres of a combination, the tracks of a multi).

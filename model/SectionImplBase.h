@@ -81,6 +81,11 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
     if (!GetParamInfo(id, row)) return 0;
     return ReadClampedValue(row);
   }
+  int32_t GetUnclampedValue(int32_t id) override {
+    CParamRow row;
+    if (!GetParamInfo(id, row)) return 0;
+    return ReadUnclampedValue(row);
+  }
   int32_t GetStoredValue(int32_t id) override {
     const int32_t index = GetParamIndex(id);
     CParamRow row;
@@ -318,11 +323,14 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
            row.offset + int64_t{std::min<int32_t>(AccessorMirrorDistance(row.type), 0)} >= 0;
   }
   int32_t ReadClampedValue(const CParamRow& row) const {
+    const int32_t value = ReadUnclampedValue(row);
+    return row.kind == kParamPlaceholder || row.kind == kParamString ? value : Clamp(value, row);
+  }
+  int32_t ReadUnclampedValue(const CParamRow& row) const {
     if (row.kind == kParamPlaceholder) return 0;
     if (row.kind == kParamString) return ReadStringAsValue(row);
     const IAccessorI* accessor = NumberAccessor(row);
-    if (!accessor) return 0;
-    return Clamp(accessor->GetValue(FieldData(row), static_cast<uint32_t>(row.offset)), row);
+    return accessor ? accessor->GetValue(FieldData(row), static_cast<uint32_t>(row.offset)) : 0;
   }
   int32_t ReadStringAsValue(const CParamRow& row) const {
     const IAccessorS* accessor = StringAccessor(row);

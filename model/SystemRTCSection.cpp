@@ -138,6 +138,11 @@ int32_t CSystemRTCSectionImpl::GetValue(int32_t id) {
   return CSectionImplBaseT::GetValue(id);
 }
 
+int32_t CSystemRTCSectionImpl::GetUnclampedValue(int32_t id) {
+  if (Q52730::ISection* owner = Foreign(id)) return owner->GetUnclampedValue(id);
+  return CSectionImplBaseT::GetUnclampedValue(id);
+}
+
 int32_t CSystemRTCSectionImpl::GetStoredValue(int32_t id) {
   if (Q52730::ISection* owner = Foreign(id)) return owner->GetStoredValue(id);
   return CSectionImplBaseT::GetStoredValue(id);

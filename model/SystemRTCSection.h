@@ -47,6 +47,7 @@ class CSystemRTCSectionImpl : public CSectionImplBaseT<CSystemRTCSectionImpl, Q5
   int32_t GetParamIndex(int32_t id) override;
   bool GetParamInfo(int32_t id, CParamRow& out) override;
   int32_t GetValue(int32_t id) override;
+  int32_t GetUnclampedValue(int32_t id) override;
   int32_t GetStoredValue(int32_t id) override;
   int32_t SetValueEx(int32_t id, int32_t value, uint32_t flags, int32_t source) override;
   std::string GetValueText(int32_t id) override;

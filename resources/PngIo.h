@@ -19,7 +19,9 @@ struct RgbaImage {
 
 // Reads any PNG libpng decodes, as 8-bit RGBA; false with a message when it cannot.
 bool ReadPng(const std::string& path, RgbaImage* out, std::string* error);
-// Writes an 8-bit RGBA PNG; false with a message when it cannot.
+// Writes an 8-bit RGBA PNG, its rows unfiltered and deflated at the highest level (the fastest to
+// decode of the encodings tried, and the smallest for the skin); false with a message when it
+// cannot.
 bool WritePng(const std::string& path, const RgbaImage& image, std::string* error);
 
 }  // namespace plimb2::skin

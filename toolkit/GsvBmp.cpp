@@ -39,27 +39,6 @@ bool CGsvBmp::Create(int w, int h) {
   return true;
 }
 
-bool CGsvBmp::CreateOver(uint8_t* pixels, int w, int h) {
-  Release();
-  if (!pixels || w <= 0 || h <= 0 || w > INT32_MAX / 4 ||
-      cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) != w * 4)
-    return false;
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, w * 4);
-  cairo_t* cr = cairo_create(surface);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return false;
-  }
-  width_ = w;
-  height_ = h;
-  rowBytes_ = w * 4;
-  surface_ = surface;
-  cr_ = cr;
-  MarkDirty();
-  return true;
-}
-
 namespace {
 
 size_t PageRounded(size_t bytes) {
@@ -79,6 +58,16 @@ void MapReadable(void* pixels, size_t bytes) {
 #endif
 }
 
+// The same for pages about to be written: each is made (or copied) now.
+void MapWritable(void* pixels, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  madvise(pixels, bytes, MADV_POPULATE_WRITE);
+#else
+  (void)pixels;
+  (void)bytes;
+#endif
+}
+
 // Whether w x h pixels fit the rows cairo makes for them.
 bool FitsCairo(int w, int h) {
   return w > 0 && h > 0 && w <= INT32_MAX / 4 && cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) == w * 4;
@@ -86,9 +75,13 @@ bool FitsCairo(int w, int h) {
 
 }  // namespace
 
-bool CGsvBmp::WrapMapping(void* pixels, size_t bytes, int w, int h) {
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+bool CGsvBmp::CreateOver(uint8_t* pixels, int w, int h) {
+  Release();
+  return pixels && FitsCairo(w, h) && WrapPixels(pixels, w, h);
+}
+
+bool CGsvBmp::WrapPixels(uint8_t* pixels, int w, int h) {
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, w * 4);
   cairo_t* cr = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS ? cairo_create(surface) : nullptr;
   if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
     if (cr) cairo_destroy(cr);
@@ -98,11 +91,16 @@ bool CGsvBmp::WrapMapping(void* pixels, size_t bytes, int w, int h) {
   width_ = w;
   height_ = h;
   rowBytes_ = w * 4;
-  mapping_ = pixels;
-  mappingBytes_ = bytes;
   surface_ = surface;
   cr_ = cr;
   MarkDirty();
+  return true;
+}
+
+bool CGsvBmp::WrapMapping(void* pixels, size_t bytes, int w, int h) {
+  if (!WrapPixels(static_cast<uint8_t*>(pixels), w, h)) return false;
+  mapping_ = pixels;
+  mappingBytes_ = bytes;
   return true;
 }
 
@@ -141,6 +139,16 @@ void CGsvBmp::SealShareable() {
   MapReadable(mapping_, mappingBytes_);
 }
 
+void CGsvBmp::PopulatePixels() {
+  if (!surface_) return;
+  // Only the whole pages of the pixels: the partial ones at either end may hold other data.
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = reinterpret_cast<uintptr_t>(cairo_image_surface_get_data(surface_));
+  const uintptr_t to = from + static_cast<uintptr_t>(rowBytes_) * static_cast<uintptr_t>(height_);
+  const uintptr_t first = (from + page - 1) / page * page, last = to / page * page;
+  if (last > first) MapWritable(reinterpret_cast<void*>(first), last - first);
+}
+
 bool CGsvBmp::CreateViewOf(const CGsvBmp& shared, int w, int h) {
   if (&shared == this || shared.fd_ < 0 || !shared.sealed_ || shared.width_ != w || h <= 0 || h > shared.height_ ||
       !FitsCairo(w, h))
@@ -154,7 +162,9 @@ bool CGsvBmp::CreateViewOf(const CGsvBmp& shared, int w, int h) {
     return false;
   }
   viewOf_ = shared.shareId_;
-  MapReadable(pixels, bytes);
+  // Not mapped ahead: a page mapped for reading and then written costs a copy-on-write fault that
+  // interrupts every core running another thread of the process; one first touched by a write
+  // costs only its copy.
   return true;
 }
 

@@ -40,6 +40,10 @@ class CGsvBmp {
   // copied when first written, so pages never written cost nothing. False, with nothing made,
   // when shared does not fit.
   bool CreateViewOf(const CGsvBmp& shared, int w, int h);
+  // Maps every page of the pixels writable in one call, for a caller about to write them all
+  // (a decoder): one fault for each fresh page is far dearer, above all on a virtual machine.
+  // Nothing where the kernel cannot. Not for a view: each of its pages would be copied.
+  void PopulatePixels();
   // Whether the pixels are a view of shared's made by CreateViewOf.
   bool IsViewOf(const CGsvBmp* shared) const { return shared && viewOf_ != 0 && viewOf_ == shared->shareId_; }
 
@@ -96,6 +100,9 @@ class CGsvBmp {
   uint64_t shareId_ = 0;
   uint64_t viewOf_ = 0;
 
+  // A surface and its context over w x h pixels at pixels (FitsCairo checked by the caller); with
+  // WrapMapping, the pixels are a mapping this bitmap unmaps when it releases them.
+  bool WrapPixels(uint8_t* pixels, int w, int h);
   bool WrapMapping(void* pixels, size_t bytes, int w, int h);
 
   friend void GsvMarkDecodedOpaque(CGsvBmp& bmp, bool opaque);

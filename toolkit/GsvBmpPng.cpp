@@ -61,13 +61,14 @@ void OnWarning(png_structp png, png_const_charp message) {
   std::snprintf(state->warning, sizeof state->warning, "%s", message ? message : "");
 }
 
-bool IsOpaque(const CGsvBmp& bmp) {
-  const uint8_t* base = bmp.GetData();
+// Turns the decoded rows' R, G, B, A into the pixel words' order; whether every pixel is opaque.
+bool SwapRedBlue(CGsvBmp& bmp) {
+  uint8_t* base = bmp.GetData();
+  bool opaque = true;
   for (int y = 0; y < bmp.GetHeight(); ++y)
-    if (!gsv_pixels::RowIsOpaque(reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * bmp.GetRowBytes()),
-                                 bmp.GetWidth()))
-      return false;
-  return true;
+    opaque &= gsv_pixels::SwapRedBlueRow(reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * bmp.GetRowBytes()),
+                                         bmp.GetWidth());
+  return opaque;
 }
 
 // Decodes into bmp. Only plain locals live between setjmp and the end of the function, so a
@@ -101,14 +102,12 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
   if (static_cast<int64_t>(width) * height > CGsvBmp::kMaxPngPixels) png_error(png, "image too large");
 
-  const bool mayHaveAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
   if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if ((colourType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (bitDepth == 16) png_set_strip_16(png);
   if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
   if ((colourType & PNG_COLOR_MASK_ALPHA) == 0) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_bgr(png);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
@@ -118,18 +117,18 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
   if (!(shareable ? bmp.CreateShareable(static_cast<int>(width), static_cast<int>(height))
                   : bmp.Create(static_cast<int>(width), static_cast<int>(height))))
     png_error(png, "cannot create the bitmap");
+  // Every pixel is written below: the pages are made in one call rather than one fault each.
+  bmp.PopulatePixels();
   uint8_t* base = bmp.GetData();
   const size_t rowBytes = static_cast<size_t>(bmp.GetRowBytes());
-  bool opaque = !mayHaveAlpha;
+  bool opaque = true;
   if (passes == 1) {
-    // Row by row, each judged while it is still in the cache.
-    bool scanning = !opaque;
+    // Row by row, each put in order and judged while it is still in the cache.
     for (png_uint_32 y = 0; y < height; ++y) {
       uint8_t* row = base + y * rowBytes;
       png_read_row(png, row, nullptr);
-      if (scanning) scanning = gsv_pixels::RowIsOpaque(reinterpret_cast<const uint32_t*>(row), static_cast<int>(width));
+      opaque &= gsv_pixels::SwapRedBlueRow(reinterpret_cast<uint32_t*>(row), static_cast<int>(width));
     }
-    opaque = opaque || scanning;
   } else {
     rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
     if (!rows) png_error(png, "out of memory");
@@ -137,7 +136,7 @@ bool Decode(CGsvBmp& bmp, DecodeState& state) {
     png_read_image(png, rows);
     std::free(rows);
     rows = nullptr;
-    opaque = opaque || IsOpaque(bmp);
+    opaque = SwapRedBlue(bmp);
   }
   png_destroy_read_struct(&png, &info, nullptr);
   bmp.MarkDirty();

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/base/PagePopulate.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvColour.h"
 #include "toolkit/GsvPixelOps.h"
@@ -68,6 +67,29 @@ class StraightArea {
   cairo_surface_t* target_ = nullptr;
   int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
 };
+
+// The largest scratch image of DrawImage's premultiplied bands: 64 KiB.
+constexpr int kScratchPixels = 16384;
+// Below 0: copy the opaque pixels (the same as blending them at full strength).
+constexpr float kCopy = -1.0f;
+
+// Paints image, its origin at (originX, originY), over the x, y, width x height area: copied
+// (opacity kCopy) or blended at opacity.
+void PaintRows(cairo_t* cr, cairo_surface_t* image, double originX, double originY, double x, double y, double width,
+               double height, float opacity) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, x, y, width, height);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, image, originX, originY);
+  if (opacity == kCopy) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);  // the same as OVER for opaque pixels, and a plain copy
+    cairo_paint(cr);
+  } else {
+    cairo_paint_with_alpha(cr, opacity);
+  }
+  cairo_restore(cr);
+}
 
 // The path's fill or stroke, with the target's pixels straight before and after.
 void StraightFill(cairo_t* cr) {
@@ -281,70 +303,59 @@ void CGsvDrawContext::DrawImageAlpha(int x, int y, int w, int h, const CGsvBmp* 
   if (opacity <= 0.0f) return;
   const int wi = static_cast<int>(width), hi = static_cast<int>(height);
 
-  // cairo composites premultiplied colour. Opaque rows are premultiplied as they stand and are
-  // copied straight from the bitmap; the others are premultiplied into a scratch image, reused
-  // from call to call, and blended. At full strength the area goes in runs of rows of one kind (a
-  // page's layer is opaque but for a few rows), at once otherwise.
+  // cairo composites premultiplied colour. An opaque area is premultiplied as it stands and is
+  // copied straight from the bitmap. Any other is blended a band of rows at a time, each band
+  // premultiplied into a small scratch image reused from call to call (a page-sized scratch
+  // would cost its fresh pages and stay); within it, a run of opaque rows drawn at full strength
+  // is copied from the bitmap too.
   const uint8_t* pixels = src->GetData();
   auto sourceRow = [&](int row) {
     return reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(top + row) * src->GetRowBytes()) + left;
   };
-  const bool copyable = opacity >= 1.0f && src->GetSurface() != cairo_get_target(cr_);
-  for (int first = 0; first < hi;) {
-    const bool opaque = copyable && gsv_pixels::RowIsOpaque(sourceRow(first), wi);
-    int end = first + 1;
-    if (copyable)
-      while (end < hi && gsv_pixels::RowIsOpaque(sourceRow(end), wi) == opaque) ++end;
-    else
-      end = hi;
-    DrawRows(dx, dy, wi, first, end - first, opaque, opacity, src, left, top);
-    first = end;
-  }
-}
+  const bool intoItself = src->GetSurface() == cairo_get_target(cr_);
+  const bool full = opacity >= 1.0f && !intoItself;
+  bool opaque = full;
+  for (int row = 0; opaque && row < hi; ++row) opaque = gsv_pixels::RowIsOpaque(sourceRow(row), wi);
 
-// Rows [first, first + count) of the area of src at (left, top), width wide, drawn at (dx, dy).
-void CGsvDrawContext::DrawRows(double dx, double dy, int width, int first, int count, bool opaque, float opacity,
-                               const CGsvBmp* src, int left, int top) {
-  cairo_surface_t* image = nullptr;
-  double originX = dx, originY = dy + first;
-  if (opaque) {
-    image = cairo_surface_reference(src->GetSurface());
-    originX = dx - left;
-    originY = dy - top;
-  } else {
-    static thread_local std::vector<uint32_t> scratch;
-    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(count);
-    if (scratch.size() < size) {
-      scratch = std::vector<uint32_t>();
-      scratch.reserve(size);
-      PopulatePages(scratch.data(), size * sizeof(uint32_t));  // written whole next
-      scratch.resize(size);
+  if (opaque) return PaintRows(cr_, src->GetSurface(), dx - left, dy - top, dx, dy, width, height, kCopy);
+  // The source's rows row to end, premultiplied into buffer (grown to hold them).
+  auto premultiply = [&](std::vector<uint32_t>& buffer, int row, int end) {
+    const size_t count = static_cast<size_t>(wi) * static_cast<size_t>(end - row);
+    if (buffer.size() < count) buffer.resize(count);
+    for (int r = row; r < end; ++r)
+      gsv_pixels::PremultiplyRow(buffer.data() + static_cast<size_t>(r - row) * wi, sourceRow(r), wi);
+  };
+  // Those rows of buffer blended over the area's rows row to end.
+  auto blend = [&](std::vector<uint32_t>& buffer, int row, int end) {
+    cairo_surface_t* band = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(buffer.data()),
+                                                                CAIRO_FORMAT_ARGB32, wi, end - row, wi * 4);
+    PaintRows(cr_, band, dx, dy + row, dx, dy + row, width, end - row, opacity);
+    cairo_surface_finish(band);
+    cairo_surface_destroy(band);
+  };
+  if (intoItself) {
+    // The source is read whole before anything is written, and before the target's pixels (its
+    // own) are premultiplied for the blend.
+    std::vector<uint32_t> whole;
+    premultiply(whole, 0, hi);
+    StraightArea area(cr_, dx, dy, dx + width, dy + height);
+    return blend(whole, 0, hi);
+  }
+  StraightArea area(cr_, dx, dy, dx + width, dy + height);
+  static thread_local std::vector<uint32_t> scratch;
+  const int bandRows = std::max(1, kScratchPixels / wi);
+  for (int row = 0; row < hi;) {
+    int end = row + 1;
+    if (full && gsv_pixels::RowIsOpaque(sourceRow(row), wi)) {
+      while (end < hi && gsv_pixels::RowIsOpaque(sourceRow(end), wi)) ++end;
+      PaintRows(cr_, src->GetSurface(), dx - left, dy - top, dx, dy + row, width, end - row, kCopy);
+    } else {
+      while (end < hi && end - row < bandRows && !(full && gsv_pixels::RowIsOpaque(sourceRow(end), wi))) ++end;
+      premultiply(scratch, row, end);
+      blend(scratch, row, end);
     }
-    const size_t rowBytes = static_cast<size_t>(src->GetRowBytes());
-    const uint8_t* from = src->GetData() + static_cast<size_t>(top + first) * rowBytes;
-    for (int row = 0; row < count; ++row)
-      gsv_pixels::PremultiplyRow(scratch.data() + static_cast<size_t>(row) * width,
-                                 reinterpret_cast<const uint32_t*>(from + static_cast<size_t>(row) * rowBytes) + left,
-                                 width);
-    image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch.data()), CAIRO_FORMAT_ARGB32,
-                                                width, count, width * 4);
+    row = end;
   }
-  const double y = dy + first;
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, dx, y, width, count);
-  cairo_clip(cr_);
-  cairo_set_source_surface(cr_, image, originX, originY);
-  if (opaque) {
-    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);  // the same as OVER for opaque pixels, and a plain copy
-    cairo_paint(cr_);
-  } else {
-    StraightArea area(cr_, dx, y, dx + width, y + count);
-    cairo_paint_with_alpha(cr_, opacity);
-  }
-  cairo_restore(cr_);
-  if (!opaque) cairo_surface_finish(image);
-  cairo_surface_destroy(image);
 }
 
 void CGsvDrawContext::Flush() {

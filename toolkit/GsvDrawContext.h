@@ -98,10 +98,6 @@ class CGsvDrawContext {
   void UseColour(uint32_t colour);
   void WedgePath(bool clockwise, float cx, float cy, float r, float start, float end);
   void ArcPath(bool clockwise, float cx, float cy, float r, float start, float end);
-  // Rows [first, first + count) of DrawImageAlpha's area (width wide, from (left, top) of src,
-  // drawn at (dx, dy)): copied when opaque, else blended at opacity.
-  void DrawRows(double dx, double dy, int width, int first, int count, bool opaque, float opacity, const CGsvBmp* src,
-                int left, int top);
 
   cairo_t* cr_ = nullptr;
   int targetWidth_ = 0;

@@ -193,6 +193,33 @@ bool RowIsOpaque(const uint32_t* row, int n) {
   return true;
 }
 
+bool SwapRedBlueRow(uint32_t* row, int n) {
+  constexpr uint32_t kKept = 0xFF00FF00u;
+  uint32_t all = 0xFFFFFFFFu;
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i kept = _mm_set1_epi32(static_cast<int>(kKept));
+  const __m128i low = _mm_set1_epi32(0xFF);
+  __m128i allV = _mm_set1_epi32(-1);
+  for (; i + 4 <= n; i += 4) {
+    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    allV = _mm_and_si128(allV, p);
+    __m128i swapped = _mm_or_si128(_mm_and_si128(p, kept), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                                                                            _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), swapped);
+  }
+  alignas(16) uint32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), allV);
+  all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+  for (; i < n; ++i) {
+    const uint32_t p = row[i];
+    all &= p;
+    row[i] = (p & kKept) | ((p >> 16) & 0xFF) | ((p & 0xFF) << 16);
+  }
+  return (all >> 24) == 0xFF;
+}
+
 bool ClipBlit(BlitArea& area, int dstWidth, int dstHeight, int srcWidth, int srcHeight) {
   // 64-bit, so that no coordinate a caller passes can overflow.
   auto clip = [](int64_t& pos, int64_t& len, int64_t& srcPos, int64_t dstSize, int64_t srcSize) {

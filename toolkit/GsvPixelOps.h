@@ -21,6 +21,9 @@ void PremultiplyRow(uint32_t* dst, const uint32_t* src, int n);
 // held to 255. dst may be src.
 void UnpremultiplyRow(uint32_t* dst, const uint32_t* src, int n);
 bool RowIsOpaque(const uint32_t* row, int n);
+// Bytes R, G, B, A in memory (a decoded PNG row) to the pixel word's B, G, R, A, in place: bytes
+// 0 and 2 of each of n pixels swap. Returns whether every pixel has alpha 255.
+bool SwapRedBlueRow(uint32_t* row, int n);
 // Each byte k of n pixels multiplied by byte k of colour and divided by 256.
 void TintRow(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);
 

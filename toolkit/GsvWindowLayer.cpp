@@ -1,12 +1,7 @@
 #include "toolkit/GsvWindowLayer.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <utility>
-#include <vector>
 
-#include "platform/base/PagePopulate.h"
-#include "toolkit/GsvBmp.h"
 #include "toolkit/GsvControl.h"
 #include "toolkit/GsvErrorLog.h"
 #include "toolkit/GsvLock.h"
@@ -19,31 +14,6 @@ namespace {
 bool Contains(const CGsvRect& r, int x, int y) { return r.left <= x && x < r.right && r.top <= y && y < r.bottom; }
 
 CGsvRect Moved(const CGsvRect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
-// Rows [top, bottom) of the offscreen's pixels get their memory at once (PopulatePages).
-void PopulateRows(CGsvOffscreenContext& offscreen, int top, int bottom) {
-  const CGsvBmp* bitmap = offscreen.GetBitmap();
-  if (!bitmap || !bitmap->HasPixels()) return;
-  top = std::clamp(top, 0, bitmap->GetHeight());
-  bottom = std::clamp(bottom, top, bitmap->GetHeight());
-  const size_t rowBytes = static_cast<size_t>(bitmap->GetRowBytes());
-  if (bottom > top)
-    PopulatePages(bitmap->GetData() + static_cast<size_t>(top) * rowBytes, static_cast<size_t>(bottom - top) * rowBytes);
-}
-
-// An offscreen that starts as a view of shared pixels: the rows its controls draw on become its
-// own at once, before the first drawing reads them; the others stay shared.
-void OwnControlRows(CGsvOffscreenContext& offscreen, const std::vector<CGsvControl*>& controls) {
-  std::vector<std::pair<int, int>> rows;
-  for (const CGsvControl* control : controls)
-    if (control && control->IsVisible()) rows.emplace_back(control->GetOuterRect().top, control->GetOuterRect().bottom);
-  std::sort(rows.begin(), rows.end());
-  for (size_t i = 0; i < rows.size();) {
-    auto [top, bottom] = rows[i];
-    for (++i; i < rows.size() && rows[i].first <= bottom; ++i) bottom = std::max(bottom, rows[i].second);
-    PopulateRows(offscreen, top, bottom);
-  }
-}
 
 }  // namespace
 
@@ -171,17 +141,11 @@ bool CGsvWindowLayer::SetVisible(bool visible, bool now) {
   CGsvUiLock lock;
   if (!created_) return false;
   if (visible && !offscreen_) {
-    const CGsvBmp* start = OffscreenStart();
-    auto fresh = std::make_unique<CGsvOffscreenContext>(GetWidth(), GetHeight(), start);
+    auto fresh = std::make_unique<CGsvOffscreenContext>(GetWidth(), GetHeight(), OffscreenStart());
     if (!fresh->IsCreated()) {
       GsvErrorLog("Failed to show a layer: no memory for its offscreen.");
       return false;
     }
-    // Fresh pixels are all drawn next: their memory comes in one call rather than a fault a page.
-    if (!start)
-      PopulateRows(*fresh, 0, GetHeight());
-    else
-      OwnControlRows(*fresh, controls_);
     offscreen_ = std::move(fresh);
     visible_ = true;
     MarkControlsDirty();

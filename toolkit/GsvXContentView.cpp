@@ -138,9 +138,12 @@ void CGsvXContentView::MakeBackBuffer(int width, int height, std::unique_ptr<CGs
   // A server that took the first segment takes the next (a resize's) too.
   if (!socketOnly_ && VisualTakesPixels() && width <= INT32_MAX / 4 / height)
     shm = CGsvXShmPixels::Create(connection_, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  if (shm && back->CreateOver(shm->data(), width, height)) return;
-  shm.reset();
-  back->Create(width, height);
+  if (!(shm && back->CreateOver(shm->data(), width, height))) {
+    shm.reset();
+    back->Create(width, height);
+  }
+  // The first frame writes every pixel: the pages are made in one call rather than one fault each.
+  back->PopulatePixels();
 }
 
 // The server refused the shared memory: the frames go over the socket (nothing is drawn yet).

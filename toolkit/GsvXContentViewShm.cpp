@@ -5,7 +5,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include "platform/base/PagePopulate.h"
 #include "platform/x11/Connection.h"
 
 struct CGsvXShmPixels::Info {
@@ -43,8 +42,6 @@ std::unique_ptr<CGsvXShmPixels> CGsvXShmPixels::Create(plimb2::x11::Connection& 
   // still attach (Linux lets a marked segment be attached while it is attached somewhere).
   shmctl(id, IPC_RMID, nullptr);
   if (address == reinterpret_cast<void*>(-1)) return nullptr;
-  // The first frame writes every pixel: the segment's memory comes in one call.
-  PopulatePages(address, bytes);
   auto pixels = std::unique_ptr<CGsvXShmPixels>(new CGsvXShmPixels(connection, id, static_cast<uint8_t*>(address), bytes));
   Display* display = connection.display();
   pixels->attachSerial_ = NextRequest(display);

@@ -157,6 +157,9 @@ void TimeFirstOpen(benchmark::State& state, Host& host) {
     state.counters["open returns ms"] = Milliseconds(end - start);
     state.counters["first frame ms"] = Milliseconds(onWindow - start);
     state.counters["full frame ms"] = Milliseconds(page.SettledAt() - start);
+    // When the read that found the full frame was asked for: the frame was on the window between
+    // this and "full frame ms" (which also counts the read-back of the page's area and its hash).
+    state.counters["full frame asked ms"] = Milliseconds(page.SettledAskedAt() - start);
     state.counters["page pictures"] = static_cast<double>(page.Changes());
     // The open's CPU, its own thread's and every thread's (the skin's decoding worker included).
     state.counters["open CPU ms"] = cpuAfter - cpuBefore;

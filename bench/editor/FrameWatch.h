@@ -1,8 +1,9 @@
 #pragma once
 // Watches an area of an X window after an open: reads it back over and over, keeping a hash of
-// each picture with the time it was read, until the picture has not changed for a while. The
-// full frame is the first picture equal to the settled one: the page drawn whole, not an empty
-// strip or a half-built view.
+// each picture with the times its read was asked for and done (answered and hashed), until the
+// picture has not changed for a while. The full frame is the first picture equal to the settled
+// one: the page drawn whole, not an empty strip or a half-built view. The server took the picture
+// between the two times, so they bracket when it was on the window.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -29,17 +30,20 @@ class FrameWatch {
     const Clock::time_point begin = Clock::now();
     for (;;) {
       uint64_t hash = 0;
+      const Clock::time_point asked = Clock::now();
       if (!Read(&hash)) return false;
       const Clock::time_point now = Clock::now();
-      if (reads_.empty() || reads_.back().hash != hash) reads_.push_back({now, hash});
+      if (reads_.empty() || reads_.back().hash != hash) reads_.push_back({asked, now, hash});
       if (now - reads_.back().at >= settle) return true;
       if (now - begin >= limit) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the plug-in may share this core
     }
   }
 
-  // When the settled picture was first read (valid after WatchUntilSettled returned true).
+  // When the first read of the settled picture was done, and when it was asked for (valid after
+  // WatchUntilSettled returned true).
   Clock::time_point SettledAt() const { return reads_.empty() ? Clock::time_point{} : reads_.back().at; }
+  Clock::time_point SettledAskedAt() const { return reads_.empty() ? Clock::time_point{} : reads_.back().asked; }
   // How many different pictures were read on the way.
   size_t Changes() const { return reads_.size(); }
 
@@ -65,7 +69,7 @@ class FrameWatch {
 
  private:
   struct Read_ {
-    Clock::time_point at;
+    Clock::time_point asked, at;
     uint64_t hash;
   };
 

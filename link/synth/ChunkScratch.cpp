@@ -1,5 +1,6 @@
 #include "link/synth/ChunkScratch.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/ChunkOrigins.h"
@@ -57,9 +58,9 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
     case ft::kSelectedParts:
     case ft::kPcgEarlierModel:
     case ft::kPcg: {
-      std::vector<uint8_t> scratch(loaded.scratch, loaded.scratch + img::kImageSize);
-      const uint8_t mode = model_.SettleLoadedImage(scratch.data(), image, loaded.fileType);
-      std::memcpy(image, scratch.data(), img::kImageSize);
+      // Straight over ours, but for the slices the chunk leaves ours, and settled there.
+      TakeUnkept(loaded.scratch);
+      const uint8_t mode = model_.SettleLoadedImage(image, image, loaded.fileType);
       if (mode == 1) image[img::kModeByteOffset] = 0;
       if (mode == 3) image[img::kModeByteOffset] = 2;
       soundMode_ = mode;
@@ -110,6 +111,19 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
   }
   model_.MarkLoadedIn(origins_, loaded);
   return true;
+}
+
+void CChunkScratch::TakeUnkept(const uint8_t* loaded) {
+  std::vector<SliceRange> kept;
+  for (int32_t s = 0; s < kSliceCount; ++s)
+    if (model_.KeepsOurs(static_cast<ImageSlice>(s))) kept.push_back(RangeOf(static_cast<ImageSlice>(s)));
+  std::sort(kept.begin(), kept.end(), [](const SliceRange& a, const SliceRange& b) { return a.offset < b.offset; });
+  int32_t at = 0;
+  for (const SliceRange& r : kept) {
+    std::memcpy(image_.data() + at, loaded + at, static_cast<size_t>(r.offset - at));
+    at = r.offset + r.size;
+  }
+  std::memcpy(image_.data() + at, loaded + at, static_cast<size_t>(img::kImageSize - at));
 }
 
 bool CChunkScratch::Save(std::ostream& stream, int32_t fileType, int32_t bank) {

@@ -32,6 +32,9 @@ class CChunkScratch final : public IDataFileModel {
   bool ApplyLoadedData(const CLoadedData& loaded) override;
 
  private:
+  // A loaded image's bytes into ours, but for the slices the chunk being loaded keeps ours.
+  void TakeUnkept(const uint8_t* loaded);
+
   CRemoteSynthImpl& model_;
   std::vector<uint8_t> image_;
   CImageOrigins origins_;

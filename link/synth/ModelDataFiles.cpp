@@ -10,6 +10,7 @@
 #include "link/LinkPause.h"
 #include "link/synth/ImageTemplates.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/NamingHelpers.h"
 
 namespace Q52730 {
 namespace img = image;
@@ -61,20 +62,22 @@ void CRemoteSynthImpl::AfterImageReplaced() {
   Post(kNotifyCurrentSound, current.bank << 8 | current.number);
 }
 
-// The current program and combination of a library file are the ones its records name (a
-// program bank that does not exist becomes bank 0).
+// The current program and combination of a library file are the ones its records name, as the
+// file holds them (a program bank that does not exist becomes bank 0). The program record names
+// its bank by list index (10 to 20 are the preset banks 11 to 21).
 void CRemoteSynthImpl::TakeCurrentSounds(uint8_t* scratch) {
   uint8_t* program = scratch + img::CurrentSoundRecordOffset(0);
-  const uint8_t* from = img::IsProgramBank(program[0]) ? GetProgramDataIn(scratch, program[0], program[1]) : nullptr;
-  if (img::IsPresetProgramBank(program[0])) from = GetProgramData(program[0], program[1]);
-  if (!from && program[0] != 10) {
+  const int32_t bank = GetProgramBankId(program[0]);
+  const uint8_t* from = img::IsUserProgramBank(bank) ? GetProgramDataIn(scratch, bank, program[1])
+                                                     : GetProgramData(bank, program[1]);
+  if (!from) {
     program[0] = 0;
     from = GetProgramDataIn(scratch, 0, program[1]);
   }
-  if (from) CopyProgram(scratch + img::kCurrentProgramOffset, from);
+  if (from) std::memmove(scratch + img::kCurrentProgramOffset, from, img::kProgramSize);
   const uint8_t* combination = scratch + img::CurrentSoundRecordOffset(1);
   if (const int32_t at = img::CombinationOffset(combination[0], combination[1]); at >= 0)
-    CopyCombination(scratch + img::kCurrentCombinationOffset, scratch + at);
+    std::memmove(scratch + img::kCurrentCombinationOffset, scratch + at, img::kCombinationSize);
 }
 
 bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
@@ -131,6 +134,9 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
           const SliceRange r = RangeOf(static_cast<ImageSlice>(slice));
           std::memcpy(scratch.data() + r.offset, image + r.offset, static_cast<size_t>(r.size));
         }
+      // The favorite its record names becomes current: one that does not exist refuses the load
+      // (an auto-load clears the records).
+      if (loaded.origin != LoadOrigin::kAutoLoad && NamedFavorite(scratch.data(), chunk) < 0) return false;
       uint8_t& mode = scratch[img::kModeByteOffset];
       if ((loaded.fileType == ft::kPcg || loaded.fileType == ft::kPcgEarlierModel) && GetMode() == 8)
         mode = 8;
@@ -138,7 +144,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
         mode = 0;
       uint8_t* programRecord = scratch.data() + img::CurrentSoundRecordOffset(0);
       if (programRecord[0] > 20) programRecord[0] = 0;
-      if (loaded.fileType == ft::kPcg || loaded.fileType == ft::kPcgEarlierModel) TakeCurrentSounds(scratch.data());
+      const bool library = loaded.fileType == ft::kPcg || loaded.fileType == ft::kPcgEarlierModel;
+      if (library) TakeCurrentSounds(scratch.data());
       bool sent = false;
       if (loaded.fileType == ft::kSelectedParts) {
         if (send) {
@@ -148,6 +155,11 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       } else if (send) {
         // What the file changed goes out (with store), then the image takes it.
         if (!Sent(TransmitLoadedParts(scratch.data(), "Transmitting...", true, loaded.modified))) return false;
+        // A library file holds no current sounds: the instrument gets the ones its records name
+        // when they differ from what it holds.
+        if (library && (!sendCurrentProgram(scratch.data() + img::kCurrentProgramOffset) ||
+                        !sendCurrentCombination(scratch.data() + img::kCurrentCombinationOffset)))
+          return false;
         sent = true;
       }
       std::memcpy(image, scratch.data(), img::kImageSize);

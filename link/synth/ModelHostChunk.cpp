@@ -72,8 +72,8 @@ int32_t PresetModeOf(int32_t fileType) {
   }
 }
 
-// The sound mode folded to the link mode (0, 2, 4, 8).
-int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode == 4 ? 4 : 8; }
+// The sound mode folded to the link mode (0, 2, 4, 8); global mode is none of them.
+int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode; }
 
 }  // namespace
 
@@ -208,8 +208,10 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   std::vector<uint8_t> origins;
   if (!datafile::ReadChunkTail(data, bytes.size(), origins) || !LoadDataFile(in, modelVariant_, record, modified))
     return false;
+  // A favorite chunk goes to the favorite its record names, and a bank makes the favorite its
+  // record names current: one that does not exist refuses either.
   const bool favorite = record.fileType == datafile::kFavorite || record.fileType == datafile::kWrappedFavorite;
-  if (favorite && NamedFavorite(scratch.data()) < 0) return false;
+  if ((favorite || IsImageType(record.fileType)) && NamedFavorite(scratch.data()) < 0) return false;
   if (!skipTransmit) {
     loadingOrigins_ = origins.empty() ? nullptr : &origins;
     SetWaitingNames(NamesOfChunk(scratch.data(), record.fileType));
@@ -227,20 +229,19 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   return true;
 }
 
-int32_t CRemoteSynthImpl::ChunkFavorite(const uint8_t* image) {
-  const uint8_t favorite = image[img::CurrentSoundRecordOffset(3) + 1];
-  return favorite < img::kFavoriteCount ? favorite : 0;
-}
+int32_t CRemoteSynthImpl::ChunkFavorite(const uint8_t* image) { return image[img::CurrentSoundRecordOffset(3) + 1]; }
 
-int32_t CRemoteSynthImpl::NamedFavorite(const uint8_t* scratch) {
+int32_t CRemoteSynthImpl::NamedFavorite(const uint8_t* scratch, bool chunk) {
   const uint8_t favorite = scratch[img::CurrentSoundRecordOffset(3) + 1];
   if (favorite < img::kFavoriteCount) return favorite;
-  GsvErrorLog(("Host chunk refused: it names favorite " + std::to_string(favorite) + ", which does not exist").c_str());
+  GsvErrorLog((std::string(chunk ? "Host chunk" : "Data file") + " refused: it names favorite " +
+               std::to_string(favorite) + ", which does not exist")
+                  .c_str());
   return -1;
 }
 
 uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType) {
-  for (int32_t s = 0; s < kSliceCount; ++s)
+  for (int32_t s = 0; s < kSliceCount && loaded != ours; ++s)
     if (KeepsOurs(static_cast<ImageSlice>(s))) {
       const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
       std::memcpy(loaded + r.offset, ours + r.offset, static_cast<size_t>(r.size));

@@ -94,18 +94,21 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
     if (keep && kind == 1) {
       if (link_->GetMode() != p.soundMode) link_->SendModeChange(p.soundMode);
       if (link_->GetMode() != p.imageMode) link_->SendModeChange(p.imageMode);
+      // The instrument holds the sound the preview selected last, as its program change copied
+      // it; without a selection it still holds the sound it had.
       if (p.linkMode == 0) {
         const int32_t at = img::CombinationOffset(records[8], records[9]);
-        if (at >= 0) CopyCombination(image + img::kCurrentCombinationOffset, image + at);
+        if (at >= 0 && p.selected) TakeSelectedSound(0, image + at);
         sections_.combiPlay->UpdateEffectSections();
       } else if (p.linkMode == 4) {
         const int32_t at = img::MultiRecordOffset(SongNumber());
-        CopyMulti(image + img::kCurrentMultiOffset, image + at);
-        sections_.multi->SetCurrentTrack(image[at + img::kMultiCurrentTrackByte] & 0x0F);
+        if (p.selected) {
+          CopyMulti(image + img::kCurrentMultiOffset, image + at);
+          sections_.multi->SetCurrentTrack(image[at + img::kMultiCurrentTrackByte] & 0x0F);
+        }
         sections_.multi->UpdateEffectSections();
       } else if (p.linkMode == 2) {
-        if (const uint8_t* program = GetProgramData(GetProgramBankId(records[0]), records[1]))
-          CopyProgram(image + img::kCurrentProgramOffset, program);
+        if (p.selected) TakeSelectedSound(2, GetProgramData(GetProgramBankId(records[0]), records[1]));
         sections_.progPlay->UpdateEffectSections();
       }
       RealtimeControl().ResetValues();

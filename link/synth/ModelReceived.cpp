@@ -72,9 +72,27 @@ LinkStatus CRemoteSynthImpl::OnProgramChange(int32_t bank, int32_t program) {
   return linkstatus::kDone;
 }
 
+// The instrument copies the sound a program change selects into its current buffer as stored
+// (no reference is repaired), keeping the tempo and arpeggiator bytes of the sound before unless
+// the global setting loads them with the sound (bit 3 of global byte 4 for programs, bit 4 for
+// combinations); the image's current buffer does the same.
+void CRemoteSynthImpl::TakeSelectedSound(int32_t linkMode, const uint8_t* stored) {
+  if (!stored || (linkMode != 0 && linkMode != 2)) return;
+  uint8_t* image = image_.get();
+  const bool combination = linkMode == 0;
+  uint8_t* current = image + (combination ? img::kCurrentCombinationOffset : img::kCurrentProgramOffset);
+  uint8_t kept[32];
+  const size_t keptSize = combination ? 32 : 20;
+  std::memcpy(kept, current + kTempoByte, keptSize);
+  std::memmove(current, stored, static_cast<size_t>(combination ? img::kCombinationSize : img::kProgramSize));
+  if (!(image[img::kGlobalOffset + 4] & (combination ? 0x10 : 0x08))) std::memcpy(current + kTempoByte, kept, keptSize);
+}
+
 LinkStatus CRemoteSynthImpl::ApplyProgramChange(int32_t bank, int32_t program) {
   if (IsPreviewActive()) {
-    Post(kNotifyPreviewEvent, (1 << 16) | ((bank & 0xFF) << 8) | (program & 0xFF));
+    // Handed to SelectSound, which names a program bank by its list index.
+    const int32_t selected = GetLinkMode() == 2 && bank > 10 ? bank - 1 : bank;
+    Post(kNotifyPreviewEvent, (1 << 16) | ((selected & 0xFF) << 8) | (program & 0xFF));
     return linkstatus::kDone;
   }
   if (IsBusy()) return linkstatus::kDone;
@@ -86,11 +104,7 @@ LinkStatus CRemoteSynthImpl::ApplyProgramChange(int32_t bank, int32_t program) {
       if (!img::IsCombinationBank(bank) || program < 0 || program > 127) return linkstatus::kError;
       records[8] = static_cast<uint8_t>(bank);
       records[9] = static_cast<uint8_t>(program);
-      uint8_t* current = image + img::kCurrentCombinationOffset;
-      uint8_t kept[32];
-      std::memcpy(kept, current + kTempoByte, sizeof kept);
-      CopyCombination(current, image + img::CombinationOffset(bank, program));
-      if (!(image[img::kGlobalOffset + 4] & 0x10)) std::memcpy(current + kTempoByte, kept, sizeof kept);
+      TakeSelectedSound(0, image + img::CombinationOffset(bank, program));
       sections_.combiPlay->ClearTimbreFlags();
       sections_.combiPlay->OnDataReplaced(nullptr);
       break;
@@ -99,14 +113,10 @@ LinkStatus CRemoteSynthImpl::ApplyProgramChange(int32_t bank, int32_t program) {
       const uint8_t* source = program >= 0 && program <= 127 && IsValidBank(2, bank) ? GetProgramData(bank, program)
                                                                                       : nullptr;
       if (!source) return linkstatus::kError;
-      uint8_t* current = image + img::kCurrentProgramOffset;
-      uint8_t kept[20];
-      std::memcpy(kept, current + kTempoByte, sizeof kept);
       notifiedBank = bank > 10 ? bank - 1 : bank;
       records[0] = static_cast<uint8_t>(notifiedBank);
       records[1] = static_cast<uint8_t>(program);
-      CopyProgram(current, source);
-      if (!(image[img::kGlobalOffset + 4] & 0x08)) std::memcpy(current + kTempoByte, kept, sizeof kept);
+      TakeSelectedSound(2, source);
       sections_.progPlay->ResetLocalValues();
       sections_.progPlay->OnDataReplaced(nullptr);
       sections_.progEdit->OnDataReplaced(nullptr);

@@ -457,74 +457,6 @@ bool CRemoteSynthImpl::SetProgramData(int32_t bank, int32_t number, const uint8_
   return true;
 }
 
-namespace {
-
-// The program {bank list index, number} of the program list; null when there is none.
-const uint8_t* ListProgram(IBankList& list, int32_t bank, int32_t number) {
-  IBank* b = bank >= 0 ? list.GetBank(bank) : nullptr;
-  auto* sound = b && number >= 0 ? dynamic_cast<CSoundImpl*>(b->GetSound(number)) : nullptr;
-  return sound && sound->GetSize() >= img::kProgramSize ? sound->Data() : nullptr;
-}
-
-// The first program of the list, in list order, that match accepts.
-template <typename Match>
-bool FindFirst(IBankList& list, uint8_t out[2], Match match) {
-  for (int32_t b = 0; b < list.GetCount() && b <= 21; ++b) {
-    IBank* bank = list.GetBank(b);
-    for (int32_t n = 0; bank && n < bank->GetCount() && n < img::kSoundsPerBank; ++n) {
-      const uint8_t* p = ListProgram(list, b, n);
-      if (p && match(p)) {
-        out[0] = static_cast<uint8_t>(b);
-        out[1] = static_cast<uint8_t>(n);
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-constexpr int32_t kDrumProgramNumberByte = 1282, kDrumProgramBankByte = 1283;
-constexpr int32_t kDrumCategoryNumberByte = 1266, kDrumCategoryBankByte = 1267;
-constexpr int32_t kCombiDrumNumberByte = 1936, kCombiDrumBankByte = 1937, kCombiDrumFlagByte = 1270;
-constexpr int32_t kDrumCategory = 10;
-
-}  // namespace
-
-int32_t CRemoteSynthImpl::CopyProgram(uint8_t* destination, const uint8_t* source) {
-  if (!destination || !source) return 0;
-  if (destination != source) std::memmove(destination, source, img::kProgramSize);
-  const uint8_t* named = ListProgram(programs_, destination[kDrumProgramBankByte], destination[kDrumProgramNumberByte]);
-  if (!named) return 0;
-  uint8_t ref[2];
-  if (!img::IsDrumProgram(named) &&
-      FindFirst(programs_, ref, [](const uint8_t* p) { return img::IsDrumProgram(p); })) {
-    destination[kDrumProgramBankByte] = ref[0];
-    destination[kDrumProgramNumberByte] = ref[1];
-  }
-  const uint8_t* drums = ListProgram(programs_, destination[kDrumCategoryBankByte], destination[kDrumCategoryNumberByte]);
-  if (!drums) return 0;
-  if ((drums[img::kProgramCategoryByte] & 0x1F) != kDrumCategory &&
-      FindFirst(programs_, ref, [](const uint8_t* p) { return (p[img::kProgramCategoryByte] & 0x1F) == kDrumCategory; })) {
-    destination[kDrumCategoryBankByte] = ref[0];
-    destination[kDrumCategoryNumberByte] = ref[1];
-  }
-  return 1;
-}
-
-int32_t CRemoteSynthImpl::CopyCombination(uint8_t* destination, const uint8_t* source) {
-  if (!destination || !source) return 0;
-  if (destination != source) std::memmove(destination, source, img::kCombinationSize);
-  if (destination[kCombiDrumFlagByte] & 0x20) return 1;
-  const uint8_t* named = ListProgram(programs_, destination[kCombiDrumBankByte], destination[kCombiDrumNumberByte]);
-  uint8_t ref[2];
-  if (named && !img::IsDrumProgram(named) &&
-      FindFirst(programs_, ref, [](const uint8_t* p) { return img::IsDrumProgram(p); })) {
-    destination[kCombiDrumBankByte] = ref[0];
-    destination[kCombiDrumNumberByte] = ref[1];
-  }
-  return 1;
-}
-
 void CRemoteSynthImpl::CopyMulti(uint8_t* destination, const uint8_t* source) {
   if (destination && source && destination != source) std::memmove(destination, source, img::kMultiSize);
 }
@@ -679,6 +611,7 @@ SoundRef CRemoteSynthImpl::SelectSound(SoundRef sound) {
     } else if (previewKind_.load(std::memory_order_acquire) == 1) {
       // A sound preview only plays the sound; the record follows, the image does not.
       link_->SendProgramChange(b, sound.number);
+      preview_.selected = true;
       uint8_t* records = image_.get() + img::kCurrentSoundRecordsOffset;
       if (m == 0) {
         records[8] = sound.bank;
@@ -743,8 +676,10 @@ bool CRemoteSynthImpl::AutoLoad(const std::string& path) {
   std::memset(image_.get() + img::kCurrentSoundRecordsOffset, 0,
               img::kCurrentSoundRecordCount * img::kCurrentSoundRecordSize);
   SetModeByte(2);
-  CopyProgram(image_.get() + img::kCurrentProgramOffset, image_.get() + img::ProgramOffset(0, 0));
-  CopyCombination(image_.get() + img::kCurrentCombinationOffset, image_.get() + img::CombinationOffset(0, 0));
+  // As the file holds them: the instrument plays program and combination A-000 as stored.
+  std::memmove(image_.get() + img::kCurrentProgramOffset, image_.get() + img::ProgramOffset(0, 0), img::kProgramSize);
+  std::memmove(image_.get() + img::kCurrentCombinationOffset, image_.get() + img::CombinationOffset(0, 0),
+               img::kCombinationSize);
   CopyMulti(image_.get() + img::kCurrentMultiOffset, image_.get() + img::MultiRecordOffset(0));
   sections_.multi->SetCurrentTrack(image_[img::MultiRecordOffset(0) + img::kMultiCurrentTrackByte] & 0x0F);
   soundMode_.store(2);

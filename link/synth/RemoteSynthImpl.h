@@ -173,9 +173,6 @@ class CRemoteSynthImpl : public IRemoteSynth,
   SoundRef GetCurrentSound(int32_t mode);
   uint8_t* GetProgramDataIn(uint8_t* image, int32_t bank, int32_t number);
   bool SetProgramData(int32_t bank, int32_t number, const uint8_t* data);
-  // Copies a program or combination and repairs its drum program and drum-category references.
-  int32_t CopyProgram(uint8_t* destination, const uint8_t* source);
-  int32_t CopyCombination(uint8_t* destination, const uint8_t* source);
   void CopyMulti(uint8_t* destination, const uint8_t* source);
   bool IsValidBank(int32_t mode, int32_t bank);
   bool IsValidIndex(int32_t mode, int32_t index);
@@ -397,6 +394,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
 
   // The received program change, applied (main thread): SelectSound and tests use it directly.
   LinkStatus ApplyProgramChange(int32_t bank, int32_t program);
+  // The stored sound a program change selects in link mode 0 or 2, copied into the current
+  // combination or program as the instrument copies it.
+  void TakeSelectedSound(int32_t linkMode, const uint8_t* stored);
   // The received mode, applied (main thread).
   void ApplyModeChanged(int32_t mode);
 
@@ -462,6 +462,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
     uint8_t imageMode = 0xFF, soundMode = 0xFF, linkMode = 0xFF;
     SoundRef sound{0, 0};
     int32_t kit = 0, key = 0, pattern = 0, track = 0;
+    // A sound preview selected a sound on the instrument (which then holds that sound).
+    bool selected = false;
     std::vector<uint8_t> snapshot;  // the saved record, then the 128 real-time control values
   };
 
@@ -496,14 +498,16 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A chunk saved while chunks wait or songs are received: the state they will leave, built on a
   // copy of the image.
   bool SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank);
-  // The follow-ups of a loaded image's bytes (in loaded): what never held sounds back from ours,
-  // the mode byte and the program record made valid. The sound mode they leave.
+  // The follow-ups of a loaded image's bytes (in loaded): what never held sounds back from ours
+  // (ours may be loaded itself, which holds them already), the mode byte and the program record
+  // made valid. The sound mode they leave.
   uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType);
-  // The favorite an image's favorite record names current (0 for one out of range).
+  // The favorite an image's favorite record names current. The image never holds one out of
+  // range (a load naming one is refused); a save of one would be refused.
   static int32_t ChunkFavorite(const uint8_t* image);
-  // The favorite a favorite chunk loaded into scratch names; -1 (logged) when there is no such
-  // favorite: the chunk is refused.
-  static int32_t NamedFavorite(const uint8_t* scratch);
+  // The favorite a host chunk (or, with chunk false, a data file) loaded into scratch names;
+  // -1 (logged) when there is no such favorite: the load is refused.
+  static int32_t NamedFavorite(const uint8_t* scratch, bool chunk = true);
   // The names a checked bank chunk (its image in scratch) leaves in the current bank of the mode
   // it leaves current; null when they are not known.
   struct WaitingNames {

@@ -29,6 +29,7 @@ class CProgEditSectionImpl
   int32_t GetParamIndex(int32_t id) override { return osc_.GetParamIndex(id); }
   bool GetParamInfo(int32_t id, CParamRow& out) override { return osc_.GetParamInfo(id, out); }
   int32_t GetValue(int32_t id) override { return osc_.GetValue(id); }
+  int32_t GetUnclampedValue(int32_t id) override { return osc_.GetUnclampedValue(id); }
   std::string GetValueText(int32_t id) override { return osc_.GetValueText(id); }
   int32_t SetValueEx(int32_t id, int32_t value, uint32_t flags, int32_t source) override;
   std::string SetValueTextEx(int32_t id, const char* text, uint32_t flags,

@@ -44,6 +44,10 @@ class CSoundSectionBaseT : public CSectionImplBaseT<Impl, Q52730::ISoundSection>
     if (IsRtcId(id)) return rtc_ ? rtc_->GetValue(id) : 0;
     return Base::GetValue(id);
   }
+  int32_t GetUnclampedValue(int32_t id) override {
+    if (IsRtcId(id)) return rtc_ ? rtc_->GetUnclampedValue(id) : 0;
+    return Base::GetUnclampedValue(id);
+  }
   // The value where the row keeps it (Place), without the rules' limits.
   int32_t GetStoredValue(int32_t id) override {
     if (IsRtcId(id)) return rtc_ ? rtc_->GetStoredValue(id) : 0;

@@ -195,6 +195,16 @@ void CombiMultiLayerBase::OnParamValueChanged(Q52730::ISection* section, int32_t
     UpdateControlStates();
 }
 
+void CombiMultiLayerBase::OnSynthEvent5(void* model, int32_t kind, const uint8_t* code) {
+  EditTabPageLayerBase::OnSynthEvent5(model, kind, code);
+  UpdateControlStates();
+}
+
+void CombiMultiLayerBase::OnSynthEvent6(void* model, bool active) {
+  EditTabPageLayerBase::OnSynthEvent6(model, active);
+  UpdateControlStates();
+}
+
 void CombiMultiLayerBase::OnSynthEvent13(Q52730::ISection* section) {
   EditTabPageLayerBase::OnSynthEvent13(section);
   UpdateControlStates();

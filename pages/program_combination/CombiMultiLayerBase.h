@@ -76,6 +76,10 @@ class CombiMultiLayerBase : public EditTabPageLayerBase, public IMIDIReceiver, p
   void OnParamValueChanged(Q52730::ISection* section, int32_t id) override;
 
  protected:
+  // The queued refreshes (received data, a preview's start or end, a section changed) refresh every
+  // control from its parameter alone; the page's own rules are applied again after them.
+  void OnSynthEvent5(void* model, int32_t kind, const uint8_t* code) override;
+  void OnSynthEvent6(void* model, bool active) override;
   void OnSynthEvent13(Q52730::ISection* section) override;
   // The channel parameter of timbre or track index; -1 for another section type.
   int32_t ChannelParamId(int index) const;

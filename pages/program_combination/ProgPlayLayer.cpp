@@ -19,6 +19,8 @@
 #include "toolkit/GsvSwitches.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvControl.h"
+#include "toolkit/GsvControlPaint.h"
+#include "toolkit/GsvOffscreenContext.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ constexpr int kProgramEditMode = 3;
 // The filter routings: 0 single, 1 serial, 2 parallel, 3 24 dB.
 constexpr int kRoutingCount = 4;
 constexpr int kBypassedType = 4;
+
+// Serial and parallel routings play filter B beside filter A.
+bool ShowsFilterB(int32_t routing) { return routing == 1 || routing == 2; }
 constexpr int kFilterGraphBase = 80193;  // + 15 f + j; filter EG + 2, amp EG + 3
 constexpr int kOscStep = 15;
 // The multisample selector's kinds: the multisample browser, or the drum kits for drums.
@@ -128,6 +133,11 @@ void ProgPlayLayer::Label(XEControlContainer* box, const std::string& text, int 
 
 void ProgPlayLayer::OnControlUpdated(CGsvControl* control, Q52730::ISection* section, int32_t id) {
   EditTabPageLayerBase::OnControlUpdated(control, section, id);
+  // A full refresh shows every bound control: filter B's picture stays hidden while its routing
+  // plays one filter.
+  for (int f = 0; f < 2; ++f)
+    if (control && control == filterTypes_[static_cast<size_t>(f)][1] && !ShowsFilterB(Edit(0x0700 + kOsc2 * f)))
+      control->Hide(true);
   if (id != kDrumPatternId || control->GetId() != kDrumPatternId || !dynamic_cast<CGsvCtrlCharEditText*>(control))
     return;
   const CGsvBitmapFont* font = CFontRegistry::GetInstance() ? CFontRegistry::GetInstance()->FindFont(kFieldFont) : nullptr;
@@ -169,7 +179,8 @@ void ProgPlayLayer::BuildOverview() {
     filterBoxes_[static_cast<size_t>(f)] = box;
     Label(box, "Filter" + std::to_string(f + 1), 50);
     const XEControlCreater make = FactoryFor(box);
-    Place(make.CreateSwitch(46, 5, "Image_FilterRouting_mini", 4, 0x0700 + base, 1), kEditSection, 0x0700 + base);
+    filterRoutings_[static_cast<size_t>(f)] =
+        Place(make.CreateSwitch(46, 5, "Image_FilterRouting_mini", 4, 0x0700 + base, 1), kEditSection, 0x0700 + base);
     for (int j = 0; j < 2; ++j) {
       const int32_t type = 0x0800 + 0x100 * j + base;
       CGsvControl* image = make.CreateSwitch(47, 6, "Image_FilterType", 4, type, 0);
@@ -296,27 +307,47 @@ void ProgPlayLayer::UpdateOverview() {
           graph->Enable(true);
       }
     }
-    XEControlContainer* box = filterBoxes_[static_cast<size_t>(f)];
-    CGsvControl* a = filterTypes_[static_cast<size_t>(f)][0];
-    CGsvControl* b = filterTypes_[static_cast<size_t>(f)][1];
-    if (!box || !a || !b) continue;
-    const int x = box->rect.left, y = box->rect.top;
-    struct Place2 {
-      int ax, ay, bx, by;
-      bool showB;
-    };
-    // Serial: side by side, both 24-px pictures inside the 90-px box.
-    constexpr Place2 kPlaces[kRoutingCount] = {
-        {58, 12, 58, 12, false}, {42, 12, 66, 12, true}, {58, 8, 58, 16, true}, {58, 12, 58, 12, false}};
-    const Place2& p = kPlaces[r];
-    a->Show(true);
-    if (p.showB)
-      b->Show(true);
-    else
-      b->Hide(true);
-    a->MoveTo(x + p.ax, y + p.ay, true);
-    b->MoveTo(x + p.bx, y + p.by, true);
+    PlaceFilterTypes(f, r);
   }
+}
+
+void ProgPlayLayer::PlaceFilterTypes(int f, int32_t r) {
+  XEControlContainer* box = filterBoxes_[static_cast<size_t>(f)];
+  CGsvControl* a = filterTypes_[static_cast<size_t>(f)][0];
+  CGsvControl* b = filterTypes_[static_cast<size_t>(f)][1];
+  if (!box || !a || !b) return;
+  struct Place2 {
+    int ax, ay, bx, by;
+  };
+  // The 24 x 14 pictures stand between the title and the graphs (rows 1 to 27) and off the box's
+  // right edge (column 89), apart, so that neither draws over the other: serial side by side;
+  // parallel side by side with A raised and B lowered, as the branches run in the routing picture.
+  constexpr Place2 kPlaces[kRoutingCount] = {
+      {58, 12, 58, 12}, {41, 12, 65, 12}, {41, 3, 65, 13}, {58, 12, 58, 12}};
+  const Place2& p = kPlaces[r];
+  const bool showB = ShowsFilterB(r);
+  const int x = box->rect.left, y = box->rect.top;
+  const CGsvRect oldA = a->GetRect(), oldB = b->GetRect();
+  const bool shownB = b->IsVisible();
+  const bool moves = !a->IsVisible() || shownB != showB || oldA.left != x + p.ax || oldA.top != y + p.ay ||
+                     oldB.left != x + p.bx || oldB.top != y + p.by;
+  // A moved or hidden picture leaves its old place to the box beneath and its routing picture.
+  CGsvOffscreenContext* offscreen = GetOffscreen();
+  if (moves && offscreen && box->background) {
+    for (const CGsvRect* old : {a->IsVisible() ? &oldA : nullptr, shownB ? &oldB : nullptr}) {
+      if (!old) continue;
+      GsvCopyArea(offscreen, *old, box->background, old->left - x, old->top - y);
+      InvalidateRect(old, false);
+    }
+    if (CGsvControl* routing = filterRoutings_[static_cast<size_t>(f)]) routing->SetDirty(true);
+  }
+  a->Show(true);
+  if (showB)
+    b->Show(true);
+  else
+    b->Hide(true);
+  a->MoveTo(x + p.ax, y + p.ay, true);
+  b->MoveTo(x + p.bx, y + p.by, true);
 }
 
 bool ProgPlayLayer::Show(bool now) {

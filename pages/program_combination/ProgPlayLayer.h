@@ -90,6 +90,9 @@ class ProgPlayLayer : public EditTabPageLayerBase {
   // The control added to the page and shown; bound (and refreshed) when sectionType is not -1.
   CGsvControl* Place(CGsvControl* control, int32_t sectionType = -1, int32_t id = -1);
   void Label(XEControlContainer* box, const std::string& text, int width);
+  // Places filter f's two type pictures for routing r; where they stood before, the box and its
+  // routing picture are drawn again.
+  void PlaceFilterTypes(int f, int32_t r);
   int32_t Edit(int32_t id) { return GetParamValue(kEditSection, id); }
 
   std::vector<int> boxNumbers_;  // beside the page's containers, in the same order
@@ -98,6 +101,7 @@ class ProgPlayLayer : public EditTabPageLayerBase {
   std::array<CXBCtrlEnvelopeGraph*, 2> filterEgs_{}, ampEgs_{};
   std::array<std::array<CXBCtrlFilterGraph*, 2>, 2> filterGraphs_{};
   std::array<std::array<CGsvControl*, 2>, 2> filterTypes_{};
+  std::array<CGsvControl*, 2> filterRoutings_{};
   std::array<XEControlContainer*, 2> filterBoxes_{};
   std::vector<CGsvControl*> osc2Graphs_;
 };

@@ -2,6 +2,8 @@
 // overview envelopes show.
 #include "pages/program_combination/ProgPlayLayer.h"
 
+#include "toolkit/GsvTextFit.h"
+
 namespace progplay {
 
 namespace {
@@ -44,10 +46,7 @@ std::string FitPatternText(std::string text, int room, const std::function<int(c
   if (width(text) <= room) return text;
   const size_t bracket = text.rfind(" [");
   if (bracket != std::string::npos && text.back() == ']') text.erase(bracket);
-  if (width(text) <= room) return text;
-  while (!text.empty() && width(text + "..") > room) text.pop_back();
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text + "..";
+  return GsvFitTextWithDots(std::move(text), room, width);
 }
 
 const EnvelopeIds kPitchEg = {{0x0100, 0x0102, 0x0104, kNone, kNone, 0x0107},

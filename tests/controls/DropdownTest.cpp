@@ -129,6 +129,27 @@ TEST_F(DropdownTest, RemoveAllItemsLeavesMinAndShowsNothing) {
   EXPECT_TRUE(Pick(-1).items.empty());
 }
 
+// A held text (a value no item names) stands in for the item until it is cleared or an item is
+// chosen; the menu offers the items, checks none of them, and a choice reports its item.
+TEST_F(DropdownTest, AHeldTextStandsInForTheItem) {
+  AddItems(2);
+  list.SetValue(1, false);
+  list.SetDirty(false);
+  list.SetHeldText("Five\t");
+  EXPECT_TRUE(list.IsDirty());
+  EXPECT_EQ(list.ShownText(), "Five ");
+  EXPECT_EQ(list.GetValue(), 1);
+  EXPECT_FALSE(Pick(-1).buttonStyle);
+  const gsv::PopupMenuCall call = Pick(0);
+  EXPECT_EQ(call.items, (std::vector<std::string>{"item 0", "item 1"}));
+  EXPECT_EQ(log.entries, (Journal{"Value(" + ValueText(0) + ")"}));
+  EXPECT_EQ(list.ShownText(), "item 0");
+  list.SetHeldText("Five");
+  list.SetHeldText("");
+  EXPECT_EQ(list.ShownText(), "item 0");
+  EXPECT_TRUE(Pick(-1).buttonStyle);
+}
+
 TEST_F(DropdownTest, DisplayTextStandsInAndControlCharactersShowAsBlanks) {
   list.AddItemWithDisplayText("Long name", "Short\tone", false);
   list.AddItem("Other\x01", false);

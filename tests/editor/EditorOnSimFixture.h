@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "controls/CTabControl.h"
 #include "editor/BackgroundLayer.h"
+#include "editor/CTabPageLayer.h"
 #include "editor/Q52730VstEditor.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "tests/synth/SynthFixture.h"
@@ -150,6 +152,12 @@ class ConnectedEditorOnSimulator : public EditorOnSimulator {
       if (editor) editor->OnTimer();
     }
     return idle;
+  }
+  // The page of the root layer's modal strip (a selector or dialog that is open), or null.
+  CTabPageLayer* ModalPage() const {
+    CTabControl* strip = root ? root->GetModalTab() : nullptr;
+    return strip && strip->GetPageCount() == 1 ? dynamic_cast<CTabPageLayer*>(strip->GetPage(0)->GetPageLayer())
+                                               : nullptr;
   }
   // The System Exclusive messages the editor sent since the transcript was cleared.
   std::vector<synthtest::Bytes> SysExSent() {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/XELayerBase.h"
@@ -95,5 +98,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayerSharedBackground,
                                            ViewCase{"OpaqueAndWider", kW + 2, kH, true, false},
                                            ViewCase{"OpaqueAndShorter", kW, kH - 1, true, false}),
                          [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
+
+// Kilobytes of the mapping at address that are mapped into the process (Rss) and that it has
+// written (Private_Dirty), from its smaps entry; -1 when not found.
+std::pair<long, long> MappedAndWrittenKb(const void* address) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  bool inside = false;
+  long rss = -1, dirty = -1, kb = 0;
+  while (std::getline(smaps, line)) {
+    unsigned long from = 0, to = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > line.find(' ')) {
+      inside = from <= at && at < to;
+      continue;
+    }
+    if (inside && std::sscanf(line.c_str(), "Rss: %ld kB", &kb) == 1) rss = kb;
+    if (inside && std::sscanf(line.c_str(), "Private_Dirty: %ld kB", &kb) == 1) dirty = kb;
+  }
+  return {rss, dirty};
+}
+
+TEST(LayerSharedBackgroundPages, AFreshViewIsNeitherReadNorWrittenByItsFirstDrawing) {
+  // Rows of several pages each, so that the pages a drawing touches can be told apart.
+  constexpr int kWide = 1500, kTall = 40;
+  ViewCase c{"wide", kWide, kTall, true, true};
+  std::unique_ptr<CGsvBmp> shared = SharedBackground(c);
+  ASSERT_TRUE(shared);
+  SharingLayer layer;
+  ASSERT_TRUE(layer.Create(0, 0, kWide, kTall, nullptr));
+  layer.SetBackgroundBitmap(shared.get());
+  ASSERT_TRUE(layer.Show(false));
+  CGsvBmp* pixels = layer.GetOffscreen()->GetBitmap();
+  ASSERT_TRUE(pixels->IsViewOf(shared.get()));
+  // Its pages are mapped only when something touches them: a page first written costs only its
+  // copy (one read before would make the write interrupt the process's other cores).
+  const uint8_t* base = pixels->GetData();
+  EXPECT_EQ(MappedAndWrittenKb(base), std::make_pair(0L, 0L));
+  // A write to one row copies the pages around it (the fill touches a row more on either side) and
+  // no other: a tenth of the 234 KB.
+  layer.GetOffscreen()->SetFillColor(0xFF00FF00u);
+  layer.GetOffscreen()->FillRect(0, 20, kWide, 1);
+  const long written = MappedAndWrittenKb(base).second;
+  EXPECT_GT(written, 0);
+  EXPECT_LE(written, 28);
+  // A later drawing compares, and brings the background back where it was drawn over.
+  layer.Draw();
+  for (int y = 0; y < kTall; ++y)
+    for (int x = 0; x < kWide; ++x) ASSERT_EQ(pixels->Row(y)[x], shared->Row(y)[x]) << x << "," << y;
+}
 
 }  // namespace

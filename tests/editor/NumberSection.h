@@ -1,7 +1,7 @@
 #pragma once
 // A small section of the section framework for the binding's edge cases: a number read from
 // typed text first (minimum 1), the same with one added, a plain number, a range of 2..5 for a
-// dropdown, a name, and a number whose row the test hides.
+// dropdown ("Two" to "Five"; "Two" and "Three" while narrowed), a name, and a number whose row the test hides.
 #include <array>
 #include <cstring>
 #include <iterator>
@@ -64,11 +64,13 @@ class CNumberSection : public CSectionImplBaseT<CNumberSection, Q52730::ISection
     if (!DescribeRow(index, out)) return false;
     if (out.id == kHideable && hidden) out.flags |= kFlagHidden;
     if (out.id == kPlain && readOnly) out.flags |= kFlagReadOnly;
+    if (out.id == kChoice && narrowed) out.maximum = 1;  // as another value narrows a real row
     return true;
   }
   std::array<uint8_t, 64> block{};
   bool hidden = false;
   bool readOnly = false;
+  bool narrowed = false;
 };
 
 }  // namespace editor_test

@@ -20,6 +20,7 @@
 #include "tests/editor/EditorFakes.h"
 #include "tests/editor/NumberSection.h"
 #include "toolkit/BitmapRepository.h"
+#include "toolkit/GsvCharEditText.h"
 #include "toolkit/GsvErrorLog.h"
 #include "toolkit/GsvSwitches.h"
 #include "toolkit/LayoutItem.h"
@@ -210,6 +211,57 @@ TEST_F(SmallSection, ADropdownOfTwoToFiveGetsFourItemsWithTheConvertersTexts) {
   EXPECT_EQ(text, "Three");
   page->RemoveControl(d.get());
   d->Destroy();
+}
+
+// A value stored outside its row's current range: the text of every text control and of a
+// dropdown names the stored value while the control stands at the nearest end; showing it
+// writes and sends nothing, and an edit writes and sends a value inside the range.
+TEST_F(SmallSection, AValueOutsideItsRangeIsNamedAsStoredAndAnEditStaysInside) {
+  section.block[3] = 5;  // "Five", the last of four
+  section.narrowed = true;
+  const XEControlCreater factory(nullptr, 0, 0);
+  std::unique_ptr<XEDropdownList> d(factory.CreateDropdownList(0, 0, 4, kChoice));
+  std::unique_ptr<CGsvCtrlCharEditText> field(factory.CreateEditTextBySize(0, 20, 40, 13, kChoice, false));
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(field, nullptr);
+  d->SetTag(1);
+  field->SetTag(2);
+  for (CGsvControl* c : {static_cast<CGsvControl*>(d.get()), static_cast<CGsvControl*>(field.get())}) {
+    page->AddControl(c, false);
+    c->SetListener(page.get());
+    page->BindControl(c, &section, kChoice);
+  }
+  page->RefreshAllControls(true);
+  Deliver();
+  EXPECT_EQ(d->GetItemCount(), 2);
+  EXPECT_EQ(d->GetValue(), 1);
+  EXPECT_EQ(d->ShownText(), "Five");
+  EXPECT_EQ(field->GetValue(), 1);
+  EXPECT_STREQ(field->GetData(), "Five");
+  EXPECT_EQ(section.block[3], 5);
+  EXPECT_TRUE(sections.host.link.changes.empty());
+
+  // A choice from the menu, then the stored name typed: each goes in inside the range.
+  page->OnControlValueChanged(d.get(), 0);
+  Deliver();
+  page->Tick(17);
+  EXPECT_EQ(section.block[3], 2);
+  ASSERT_EQ(sections.host.link.changes.size(), 1u);
+  EXPECT_EQ(sections.host.link.changes[0].raw, 2);
+  EXPECT_EQ(d->ShownText(), "Two");
+  EXPECT_STREQ(field->GetData(), "Two");
+  section.block[3] = 5;
+  page->OnControlTextEntered(field.get(), "Five");
+  Deliver();
+  page->Tick(17);
+  EXPECT_EQ(section.block[3], 3);
+  ASSERT_EQ(sections.host.link.changes.size(), 2u);
+  EXPECT_EQ(sections.host.link.changes[1].raw, 3);
+  EXPECT_EQ(d->ShownText(), "Three");
+  for (CGsvControl* c : {static_cast<CGsvControl*>(d.get()), static_cast<CGsvControl*>(field.get())}) {
+    page->RemoveControl(c);
+    c->Destroy();
+  }
 }
 
 TEST_F(SmallSection, AHiddenRowHidesItsControlAndTheCompanionOnTheNextFullUpdate) {

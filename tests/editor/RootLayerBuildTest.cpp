@@ -13,6 +13,7 @@
 #include "pages/global_browsers/GlobalPages.h"
 #include "pages/program_combination/SoundPages.h"
 #include "tests/editor/RootLayerFakes.h"
+#include "toolkit/GsvOffscreenContext.h"
 #include "toolkit/GsvSwitches.h"
 
 namespace {
@@ -121,6 +122,21 @@ TEST_F(RootLayerBuild, TheFiveMainStripsHoldEveryModesPagesInTabOrder) {
   EXPECT_EQ(dynamic_cast<IMIDIReceiver*>(r.GetMainTab(1)->GetPage(7)), nullptr);
   r.RegisterMIDIReceivers(dynamic_cast<CTabPageLayer*>(r.GetMainTab(0)->GetPage(0)));
   EXPECT_EQ(r.GetMIDIReceivers().size(), 15u);
+}
+
+TEST_F(RootLayerBuild, AShownPageStartsItsPixelsAsAViewOfItsBackground) {
+  TestRoot& r = Open();
+  // The program mode's first page, as the first open shows it.
+  CTabControl* strip = r.GetMainTab(2);
+  ASSERT_NE(strip, nullptr);
+  strip->SetValue(0, false);
+  auto* page = dynamic_cast<CTabPageLayer*>(strip->GetPage(0));
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->Show(false));
+  ASSERT_NE(page->GetOffscreen(), nullptr);
+  const CGsvBmp* background = page->GetBackgroundBitmap();
+  ASSERT_NE(background, nullptr);
+  EXPECT_TRUE(page->GetOffscreen()->GetBitmap()->IsViewOf(background));
 }
 
 TEST_F(RootLayerBuild, DetachWithdrawsEveryRegistrationThatAttachMadeAndReopeningMakesThemOnce) {

@@ -17,36 +17,16 @@
 
 namespace hostwalk {
 
-class WalkOnSimulator : public editortest::EditorOnSimulator {
+class WalkOnSimulator : public editortest::ConnectedEditorOnSimulator {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    ASSERT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    root = AttachView();
-    ASSERT_NE(root, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.settle = 0}));
     Settle();
     sim.ClearTranscript();
   }
-  void TearDown() override {
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
-  }
-  // The model's work and the editor's ticks until both rest.
-  void Settle() {
-    for (int i = 0; i < 4; ++i) {
-      loop.RunUntilIdle();
-      sim.WaitIdle(2000);
-      loop.RunUntilIdle();
-      editor->OnTimer();
-    }
-  }
-  CTabPageLayer* ModalPage() const {
-    CTabControl* strip = root->GetModalTab();
-    return strip && strip->GetPageCount() == 1 ? dynamic_cast<CTabPageLayer*>(strip->GetPage(0)->GetPageLayer())
-                                               : nullptr;
-  }
+  // The model's work and the editor's ticks until both rest: four rounds, each waiting up to 2 s
+  // for the instrument's answers.
+  bool Settle(int rounds = 4) { return ConnectedEditorOnSimulator::Settle(rounds, 2000); }
   void Shot(const CGsvWindowLayer& layer, const std::string& name) {
     std::string error;
     EXPECT_TRUE(pagetest::WritePageShot(view, layer, name, &error)) << error;
@@ -85,7 +65,6 @@ class WalkOnSimulator : public editortest::EditorOnSimulator {
     }
   }
 
-  BackgroundLayer* root = nullptr;
   std::vector<std::string> shots;
 };
 

@@ -107,37 +107,19 @@ std::vector<std::string> ControlsOffThePage(CTabPageLayer& page) {
   return out;
 }
 
-// Selector texts whose room the page's design fixes narrower than the text: left as they are.
-bool IsKnownNarrowSelector(int width, const std::string& text) {
-  static const struct {
-    int width;
-    const char* text;  // a part of the text
-    const char* why;
-  } kKnown[] = {
-      {139, "------------------------", "the empty name's last dash runs 2 pixels under the frame"},
-      {118, "------------------------", "the empty name's last dash runs 2 pixels under the frame"},
-      {40, "(1/", "the timbre table's base note shows the note's picture; its fraction has no room"},
-      {79, "Upright Piano 1-R", "the Play page's multisample field; the name's last pixel column meets its arrow"},
-      {96, "PortamentoSW : #65", "the modulation source list's longest names are wider than its 96-pixel selectors"},
-  };
-  for (const auto& k : kKnown)
-    if (width == k.width && text.find(k.text) != std::string::npos) return true;
-  return false;
-}
-
-// The sound and parameter selectors of a page whose shown text is wider than the room the
+// The sound and parameter selectors of a page whose drawn text is wider than the room the
 // selector draws it in.
 std::vector<std::string> SelectorsCuttingTheirText(CTabPageLayer& page) {
   std::vector<std::string> out;
   for (int i = 0; i < page.GetControlCount(); ++i) {
     const auto* selector = dynamic_cast<const XESoundSelector*>(page.GetControl(i));
     if (!selector || !selector->IsVisible() || !selector->GetFont()) continue;
-    std::string text = selector->ShownText();
+    std::string text = selector->DrawnText();
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());  // a selector skips column marks
     text.erase(text.find_last_not_of(' ') + 1);                            // spaces ink nothing
     const int ink = texttest::InkWidth(selector->GetFont(), text);
     const CGsvRect& r = selector->GetRect();
-    if (ink > r.Width() - 2 * selector->GetTextInset() && !IsKnownNarrowSelector(r.Width(), text))
+    if (ink > r.Width() - 2 * selector->GetTextInset())
       out.push_back(std::to_string(selector->GetId()) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) +
                     " " + std::to_string(r.Width()) + " wide: '" + text + "' inks " + std::to_string(ink));
   }

@@ -31,6 +31,7 @@
 #include "pages/global_browsers/BlueBrowserBase.h"
 #include "pages/global_browsers/ValueListSelector.h"
 #include "platform/x11/MenuWindow.h"
+#include "platform/x11/XErrors.h"
 #include "plugin/InstanceLock.h"
 #include "resources/PngIo.h"
 #include "tests/editor/EditorOnSimFixture.h"
@@ -190,56 +191,65 @@ plimb2::x11::Rect PopupRow(const std::vector<std::string>& items, int item, int*
   return layout.rows.at(static_cast<size_t>(item));
 }
 
+XErrorHandler handlerBeforeFindPopup = nullptr;
+
+// A window may go between the listing of the root's children and the question about it (the
+// popup itself once a click closed it): it is passed over. Other errors go on as before.
+int PassOverVanishedWindows(Display* d, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  return handlerBeforeFindPopup ? handlerBeforeFindPopup(d, e) : 0;
+}
+
 // A viewable override-redirect window of the given size on the root: the popup.
 Window FindPopup(Display* display, int width, int height) {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  XSync(display, False);
+  handlerBeforeFindPopup = XSetErrorHandler(PassOverVanishedWindows);
   Window found = 0;
+  // A window listed may be gone before it is asked about (another client's popup or progress
+  // window closing): that answer is an error to catch, not the end of the test.
+  plimb2::x11::ErrorTrap trap(display);
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes a;
     if (XGetWindowAttributes(display, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
         a.width == width && a.height == height)
       found = children[i];
   }
+  XSync(display, False);
+  XSetErrorHandler(handlerBeforeFindPopup);
   if (children) XFree(children);
   return found;
 }
 
 // The plan from the editor built headless over the in-process simulated instrument: the same
 // pages and places as in the host.
-class HostWalk : public editortest::EditorOnSimulator {
+class HostWalk : public editortest::ConnectedEditorOnSimulator {
  protected:
+  void SetUp() override {}  // MakePlan opens the editor headless, and closes it before the host runs
+  void TearDown() override {}
   std::vector<hostwalk::WalkStep> MakePlan(SelectorUse* use, DropdownUse* dropdown) {
-    EXPECT_TRUE(CLayoutTable::Acquire());
-    AcquireSkin();
-    EXPECT_TRUE(Model().Connect(false, true));
-    MakeEditor();
-    BackgroundLayer* root = AttachView();
-    std::vector<hostwalk::WalkStep> plan = root ? hostwalk::MakePlan(*root) : std::vector<hostwalk::WalkStep>{};
-    if (root) FindSelectorUse(*root, plan, use);
-    if (root) FindDropdownUse(*root, plan, dropdown);
-    EditorOnSimulator::TearDown();
-    CLayoutTable::Release();
+    std::vector<hostwalk::WalkStep> plan;
+    OpenOnSimulator({.settle = 0});
+    if (root) {
+      plan = hostwalk::MakePlan(*root);
+      FindSelectorUse(plan, use);
+      FindDropdownUse(plan, dropdown);
+    }
+    ConnectedEditorOnSimulator::TearDown();
     return plan;
   }
-  void Tick() {
-    for (int i = 0; i < 3; ++i) {
-      loop.RunUntilIdle();
-      sim.WaitIdle(2000);
-      loop.RunUntilIdle();
-      editor->OnTimer();
-    }
-  }
+  void Tick() { Settle(3, 2000); }
   // The first page of program mode's strip, its first enabled selector opened headless for its
   // list's and OK's places, and closed again.
-  void FindSelectorUse(BackgroundLayer& root, const std::vector<hostwalk::WalkStep>& plan, SelectorUse* use) {
+  void FindSelectorUse(const std::vector<hostwalk::WalkStep>& plan, SelectorUse* use) {
     for (size_t i = 0; i < plan.size() && use->tabStep < 0; ++i)
       if (plan[i].mode == IPageMaker::kProgramStrip && plan[i].tab == 0 && plan[i].sub < 0) use->tabStep = static_cast<int>(i);
     if (use->tabStep < 0) return;
-    hostwalk::Apply(root, plan[static_cast<size_t>(use->tabStep)]);
+    hostwalk::Apply(*root, plan[static_cast<size_t>(use->tabStep)]);
     Tick();
-    CTabPageLayer* page = hostwalk::PageOf(root, plan[static_cast<size_t>(use->tabStep)]);
+    CTabPageLayer* page = hostwalk::PageOf(*root, plan[static_cast<size_t>(use->tabStep)]);
     for (int i = 0; page && i < page->GetControlCount() && use->selectorX < 0; ++i) {
       auto* selector = dynamic_cast<XESoundSelector*>(page->GetControl(i));
       if (!selector || !selector->IsVisible() || !selector->IsEnabled() || !page->FindControlBinding(selector).section)
@@ -249,8 +259,7 @@ class HostWalk : public editortest::EditorOnSimulator {
       view.Press(CGsvHeadlessView::kLeftButton, x, y);
       view.Release(CGsvHeadlessView::kLeftButton, x, y);
       Tick();
-      CTabControl* strip = root.GetModalTab();
-      auto* modal = strip && strip->GetPageCount() == 1 ? dynamic_cast<CTabPageLayer*>(strip->GetPage(0)->GetPageLayer()) : nullptr;
+      CTabPageLayer* modal = ModalPage();
       CMMPCtrlList* list = nullptr;
       CGsvCtrlSwitch* ok = nullptr;
       if (auto* p = dynamic_cast<BlueBrowserBase*>(modal)) list = p->GetList(), ok = p->GetOkSwitch();
@@ -267,19 +276,19 @@ class HostWalk : public editortest::EditorOnSimulator {
         use->selectorX = x, use->selectorY = y;
         break;
       }
-      root.CloseModal();
+      root->CloseModal();
       Tick();
     }
   }
   // The first drop-down of program mode's pages whose choice goes to the instrument at once (not
   // a held global setting) and that offers another item; pressed headless for its popup's items,
   // dismissed.
-  void FindDropdownUse(BackgroundLayer& root, const std::vector<hostwalk::WalkStep>& plan, DropdownUse* use) {
+  void FindDropdownUse(const std::vector<hostwalk::WalkStep>& plan, DropdownUse* use) {
     for (size_t s = 0; s < plan.size() && use->item < 0; ++s) {
       if (plan[s].mode != IPageMaker::kProgramStrip || plan[s].tab < 0 || plan[s].sub >= 0) continue;
-      hostwalk::Apply(root, plan[s]);
+      hostwalk::Apply(*root, plan[s]);
       Tick();
-      FindDropdownOn(hostwalk::PageOf(root, plan[s]), use);
+      FindDropdownOn(hostwalk::PageOf(*root, plan[s]), use);
       if (use->item >= 0) use->tabStep = static_cast<int>(s);
     }
   }
@@ -305,7 +314,6 @@ class HostWalk : public editortest::EditorOnSimulator {
       use->x = x, use->y = y, use->items = popups.calls()[0].items, use->item = other;
     }
   }
-  void TearDown() override {}
 };
 
 TEST_F(HostWalk, EveryModeTabAndSubTabClickedOnceShowsItsPage) {

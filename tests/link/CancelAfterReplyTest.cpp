@@ -3,26 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "tests/link/LinkTestSupport.h"
-#include "toolkit/GsvErrorLog.h"
 
 namespace {
 
 class CancelAfterReplyTest : public linktest::LinkFixture {
  protected:
   void SetUp() override {
-    before = GsvSetErrorLogSink([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(logLock);
-      log.push_back(line);
-    });
     ASSERT_TRUE(Connect());
     model.Clear();
   }
-  void TearDown() override { GsvSetErrorLogSink(before); }
 
   // Presses Cancel on the open window once the reply reached the model.
   void CancelOnceTheReplyLanded() {
@@ -39,17 +32,10 @@ class CancelAfterReplyTest : public linktest::LinkFixture {
     for (const auto& c : model.Named("OnPrograms")) out.push_back(c.args);
     return out;
   }
-  bool Dropped() {
-    std::lock_guard<std::mutex> lock(logLock);
-    for (const std::string& line : log)
-      if (line.rfind("Late reply dropped", 0) == 0) return true;
-    return false;
-  }
+  bool Dropped() { return !log.LateRepliesDropped().empty(); }
 
   plimb2::RunLoop::TargetId target = loop.NewTarget();
-  GsvErrorLogSink before;
-  std::mutex logLock;
-  std::vector<std::string> log;
+  linktest::ErrorLogCapture log;
   bool pressed = false;
 };
 

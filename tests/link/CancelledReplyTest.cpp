@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "link/LateReplies.h"
 #include "tests/link/LinkTestSupport.h"
-#include "toolkit/GsvErrorLog.h"
 
 namespace {
 
@@ -19,14 +17,9 @@ using plimb2sim::Match;
 class CancelledReplyTest : public linktest::LinkFixture {
  protected:
   void SetUp() override {
-    before = GsvSetErrorLogSink([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(logLock);
-      log.push_back(line);
-    });
     ASSERT_TRUE(Connect());
     model.Clear();
   }
-  void TearDown() override { GsvSetErrorLogSink(before); }
 
   // Runs task once, ms from now, inside whatever loop is pumping.
   void After(int64_t ms, plimb2::RunLoop::Task task) {
@@ -57,18 +50,10 @@ class CancelledReplyTest : public linktest::LinkFixture {
     for (const auto& c : model.Named("OnPrograms")) out.push_back(c.args);
     return out;
   }
-  std::vector<std::string> DropLines() {
-    std::lock_guard<std::mutex> lock(logLock);
-    std::vector<std::string> out;
-    for (const std::string& line : log)
-      if (line.rfind("Late reply dropped", 0) == 0) out.push_back(line);
-    return out;
-  }
+  std::vector<std::string> DropLines() { return log.LateRepliesDropped(); }
 
   plimb2::RunLoop::TargetId target = loop.NewTarget();
-  GsvErrorLogSink before;
-  std::mutex logLock;
-  std::vector<std::string> log;
+  linktest::ErrorLogCapture log;
 };
 
 TEST_F(CancelledReplyTest, TheReplyThatStartsAfterTheCancelChangesNothing) {
@@ -93,6 +78,36 @@ TEST_F(CancelledReplyTest, AskingAgainAfterTheCancelGetsTheBankOnce) {
   // Whichever answer comes first is the new request's; the other is the cancelled one's, dropped.
   EXPECT_EQ(link->RequestPrograms(3, -1), 0u);
   Deliver();
+  EXPECT_EQ(Programs(), (std::vector<std::vector<int32_t>>{{3, -1}}));
+  EXPECT_EQ(DropLines().size(), 1u);
+  // A receive the dropped bank opened as it arrived has ended with it.
+  EXPECT_FALSE(link->Request().IsActive());
+  EXPECT_FALSE(link->IsProgressOpen());
+}
+
+// After the new request took the bank, the same bank arriving again is dropped by its data only
+// once it has arrived whole: the receive window it opened as it came in ends with it.
+TEST_F(CancelledReplyTest, ALateBankDroppedByItsDataEndsTheReceiveItOpened) {
+  sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kSilent});
+  After(50, [this] { EXPECT_TRUE(progress.Last()->PressCancel()); });
+  ASSERT_EQ(link->RequestPrograms(3, -1), linkstatus::kCancelled);
+  ASSERT_EQ(link->RequestPrograms(3, -1), 0u);
+  const size_t windows = progress.logs.size();
+  sim.SendProgramBankDump(3, 0, 1000000);  // as the instrument sends it, about a third of a second
+  // Looked at from within whatever loop runs once the bank has arrived whole.
+  bool looked = false, ended = false;
+  auto id = std::make_shared<plimb2::RunLoop::TimerId>();
+  *id = loop.AddTimer(target, [&, id] {
+    if (looked || !sim.WaitIdle(0) || !backend.Flush()) return;
+    looked = true;
+    ended = !link->Request().IsActive() || link->Request().Progress().IsCompleted();
+    loop.RemoveTimer(*id);
+  });
+  loop.StartTimer(*id, 5, 5);
+  for (int i = 0; i < 400 && !looked; ++i) loop.RunFor(10);
+  ASSERT_TRUE(looked);
+  EXPECT_EQ(progress.logs.size(), windows + 1) << "the bank's own receive window";
+  EXPECT_TRUE(ended) << "the receive still waits for the bank it dropped";
   EXPECT_EQ(Programs(), (std::vector<std::vector<int32_t>>{{3, -1}}));
   EXPECT_EQ(DropLines().size(), 1u);
 }

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "link/LateReplies.h"
 #include "link/SysExMessages.h"
 #include "tests/link/LinkTestSupport.h"
-#include "toolkit/GsvErrorLog.h"
 
 namespace {
 
@@ -23,14 +21,9 @@ class LateReplyTest : public linktest::LinkFixture {
  protected:
   LateReplyTest() : LinkFixture(true) {}
   void SetUp() override {
-    before = GsvSetErrorLogSink([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(logLock);
-      log.push_back(line);
-    });
     ASSERT_TRUE(Connect());
     model.Clear();
   }
-  void TearDown() override { GsvSetErrorLogSink(before); }
 
   // Everything the instrument sent, handled by the link.
   void Deliver() {
@@ -42,21 +35,14 @@ class LateReplyTest : public linktest::LinkFixture {
     for (const auto& c : model.Named(name)) out.push_back(c.args);
     return out;
   }
-  size_t DropLines() {
-    std::lock_guard<std::mutex> lock(logLock);
-    size_t n = 0;
-    for (const std::string& line : log) n += line.rfind("Late reply dropped", 0) == 0;
-    return n;
-  }
+  size_t DropLines() { return log.LateRepliesDropped().size(); }
   // A request of program bank 3 left unanswered.
   void TimeOutBank3() {
     sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kSilent});
     ASSERT_EQ(link->RequestPrograms(3, -1), linkstatus::kTimeOut);
   }
 
-  GsvErrorLogSink before;
-  std::mutex logLock;
-  std::vector<std::string> log;
+  linktest::ErrorLogCapture log;
 };
 
 TEST_F(LateReplyTest, TheReplyThatComesAfterItsRequestTimedOutChangesNothing) {
@@ -113,6 +99,39 @@ TEST_F(LateReplyTest, ARequestAskingForTheSameDumpAgainTakesItsReply) {
   EXPECT_EQ(link->RequestPrograms(3, 5), 0u);
   EXPECT_EQ(Args("OnPrograms"), (std::vector<std::vector<int32_t>>{{3, 5}}));
   EXPECT_EQ(DropLines(), 0u);
+}
+
+// The late reply may follow the new request's own, or never come: after the new request took
+// its reply, the same dump sent from the panel with other data lands, and only a dump of the
+// very data the request took is dropped, once.
+TEST_F(LateReplyTest, AfterARequestTookTheSameDumpOnlyItsVeryDataIsDropped) {
+  sim.AddFault({Match::Function(0x72, 0x00), Fault::Action::kSilent});
+  ASSERT_EQ(link->RequestPrograms(3, 5), linkstatus::kTimeOut);
+  ASSERT_EQ(link->RequestPrograms(3, 5), 0u);
+  const auto taken = model.Named("OnPrograms");
+  ASSERT_EQ(taken.size(), 1u);
+  Bytes other = taken[0].data;
+  other[0] = other[0] == 'P' ? 'Q' : 'P';  // the program renamed on the panel
+  const uint8_t n = static_cast<uint8_t>(link->GetGlobalChannel());
+  struct Step {
+    const char* what;
+    const Bytes& data;
+    size_t applied, dropped;  // so far
+  };
+  const Step steps[] = {
+      {"the panel's program with other data", other, 1, 0},
+      {"the very data the request took", taken[0].data, 1, 1},
+      {"the same data once more", taken[0].data, 2, 1},
+  };
+  model.Clear();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    sim.SendMessage(sysex::BuildDump(n, 0x00, 3, 0, 5, step.data));
+    Deliver();
+    EXPECT_EQ(model.Named("OnPrograms").size(), step.applied);
+    EXPECT_EQ(DropLines(), step.dropped);
+  }
+  EXPECT_EQ(model.Named("OnPrograms").front().data, other);
 }
 
 TEST_F(LateReplyTest, EachKindOfDumpRequestIsGuardedByItsKindAndNumbers) {

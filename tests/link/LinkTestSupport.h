@@ -20,6 +20,7 @@
 #include "platform/midi/LoopbackBackend.h"
 #include "platform/progress/AsyncProgressUIDialog.h"
 #include "platform/progress/HeadlessProgressWindow.h"
+#include "tests/support/ErrorLogCapture.h"
 #include "tools/plimb2-sim/SimDevices.h"
 #include "tools/plimb2-sim/SimInstrument.h"
 
@@ -166,6 +167,12 @@ struct ProgressLogs {
         loop);
   }
   std::shared_ptr<ProgressWindowLog> Last() { return logs.empty() ? nullptr : logs.back(); }
+};
+
+// The error log as the late-reply tests read it.
+class ErrorLogCapture : public testsupport::ErrorLogCapture {
+ public:
+  std::vector<std::string> LateRepliesDropped() { return Lines("Late reply dropped"); }
 };
 
 inline const char* kSimIn = "PLIMB2 Simulator:MIDI Out";   // the link's input

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,12 +87,13 @@ class StepSeqPage : public combimultitest::PageFixture<Page>, public ::testing::
     Q52730::ISection* section = page->GetSection(GetParam().mode, id);
     return section ? std::string(section->GetValueText(id).c_str()) : "";
   }
-  // The note the model reads for a lane: a stored note that is no key of the lane's group in the
-  // kit reads as the group's nearest end, as every control shows its row's clamped value.
-  std::string NoteText(int32_t id) {
-    CParamRow row;
-    if (!page->GetParamInfo(row, GetParam().mode, id) || !row.converter) return "";
-    return std::string(ValueTextLong(row.converter->ValueToText(Value(id))));
+  // The note the model names for a lane: what the instrument holds, also a note that is no key of
+  // the lane's group in the kit (the value then reads as the group's nearest end).
+  std::string NoteText(int32_t id) { return ParamText(id); }
+  // The note a lane holds, not held to its group's keys.
+  int32_t StoredNote(int32_t id) {
+    Q52730::ISection* section = page->GetSection(GetParam().mode, id);
+    return section ? section->GetUnclampedValue(id) : -1;
   }
   // The bound parameter does not grey its control (true for controls bound to none).
   bool ParamEnabled(const CGsvControl* control) {
@@ -101,6 +103,15 @@ class StepSeqPage : public combimultitest::PageFixture<Page>, public ::testing::
     return (row.flags & (kFlagReadOnly | kFlagReadOnly2)) == 0;
   }
   CGsvControl* Control(int item) { return page->FindControl(page->GetParamId(item), 0); }
+  // The controls the page greys while the step sequencer is off.
+  std::vector<CGsvControl*> Switched() {
+    std::vector<CGsvControl*> out;
+    for (int item : {0, 1, 2, 3, 4, 11, 12, 13}) out.push_back(Control(item));
+    for (int item = 52; item < Page::kItems; ++item)
+      if ((item - 51) % 3) out.push_back(Control(item));
+    out.push_back(page->FindControl(Page::kVelocityField, 0));
+    return out;
+  }
   std::vector<std::string> Instruments() {
     std::vector<std::string> out;
     for (int32_t t = 0; t < kTones; ++t) out.push_back(Text(Page::kFirstSelector + t));
@@ -247,11 +258,8 @@ TEST_P(StepSeqPage, ATypedNoteWritesTheNoteItShows) {
 // length bar, the step slider and fields and the whole grid are greyed; the rest stays.
 TEST_P(StepSeqPage, TheStepControlsFollowTheOnOffSwitch) {
   const int32_t onOff = page->GetParamId(14);
-  std::vector<CGsvControl*> switched, kept;
-  for (int item : {0, 1, 2, 3, 4, 11, 12, 13}) switched.push_back(Control(item));
-  for (int item = 52; item < Page::kItems; ++item)
-    if ((item - 51) % 3) switched.push_back(Control(item));
-  switched.push_back(page->FindControl(Page::kVelocityField, 0));
+  const std::vector<CGsvControl*> switched = Switched();
+  std::vector<CGsvControl*> kept;
   for (int item : {6, 7, 8, 9, 10}) kept.push_back(Control(item));
   for (int item = 15; item < 51; ++item) kept.push_back(Control(item));
   for (CGsvControl* c : switched) ASSERT_NE(c, nullptr);
@@ -267,6 +275,37 @@ TEST_P(StepSeqPage, TheStepControlsFollowTheOnOffSwitch) {
   // What the page greys is what the switch alone decides: with the sequencer on all of it is
   // enabled.
   for (size_t i = 0; i < switched.size(); ++i) EXPECT_TRUE(ParamEnabled(switched[i])) << i;
+}
+
+// The refreshes that follow a preview (a browser trying a sound) and received data redraw every
+// control from its parameter; the step controls stay greyed while the step sequencer is off.
+TEST_P(StepSeqPage, TheStepControlsStayGreyedThroughAPreviewAndReceivedData) {
+  Set(page->GetParamId(14), 1);
+  ASSERT_EQ(Value(page->GetParamId(14)), 1);
+  const std::vector<CGsvControl*> switched = Switched();
+  for (CGsvControl* c : switched) ASSERT_NE(c, nullptr);
+  const struct {
+    const char* what;
+    std::function<bool()> run;
+  } cases[] = {
+      {"a preview begun and ended",
+       [this] {
+         if (!Model().BeginPreview(1)) return false;
+         Settle();
+         return Model().EndPreview(0);
+       }},
+      {"the edit buffer received",
+       [this] {
+         LinkStatus status = 0;
+         return Model().ExecuteCommand(Q52730::kCmdReceiveSounds, GetParam().mode, 0, 0, 1, &status);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.run());
+    ASSERT_TRUE(Settle(2));
+    for (size_t i = 0; i < switched.size(); ++i) EXPECT_FALSE(switched[i]->IsEnabled()) << i;
+  }
 }
 
 // A change of a step's pattern or accent selects that step; the same low byte in another block
@@ -400,10 +439,9 @@ INSTANTIATE_TEST_SUITE_P(Sections, StepSeqPage, ::testing::Values(kCombination, 
                          });
 
 
-// The simulator's filled records name no program on timbre 16 (bytes 1936-1937), and its drum
-// programs name no kit: this fixture's instrument holds a drum program on timbre 16 whose kit
-// has a known mono sample on every key, with the step sequencer's timbre settings present
-// (byte 1270 bit 5 clear).
+// The simulator's current combination and multi keep no step sequencer settings (byte 1270 bit
+// 5 set, the sequencer off): this fixture's instrument holds a drum program on timbre 16 whose
+// kit has a known mono sample on every key, with the settings present (the bit clear).
 class StepSeqKitPage : public StepSeqPage {
  protected:
   static constexpr int32_t kKit = 0;
@@ -447,7 +485,7 @@ class StepSeqKitPage : public StepSeqPage {
     mono.Init(1);
     std::vector<std::string> out;
     for (int32_t t = 0; t < kTones; ++t) {
-      const int32_t note = Value(page->GetParamId(15 + 3 * t));
+      const int32_t note = StoredNote(page->GetParamId(15 + 3 * t));
       out.push_back(std::string(ValueTextLong(mono.ValueToText(SampleOf(note)))).substr(5));
     }
     return out;
@@ -476,6 +514,68 @@ TEST_P(StepSeqKitPage, TheShownPageLeavesShots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, StepSeqKitPage, ::testing::Values(kCombination, kMulti),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.mode == 4 ? "Multi" : "Combination";
+                         });
+
+// Tone 1's group (the kick lane's) has keys 5 to 125 in the kit, and the tone holds note 0 (C-1)
+// with its group on: the note lies outside the keys the lane offers.
+class StepSeqHeldNotePage : public StepSeqKitPage {
+ protected:
+  static constexpr int32_t kFirstKey = 5, kLastKey = 125;
+  void SetUp() override {
+    const bool multi = GetParam().mode == 4;
+    sim.WithMemory([&](plimb2sim::SimMemory& m) {
+      std::span<uint8_t> kit = m.DrumKit(kKit);
+      for (int32_t note = 0; note < Q52730::image::kDrumKitKeyCount; ++note) {
+        uint8_t* key = kit.data() + Q52730::image::kDrumKitKeysOffset + Q52730::image::kDrumKitKeySize * note;
+        key[Q52730::image::kDrumKeyTrackFlagByte] = note >= kFirstKey && note <= kLastKey ? 1 : 0;
+        key[Q52730::image::kDrumKeyTrackGroupByte] = 0;
+      }
+      synthtest::Bytes& record = multi ? m.currentMulti : m.currentCombination;
+      std::span<uint8_t> stored = multi ? std::span<uint8_t>(m.multis[0].data) : m.Combination(0, 0);
+      record[kToneNote] = 0x80;
+      stored[kToneNote] = 0x80;
+    });
+    StepSeqKitPage::SetUp();
+  }
+};
+
+TEST_P(StepSeqHeldNotePage, ANoteOutsideItsGroupsKeysShowsTheNoteTheInstrumentHolds) {
+  const int32_t note = page->GetParamId(15);
+  CParamRow row;
+  ASSERT_TRUE(page->GetParamInfo(row, GetParam().mode, note));
+  ASSERT_EQ(row.minimum, kFirstKey);
+  ASSERT_EQ(row.maximum, kLastKey);
+  ASSERT_EQ(Record()[kToneNote], 0x80);
+  CGsvControl* field = page->FindControl(note, 0);
+  ASSERT_NE(field, nullptr);
+  for (const bool refreshed : {false, true}) {
+    SCOPED_TRACE(refreshed ? "after a full refresh" : "as opened");
+    if (refreshed) {
+      sim.ClearTranscript();
+      page->RefreshAllControls(true);
+      Tick();
+      EXPECT_TRUE(SysExSent().empty()) << "showing the page sent something";
+    }
+    EXPECT_EQ(Value(note), kFirstKey);          // the value reads as the nearest key
+    EXPECT_EQ(field->GetValue(), kFirstKey);    // and the field stands there
+    EXPECT_EQ(Text(note), "C-1");               // but names the note the instrument holds
+    EXPECT_EQ(Text(note), ParamText(note));
+    EXPECT_EQ(Instruments()[0], KitNames()[0]);  // and the instrument of that note
+    EXPECT_EQ(Record()[kToneNote], 0x80);
+  }
+  ExpectShowsTheModel();
+  // An edit, also one naming the same note, sends a key of the group.
+  sim.ClearTranscript();
+  page->OnControlTextEntered(field, "C-1");
+  Tick();
+  EXPECT_EQ(Received(), Expect(note, kFirstKey));
+  EXPECT_EQ(Text(note), "F-1");
+  EXPECT_EQ(StoredNote(note), kFirstKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, StepSeqHeldNotePage, ::testing::Values(kCombination, kMulti),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return info.param.mode == 4 ? "Multi" : "Combination";
                          });

@@ -30,6 +30,7 @@
 #include "model/ImageLayout.h"
 #include "tests/host/HostWalkFixture.h"
 #include "tests/host/HostWalkPlan.h"
+#include "tests/toolkit/TextInk.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvBitmapFont.h"
 #include "toolkit/GsvBmp.h"
@@ -91,20 +92,6 @@ std::string Where(const std::string& page, const CGsvControl& c) {
   const CGsvRect& r = c.GetRect();
   return page + ": control " + std::to_string(c.GetId()) + " at " + std::to_string(r.left) + "," +
          std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" + std::to_string(r.Height());
-}
-
-// The columns a text inks: every glyph's advance but the last one's, then as far as the last
-// glyph's rightmost inked column in the font's strip.
-int InkWidth(const CGsvBitmapFont* font, const std::string& text) {
-  if (text.empty() || !font->strip || !font->strip->HasPixels()) return GsvGetTextWidth(font, text.c_str());
-  const unsigned char last = CGsvBitmapFont::Code(text.back());
-  int ink = 0;
-  for (int y = 0; y < font->cellHeight; ++y) {
-    const uint32_t* row = font->strip->Row(last * font->cellHeight + y);
-    for (int x = 0; x < std::min(font->drawWidth[last], font->strip->GetWidth()); ++x)
-      if (row[x] >> 24) ink = std::max(ink, x + 1);
-  }
-  return GsvGetTextWidth(font, text.substr(0, text.size() - 1).c_str()) + ink;
 }
 
 // Labels whose room the page's design fixes narrower than their text: left as they are.
@@ -350,7 +337,7 @@ class LabelsFitTheirWidth : public PageCheck {
       const auto* text = dynamic_cast<const XEStaticText*>(page.GetControl(i));
       if (!text || !text->IsVisible() || !text->GetFont() || !*text->GetData()) continue;
       if (IsKnownNarrowLabel(text->GetData())) continue;
-      EXPECT_LE(InkWidth(text->GetFont(), text->GetData()), text->GetRect().Width())
+      EXPECT_LE(texttest::InkWidth(text->GetFont(), text->GetData()), text->GetRect().Width())
           << Where(name, *text) << " '" << text->GetData() << "'";
     }
   }

@@ -16,6 +16,7 @@
 #include "toolkit/GsvBitmapFont.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvCharEditText.h"
+#include "tests/pages/PageShot.h"
 #include "tests/pages/ProgPlayFixture.h"
 
 namespace {
@@ -207,6 +208,117 @@ TEST_F(ProgPlayPage, TheDrumTrackPatternFitsItsField) {
   const std::string shown = field->GetData();
   EXPECT_NE(shown.find(':'), std::string::npos) << shown;
   EXPECT_LE(GsvGetTextWidth(font, shown.c_str()), field->GetRect().Width() - 6) << shown;
+}
+
+// The filter-type pictures of each routing (0 single, 1 serial, 2 parallel, 3 24 dB) stand on the
+// face of their filter box: inside its edge, above its graphs, clear of its title, apart from
+// each other (one drawn over the other would change with the order they are redrawn in); the
+// second shows for serial and parallel only.
+TEST_F(ProgPlayPage, TheFilterTypePicturesOfEveryRoutingStandApartOnTheirBox) {
+  const CGsvBitmapFont* font = CFontRegistry::GetInstance()->FindFont("FontGeneva9");
+  ASSERT_NE(font, nullptr);
+  const auto overlap = [](const CGsvRect& a, const CGsvRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  const auto where = [](const CGsvRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  };
+  for (int f = 0; f < 2; ++f) {
+    const int32_t base = 0x1000 * f;
+    const XEControlContainer* box = nullptr;
+    for (const XEControlContainer* c : play->GetContainers())
+      if (c->rect.left == 203 && c->rect.top == 6 + 60 * f) box = c;
+    ASSERT_NE(box, nullptr);
+    const CGsvControl* a = play->FindControl(0x0800 + base, 0);
+    const CGsvControl* b = play->FindControl(0x0900 + base, 0);
+    const CGsvControl* graph = play->FindControl(kFilterGraph + 15 * f, 0);
+    ASSERT_TRUE(a && b && graph);
+    const std::string title = "Filter" + std::to_string(f + 1);
+    const CGsvRect titleRect{box->rect.left + 4, box->rect.top + 1,
+                             box->rect.left + 4 + GsvGetTextWidth(font, title.c_str()), box->rect.top + 14};
+    for (int32_t routing = 0; routing < 4; ++routing) {
+      SCOPED_TRACE("filter " + std::to_string(f + 1) + " routing " + std::to_string(routing));
+      Q52730::ISection* edit = play->GetSection(ProgPlayLayer::kEditSection, 0x0700 + base);
+      ASSERT_NE(edit, nullptr);
+      edit->SetValueEx(0x0700 + base, routing, kSetNotify | kSetForce, 0);
+      ASSERT_EQ(edit->GetValue(0x0700 + base), routing);
+      Tick();
+      play->UpdateOverview();
+      play->RefreshAllControls(true);  // shows every bound control it may
+      EXPECT_TRUE(a->IsVisible());
+      EXPECT_EQ(b->IsVisible(), routing == 1 || routing == 2);
+      for (const CGsvControl* picture : {a, b}) {
+        if (!picture->IsVisible()) continue;
+        const CGsvRect& r = picture->GetRect();
+        // The box image's outer line is its edge; the graphs start below the pictures' room.
+        EXPECT_GE(r.left, box->rect.left + 1) << where(r);
+        EXPECT_GE(r.top, box->rect.top + 1) << where(r);
+        EXPECT_LE(r.right, box->rect.right - 1) << where(r);
+        EXPECT_LE(r.bottom, graph->GetRect().top) << where(r);
+        EXPECT_FALSE(overlap(r, titleRect)) << where(r) << " over the title";
+      }
+      if (b->IsVisible()) EXPECT_FALSE(overlap(a->GetRect(), b->GetRect())) << where(a->GetRect()) << " " << where(b->GetRect());
+    }
+  }
+  // A shot for the contact sheet: a double program, the first filter parallel, the second serial.
+  for (const auto& [id, value] : {std::pair{0x0000, 1}, {0x0700, 2}, {0x1700, 1}})
+    play->GetSection(ProgPlayLayer::kEditSection, id)->SetValueEx(id, value, kSetNotify | kSetForce, 0);
+  Tick();
+  play->UpdateOverview();
+  Tick();
+  std::string error;
+  EXPECT_TRUE(pagetest::WritePageShot(view, *play, "prog-play-parallel-serial", &error)) << error;
+}
+
+// A routing changed while the page is shown moves the pictures: where they stood shows the box and
+// its routing picture again, as the page drawn afresh shows it.
+TEST_F(ProgPlayPage, APictureMovedByANewRoutingLeavesNoTraceWhereItStood) {
+  CTabControl* strip = root->GetMainTab(pagetest::kProgramTab);
+  ASSERT_NE(strip, nullptr);
+  const auto select = [&](int tab) {
+    strip->SelectTab(tab, true);
+    strip->OnIdle();
+    Tick();
+  };
+  select(0);
+  ASSERT_TRUE(play->IsVisible());
+  const XEControlContainer* box = nullptr;
+  for (const XEControlContainer* c : play->GetContainers())
+    if (c->rect.left == 203 && c->rect.top == 6) box = c;
+  ASSERT_NE(box, nullptr);
+  const auto boxPixels = [&] {
+    CGsvPoint origin{0, 0};
+    EXPECT_TRUE(play->ClientToScreen(origin) && view.ScreenToView(origin));
+    view.SetNeedsDisplay();
+    view.DisplayNow();
+    std::vector<uint32_t> out;
+    for (int y = box->rect.top; y < box->rect.bottom; ++y)
+      for (int x = box->rect.left; x < box->rect.right; ++x) out.push_back(view.PixelAt(origin.x + x, origin.y + y));
+    return out;
+  };
+  Q52730::ISection* edit = play->GetSection(ProgPlayLayer::kEditSection, 0x0700);
+  ASSERT_NE(edit, nullptr);
+  const auto route = [&](int32_t routing) {
+    edit->SetValueEx(0x0700, routing, kSetNotify | kSetForce, 0);
+    Tick();
+    play->UpdateOverview();
+    Tick();
+  };
+  const std::pair<int32_t, int32_t> changes[] = {{2, 0}, {2, 1}, {1, 2}, {1, 3}, {0, 2}};
+  for (const auto& [from, to] : changes) {
+    SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+    route(from);
+    route(to);
+    const std::vector<uint32_t> moved = boxPixels();
+    select(1);
+    select(0);
+    const std::vector<uint32_t> fresh = boxPixels();
+    ASSERT_EQ(moved.size(), fresh.size());
+    int differing = 0;
+    for (size_t i = 0; i < moved.size(); ++i) differing += moved[i] != fresh[i];
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 }  // namespace

@@ -63,11 +63,6 @@ class SelectorOnSimulator : public editortest::ConnectedEditorOnSimulator {
     ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.connectsIn = 2}));
     sim.ClearTranscript();
   }
-  CTabPageLayer* ModalPage() const {
-    CTabControl* strip = root->GetModalTab();
-    return strip && strip->GetPageCount() == 1 ? dynamic_cast<CTabPageLayer*>(strip->GetPage(0)->GetPageLayer())
-                                               : nullptr;
-  }
   template <class Page>
   Page* OpenSound(int kind, int section, int32_t id) {
     root->OpenSoundBrowser(kind, section, id);

@@ -1,16 +1,21 @@
 // A favorite preset chunk whose record names no favorite there is, or whose record or data is cut
 // short, is refused: the host is told, and neither the instance nor the instrument changes. A
-// chunk without the record goes to the current favorite.
+// chunk without the record goes to the current favorite. A bank chunk naming a favorite that
+// does not exist is refused the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/ByteOrder.h"
 #include "files/ChunkWrapping.h"
 #include "files/DataFileTypes.h"
 #include "tests/plugin/WaitingChunkFixture.h"
+#include "tests/support/ErrorLogCapture.h"
+#include "toolkit/GsvMessageBox.h"
 
 namespace synthtest {
 namespace {
@@ -18,17 +23,11 @@ namespace {
 namespace ft = Q52730::datafile;
 namespace bytes = Q52730::bytes;
 
-constexpr uint8_t kFavoritesMode = 8;
 constexpr int32_t kSaved = 5, kCurrent = 9;
 // The favorite chunk: the wrapping header, the native header, the favorite, its record.
 constexpr size_t kNative = ft::kPresetChunkHeaderSize;
 constexpr size_t kFavoriteAt = kNative + ft::kNativeHeaderSize;
 constexpr size_t kRecordAt = kFavoriteAt + img::kFavoriteSize;
-
-Bytes FavoriteIn(const Bytes& image, int32_t favorite) {
-  const int32_t at = img::FavoriteOffset(favorite);
-  return Bytes(image.begin() + at, image.begin() + at + img::kFavoriteSize);
-}
 
 // Takes count bytes out at position, and both length fields follow.
 Bytes Without(Bytes chunk, size_t position, size_t count) {
@@ -39,30 +38,27 @@ Bytes Without(Bytes chunk, size_t position, size_t count) {
   return chunk;
 }
 
+// Where a bank chunk saved from image holds the favorite record: it follows the current program
+// and the combination, multi and program records, uncompressed. 0 when it is not found.
+size_t BankFavoriteRecordAt(const Bytes& chunk, const Bytes& image) {
+  Bytes raw(image.begin() + img::kCurrentProgramOffset, image.begin() + img::kCurrentProgramOffset + img::kProgramSize);
+  for (const int32_t r : {1, 2, 0, 3}) {
+    const auto record = image.begin() + img::CurrentSoundRecordOffset(r);
+    raw.insert(raw.end(), record, record + img::kCurrentSoundRecordSize);
+  }
+  const auto at = std::search(chunk.begin(), chunk.end(), raw.begin(), raw.end());
+  if (at == chunk.end()) return 0;
+  return static_cast<size_t>(at - chunk.begin()) + img::kProgramSize + 3 * img::kCurrentSoundRecordSize;
+}
+
 class FavoriteRecordTest : public WaitingChunkFixture {
  protected:
-  CRemoteSynthImpl& Instance() {
-    return *dynamic_cast<CRemoteSynthImpl*>(static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->Model());
-  }
   // The preset of favorite kSaved, changed from what the instrument holds; the instance's
   // favorite is kCurrent afterwards.
   Bytes SavedPreset(Bytes& changed) {
-    sim.WithMemory([](plimb2sim::SimMemory& memory) {
-      memory.mode = kFavoritesMode;
-      for (size_t f = 0; f < plimb2sim::SimMemory::kFavorites; ++f) memory.Favorite(f)[3] = static_cast<uint8_t>(f);
-    });
-    CRemoteSynthImpl& m = Open();
-    Settle(m);
-    if (m.GetLinkMode() != kFavoritesMode) m.SetMode(kFavoritesMode);
-    EXPECT_EQ(m.GetLinkMode(), kFavoritesMode);
-    m.SelectSound(Q52730::SoundRef{0, kSaved});
-    const Bytes original = ImageOf(m);
-    changed = FavoriteIn(original, kSaved);
-    changed[3] = static_cast<uint8_t>((changed[3] + 1) & 0x7F);
-    std::memcpy(m.GetImage() + img::FavoriteOffset(kSaved), changed.data(), changed.size());
-    const Bytes preset = GetChunk(true);
-    std::memcpy(m.GetImage() + img::FavoriteOffset(kSaved), original.data() + img::FavoriteOffset(kSaved),
-                img::kFavoriteSize);
+    NumberFavorites();
+    CRemoteSynthImpl& m = Connected(kFavoritesMode);
+    const Bytes preset = FavoritePreset(m, kSaved, changed);
     EXPECT_GT(preset.size(), kRecordAt + img::kCurrentSoundRecordSize);
     EXPECT_EQ(preset[kRecordAt + 1], kSaved);
     m.SelectSound(Q52730::SoundRef{0, kCurrent});
@@ -119,6 +115,64 @@ TEST_F(FavoriteRecordTest, AChunkWithoutTheRecordGoesToTheCurrentFavorite) {
         EXPECT_EQ(FavoriteIn(image, f), FavoriteIn(instrument, f)) << "the instance's favorite " << f;
         EXPECT_EQ(FavoriteIn(sim.Memory().ToImage(), f), FavoriteIn(instrument, f)) << "the instrument's favorite " << f;
       }
+    EXPECT_TRUE(sim.Violations().empty());
+  }
+}
+
+
+// A bank chunk makes the favorite its record names current, and a project saved after it must
+// load again: a bank naming a favorite that does not exist is refused wherever it is given, and
+// the favorite the project saves next is one there is.
+TEST_F(FavoriteRecordTest, ABankNamingAFavoriteThatDoesNotExistIsRefused) {
+  enum class When { kConnected, kBeforeTheConnect, kDuringTheSync };
+  const struct {
+    const char* what;
+    When when;
+  } cases[] = {{"connected", When::kConnected},
+               {"before the connect", When::kBeforeTheConnect},
+               {"during the connect's sync", When::kDuringTheSync}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gsv::MessageBoxScript script;
+    script.Press("OK");  // the retry after bank A's silence
+    NumberFavorites();
+    CRemoteSynthImpl& source = Connected(kFavoritesMode);
+    source.SelectSound(Q52730::SoundRef{0, kSaved});
+    Bytes bank = GetChunk(false);
+    const size_t at = BankFavoriteRecordAt(bank, ImageOf(source));
+    ASSERT_GT(at, 0u);
+    ASSERT_EQ(bank[at + 1], kSaved);
+    bank[at + 1] = 200;
+    const Bytes instrument = sim.Memory().ToImage();
+
+    testsupport::ErrorLogCapture log;
+    VstIntPtr answer = -1;
+    CRemoteSynthImpl* m = &source;
+    if (c.when == When::kDuringTheSync) {
+      m = &DuringTheSync([&] { answer = SetChunk(bank, false); });
+    } else {
+      if (c.when == When::kBeforeTheConnect) m = &Open();
+      const Bytes before = ImageOf(*m);
+      answer = SetChunk(bank, false);
+      EXPECT_EQ(ImageOf(*m), before) << Differences(ImageOf(*m), before);
+    }
+    EXPECT_EQ(answer, 0) << "the host is told";
+    EXPECT_EQ(log.Lines("Host chunk refused"),
+              std::vector<std::string>{"Host chunk refused: it names favorite 200, which does not exist"});
+    Settle(*m);
+    const Bytes image = ImageOf(*m);
+    EXPECT_LT(CurrentFavorite(image), img::kFavoriteCount);
+    const Bytes after = sim.Memory().ToImage();
+    for (const int32_t f : {0, kSaved})
+      EXPECT_EQ(FavoriteIn(after, f), FavoriteIn(instrument, f)) << "the instrument's favorite " << f;
+    // The project as the host saves it now reopens.
+    const Bytes savedBank = GetChunk(false), savedPreset = GetChunk(true);
+    ASSERT_FALSE(savedPreset.empty());
+    EXPECT_EQ(SetChunk(savedBank, false), 1);
+    EXPECT_EQ(SetChunk(savedPreset, true), 1);
+    Settle(*m);
+    EXPECT_EQ(ImageOf(*m), image) << Differences(ImageOf(*m), image);
+    EXPECT_EQ(log.Lines("Host chunk refused").size(), 1u) << "the project saved after the refusal";
     EXPECT_TRUE(sim.Violations().empty());
   }
 }

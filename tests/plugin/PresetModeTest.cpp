@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/DataFileTypes.h"
 #include "tests/plugin/SavedChunkImage.h"
@@ -32,14 +33,6 @@ const Kind kKinds[] = {
 
 class PresetModeTest : public WaitingChunkFixture {
  protected:
-  CRemoteSynthImpl& Connected(uint8_t mode) {
-    sim.WithMemory([mode](plimb2sim::SimMemory& m) { m.mode = mode; });
-    CRemoteSynthImpl& m = Open();
-    Settle(m);
-    if (m.GetLinkMode() != mode) m.SetMode(mode);
-    EXPECT_EQ(m.GetLinkMode(), mode);
-    return m;
-  }
   static bool Holds(const Bytes& chunk, const std::string& text) {
     return std::search(chunk.begin(), chunk.end(), text.begin(), text.end()) != chunk.end();
   }
@@ -70,6 +63,50 @@ TEST_F(PresetModeTest, APresetOfAnotherModeBringsItsMode) {
       EXPECT_TRUE(Holds(back, name)) << "the preset's sound in what the host gets back";
       EXPECT_TRUE(sim.Violations().empty());
     }
+}
+
+// In global mode a preset still brings the mode its sound plays in, whichever mode the instrument
+// went to global mode from: the favorite plays, and the preset the host saves next holds it (a
+// preset saved in global mode is empty).
+TEST_F(PresetModeTest, AFavoritePresetTakesTheInstrumentOutOfGlobalMode) {
+  constexpr uint8_t kGlobalMode = 6;
+  constexpr int32_t kFavorite = 5;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> panel;  // the modes the musician chooses on the panel
+  };
+  const Case cases[] = {
+      {"from favorites mode", {kGlobalMode}},
+      {"from favorites mode chosen again", {kFavoritesMode, kFavoritesMode, kGlobalMode}},
+      {"from program mode", {2, kGlobalMode}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NumberFavorites();
+    CRemoteSynthImpl& m = Connected(kFavoritesMode);
+    Bytes changed;
+    const Bytes preset = FavoritePreset(m, kFavorite, changed);
+    for (const uint8_t mode : c.panel) {
+      sim.SendModeChange(mode);
+      ASSERT_TRUE(Eventually([&] {
+        loop.Pump(5);
+        return m.GetMode() == mode;
+      }));
+    }
+    ASSERT_TRUE(GetChunk(true).empty()) << "a preset saved in global mode";
+
+    EXPECT_EQ(SetChunk(preset, true), 1);
+    Settle(m);
+    EXPECT_EQ(m.GetMode(), kFavoritesMode) << "the instance's mode";
+    EXPECT_EQ(m.GetLinkMode(), kFavoritesMode);
+    EXPECT_EQ(sim.Memory().mode, kFavoritesMode) << "the instrument's mode";
+    EXPECT_EQ(CurrentFavorite(ImageOf(m)), kFavorite);
+    EXPECT_EQ(FavoriteIn(sim.Memory().ToImage(), kFavorite), changed) << "the instrument's favorite";
+    const Bytes back = GetChunk(true);
+    EXPECT_NE(std::search(back.begin(), back.end(), changed.begin(), changed.end()), back.end())
+        << "the preset the host gets back";
+    EXPECT_TRUE(sim.Violations().empty());
+  }
 }
 
 // Saved while the bank of another mode and then the preset wait for the sync: the preset the host

@@ -11,14 +11,10 @@
 namespace synthtest {
 namespace {
 
-constexpr uint8_t kFavoritesMode = 8, kSequencerMode = 4;
+constexpr uint8_t kSequencerMode = 4;
 constexpr int32_t kFavorite = 5, kOtherFavorite = 9;
 
 std::string NameAt(const Bytes& image, int32_t at) { return std::string(reinterpret_cast<const char*>(image.data() + at), 24); }
-Bytes FavoriteIn(const Bytes& image, int32_t favorite) {
-  const int32_t at = img::FavoriteOffset(favorite);
-  return Bytes(image.begin() + at, image.begin() + at + img::kFavoriteSize);
-}
 bool Holds(const Bytes& chunk, const char* text) {
   return std::search(chunk.begin(), chunk.end(), text, text + std::strlen(text)) != chunk.end();
 }
@@ -33,17 +29,6 @@ constexpr When kWhen[] = {{"connected", true, "Host song, connected    "},
 
 class SongFavoritePresetTest : public WaitingChunkFixture {
  protected:
-  CRemoteSynthImpl& Current() {
-    return *dynamic_cast<CRemoteSynthImpl*>(static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->Model());
-  }
-  CRemoteSynthImpl& Connected(uint8_t mode) {
-    sim.WithMemory([mode](plimb2sim::SimMemory& m) { m.mode = mode; });
-    CRemoteSynthImpl& m = Open();
-    Settle(m);
-    if (m.GetLinkMode() != mode) m.SetMode(mode);
-    EXPECT_EQ(m.GetLinkMode(), mode);
-    return m;
-  }
   static int32_t Song(const Bytes& image) { return image[img::CurrentSoundRecordOffset(2) + 1]; }
   static int32_t SongRecord(const Bytes& image) { return img::MultiRecordOffset(Song(image)); }
 };
@@ -85,18 +70,11 @@ TEST_F(SongFavoritePresetTest, ASequencerPresetIsKeptSentAndGivenBack) {
 TEST_F(SongFavoritePresetTest, AFavoritePresetLoadsIntoItsOwnFavorite) {
   for (const When& when : kWhen) {
     SCOPED_TRACE(when.what);
-    sim.WithMemory([](plimb2sim::SimMemory& memory) {
-      for (size_t f = 0; f < plimb2sim::SimMemory::kFavorites; ++f) memory.Favorite(f)[3] = static_cast<uint8_t>(f);
-    });
+    NumberFavorites();
     CRemoteSynthImpl& first = Connected(kFavoritesMode);
-    first.SelectSound(Q52730::SoundRef{0, kFavorite});
+    Bytes changed;
+    const Bytes preset = FavoritePreset(first, kFavorite, changed);
     const Bytes original = ImageOf(first);
-    Bytes changed = FavoriteIn(original, kFavorite);
-    changed[3] = static_cast<uint8_t>((changed[3] + 1) & 0x7F);
-    std::memcpy(first.GetImage() + img::FavoriteOffset(kFavorite), changed.data(), changed.size());
-    const Bytes preset = GetChunk(true);
-    std::memcpy(first.GetImage() + img::FavoriteOffset(kFavorite), original.data() + img::FavoriteOffset(kFavorite),
-                img::kFavoriteSize);
     ASSERT_FALSE(preset.empty());
     ASSERT_NE(FavoriteIn(sim.Memory().ToImage(), kFavorite), changed);
 

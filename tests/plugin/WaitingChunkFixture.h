@@ -21,6 +21,14 @@ using plimb2sim::Match;
 using Names = std::vector<std::string>;
 
 inline constexpr int32_t kBankSize = 128;
+inline constexpr uint8_t kFavoritesMode = 8;
+
+// A favorite's 16 bytes in an image, and the favorite an image's record makes current.
+inline Bytes FavoriteIn(const Bytes& image, int32_t favorite) {
+  const int32_t at = img::FavoriteOffset(favorite);
+  return Bytes(image.begin() + at, image.begin() + at + img::kFavoriteSize);
+}
+inline int32_t CurrentFavorite(const Bytes& image) { return image[img::CurrentSoundRecordOffset(3) + 1]; }
 
 class WaitingChunkFixture : public PluginChunkFixture {
  protected:
@@ -82,15 +90,44 @@ class WaitingChunkFixture : public PluginChunkFixture {
     }
     return names;
   }
+  // The model of the instance open now.
+  CRemoteSynthImpl& Instance() {
+    return *dynamic_cast<CRemoteSynthImpl*>(static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->Model());
+  }
+  // A new instance, connected to the instrument in mode and settled.
+  CRemoteSynthImpl& Connected(uint8_t mode) {
+    sim.WithMemory([mode](plimb2sim::SimMemory& m) { m.mode = mode; });
+    CRemoteSynthImpl& m = Open();
+    Settle(m);
+    if (m.GetLinkMode() != mode) m.SetMode(mode);
+    EXPECT_EQ(m.GetLinkMode(), mode);
+    return m;
+  }
   // The project saved by an instance on the instrument in mode, its current bank named after stem.
   Bytes Project(uint8_t mode, const char* stem, Names& names) {
-    sim.WithMemory([mode](plimb2sim::SimMemory& m) { m.mode = mode; });
-    CRemoteSynthImpl& first = Open();
-    Settle(first);
-    if (first.GetLinkMode() != mode) first.SetMode(mode);
-    EXPECT_EQ(first.GetLinkMode(), mode);
+    CRemoteSynthImpl& first = Connected(mode);
     names = NameCurrentBank(first, stem);
     return GetChunk(false);
+  }
+  // The instrument's favorites each of its own (favorite f points at sound f).
+  void NumberFavorites() {
+    sim.WithMemory([](plimb2sim::SimMemory& memory) {
+      for (size_t f = 0; f < plimb2sim::SimMemory::kFavorites; ++f) memory.Favorite(f)[3] = static_cast<uint8_t>(f);
+    });
+  }
+  // The preset a host saves of favorite, current on m (in favorites mode), with the favorite
+  // changed by step from what m and the instrument hold; m holds its own favorite again after.
+  Bytes FavoritePreset(CRemoteSynthImpl& m, int32_t favorite, Bytes& changed, int32_t step = 1) {
+    m.SelectSound(Q52730::SoundRef{0, static_cast<uint8_t>(favorite)});
+    const int32_t at = img::FavoriteOffset(favorite);
+    const Bytes original = FavoriteIn(ImageOf(m), favorite);
+    changed = original;
+    changed[3] = static_cast<uint8_t>((changed[3] + step) & 0x7F);
+    std::memcpy(m.GetImage() + at, changed.data(), changed.size());
+    const Bytes preset = GetChunk(true);
+    std::memcpy(m.GetImage() + at, original.data(), original.size());
+    EXPECT_FALSE(preset.empty());
+    return preset;
   }
   // Opens a new instance and runs host on its own thread once the instance's sync has asked for
   // the first program bank, which the instrument leaves unanswered until the retry.

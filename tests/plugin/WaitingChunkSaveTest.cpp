@@ -61,8 +61,7 @@ TEST_F(WaitingChunkSaveTest, AProjectSavedWhileChunksWaitIsWhatTheyLeave) {
     Names bankNames;
     const Bytes bank = Project(c.mode, "Bank", bankNames);
     ASSERT_FALSE(bank.empty());
-    CRemoteSynthImpl& source = *dynamic_cast<CRemoteSynthImpl*>(
-        static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->Model());
+    CRemoteSynthImpl& source = Instance();
     const std::string bankEdit = EditName(ImageOf(source), c.mode);
     ASSERT_NE(bankEdit, presetName);
     std::memcpy(source.GetImage() + EditOffset(c.mode), presetName.data(), 24);

@@ -15,14 +15,7 @@ namespace {
 
 using WaitingChunkSaveTest = WaitingChunkFixture;
 
-constexpr uint8_t kFavoritesMode = 8;
 constexpr int32_t kSaved = 5;
-
-Bytes FavoriteIn(const Bytes& image, int32_t favorite) {
-  const int32_t at = img::FavoriteOffset(favorite);
-  return Bytes(image.begin() + at, image.begin() + at + img::kFavoriteSize);
-}
-int32_t CurrentFavorite(const Bytes& image) { return image[img::CurrentSoundRecordOffset(3) + 1]; }
 
 TEST_F(WaitingChunkSaveTest, AFavoriteProjectSavedWhileChunksWaitIsWhatTheyLeave) {
   enum class Given { kBankThenPreset, kPresetThenBank, kPresetAlone };
@@ -39,21 +32,14 @@ TEST_F(WaitingChunkSaveTest, AFavoriteProjectSavedWhileChunksWaitIsWhatTheyLeave
     SCOPED_TRACE(c.what);
     gsv::MessageBoxScript script;
     script.Press("OK");  // the retry after bank A's silence
-    sim.WithMemory([](plimb2sim::SimMemory& memory) {
-      memory.mode = kFavoritesMode;
-      for (size_t f = 0; f < plimb2sim::SimMemory::kFavorites; ++f) memory.Favorite(f)[3] = static_cast<uint8_t>(f);
-    });
-    CRemoteSynthImpl& source = Open();
-    Settle(source);
-    if (source.GetLinkMode() != kFavoritesMode) source.SetMode(kFavoritesMode);
+    NumberFavorites();
+    CRemoteSynthImpl& source = Connected(kFavoritesMode);
     ASSERT_EQ(source.GetLinkMode(), kFavoritesMode);
     source.SelectSound(Q52730::SoundRef{0, kSaved});
     const Bytes bank = GetChunk(false);
+    Bytes changed;
+    const Bytes preset = FavoritePreset(source, kSaved, changed, static_cast<int32_t>(1 + index));
     const Bytes original = FavoriteIn(ImageOf(source), kSaved);
-    Bytes changed = original;
-    changed[3] = static_cast<uint8_t>((changed[3] + 1 + index) & 0x7F);
-    std::memcpy(source.GetImage() + img::FavoriteOffset(kSaved), changed.data(), changed.size());
-    const Bytes preset = GetChunk(true);
     ASSERT_FALSE(bank.empty());
     ASSERT_FALSE(preset.empty());
     const int32_t presetType = ReadSavedChunk(source, preset, ImageOf(source)).fileType;

@@ -1,10 +1,8 @@
 // Writable copies of constant bytes: equal to them at first and after a reset, written without
 // changing the source or another copy; a constant of the program's file on a page of its own is
-// mapped from the file, and its copy owns only the pages it wrote or populated (which keeps every
-// byte, there and in memory of the process's own).
+// mapped from the file, and its copy owns only the pages it wrote.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +11,6 @@
 #include <vector>
 
 #include "platform/base/DataCopy.h"
-#include "platform/base/PagePopulate.h"
 
 namespace {
 
@@ -100,21 +97,6 @@ TEST(DataCopy, AMappedCopyOwnsOnlyThePagesItWrote) {
   copy.Reset();
   EXPECT_EQ(AnonymousKb(copy.get()), 0) << "after the reset";
   EXPECT_TRUE(Same(copy, kConstant.data(), kSize));
-}
-
-TEST(DataCopy, PopulatingPagesKeepsTheirBytesAndMakesAMappedCopysPagesItsOwn) {
-  CDataCopy copy(kConstant.data(), kSize);
-  ASSERT_TRUE(copy.MapsFile());
-  // From the middle of page 1 to the middle of page 2: both pages become the copy's.
-  PopulatePages(copy.get() + 4096 + 100, 4096);
-  EXPECT_EQ(AnonymousKb(copy.get()), 8);
-  EXPECT_TRUE(Same(copy, kConstant.data(), kSize));
-  // Memory of the process's own: the bytes on either side of the range stay too.
-  std::vector<uint8_t> heap(kConstant.begin(), kConstant.end());
-  PopulatePages(heap.data() + 10, kSize - 20);
-  PopulatePages(nullptr, 100);
-  PopulatePages(heap.data(), 0);
-  EXPECT_TRUE(std::equal(heap.begin(), heap.end(), kConstant.begin()));
 }
 
 TEST(DataCopy, ACopyOfNoBytesHasNone) {

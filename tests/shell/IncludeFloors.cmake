@@ -21,7 +21,7 @@ set(floor_8 plugin)
 set(floor_9 Source)
 
 # The allowed upward includes, "<including folder>|<included header>": the link interfaces that
-# the sections send through (README, Layout).
+# the sections send through (docs/layout.md).
 set(allowed
   "model|link/RemoteMIDI.h"
   "model|link/TimeStamp.h")

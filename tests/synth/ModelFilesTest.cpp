@@ -11,6 +11,7 @@
 
 #include "model/Accessor.h"
 #include "model/ParamRow.h"
+#include "tests/support/ErrorLogCapture.h"
 #include "tests/synth/SynthFixture.h"
 
 namespace synthtest {
@@ -146,6 +147,30 @@ TEST_F(ModelFilesTest, ALoadWhoseGlobalDataTimesOutSendsNoBankAndChangesNothing)
   EXPECT_EQ(banks, 0u);
   EXPECT_EQ(Slice(img::kGlobalOffset, img::kGlobalSize), global);
   EXPECT_EQ(Slice(img::ProgramOffset(6, 0), img::kProgramBankSize), ua);
+}
+
+// An all-data file makes the favorite its record names current; one naming a favorite that does
+// not exist is refused before anything goes out, as a host chunk naming one is.
+TEST_F(ModelFilesTest, AnAllDataFileNamingAFavoriteThatDoesNotExistIsRefused) {
+  ASSERT_TRUE(Model().Connect(false, true));
+  uint8_t* image = Model().GetImage();
+  uint8_t& favorite = image[img::CurrentSoundRecordOffset(3) + 1];
+  const uint8_t current = favorite;
+  const Bytes before(image, image + img::kImageSize);
+  image[img::ProgramOffset(6, 0) + 30] ^= 0x01;
+  favorite = 200;
+  const std::string path = Path("all.dat");
+  ASSERT_TRUE(Model().SaveFile(path, 1, 0));
+  image[img::ProgramOffset(6, 0) + 30] ^= 0x01;
+  favorite = current;
+  sim.ClearTranscript();
+  testsupport::ErrorLogCapture log;
+  EXPECT_FALSE(Model().LoadFile(path, 0));
+  EXPECT_TRUE(Bytes(image, image + img::kImageSize) == before) << "the image changed";
+  EXPECT_EQ(log.Lines("Data file refused"),
+            std::vector<std::string>{"Data file refused: it names favorite 200, which does not exist"});
+  for (const Bytes& m : FromEditor(sim))
+    EXPECT_FALSE(m.size() > 8 && m[0] == 0xF0 && m[6] == 0x73) << "a dump went out";
 }
 
 TEST_F(ModelFilesTest, HostProgramChangesOnTheAudioThreadWaitForNothingAndArriveInOrder) {

@@ -15,13 +15,6 @@ using Q52730::LoadOrigin;
 
 class ModelLibraryFileTest : public SynthFixture {
  protected:
-  // The sound at offset as the current buffer holds it, without the drum-program pairs that the
-  // copy may replace (bytes 1266-1267 and 1282-1283 of a program, 1936-1937 of a combination).
-  static Bytes WithoutPairs(const uint8_t* sound, int32_t size, std::initializer_list<int32_t> pairs) {
-    Bytes b(sound, sound + size);
-    for (int32_t at : pairs) b[static_cast<size_t>(at)] = b[static_cast<size_t>(at) + 1] = 0;
-    return b;
-  }
   void NameCurrentSounds(uint8_t programBank, uint8_t program, uint8_t combinationBank, uint8_t combination) {
     uint8_t* image = Model().GetImage();
     image[img::CurrentSoundRecordOffset(0)] = programBank;
@@ -30,9 +23,8 @@ class ModelLibraryFileTest : public SynthFixture {
     image[img::CurrentSoundRecordOffset(1) + 1] = combination;
   }
   void ExpectCurrentProgram(int32_t bank, int32_t number) {
-    const uint8_t* image = Model().GetImage();
-    EXPECT_EQ(WithoutPairs(image + img::kCurrentProgramOffset, img::kProgramSize, {1266, 1282}),
-              WithoutPairs(image + img::ProgramOffset(bank, number), img::kProgramSize, {1266, 1282}));
+    // As stored: no reference is repaired.
+    EXPECT_TRUE(Slice(img::kCurrentProgramOffset, img::kProgramSize) == Slice(img::ProgramOffset(bank, number), img::kProgramSize));
   }
 };
 
@@ -53,9 +45,9 @@ TEST_F(ModelLibraryFileTest, APcgFileOfThisModelReplacesTheBanksAndTheCurrentSou
         << "program bank " << b;
   EXPECT_NE(Slice(img::kCurrentProgramOffset, img::kProgramSize), before);
   ExpectCurrentProgram(4, 9);
-  const uint8_t* image = Model().GetImage();
-  EXPECT_EQ(WithoutPairs(image + img::kCurrentCombinationOffset, img::kCombinationSize, {1936}),
-            WithoutPairs(library.data() + img::CombinationOffset(2, 33), img::kCombinationSize, {1936}));
+  EXPECT_TRUE(Slice(img::kCurrentCombinationOffset, img::kCombinationSize) ==
+              Bytes(library.begin() + img::CombinationOffset(2, 33),
+                    library.begin() + img::CombinationOffset(2, 33) + img::kCombinationSize));
 }
 
 TEST_F(ModelLibraryFileTest, APcgFileOfTheEarlierModelIsTakenAndNamesItsCurrentProgram) {

@@ -12,6 +12,7 @@
 
 #include "model/Accessor.h"
 #include "model/AccessorFactory.h"
+#include "model/BuiltInLists.h"
 #include "model/DrumKitTable.h"
 #include "model/ImageLayout.h"
 #include "model/ParamTable.h"
@@ -283,6 +284,39 @@ TEST(SimFillRanges, EveryBankSelectorNamesAnInternalBank) {
             memory.Program(b, n).data() + img::kProgramOscModeByte, unjudged.at("bank id").at("program.osc"));
   if (problems.size() > 20) problems.resize(20);
   EXPECT_TRUE(problems.empty()) << Lines(problems);
+}
+
+// Every sample a program's oscillator or a drum kit's key plays is one its bank holds: the
+// instrument without expansion banks has 496 mono and 7 stereo multisamples, 1,014 mono and 49
+// stereo drum samples, and the pages show no name for a number past them. A drum program's first
+// slot holds its kit instead.
+TEST(SimFillRanges, EverySampleNumberNamesASampleItsBankHolds) {
+  SimMemory memory;
+  memory.FillPattern();
+  std::vector<std::string> problems;
+  const auto judge = [&](const std::string& where, const ParamTableDesc& desc, const uint8_t* block, bool kitSlot) {
+    for (const CParamRow& row : GetParamTable(&desc, 0)->Rows()) {
+      const bool drum = row.type == kAccExSampleDrum;
+      if (!drum && row.type != kAccExSampleOsc && (row.type != kAccSampleNumDKit || kitSlot)) continue;
+      const int32_t bank = Value(desc, block, row.id - 1), number = Value(desc, block, row.id);
+      const size_t count = (bank == 1 ? StereoSampleList(drum ? 1 : 0) : MonoSampleList(drum ? 1 : 0)).size();
+      if (number < 0 || static_cast<size_t>(number) >= count)
+        problems.push_back(where + " row " + Hex(row.id) + " plays sample " + std::to_string(number) + " of bank " +
+                           std::to_string(bank) + ", which holds " + std::to_string(count));
+    }
+  };
+  for (size_t k = 0; k < SimMemory::kDrumKits; ++k)
+    judge("drum kit " + std::to_string(k), DrumKitParamTable(), memory.DrumKit(k).data(), false);
+  const auto program = [&](const std::string& where, std::span<uint8_t> bytes) {
+    judge(where, ProgOscTable(), bytes.data() + img::kProgramOscModeByte, img::IsDrumProgram(bytes.data()));
+  };
+  for (size_t b = 0; b < SimMemory::kProgramBanks; ++b)
+    for (size_t n = 0; n < SimMemory::kSounds; ++n)
+      program("program " + std::to_string(b) + "-" + std::to_string(n), memory.Program(b, n));
+  program("current program", memory.currentProgram);
+  const size_t found = problems.size();
+  if (problems.size() > 20) problems.resize(20);
+  EXPECT_TRUE(problems.empty()) << found << " samples past their bank, the first:\n" << Lines(problems);
 }
 
 // The programs a sound names by bank and number are user programs of the kind the reference asks

@@ -14,6 +14,7 @@
 #include "toolkit/GsvBitmapFont.h"
 #include "toolkit/GsvOffscreenContext.h"
 #include "toolkit/GsvPlatform.h"
+#include "toolkit/GsvTextFit.h"
 
 namespace {
 
@@ -167,6 +168,60 @@ TEST(FontText, CutAtMaxWidth) {
   ctx.ClearRect(0, 0, 24, 11);
   ctx.DrawFontText(0, 0, "ABC", 0, &f.font, 0xFFFFFFFF, false);  // nothing fits
   EXPECT_EQ(Picture(*ctx.GetBitmap()), "........................");
+}
+
+// The drawn width of a text is where drawing it stops cutting glyphs: drawn in that room it shows
+// whole, one column less cuts it. A glyph may draw wider than it advances (here 'W').
+TEST(FontTextFit, TheDrawnWidthIsTheRoomATextNeedsWhole) {
+  CGsvBitmapFont font = Skin("FontGeneva10");  // 'A' to 'C' advance 6, 'a' and 'b' 5, 'W' 10
+  font.drawWidth[int{'W'}] = 12;
+  const std::unique_ptr<CGsvBmp> strip = MakeStrip(font);
+  font.strip = strip.get();
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {{"ABC", 18}, {"AW", 18}, {"WA", 16}, {"a\rb", 10}, {"W", 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(GsvGetDrawnTextWidth(&font, c.text), c.width);
+    CGsvOffscreenContext whole(40, 11), fitted(40, 11), cut(40, 11);
+    whole.DrawFontText(0, 0, c.text, 1000, &font, 0xFFFFFFFF, false);
+    fitted.DrawFontText(0, 0, c.text, c.width, &font, 0xFFFFFFFF, false);
+    cut.DrawFontText(0, 0, c.text, c.width - 1, &font, 0xFFFFFFFF, false);
+    EXPECT_EQ(Picture(*fitted.GetBitmap()), Picture(*whole.GetBitmap()));
+    EXPECT_NE(Picture(*cut.GetBitmap()), Picture(*whole.GetBitmap()));
+  }
+  EXPECT_EQ(GsvGetDrawnTextWidth(&font, ""), 0);
+  EXPECT_EQ(GsvGetDrawnTextWidth(nullptr, "ABC"), 0);
+}
+
+// A text wider than its room is cut after a whole character and ends in two dots, without a
+// blank before them; the mark of no name, a run of dashes, is cut to the dashes that fit.
+TEST(FontTextFit, ALongTextEndsInDotsAfterAWholeCharacter) {
+  const auto chars = [](const std::string& t) { return static_cast<int>(t.size()); };  // one pixel a character
+  const struct {
+    const char* text;
+    int room;
+    const char* shown;
+  } cases[] = {
+      {"Upright Piano", 13, "Upright Piano"},  // fits: kept
+      {"Upright Piano", 12, "Upright Pi.."},
+      {"Upright Piano", 10, "Upright.."},     // no blank before the dots
+      {"------------------------", 20, "--------------------"},
+      {"------------------------", 24, "------------------------"},
+      {"PortamentoSW : #65", 16, "PortamentoSW :.."},
+      {"abc", 2, ".."},
+      {"abc", 1, ""},  // not even the dots fit
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GsvFitTextWithDots(c.text, c.room, chars), c.shown) << c.text << " " << c.room;
+
+  // In a font: measured as drawn, blanks at the end dropped first.
+  const CGsvBitmapFont& font = Skin("FontGeneva10");
+  EXPECT_EQ(GsvFitTextToWidth(&font, "ABC      ", 18), "ABC");
+  EXPECT_EQ(GsvFitTextToWidth(&font, "ABCA", 24), "ABCA");
+  EXPECT_EQ(GsvFitTextToWidth(&font, "ABCA", 23), "ABC..");  // the dots advance 2 each
+  EXPECT_EQ(GsvFitTextToWidth(&font, "ABCA", 21), "AB..");
 }
 
 TEST(FontText, CarriageReturnTabsToMultiplesOf40) {

@@ -1,6 +1,7 @@
 // PNG decoding, file and resource loading of CGsvBmp, and the bitmap repository.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "tests/toolkit/TempFolder.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvErrorLog.h"
+#include "toolkit/GsvPixelOps.h"
 #include "toolkit/GsvPlatform.h"
 
 namespace {
@@ -167,6 +169,77 @@ TEST(PngDecode, CorruptDataFailsCleanly) {
   EXPECT_FALSE(bmp.LoadPNGFromMemory(png.data(), 0));
   const char text[] = "not a PNG image at all, just some bytes";
   EXPECT_FALSE(bmp.LoadPNGFromMemory(text, sizeof text));
+}
+
+// The offset of the first IDAT chunk's data in png, and its length.
+std::pair<size_t, size_t> FirstImageData(const std::vector<uint8_t>& png) {
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const size_t length = size_t{png[at]} << 24 | size_t{png[at + 1]} << 16 | size_t{png[at + 2]} << 8 | png[at + 3];
+    if (std::string(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8) == "IDAT")
+      return {at + 8, length};
+    at += 12 + length;
+  }
+  return {0, 0};
+}
+
+// Recomputes the CRC of the chunk whose data starts at data.
+void MendCrc(std::vector<uint8_t>& png, size_t data, size_t length) {
+  const uLong crc = crc32(0, png.data() + data - 4, static_cast<uInt>(length + 4));
+  for (int i = 0; i < 4; ++i) png[data + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+}
+
+TEST(PngDecode, DamagedImageDataIsRefusedByItsChunksCrc) {
+  const std::vector<uint8_t> png = WriteRgbaPng(8, 8, TestRgba(8, 8));
+  const auto [data, length] = FirstImageData(png);
+  ASSERT_GT(length, 6u);
+  // Each byte of the compressed data, the stream's closing checksum included.
+  for (size_t at = data; at < data + length; ++at) {
+    std::vector<uint8_t> bad = png;
+    bad[at] ^= 0x01;
+    CGsvBmp bmp;
+    LogCapture log;
+    EXPECT_FALSE(bmp.LoadPNGFromMemory(bad.data(), bad.size())) << at - data;
+    EXPECT_FALSE(bmp.HasPixels());
+    // The inflater may find the damage first; in the closing checksum the stream's check or the
+    // chunk's CRC does.
+    const bool checksum = at >= data + length - 4;
+    EXPECT_TRUE(checksum ? log.Has("CGsvBmp::LoadPNGFromMemory() - IDAT: CRC error") ||
+                               log.Has("CGsvBmp::LoadPNGFromMemory() - IDAT: incorrect data check")
+                         : log.Has("CGsvBmp::LoadPNGFromMemory() - "))
+        << at - data << ": " << (log.lines.empty() ? "" : log.lines[0]);
+  }
+}
+
+TEST(PngDecode, AWrongStreamChecksumUnderARightCrcIsRefused) {
+  // The chunk's CRC is right, but the zlib stream's closing Adler-32 is not: the data is not what
+  // was written, and nothing of it is kept.
+  std::vector<uint8_t> png = WriteRgbaPng(8, 8, TestRgba(8, 8));
+  const auto [data, length] = FirstImageData(png);
+  ASSERT_GT(length, 6u);
+  png[data + length - 1] ^= 0x5A;
+  MendCrc(png, data, length);
+  CGsvBmp bmp;
+  LogCapture log;
+  EXPECT_FALSE(bmp.LoadPNGFromMemory(png.data(), png.size()));
+  EXPECT_FALSE(bmp.HasPixels());
+  EXPECT_TRUE(log.Has("CGsvBmp::LoadPNGFromMemory() - ")) << (log.lines.empty() ? "" : log.lines[0]);
+}
+
+TEST(PixelOps, SwapRedBlueRowPutsDecodedBytesInPixelOrderAndSaysWhetherAllAreOpaque) {
+  // Every length around the four-pixel steps, with the one translucent pixel in each place.
+  for (int n = 0; n <= 13; ++n)
+    for (int translucent = -1; translucent < n; ++translucent) {
+      SCOPED_TRACE(std::to_string(n) + " pixels, translucent " + std::to_string(translucent));
+      std::vector<uint32_t> row, expected;
+      for (int i = 0; i < n; ++i) {
+        const uint8_t r = static_cast<uint8_t>(i * 40 + 1), g = static_cast<uint8_t>(i * 7 + 2),
+                      b = static_cast<uint8_t>(250 - i), a = i == translucent ? 254 : 255;
+        row.push_back(Bytes(r, g, b, a));
+        expected.push_back(Bytes(b, g, r, a));
+      }
+      EXPECT_EQ(gsv_pixels::SwapRedBlueRow(row.data(), n), translucent < 0);
+      EXPECT_EQ(row, expected);
+    }
 }
 
 TEST(PngDecode, OversizeIsRefusedBeforeDecoding) {

@@ -332,37 +332,6 @@ TEST(DrawImage, ClipsTheSourceAndDrawsUpright) {
   }
 }
 
-TEST(DrawImage, AnImageWithSomeTranslucentRowsComposesAsItsRowsOneByOne) {
-  // Rows 0, 1, 3 and 6 opaque, 2, 4 and 5 partly transparent: runs of both kinds.
-  constexpr int kW = 9, kH = 7;
-  auto src = MakeBitmap(kW, kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const bool translucent = (y == 2 || y == 4 || y == 5) && x % 3 != 1;
-      SetPixel(*src, x, y,
-               Bytes(uint8_t(x * 29 + y), uint8_t(y * 37 + 5), uint8_t(x * y + 9), translucent ? uint8_t(x * 27 + y * 11) : 255));
-    }
-  auto viewOf = [] {
-    auto view = std::make_unique<View>(kW + 4, kH + 3, 0);
-    for (int y = 0; y < kH + 3; ++y)
-      for (int x = 0; x < kW + 4; ++x)
-        reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(view->surface))[y * (kW + 4) + x] =
-            Bytes(uint8_t(x * 17), uint8_t(y * 23), uint8_t(x + y), 255);
-    cairo_surface_mark_dirty(view->surface);
-    return view;
-  };
-  for (int from : {0, 2}) {  // the whole image, and the area from a translucent row on
-    SCOPED_TRACE("from row " + std::to_string(from));
-    auto whole = viewOf(), oneByOne = viewOf();
-    whole->ctx->DrawImage(2, 1, kW, kH - from, src.get(), 0, from);
-    for (int y = from; y < kH; ++y) oneByOne->ctx->DrawImage(2, 1 + y - from, kW, 1, src.get(), 0, y);
-    for (int y = 0; y < kH + 3; ++y)
-      for (int x = 0; x < kW + 4; ++x) ASSERT_EQ(Hex(whole->At(x, y)), Hex(oneByOne->At(x, y))) << x << "," << y;
-    // An opaque row is the source's exactly.
-    EXPECT_EQ(Hex(whole->At(2 + 4, 1 + 3 - from)), Hex(PixelAt(*src, 4, 3)));
-  }
-}
-
 TEST(DrawImage, BlitOfALayerReachesTheView) {
   CGsvOffscreenContext layer(3, 2);
   layer.SetFillColor(0xFF102030);

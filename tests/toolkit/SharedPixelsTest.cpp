@@ -3,6 +3,8 @@
 // stay shared with the image.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -164,6 +166,63 @@ TEST(SharedPixels, OnlyPageSizedDecodedImagesCanBeViewed) {
   ASSERT_TRUE(view.CreateViewOf(*large, 820, 600));
   EXPECT_EQ(Snapshot(view), Snapshot(*large));
   EXPECT_FALSE(view.CreateViewOf(*small, 64, 64));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether every whole page of bmp's pixels is in memory.
+bool PagesPresent(const CGsvBmp& bmp) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<uintptr_t>(bmp.GetData());
+  const uintptr_t to = from + static_cast<uintptr_t>(bmp.GetRowBytes()) * static_cast<uintptr_t>(bmp.GetHeight());
+  const uintptr_t first = (from + page - 1) / page * page, last = to / page * page;
+  std::vector<unsigned char> present((last - first) / page);
+  if (present.empty() || mincore(reinterpret_cast<void*>(first), last - first, present.data()) != 0) return false;
+  for (unsigned char p : present)
+    if (!(p & 1)) return false;
+  return true;
+}
+
+std::vector<uint32_t> PatternPixels(int w, int h) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.push_back(PatternAt(x, y));
+  return out;
+}
+
+TEST(PopulatedPixels, MakingThePagesKeepsWhatThePixelsHold) {
+  // Fresh pixels stay zero, and their pages are there before anything writes them.
+  CGsvBmp fresh;
+  ASSERT_TRUE(fresh.Create(kW, kH * 8));
+  fresh.PopulatePixels();
+  EXPECT_TRUE(PagesPresent(fresh));
+  EXPECT_EQ(Snapshot(fresh), std::vector<uint32_t>(static_cast<size_t>(kW) * kH * 8, 0u));
+
+  // Pixels over the caller's memory keep the caller's bytes.
+  std::vector<uint32_t> memory = PatternPixels(kW, kH);
+  CGsvBmp over;
+  ASSERT_TRUE(over.CreateOver(reinterpret_cast<uint8_t*>(memory.data()), kW, kH));
+  over.PopulatePixels();
+  EXPECT_EQ(Snapshot(over), PatternPixels(kW, kH));
+
+  // Shareable pixels populated before they are written, then sealed: a view sees what was written.
+  CGsvBmp shared;
+  ASSERT_TRUE(shared.CreateShareable(kW, kH));
+  shared.PopulatePixels();
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) shared.Row(y)[x] = PatternAt(x, y);
+  shared.MarkDirty();
+  shared.SealShareable();
+  CGsvBmp view;
+  ASSERT_TRUE(view.CreateViewOf(shared, kW, kH));
+  EXPECT_EQ(Snapshot(view), PatternPixels(kW, kH));
+
+  // Without pixels: nothing.
+  CGsvBmp none;
+  none.PopulatePixels();
+  EXPECT_FALSE(none.HasPixels());
 }
 
 }  // namespace

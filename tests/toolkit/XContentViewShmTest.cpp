@@ -18,11 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/mainloop/RunLoop.h"
 #include "platform/x11/Connection.h"
 #include "tests/toolkit/Recorders.h"
-#include "tests/x11/XvfbServer.h"
-#include "toolkit/GsvHeadlessView.h"
+#include "tests/toolkit/XContentViewFixture.h"
 #include "toolkit/GsvOffscreenContext.h"
 #include "toolkit/GsvVstEditor.h"
 #include "toolkit/GsvXContentView.h"
@@ -115,73 +113,27 @@ std::vector<Segment> OurSegments() {
 
 constexpr unsigned kMarkedForRemoval = 01000;  // SHM_DEST
 
-class XContentViewShmTest : public ::testing::TestWithParam<Server> {
+class XContentViewShmTest : public XContentViewFixture<::testing::TestWithParam<Server>> {
  protected:
   void SetUp() override {
-    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
     std::vector<std::string> args;
     if (GetParam() == Server::kExtensionOff) args = {"-extension", "MIT-SHM"};
-    server_ = std::make_unique<XvfbServer>(args);
-    ASSERT_TRUE(server_->running()) << server_->error();
-    if (const char* saved = std::getenv("DISPLAY")) savedDisplay_ = saved;
-    setenv("DISPLAY", server_->displayName().c_str(), 1);
-    RunLoop::SetMainForTesting(&loop_);
-    x11::Connection::AllowSharedMemoryForTesting(GetParam() != Server::kSwitchedOff);
-    x11::Connection::ResetSharedForTesting();
-    connection_ = x11::Connection::Shared();
-    ASSERT_NE(connection_, nullptr);
-    host_ = XOpenDisplay(server_->displayName().c_str());
-    ASSERT_NE(host_, nullptr);
-    hostWindow_ = XCreateSimpleWindow(host_, DefaultRootWindow(host_), 10, 10, 400, 300, 0, 0, 0);
-    XMapWindow(host_, hostWindow_);
-    XSync(host_, False);
+    ASSERT_NO_FATAL_FAILURE(StartServer(args, GetParam() != Server::kSwitchedOff, {10, 10, 0}));
+    if (IsSkipped()) return;
     editor_ = std::make_unique<BandEditor>(journal_);
   }
   void TearDown() override {
     editor_.reset();
-    if (host_) XCloseDisplay(host_);
-    x11::Connection::ResetSharedForTesting();
-    x11::Connection::AllowSharedMemoryForTesting(true);
-    RunLoop::SetMainForTesting(nullptr);
-    if (savedDisplay_.empty())
-      unsetenv("DISPLAY");
-    else
-      setenv("DISPLAY", savedDisplay_.c_str(), 1);
+    StopServer();
   }
 
-  bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      XSync(host_, False);
-      loop_.Pump(10);
-    }
-    return true;
-  }
   void Open() {
     ASSERT_TRUE(editor_->open(reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow_))));
     ASSERT_NE(editor_->XView(), nullptr);
     ASSERT_EQ(editor_->XView()->SharesMemory(), GetParam() == Server::kSharesMemory);
   }
-  std::vector<uint32_t> ScreenPixels() {
-    XImage* image = XGetImage(host_, editor_->XView()->xid(), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    std::vector<uint32_t> out;
-    if (!image) return out;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-    XDestroyImage(image);
-    return out;
-  }
-  std::vector<uint32_t> HeadlessPixels() {
-    CGsvHeadlessView headless(kWidth, kHeight);
-    headless.Input().SetWindowTarget(editor_.get());
-    headless.SetNeedsDisplay();
-    headless.DisplayNow();
-    std::vector<uint32_t> out;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) out.push_back(headless.PixelAt(x, y) & 0xFFFFFF);
-    return out;
-  }
+  std::vector<uint32_t> ScreenPixels() { return XContentViewFixture::ScreenPixels(editor_->XView()->xid(), 0, 0, kWidth, kHeight); }
+  std::vector<uint32_t> HeadlessPixels() { return XContentViewFixture::HeadlessPixels(editor_.get(), kWidth, kHeight); }
   // The window shows what the headless view renders, without our loop's help (the open draws).
   bool ShowsTheScene() {
     const std::vector<uint32_t> expected = HeadlessPixels();
@@ -191,13 +143,6 @@ class XContentViewShmTest : public ::testing::TestWithParam<Server> {
     return true;
   }
 
-  std::unique_ptr<XvfbServer> server_;
-  std::string savedDisplay_;
-  RunLoop loop_;
-  x11::Connection* connection_ = nullptr;
-  Display* host_ = nullptr;
-  ::Window hostWindow_ = 0;
-  Journal journal_;
   std::unique_ptr<BandEditor> editor_;
 };
 

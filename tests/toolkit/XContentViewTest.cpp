@@ -29,6 +29,7 @@
 #include "platform/x11/XErrors.h"
 #include "tests/toolkit/Recorders.h"
 #include "tests/toolkit/TempFolder.h"
+#include "tests/toolkit/XContentViewFixture.h"
 #include "tests/x11/XvfbServer.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvFileDialog.h"
@@ -121,48 +122,18 @@ class SceneEditor : public CGsvVstEditor {
   Journal& journal_;
 };
 
-class XContentViewTest : public ::testing::Test {
+class XContentViewTest : public XContentViewFixture<::testing::Test> {
  protected:
   void SetUp() override {
-    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
-    server_ = std::make_unique<XvfbServer>();
-    ASSERT_TRUE(server_->running()) << server_->error();
-    if (const char* saved = std::getenv("DISPLAY")) savedDisplay_ = saved;
-    setenv("DISPLAY", server_->displayName().c_str(), 1);
-    RunLoop::SetMainForTesting(&loop_);
-    x11::Connection::ResetSharedForTesting();
-    connection_ = x11::Connection::Shared();
-    ASSERT_NE(connection_, nullptr);
-    host_ = XOpenDisplay(server_->displayName().c_str());
-    ASSERT_NE(host_, nullptr);
-    XSetWindowAttributes a{};
-    a.event_mask = KeyPressMask | StructureNotifyMask;
-    hostWindow_ = XCreateWindow(host_, DefaultRootWindow(host_), kHostX, kHostY, 400, 300, 0, CopyFromParent,
-                                InputOutput, CopyFromParent, CWEventMask, &a);
-    XMapWindow(host_, hostWindow_);
-    XSync(host_, False);
+    ASSERT_NO_FATAL_FAILURE(StartServer({}, true, {kHostX, kHostY, KeyPressMask | StructureNotifyMask}));
+    if (IsSkipped()) return;
     editor_ = std::make_unique<SceneEditor>(journal_);
   }
   void TearDown() override {
     editor_.reset();
-    if (host_) XCloseDisplay(host_);
-    x11::Connection::ResetSharedForTesting();
-    RunLoop::SetMainForTesting(nullptr);
-    if (savedDisplay_.empty())
-      unsetenv("DISPLAY");
-    else
-      setenv("DISPLAY", savedDisplay_.c_str(), 1);
+    StopServer();
   }
 
-  bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      XSync(host_, False);
-      loop_.Pump(10);
-    }
-    return true;
-  }
   void OpenEditor() {
     ASSERT_TRUE(editor_->open(reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow_))));
     ASSERT_NE(editor_->XView(), nullptr);
@@ -181,16 +152,9 @@ class XContentViewTest : public ::testing::Test {
     if (children) XFree(children);
     return out;
   }
-  // What the screen shows of an area of a window, as 0xRRGGBB, row by row.
+  // What the screen shows of an area of a window (the view's size from its corner unless told).
   std::vector<uint32_t> ScreenPixels(::Window w, int left = 0, int top = 0, int width = kWidth, int height = kHeight) {
-    XImage* image = XGetImage(host_, w, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
-    std::vector<uint32_t> out;
-    if (!image) return out;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-    XDestroyImage(image);
-    return out;
+    return XContentViewFixture::ScreenPixels(w, left, top, width, height);
   }
   // Waits for the server alone (our loop is not pumped): the window shows expected.
   bool ShowsWithoutOurLoop(::Window w, const std::vector<uint32_t>& expected) {
@@ -200,16 +164,7 @@ class XContentViewTest : public ::testing::Test {
     return true;
   }
   // The same window composed into a headless view.
-  std::vector<uint32_t> HeadlessPixels() {
-    CGsvHeadlessView headless(kWidth, kHeight);
-    headless.Input().SetWindowTarget(editor_.get());
-    headless.SetNeedsDisplay();
-    headless.DisplayNow();
-    std::vector<uint32_t> out;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) out.push_back(headless.PixelAt(x, y) & 0xFFFFFF);
-    return out;
-  }
+  std::vector<uint32_t> HeadlessPixels() { return XContentViewFixture::HeadlessPixels(editor_.get(), kWidth, kHeight); }
   void Click(int screenX, int screenY, unsigned button = 1) {
     XTestFakeMotionEvent(host_, DefaultScreen(host_), screenX, screenY, 0);
     XTestFakeButtonEvent(host_, button, True, 0);
@@ -239,13 +194,6 @@ class XContentViewTest : public ::testing::Test {
   static constexpr int kControlX = kHostX + 50 + 10 + 20;
   static constexpr int kControlY = kHostY + 40 + 10 + 15;
 
-  std::unique_ptr<XvfbServer> server_;
-  std::string savedDisplay_;
-  RunLoop loop_;
-  x11::Connection* connection_ = nullptr;
-  Display* host_ = nullptr;
-  ::Window hostWindow_ = 0;
-  Journal journal_;
   std::unique_ptr<SceneEditor> editor_;
 };
 

@@ -8,6 +8,8 @@
 
 #include "model/Accessor.h"
 #include "model/AccessorFactory.h"
+#include "model/BuiltInLists.h"
+#include "model/DrumKitTable.h"
 #include "model/ImageLayout.h"
 #include "model/ParamTable.h"
 #include "model/RecordHelpers.h"
@@ -224,6 +226,28 @@ void FitParts(std::span<uint8_t> record, const ParamTableDesc& table) {
   }
 }
 
+// The built-in samples of a bank (0 mono, 1 stereo: the fill leaves no other), of multisamples or
+// of drum samples.
+int32_t SampleCount(int32_t bank, bool drum) {
+  const int32_t kind = drum ? 1 : 0;
+  return static_cast<int32_t>((bank == 1 ? StereoSampleList(kind) : MonoSampleList(kind)).size());
+}
+
+// Every sample number of a block names a sample of the bank its row before selects; a number past
+// the bank's end moves into it by its distance from the start. With kitSlot, the first slot's
+// number is a drum program's kit and stays.
+void FitSampleNumbers(uint8_t* block, const ParamTableDesc& desc, bool kitSlot) {
+  for (const CParamRow& row : GetParamTable(&desc, 0)->Rows()) {
+    const bool drum = row.type == kAccExSampleDrum;
+    if (!drum && row.type != kAccExSampleOsc && (row.type != kAccSampleNumDKit || kitSlot)) continue;
+    const Field bank = FieldOf(desc, row.id - 1), number = FieldOf(desc, row.id);
+    if (!bank.accessor || !number.accessor) continue;
+    const int32_t count = SampleCount(bank.Get(block), drum), value = number.Get(block);
+    if (value >= 0 && value < count) continue;
+    number.Set(block, (value % count + count) % count);
+  }
+}
+
 }  // namespace
 
 void FitProgram(std::span<uint8_t> program) {
@@ -232,6 +256,7 @@ void FitProgram(std::span<uint8_t> program) {
   uint8_t* osc = program.data() + img::kProgramOscModeByte;
   FitRange(osc, ProgOscTable(), 0x0323, 0x0324);
   FitRange(osc, ProgOscTable(), 0x1323, 0x1324);
+  FitSampleNumbers(osc, ProgOscTable(), img::IsDrumProgram(program.data()));
   if (img::IsDrumProgram(program.data())) {
     // A drum program plays a kit that exists: a user kit or a preset kit.
     int32_t kit = img::ProgramDrumKitNumber(program.data());
@@ -254,7 +279,10 @@ void FitMulti(std::span<uint8_t> multi) {
   FitParts(multi, MultiTrackTable());
 }
 
-void FitDrumKit(std::span<uint8_t> kit) { FitViews(kit, DrumKitViews()); }
+void FitDrumKit(std::span<uint8_t> kit) {
+  FitViews(kit, DrumKitViews());
+  FitSampleNumbers(kit.data(), DrumKitParamTable(), false);
+}
 void FitArpPattern(std::span<uint8_t> pattern) { FitViews(pattern, ArpPatternViews()); }
 void FitFavorite(std::span<uint8_t> favorite) { FitViews(favorite, FavoriteViews()); }
 

@@ -10,7 +10,8 @@ namespace plimb2sim {
 // not list becomes a listed one, a text byte that is not printable becomes a letter, an expansion-bank selector
 // names an internal bank. Effect types
 // become types their slot takes that fill one slot, key and velocity zones run bottom to top with
-// slopes that fit between their ends, and an oscillator's velocity zone too.
+// slopes that fit between their ends, and an oscillator's velocity zone too; a sample number names
+// a sample its bank holds.
 void FitProgram(std::span<uint8_t> program);
 void FitCombination(std::span<uint8_t> combination);
 void FitMulti(std::span<uint8_t> multi);

@@ -8,6 +8,7 @@
 #include "link/SysExMessages.h"
 #include "link/SysExPacking.h"
 #include "link/UniversalMessages.h"
+#include "link/synth/PresetProgramBytes.h"
 #include "model/ImageLayout.h"
 #include "platform/mainloop/Clock.h"
 
@@ -20,6 +21,12 @@ constexpr size_t kTranscriptBytes = 64u << 20;
 constexpr size_t kMaxPiece = 16384;  // four such packets fit one datagram of the socket wire
 
 constexpr uint8_t kStatusDone = 0x00, kStatusError = 0x01, kStatusEmpty = 0x03;
+// A sound's tempo and arpeggiator bytes (a combination has two arpeggiators), and the global
+// bits that load them with a selected program or combination.
+constexpr std::ptrdiff_t kTempoByte = 1236;
+constexpr size_t kProgramArpBytes = 20, kCombinationArpBytes = 32;
+constexpr size_t kGlobalLoadArpByte = 4;
+constexpr uint8_t kLoadProgramArp = 0x08, kLoadCombinationArp = 0x10;
 
 bool IsOwn(const Bytes& m, uint8_t channel) {
   return m.size() >= 8 && m[0] == 0xF0 && m[1] == 0x42 && m[2] == (0x30 | channel) && m[3] == 0x00 && m[4] == 0x01 &&
@@ -169,16 +176,35 @@ void CSimInstrument::HandleShort(const Bytes& m) {
     if (m[1] == 0x7A) localControl_ = m[2] >= 64;
     return;
   }
-  if ((s & 0xF0) == 0xC0 && m.size() >= 2) {
-    const bool userBank = bankMsb_ == 0 || bankMsb_ == 63;
-    if ((memory_.mode == 0 || memory_.mode == 1) && userBank && bankLsb_ < SimMemory::kCombinationBanks) {
-      const auto c = memory_.Combination(bankLsb_, m[1]);
-      memory_.currentCombination.assign(c.begin(), c.end());
-    } else if ((memory_.mode == 2 || memory_.mode == 3) && userBank && bankLsb_ < SimMemory::kProgramBanks) {
-      const auto p = memory_.Program(bankLsb_, m[1]);
-      memory_.currentProgram.assign(p.begin(), p.end());
-    }
+  if ((s & 0xF0) == 0xC0 && m.size() >= 2) Select(bankMsb_, bankLsb_, m[1]);
+}
+
+void CSimInstrument::Select(uint8_t msb, uint8_t lsb, uint8_t program) {
+  const bool userBank = msb == 0 || msb == 63;
+  const bool combinations = memory_.mode == 0 || memory_.mode == 1, programs = memory_.mode == 2 || memory_.mode == 3;
+  program &= 0x7F;
+  if (combinations && userBank && lsb < SimMemory::kCombinationBanks) {
+    TakeSelectedSound(memory_.currentCombination, memory_.Combination(lsb, program), kCombinationArpBytes,
+                      kLoadCombinationArp);
+  } else if (programs && userBank && lsb < SimMemory::kProgramBanks) {
+    TakeSelectedSound(memory_.currentProgram, memory_.Program(lsb, program), kProgramArpBytes, kLoadProgramArp);
+  } else if (programs && ((msb == 121 && lsb < 10) || (msb == 120 && lsb == 0))) {
+    const size_t bank = msb == 120 ? 10 : lsb;  // GM, g(1)-g(9), g(d)
+    const uint8_t* preset =
+        Q52730::templates::kPresetProgramBytes + (bank * SimMemory::kSounds + program) * SimMemory::kProgram;
+    TakeSelectedSound(memory_.currentProgram, std::span<const uint8_t>(preset, SimMemory::kProgram), kProgramArpBytes,
+                      kLoadProgramArp);
   }
+}
+
+// The sound a program change selects becomes the current one as stored; its tempo and
+// arpeggiator bytes are those of the sound before unless the global setting ("Load ARP when
+// changing", global byte 4) loads them with the sound.
+void CSimInstrument::TakeSelectedSound(std::vector<uint8_t>& current, std::span<const uint8_t> stored,
+                                       size_t arpBytes, uint8_t loadBit) {
+  const Bytes kept(current.begin() + kTempoByte, current.begin() + kTempoByte + static_cast<std::ptrdiff_t>(arpBytes));
+  current.assign(stored.begin(), stored.end());
+  if (!(memory_.global[kGlobalLoadArpByte] & loadBit)) std::copy(kept.begin(), kept.end(), current.begin() + kTempoByte);
 }
 
 void CSimInstrument::Handle(const Bytes& m) {
@@ -660,9 +686,10 @@ bool CSimInstrument::Reply(const Bytes& request, Bytes reply) {
   Split(reply, piece, lists);
   size_t sent = 0;
   for (const PacketList& list : lists) {
+    // A list arrives when the cable has carried its last byte.
+    for (const Bytes& p : list) sent += p.size();
     int64_t at = due;
     if (rate) at += static_cast<int64_t>(sent * 1000 / rate);
-    for (const Bytes& p : list) sent += p.size();
     Out(list, at);
   }
   return true;
@@ -901,6 +928,15 @@ void CSimInstrument::SendMasterVolume(uint16_t value) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
   SendMessage({0xF0, 0x7F, GlobalChannel(), 0x04, 0x01, static_cast<uint8_t>((value >> 7) & 0x7F),
                static_cast<uint8_t>(value & 0x7F), 0xF7});
+}
+
+void CSimInstrument::SelectOnPanel(uint8_t msb, uint8_t lsb, uint8_t program) {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  Select(msb, lsb, program);
+  const uint8_t n = GlobalChannel();
+  SendShort({static_cast<uint8_t>(0xB0 | n), 0x00, msb});
+  SendShort({static_cast<uint8_t>(0xB0 | n), 0x20, lsb});
+  SendShort({static_cast<uint8_t>(0xC0 | n), static_cast<uint8_t>(program & 0x7F)});
 }
 
 void CSimInstrument::SendShort(const Bytes& message) {

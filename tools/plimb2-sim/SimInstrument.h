@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ struct Fault {
     kWrongChannel,  // the reply on the next channel
     kStall,         // only the first value bytes of the reply, never the rest
     kPieces,        // the reply in packet lists of value bytes each
-    kRate,          // the reply paced at value bytes a second, 1,024 bytes a list
+    kRate,          // the reply paced at value bytes a second, 1,024 bytes a list, each list
+                    // sent when its last byte would have arrived
   };
   Match match;
   Action action = Action::kSilent;
@@ -139,6 +141,9 @@ class CSimInstrument final : private IXThreadProc {
   void SendNotification(uint8_t code, uint8_t value);
   void SendMasterVolume(uint16_t value);
   void SendShort(const Bytes& message);
+  // A sound selected on the instrument's panel: it becomes the current one, as a received bank
+  // select and program change would make it, and the three messages go out on the global channel.
+  void SelectOnPanel(uint8_t msb, uint8_t lsb, uint8_t program);
 
   // Transcript and strictness.
   std::vector<TranscriptEntry> Transcript();
@@ -159,6 +164,10 @@ class CSimInstrument final : private IXThreadProc {
   int64_t NowMs() const;
   void Handle(const Bytes& message);                 // under lock_
   void HandleShort(const Bytes& message);            // under lock_
+  // A program change of the mode's bank (msb, lsb): the current program or combination.
+  void Select(uint8_t msb, uint8_t lsb, uint8_t program);  // under lock_
+  void TakeSelectedSound(std::vector<uint8_t>& current, std::span<const uint8_t> stored, size_t arpBytes,
+                         uint8_t loadBit);  // under lock_
   void HandleInstrument(const Bytes& m);             // under lock_
   void HandleDumpRequest(const Bytes& m);            // under lock_
   void HandleDump(const Bytes& m);                   // under lock_
