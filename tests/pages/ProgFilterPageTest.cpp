@@ -1,6 +1,7 @@
 // The program Filter page: the response graphs follow type, bypass, frequency and resonance and
 // are dragged within the resonance's range, the routing enables filter B, the oscillator mode
-// the OSC2 area, the keyboard-track graphs and break keys of the sub-pages.
+// the OSC2 area, the keyboard-track graphs and break keys of the sub-pages, and the routing
+// pictures drawn between the controls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,8 +234,8 @@ TEST_F(ProgFilterPage, TheKeyTrackGraphsFollowTheirKeysKeptInOrder) {
   }
 }
 
-// Each routing's picture is wires only, in the room between the controls of the response graphs'
-// box: none of its ink lies on a header, label, drop-down or graph, nor outside the box's frame.
+// Each routing's picture is wires only, in the room between the controls of the box of the response
+// graphs: none of its ink lies on a header, label, drop-down or graph, nor outside the box's frame.
 // The wires run into filter A's row from the left and from its drop-down to its graph, and do
 // the same for filter B only where B takes part; no two routings look alike.
 TEST_F(ProgFilterPage, EachRoutingPictureWiresItsFiltersBetweenTheControls) {
@@ -277,7 +278,8 @@ TEST_F(ProgFilterPage, EachRoutingPictureWiresItsFiltersBetweenTheControls) {
         std::string on;
         if (!Inside(room, p)) on = "outside the box " + Where(box->rect);
         for (const CGsvControl* c : shown)
-          if (Inside(c->GetRect(), p)) on = "on the control " + std::to_string(c->GetId()) + " at " + Where(c->GetRect());
+          if (Inside(c->GetRect(), p))
+            on = "on the control " + std::to_string(c->GetId()) + " at " + Where(c->GetRect());
         if (on.empty()) continue;
         if (stray++ == 0) first = std::to_string(p.x) + "," + std::to_string(p.y) + " " + on;
       }
