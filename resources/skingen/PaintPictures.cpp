@@ -81,6 +81,121 @@ double LfoValue(int wave, double t) {
   }
 }
 
+// The small routing picture of an overview box: the filters as blocks on the signal line.
+void PaintRoutingMini(Frame& f) {
+  cairo_t* cr = f.cr;
+  double h = f.h, w = f.w, cy = std::floor(h / 2) + 0.5;
+  double bw = 9, bh = 7;
+  auto box = [&](double x, double y) { Block(cr, f.text, {x, y - bh / 2, bw, bh}, "", 9); };
+  double left = 2, right = w - 2;
+  switch (f.index) {
+    case 0:  // single
+      Wire(cr, {{left, cy}, {right, cy}});
+      box(w / 2 - bw / 2, cy);
+      break;
+    case 1:  // serial
+      Wire(cr, {{left, cy}, {right, cy}});
+      box(w * 0.33 - bw / 2, cy);
+      box(w * 0.67 - bw / 2, cy);
+      break;
+    case 2: {  // parallel
+      double up = cy - 4.5, down = cy + 4.5, split = 9, merge = w - 9;
+      Wire(cr, {{left, cy}, {split, cy}});
+      Wire(cr, {{split, up}, {split, down}});
+      Wire(cr, {{split, up}, {merge, up}});
+      Wire(cr, {{split, down}, {merge, down}});
+      Wire(cr, {{merge, up}, {merge, down}});
+      Wire(cr, {{merge, cy}, {right, cy}});
+      box(w / 2 - bw / 2, up);
+      box(w / 2 - bw / 2, down);
+      break;
+    }
+    default:  // one filter of four poles
+      Wire(cr, {{left, cy}, {right, cy}});
+      Block(cr, f.text, {w / 2 - 8, cy - bh / 2, 16, bh}, "", 9);
+      break;
+  }
+}
+
+// The routing picture of the Filter page, wires only: it lies over the box of filter A's and
+// filter B's rows (label, type drop-down, response graph) and runs in the room between them.
+// The options give that box's geometry in the picture's pixels: rows = the tops of the A and B
+// rows, columns = the label's left, the drop-down's right, the graph's left and right,
+// heights = a row's and a graph's height. The signal enters each row on the left, goes from the
+// drop-down into the graph and leaves from the graph's right; the four-pole filter's wires from
+// its drop-down on are doubled.
+void PaintRoutingWires(Frame& f) {
+  cairo_t* cr = f.cr;
+  const std::vector<double> rows = Numbers(f.entry.Option("rows"));
+  const std::vector<double> columns = Numbers(f.entry.Option("columns"));
+  const std::vector<double> heights = Numbers(f.entry.Option("heights"));
+  if (rows.size() < 2 || columns.size() < 4 || heights.size() < 2) return;
+  const double labelX = columns[0], typeRight = columns[1], graphX = columns[2], graphRight = columns[3];
+  const auto centre = [](double top, double h) { return std::floor(top + h / 2) + 0.5; };
+  const double rowY[2] = {centre(rows[0], heights[0]), centre(rows[1], heights[0])};
+  const double outY[2] = {centre(rows[0], heights[1]), centre(rows[1], heights[1])};
+  const double gapY = std::floor((rows[0] + heights[1] + rows[1]) / 2) + 0.5;  // between the rows
+  const double start = labelX - 7, splitX = labelX - 4.5;  // ends short of the label
+  const double mergeX = std::floor(graphRight + 22) + 0.5, end = f.w - 6;
+  const bool fourPole = f.index == 3;
+  // A wire, doubled for the four-pole filter.
+  const auto wire = [&](std::initializer_list<std::pair<double, double>> points) {
+    if (!fourPole) {
+      Wire(cr, points);
+      return;
+    }
+    for (double d : {-2.0, 2.0}) {
+      bool first = true;
+      for (auto [x, y] : points) {
+        if (first)
+          cairo_move_to(cr, x, y + d);
+        else
+          cairo_line_to(cr, x, y + d);
+        first = false;
+      }
+      Stroke(cr, kDiagram, 1);
+    }
+  };
+  const auto into = [&](double tip, double y) { Arrow(cr, {tip - 5, y - 3, 5, 6}, 'r', kDiagram); };
+  const auto dot = [&](double x, double y) {
+    cairo_arc(cr, x, y, 1.8, 0, 2 * M_PI);
+    SetColour(cr, kDiagram);
+    cairo_fill(cr);
+  };
+  // Filter r from its drop-down into its graph.
+  const auto chain = [&](int r) {
+    wire({{typeRight + 1, rowY[r]}, {graphX - 4, rowY[r]}});
+    into(graphX - 1, rowY[r]);
+  };
+  Wire(cr, {{start, rowY[0]}, {labelX - 1.5, rowY[0]}});
+  dot(start, rowY[0]);
+  chain(0);
+  switch (f.index) {
+    case 1:  // serial: A's output into B's input
+      Wire(cr, {{graphRight + 1, outY[0]}, {mergeX, outY[0]}, {mergeX, gapY}, {splitX, gapY}, {splitX, rowY[1]},
+                {labelX - 1.5, rowY[1]}});
+      chain(1);
+      Wire(cr, {{graphRight + 1, outY[1]}, {end - 4, outY[1]}});
+      into(end, outY[1]);
+      break;
+    case 2: {  // parallel: both fed from the input, their outputs mixed
+      const double mixY = std::floor((outY[0] + outY[1]) / 2) + 0.5;
+      Wire(cr, {{splitX, rowY[0]}, {splitX, rowY[1]}, {labelX - 1.5, rowY[1]}});
+      dot(splitX, rowY[0]);
+      chain(1);
+      Wire(cr, {{graphRight + 1, outY[0]}, {mergeX, outY[0]}, {mergeX, outY[1]}, {graphRight + 1, outY[1]}});
+      Wire(cr, {{mergeX, mixY}, {end - 4, mixY}});
+      dot(mergeX, mixY);
+      into(end, mixY);
+      break;
+    }
+    default:  // single, or the four-pole filter: A alone
+      wire({{graphRight + 1, outY[0]}, {end - 4, outY[0]}});
+      into(end, outY[0]);
+      break;
+  }
+}
+
 }  // namespace
 
 void PaintBadge(Frame& f) {
@@ -136,48 +251,10 @@ void PaintArrowhead(Frame& f) {
 }
 
 void PaintFilterRouting(Frame& f) {
-  cairo_t* cr = f.cr;
-  bool mini = f.w < 100;
-  double h = f.h, w = f.w, cy = std::floor(h / 2) + 0.5;
-  double bw = mini ? 9 : 30, bh = mini ? 7 : 14;
-  std::string a = mini ? "" : "A", b = mini ? "" : "B";
-  double size = 9;
-  auto box = [&](double x, double y, const std::string& l) { Block(cr, f.text, {x, y - bh / 2, bw, bh}, l, size); };
-  double left = mini ? 2 : 8, right = mini ? w - 2 : w - 8;
-  switch (f.index) {
-    case 0:  // single
-      Wire(cr, {{left, cy}, {right, cy}});
-      box(w / 2 - bw / 2, cy, a);
-      break;
-    case 1:  // serial
-      Wire(cr, {{left, cy}, {right, cy}});
-      box(w * 0.33 - bw / 2, cy, a);
-      box(w * 0.67 - bw / 2, cy, b);
-      break;
-    case 2: {  // parallel
-      double up = cy - (mini ? 4.5 : 9), down = cy + (mini ? 4.5 : 9);
-      double split = mini ? 9 : w * 0.3, merge = mini ? w - 9 : w * 0.7;
-      Wire(cr, {{left, cy}, {split, cy}});
-      Wire(cr, {{split, up}, {split, down}});
-      Wire(cr, {{split, up}, {merge, up}});
-      Wire(cr, {{split, down}, {merge, down}});
-      Wire(cr, {{merge, up}, {merge, down}});
-      Wire(cr, {{merge, cy}, {right, cy}});
-      box(w / 2 - bw / 2, up, a);
-      box(w / 2 - bw / 2, down, b);
-      break;
-    }
-    default: {  // one filter of four poles
-      Wire(cr, {{left, cy}, {right, cy}});
-      double wide = mini ? 16 : 62;
-      Block(cr, f.text, {w / 2 - wide / 2, cy - bh / 2, wide, bh}, mini ? "" : "A 24dB", size);
-      break;
-    }
-  }
-  if (!mini) {
-    TextStyle style{FontFace::Bold, 8, pal::kInkDim};
-    f.text.DrawInBox(cr, 0, 0, w, 9, f.Label(), style, Align::Left);
-  }
+  if (f.entry.Option("rows").empty())
+    PaintRoutingMini(f);
+  else
+    PaintRoutingWires(f);
 }
 
 void PaintFilterType(Frame& f) {

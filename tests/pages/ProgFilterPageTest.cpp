@@ -1,11 +1,19 @@
 // The program Filter page: the response graphs follow type, bypass, frequency and resonance and
 // are dragged within the resonance's range, the routing enables filter B, the oscillator mode
-// the OSC2 area, the keyboard-track graphs and break keys of the sub-pages.
+// the OSC2 area, the keyboard-track graphs and break keys of the sub-pages, and the routing
+// pictures drawn between the controls.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "controls/graphs/CXBCtrlFilterGraph.h"
 #include "controls/graphs/CXBCtrlKeyTrkGraph.h"
+#include "editor/XEControlContainer.h"
+#include "pages/program_combination/ProgBoxBuilder.h"
 #include "pages/program_combination/ProgFilterLayer.h"
+#include "tests/pages/PageShot.h"
 #include "tests/pages/ProgEditPageFixture.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvOffscreenContext.h"
@@ -14,6 +22,31 @@ namespace {
 
 using progedittest::kEdit;
 using namespace progfilter;
+
+bool Inside(const CGsvRect& r, const CGsvPoint& p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+std::string Where(const CGsvRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+// The pixels a routing picture's frame inks (any not fully transparent), where the page draws
+// them for the oscillator.
+std::vector<CGsvPoint> RoutingInk(int oscillator, int frame) {
+  std::vector<CGsvPoint> ink;
+  const CGsvBmp* image = progboxes::Bitmap("Image_FilterRouting");
+  if (!image || !image->HasPixels()) return ink;
+  const int h = image->GetHeight() / kRoutingFrames;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = image->Row(frame * h + y);
+    for (int x = 0; x < image->GetWidth(); ++x)
+      if (row[x] >> 24)
+        ink.push_back({ProgFilterLayer::kRoutingImageX[oscillator] + x, ProgFilterLayer::kRoutingImageY + y});
+  }
+  return ink;
+}
 
 class ProgFilterPage : public progedittest::ProgEditPage {
  protected:
@@ -145,8 +178,11 @@ TEST_F(ProgFilterPage, TheOsc2RoutingPictureFadesOutsideDoubleMode) {
     CGsvOffscreenContext* offscreen = page->GetOffscreen();
     if (!offscreen || !offscreen->GetBitmap()) return out;
     const CGsvBmp* bmp = offscreen->GetBitmap();
-    for (int y = ProgFilterLayer::kRoutingImageY; y < ProgFilterLayer::kRoutingImageY + 10; ++y)
-      for (int x = ProgFilterLayer::kRoutingImageX[1]; x < ProgFilterLayer::kRoutingImageX[1] + 60; ++x)
+    const CGsvBmp* image = progboxes::Bitmap("Image_FilterRouting");
+    if (!image) return out;
+    const int h = image->GetHeight() / kRoutingFrames;
+    for (int y = ProgFilterLayer::kRoutingImageY; y < ProgFilterLayer::kRoutingImageY + h; ++y)
+      for (int x = ProgFilterLayer::kRoutingImageX[1]; x < ProgFilterLayer::kRoutingImageX[1] + image->GetWidth(); ++x)
         out.push_back(bmp->Row(y)[x]);
     return out;
   };
@@ -196,6 +232,94 @@ TEST_F(ProgFilterPage, TheKeyTrackGraphsFollowTheirKeysKeptInOrder) {
     ASSERT_TRUE(graph->GetPoint(&point, 2));
     EXPECT_EQ(point.key, 60);
   }
+}
+
+// Each routing's picture is wires only, in the room between the controls of the box of the response
+// graphs: none of its ink lies on a header, label, drop-down or graph, nor outside the box's frame.
+// The wires run into filter A's row from the left and from its drop-down to its graph, and do
+// the same for filter B only where B takes part; no two routings look alike.
+TEST_F(ProgFilterPage, EachRoutingPictureWiresItsFiltersBetweenTheControls) {
+  std::vector<CGsvControl*> shown;
+  for (int i = 0; i < page->GetControlCount(); ++i)
+    if (CGsvControl* c = page->GetControl(i); c && c->IsVisible()) shown.push_back(c);
+  std::vector<std::vector<CGsvPoint>> looks;
+  for (int o = 0; o < 2; ++o) {
+    const CGsvRect graphA = page->GetResponseGraph(2 * o)->GetRect();
+    const XEControlContainer* box = nullptr;
+    for (const XEControlContainer* c : page->GetContainers())
+      if (Inside(c->rect, {graphA.left, graphA.top})) box = c;
+    ASSERT_NE(box, nullptr);
+    // Inside the box's one-pixel frame.
+    const CGsvRect room{box->rect.left + 1, box->rect.top + 1, box->rect.right - 1, box->rect.bottom - 1};
+    struct Row {
+      CGsvRect label, type, graph;
+    } rows[2];
+    for (int f = 0; f < 2; ++f) {
+      const CGsvControl* type = page->FindControl(kTypeId + GraphOffset(2 * o + f), 0);
+      ASSERT_NE(type, nullptr);
+      rows[f].type = type->GetRect();
+      rows[f].graph = page->GetResponseGraph(2 * o + f)->GetRect();
+      const CGsvControl* label = nullptr;
+      for (const CGsvControl* c : shown)
+        if (c->GetId() == -1 && c->GetRect().top == rows[f].type.top && c->GetRect().right <= rows[f].type.left &&
+            c->GetRect().left >= room.left)
+          label = c;
+      ASSERT_NE(label, nullptr) << f;
+      rows[f].label = label->GetRect();
+    }
+    for (int32_t routing = 0; routing < kRoutingFrames; ++routing) {
+      SCOPED_TRACE("oscillator " + std::to_string(o + 1) + " routing " + std::to_string(routing));
+      Set(kEdit, kRoutingId + kOsc2 * o, routing);
+      const std::vector<CGsvPoint> ink = RoutingInk(o, RoutingFrame(Get(kEdit, kRoutingId + kOsc2 * o)));
+      ASSERT_FALSE(ink.empty());
+      int stray = 0;
+      std::string first;
+      for (const CGsvPoint& p : ink) {
+        std::string on;
+        if (!Inside(room, p)) on = "outside the box " + Where(box->rect);
+        for (const CGsvControl* c : shown)
+          if (Inside(c->GetRect(), p))
+            on = "on the control " + std::to_string(c->GetId()) + " at " + Where(c->GetRect());
+        if (on.empty()) continue;
+        if (stray++ == 0) first = std::to_string(p.x) + "," + std::to_string(p.y) + " " + on;
+      }
+      EXPECT_EQ(stray, 0) << "first: " << first;
+      for (int f = 0; f < 2; ++f) {
+        const Row& r = rows[f];
+        const CGsvRect in{room.left, r.label.top, r.label.left, r.label.bottom};
+        const CGsvRect chain{r.type.right, r.type.top, r.graph.left, r.type.bottom};
+        int inInk = 0, chainInk = 0;
+        for (const CGsvPoint& p : ink) {
+          inInk += Inside(in, p);
+          chainInk += Inside(chain, p);
+        }
+        const bool takesPart = f == 0 || routing == 1 || routing == 2;
+        EXPECT_EQ(inInk > 0, takesPart) << "into filter " << "AB"[f] << " " << Where(in);
+        EXPECT_EQ(chainInk > 0, takesPart) << "filter " << "AB"[f] << " drop-down to graph " << Where(chain);
+      }
+      if (o == 0) looks.push_back(ink);
+    }
+  }
+  const auto same = [](const std::vector<CGsvPoint>& a, const std::vector<CGsvPoint>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](CGsvPoint p, CGsvPoint q) { return p.x == q.x && p.y == q.y; });
+  };
+  for (size_t i = 0; i < looks.size(); ++i)
+    for (size_t j = i + 1; j < looks.size(); ++j) EXPECT_FALSE(same(looks[i], looks[j])) << i << " and " << j;
+
+  // Shots for the contact sheet: both oscillators in each routing, and OSC2 faded in single mode.
+  static const char* const kNames[] = {"single", "serial", "parallel", "24db"};
+  std::string error;
+  for (int32_t routing = 0; routing < kRoutingFrames; ++routing) {
+    Set(kEdit, kRoutingId, routing);
+    Set(kEdit, kRoutingId + kOsc2, routing);
+    EXPECT_TRUE(pagetest::WritePageShot(view, *page, std::string("prog-filter-routing-") + kNames[routing], &error))
+        << error;
+  }
+  Set(kEdit, kRoutingId, 2);
+  Set(kEdit, kRoutingId + kOsc2, 1);
+  Set(kEdit, 0x0000, 0);
+  EXPECT_TRUE(pagetest::WritePageShot(view, *page, "prog-filter-routing-single-mode", &error)) << error;
 }
 
 }  // namespace
