@@ -343,6 +343,8 @@ CXBCtrlCatImage* XEControlCreater::CreateCategoryImage(int x, int y, int control
   CCatImageParams p;
   p.x = originX + x, p.y = originY + y;
   p.strip = Image("Image_Category");
+  // The icon's rectangle is one frame of its strip: what it draws, and what it erases.
+  if (p.strip) p.w = p.strip->GetWidth(), p.h = p.strip->GetHeight() / CXBCtrlCatImage::kFrames;
   p.background = background, p.backgroundX = x, p.backgroundY = y;
   auto* c = new CXBCtrlCatImage;
   c->Create(&p, controlId, 0);

@@ -104,8 +104,7 @@ void FavoriteMainLayer::BuildEditPanel() {
   Place(f.CreateLabel(10, 45, "Sound", 30, 13, 0, 0, 0, -1));
   Place(f.CreateSoundSelector(70, 45, kFavoriteSelectorKind, kSelectorStyle, kBankAndSoundParam, 0),
         kBankAndSoundParam);
-  // The category badge between the label and the selector (26 wide).
-  categoryImage_ = Place(f.CreateSwitch(41, 45, "Image_Category", 20, kCategoryImageId, 0));
+  categoryImage_ = Place(f.CreateSwitch(50, 45, "Image_Category", 20, kCategoryImageId, 0));
 
   box = AddBox("Container_Base", kPanelX, 174, kPanelWidth, 125);
   f = FactoryFor(box);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "resources/skingen/Painters.h"
+#include "resources/skingen/PixelLetters.h"
 
 namespace plimb2::skin {
 namespace {
@@ -201,10 +202,12 @@ void PaintRoutingWires(Frame& f) {
 void PaintBadge(Frame& f) {
   std::string label = f.Label();
   Colour fill = kBadge;
-  if (label == "MUTE") fill = pal::kWarning;
+  if (label == "MUT") fill = pal::kWarning;
   if (label == "OFF" || label == "Off" || label == "-") fill = Rgb(0x6A717B);
   if (label == "EXT" || label == "EX2" || label == "ARP" || label == "SMP" || label == "SEQ") fill = pal::kAccent;
   Fill(f.cr, f.Bounds(), fill, 2);
+  // Badges asking for pixel letters get them where every letter has one and the label fits.
+  if (f.entry.Option("text") == "pixel" && DrawPixelText(f.cr, f.w, f.h, label, kBadgeText)) return;
   double size = f.h >= 12 ? 7.5 : 6.5;
   if (label.size() >= 4 && f.w < 30) size = 6.5;
   f.text.DrawInBox(f.cr, 0, 0, f.w, f.h, label, {FontFace::Bold, size, kBadgeText});

@@ -19,6 +19,7 @@
 
 #include "controls/CMMPCtrlFlash.h"
 #include "controls/CMMPCtrlList.h"
+#include "controls/CXBCtrlCatImage.h"
 #include "controls/XEDropdownList.h"
 #include "controls/XESoundSelector.h"
 #include "controls/XEStaticControls.h"
@@ -28,6 +29,7 @@
 #include "editor/CTabPageLayer.h"
 #include "editor/XEControlContainer.h"
 #include "model/ImageLayout.h"
+#include "pages/global_browsers/FavoritePages.h"
 #include "tests/host/HostWalkFixture.h"
 #include "tests/host/HostWalkPlan.h"
 #include "tests/toolkit/TextInk.h"
@@ -402,6 +404,67 @@ class ControlsEndInTheirBox : public PageCheck {
   }
 };
 
+// Where a control draws when it draws alone on a clear layer of the given size: the box of the
+// pixels it sets.
+CGsvRect InkOfControlAlone(CGsvControl& control, int width, int height) {
+  CGsvOffscreenContext alone(width, height);
+  if (!alone.IsCreated()) return {};
+  control.Draw(&alone);
+  const CGsvBmp* bmp = alone.GetBitmap();
+  CGsvRect ink{width, height, 0, 0};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (bmp->Row(y)[x] != 0)
+        ink.Set(std::min<int>(ink.left, x), std::min<int>(ink.top, y), std::max<int>(ink.right, x + 1),
+                std::max<int>(ink.bottom, y + 1));
+  return ink.right > ink.left ? ink : CGsvRect{};
+}
+
+// A category badge is whole: it draws inside its own rectangle only, and no other control shown
+// on its layer lies over any part of it, nor under it but a box that holds it whole and is drawn
+// first (what it stands on).
+void CheckBadgeStandsClear(const CGsvWindowLayer& layer, CGsvControl& badge, const std::string& name) {
+  const CGsvOffscreenContext* drawn = layer.GetOffscreen();
+  ASSERT_NE(drawn, nullptr) << name;
+  const CGsvRect& r = badge.GetRect();
+  const CGsvRect ink = InkOfControlAlone(badge, drawn->GetBitmap()->GetWidth(), drawn->GetBitmap()->GetHeight());
+  EXPECT_GT(ink.Width(), 0) << Where(name, badge) << " draws nothing";
+  EXPECT_TRUE(Contains(r, ink)) << Where(name, badge) << " draws from " << ink.left << "," << ink.top << " to "
+                                << ink.right << "," << ink.bottom << ", beyond its rectangle";
+  int index = -1;
+  for (int i = 0; i < layer.GetControlCount(); ++i)
+    if (layer.GetControl(i) == &badge) index = i;
+  for (int j = 0; j < layer.GetControlCount(); ++j) {
+    const CGsvControl* other = layer.GetControl(j);
+    if (other == &badge || !other->IsVisible()) continue;
+    const CGsvRect& o = other->GetRect();
+    if (j < index && Contains(o, r)) continue;
+    const CGsvRect drawnArea = Contains(r, ink) ? r : ink;
+    EXPECT_FALSE(Overlap(drawnArea, o)) << Where(name, badge) << " shares pixels with " << Where(name, *other) << " "
+                                        << typeid(*other).name();
+  }
+}
+
+// Every category badge a page shows (the timbres' and tracks' icons of the mixers, the
+// favorite's badge) stands clear.
+class BadgesStandClear : public PageCheck {
+ public:
+  void Look(CTabPageLayer& page, const std::string& name) override {
+    for (int i = 0; i < page.GetControlCount(); ++i) {
+      CGsvControl* c = page.GetControl(i);
+      const bool badge = dynamic_cast<CXBCtrlCatImage*>(c) || c->GetId() == FavoriteMainLayer::kCategoryImageId;
+      if (!badge || !c->IsVisible()) continue;
+      ++seen_;
+      CheckBadgeStandsClear(page, *c, name);
+    }
+  }
+  // Both mixers' 16 rows, and the favorites' two halves.
+  void End() override { EXPECT_GE(seen_, 2 * 16 + 2); }
+
+ private:
+  int seen_ = 0;
+};
+
 // The looks, one test each.
 enum Look {
   kListCells,
@@ -411,6 +474,7 @@ enum Look {
   kLabelWidths,
   kHoles,
   kBoxes,
+  kBadges,
   kLookCount
 };
 
@@ -423,6 +487,7 @@ std::unique_ptr<PageCheck> MakeCheck(Look look) {
     case kLabelWidths: return std::make_unique<LabelsFitTheirWidth>();
     case kHoles: return std::make_unique<NoHoles>();
     case kBoxes: return std::make_unique<ControlsEndInTheirBox>();
+    case kBadges: return std::make_unique<BadgesStandClear>();
     case kLookCount: break;
   }
   return nullptr;
@@ -499,6 +564,26 @@ TEST_F(PageLooks, EveryDropDownShowsItsWholeChoice) { Report(kDropDowns); }
 TEST_F(PageLooks, EveryLabelFitsItsWidth) { Report(kLabelWidths); }
 TEST_F(PageLooks, NoControlLeavesAHoleInItsPage) { Report(kHoles); }
 TEST_F(PageLooks, EveryControlThatStartsInABoxEndsInIt) { Report(kBoxes); }
+TEST_F(PageLooks, EveryCategoryBadgeIsWholeAndClearOfOtherControls) { Report(kBadges); }
+
+// The front panel's category badge, in each mode the panel shows one in.
+TEST_F(PageLooks, TheFrontPanelCategoryBadgeIsWholeAndClearOfOtherControls) {
+  constexpr int kCategoryPicture = 80140;
+  OpenedEditor editor;
+  ASSERT_TRUE(editor.IsOpen());
+  int shown = 0;
+  for (const int mode : {0, 2}) {
+    editor.root->ShowPage(mode, 0, 0);
+    editor.Settle();
+    editor.Draw();
+    CGsvControl* badge = editor.root->FindControl(kCategoryPicture, 0);
+    ASSERT_NE(badge, nullptr);
+    if (!badge->IsVisible()) continue;
+    ++shown;
+    CheckBadgeStandsClear(*editor.root, *badge, "front panel, mode " + std::to_string(mode));
+  }
+  EXPECT_GT(shown, 0);
+}
 
 // A picture shows the box it stands in through its clear pixels: the arpeggio page's tone numbers
 // over the edit box, not the page's background (nor a hole) around the digits.
