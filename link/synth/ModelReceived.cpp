@@ -633,8 +633,11 @@ void CRemoteSynthImpl::ApplyModeChanged(int32_t mode) {
       }
       break;
     case 8:
-      savedSoundMode_ = GetSoundMode();
-      savedLinkMode_ = static_cast<uint8_t>(GetLinkMode());
+      // The modes favorites mode was entered from; announced again while in it, they stay.
+      if (GetSoundMode() != 8) {
+        savedSoundMode_ = GetSoundMode();
+        savedLinkMode_ = static_cast<uint8_t>(GetLinkMode());
+      }
       soundMode_.store(8);
       linkMode_.store(8);
       break;
