@@ -72,9 +72,6 @@ int32_t PresetModeOf(int32_t fileType) {
   }
 }
 
-// The sound mode folded to the link mode (0, 2, 4, 8); global mode is none of them.
-int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode; }
-
 }  // namespace
 
 SliceOrigin CRemoteSynthImpl::OriginOf(ImageSlice slice) {

@@ -71,8 +71,7 @@ LinkStatus CRemoteSynthImpl::OnProgramChange(int32_t bank, int32_t program) {
   // During a transfer the instrument may be in a mode of the transfer's own, not the image's:
   // the sound is kept with that mode and taken once the transfer has ended.
   if (IsBusy() && !IsPreviewActive()) {
-    const int32_t mode = link_->GetMode();
-    HoldSelection(mode <= 1 ? 0 : mode <= 3 ? 2 : mode, bank, program);
+    HoldSelection(LinkModeOf(static_cast<uint8_t>(link_->GetMode())), bank, program);
     return linkstatus::kDone;
   }
   Enqueue([this, bank, program] { ApplyProgramChange(bank, program); });

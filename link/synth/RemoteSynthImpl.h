@@ -655,6 +655,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A sound selected while a transfer runs, of link modes 0, 2 and 4: bank << 8 | program, or -1.
   std::atomic<int32_t> heldSelections_[3] = {-1, -1, -1};
   void HoldSelection(int32_t linkMode, int32_t bank, int32_t program);
+  // The sound mode folded to the link mode (0, 2, 4, 8); global mode is none of them.
+  static int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode; }
   const std::vector<uint8_t>* loadingOrigins_ = nullptr;  // the record of the chunk being loaded
 
   // Received work.
