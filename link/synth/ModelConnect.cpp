@@ -235,6 +235,8 @@ void CRemoteSynthImpl::Disconnect() {
   connected_.store(false, std::memory_order_release);
   link_->Disconnect();
   ApplyReceived();
+  // Sounds chosen on this instrument are not taken into the next connect.
+  for (auto& held : heldSelections_) held.store(-1, std::memory_order_release);
   connectFinished_ = false;
   standalone_ = false;
   // The link mode stays folded; a mode that is no sound mode (global) keeps the modes it had.

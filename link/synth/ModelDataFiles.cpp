@@ -83,6 +83,11 @@ void CRemoteSynthImpl::TakeCurrentSounds(uint8_t* scratch) {
 bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
   if (!loaded.scratch) return false;
   ApplyReceived();
+  // A mode or sound the instrument chose while the load's parts went out is taken after the load.
+  struct End {
+    CRemoteSynthImpl& model;
+    ~End() { model.FollowTheInstrument(); }
+  } end{*this};
   const bool chunk = loaded.origin == LoadOrigin::kChunk;
   const bool live = IsConnected() && !warmUp_.load(std::memory_order_acquire);
   const bool send = live && !loaded.skipTransmit;

@@ -72,9 +72,6 @@ int32_t PresetModeOf(int32_t fileType) {
   }
 }
 
-// The sound mode folded to the link mode (0, 2, 4, 8); global mode is none of them.
-int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode; }
-
 }  // namespace
 
 SliceOrigin CRemoteSynthImpl::OriginOf(ImageSlice slice) {
@@ -384,13 +381,8 @@ void CRemoteSynthImpl::TakePresetMode(int32_t fileType) {
 
 void CRemoteSynthImpl::AfterStageList() {
   if (stageLists_ > 0) return;
-  // A mode the instrument announced while the list ran: the list's own mode changes may have
-  // taken the instrument out of it again, so it goes back there and the image follows.
-  const int32_t mode = announcedMode_.exchange(-1, std::memory_order_acq_rel);
-  if (mode >= 0) {
-    if (IsConnected()) link_->SendModeChange(mode);
-    if (mode != GetMode()) ApplyModeChanged(mode);
-  }
+  // A mode or sound the instrument chose while the list ran.
+  FollowTheInstrument();
   // A preset given before the connect loads again over what the sync received, unless the host
   // has given a newer one meanwhile.
   if (!connectPreset_.empty() && IsConnected()) {

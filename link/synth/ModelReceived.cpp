@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/LinkPause.h"
 #include "link/synth/RemoteSynthImpl.h"
 
 namespace Q52730 {
@@ -67,9 +68,54 @@ LinkStatus CRemoteSynthImpl::OnShortMessage(IRemoteMIDI*, int64_t, const uint8_t
 }
 
 LinkStatus CRemoteSynthImpl::OnProgramChange(int32_t bank, int32_t program) {
-  if (IsBusy() && !IsPreviewActive()) return linkstatus::kDone;
+  // During a transfer the instrument may be in a mode of the transfer's own, not the image's:
+  // the sound is kept with that mode and taken once the transfer has ended.
+  if (IsBusy() && !IsPreviewActive()) {
+    HoldSelection(LinkModeOf(static_cast<uint8_t>(link_->GetMode())), bank, program);
+    return linkstatus::kDone;
+  }
   Enqueue([this, bank, program] { ApplyProgramChange(bank, program); });
   return linkstatus::kDone;
+}
+
+void CRemoteSynthImpl::HoldSelection(int32_t linkMode, int32_t bank, int32_t program) {
+  if (linkMode != 0 && linkMode != 2 && linkMode != 4) return;
+  heldSelections_[linkMode / 2].store((bank & 0xFF) << 8 | (program & 0xFF), std::memory_order_release);
+}
+
+// What the instrument chose while a transfer ran, taken once it has ended (main thread): the
+// transfer's own mode changes and selections may have taken the instrument off it again, so the
+// instrument goes back there and the image follows. A sound of another mode than the image's is
+// selected in its mode, which is left again at once.
+void CRemoteSynthImpl::FollowTheInstrument() {
+  // A chunk the host loads on a thread of its own leaves it to the main thread's next end.
+  if (!OnMainThread()) return;
+  if (stageLists_.load(std::memory_order_acquire) > 0 || IsBusy() || imageHeld_ > 0) return;
+  const int32_t mode = announcedMode_.exchange(-1, std::memory_order_acq_rel);
+  if (mode >= 0) {
+    if (IsConnected()) link_->SendModeChange(mode);
+    if (mode != GetMode()) ApplyModeChanged(mode);
+  }
+  int32_t held[3];
+  for (int32_t i = 0; i < 3; ++i) held[i] = heldSelections_[i].exchange(-1, std::memory_order_acq_rel);
+  if (!IsConnected() || IsPreviewActive()) return;
+  const int32_t current = GetLinkMode();
+  bool left = false;
+  for (int32_t i = 0; i < 3; ++i) {
+    const int32_t linkMode = 2 * i;
+    if (held[i] < 0 || linkMode == current) continue;
+    if (linkstatus::IsFailure(link_->SendModeChange(linkMode))) continue;
+    left = true;
+    linkpause::Sleep(50);
+    link_->SendProgramChange(held[i] >> 8, held[i] & 0xFF);
+    TakeProgramChange(linkMode, held[i] >> 8, held[i] & 0xFF);
+  }
+  if (left) link_->SendModeChange(GetMode());
+  if ((current == 0 || current == 2 || current == 4) && held[current / 2] >= 0) {
+    const int32_t sound = held[current / 2];
+    link_->SendProgramChange(sound >> 8, sound & 0xFF);
+    TakeProgramChange(current, sound >> 8, sound & 0xFF);
+  }
 }
 
 // The instrument copies the sound a program change selects into its current buffer as stored
@@ -95,11 +141,22 @@ LinkStatus CRemoteSynthImpl::ApplyProgramChange(int32_t bank, int32_t program) {
     Post(kNotifyPreviewEvent, (1 << 16) | ((selected & 0xFF) << 8) | (program & 0xFF));
     return linkstatus::kDone;
   }
-  if (IsBusy()) return linkstatus::kDone;
+  // Selected while a transfer runs (on the instrument or in the editor): taken at its end.
+  if (IsBusy()) {
+    HoldSelection(GetLinkMode(), bank, program);
+    return linkstatus::kDone;
+  }
+  return TakeProgramChange(GetLinkMode(), bank, program);
+}
+
+LinkStatus CRemoteSynthImpl::TakeProgramChange(int32_t linkMode, int32_t bank, int32_t program) {
+  // A newer selection than one a transfer kept.
+  if (linkMode == 0 || linkMode == 2 || linkMode == 4)
+    heldSelections_[linkMode / 2].store(-1, std::memory_order_release);
   uint8_t* image = image_.get();
   uint8_t* records = image + img::kCurrentSoundRecordsOffset;
   int32_t notifiedBank = bank;
-  switch (GetLinkMode()) {
+  switch (linkMode) {
     case 0: {
       if (!img::IsCombinationBank(bank) || program < 0 || program > 127) return linkstatus::kError;
       records[8] = static_cast<uint8_t>(bank);
@@ -153,7 +210,8 @@ LinkStatus CRemoteSynthImpl::ApplyProgramChange(int32_t bank, int32_t program) {
   }
   RealtimeControl().ResetValues();
   sections_.arpPattern->SyncFromGlobal();
-  Post(kNotifyCurrentSound, ((notifiedBank & 0xFF) << 8) | (program & 0xFF));
+  // The observers show the current sound of the image's mode.
+  if (linkMode == GetLinkMode()) Post(kNotifyCurrentSound, ((notifiedBank & 0xFF) << 8) | (program & 0xFF));
   PublishState();
   return linkstatus::kDone;
 }
@@ -584,9 +642,9 @@ LinkStatus CRemoteSynthImpl::OnMasterVolume(int32_t volume) {
 }
 
 void CRemoteSynthImpl::OnModeChanged(int32_t mode) {
-  // During a stage list the last announced mode is applied at its end: the list's own mode
-  // changes would undo it on the instrument's side only.
-  if (stageLists_.load(std::memory_order_acquire) > 0) {
+  // During a stage list or a transfer the last announced mode is applied at its end: their own
+  // mode changes would undo it on the instrument's side only.
+  if (stageLists_.load(std::memory_order_acquire) > 0 || IsBusy()) {
     announcedMode_.store(mode, std::memory_order_release);
     return;
   }
@@ -633,8 +691,11 @@ void CRemoteSynthImpl::ApplyModeChanged(int32_t mode) {
       }
       break;
     case 8:
-      savedSoundMode_ = GetSoundMode();
-      savedLinkMode_ = static_cast<uint8_t>(GetLinkMode());
+      // The modes favorites mode was entered from; announced again while in it, they stay.
+      if (GetSoundMode() != 8) {
+        savedSoundMode_ = GetSoundMode();
+        savedLinkMode_ = static_cast<uint8_t>(GetLinkMode());
+      }
       soundMode_.store(8);
       linkMode_.store(8);
       break;

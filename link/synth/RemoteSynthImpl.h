@@ -394,6 +394,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
 
   // The received program change, applied (main thread): SelectSound and tests use it directly.
   LinkStatus ApplyProgramChange(int32_t bank, int32_t program);
+  // A program change in link mode 0, 2 or 4, taken into that mode's current sound (main thread).
+  LinkStatus TakeProgramChange(int32_t linkMode, int32_t bank, int32_t program);
+  // What the instrument chose while a transfer ran (its mode, a sound of a mode), sent back to
+  // it and taken into the image once no transfer runs; nothing while one does (main thread).
+  void FollowTheInstrument();
   // The stored sound a program change selects in link mode 0 or 2, copied into the current
   // combination or program as the instrument copies it.
   void TakeSelectedSound(int32_t linkMode, const uint8_t* stored);
@@ -647,6 +652,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::shared_ptr<const WaitingNames> waitingNames_;  // those of waitingBank_
   std::atomic<int32_t> stageLists_{0};  // connect, a chunk's transmission
   std::atomic<int32_t> announcedMode_{-1};
+  // A sound selected while a transfer runs, of link modes 0, 2 and 4: bank << 8 | program, or -1.
+  std::atomic<int32_t> heldSelections_[3] = {-1, -1, -1};
+  void HoldSelection(int32_t linkMode, int32_t bank, int32_t program);
+  // The sound mode folded to the link mode (0, 2, 4, 8); global mode is none of them.
+  static int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode; }
   const std::vector<uint8_t>* loadingOrigins_ = nullptr;  // the record of the chunk being loaded
 
   // Received work.

@@ -2,7 +2,9 @@
 // sound becomes the current one: a selection from the editor or on the instrument's panel, a
 // sound preview that is kept, and a library file loaded. The stored sounds name as their drum
 // program one that is none: the instrument plays them as stored, and so must the image hold them.
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "files/DataFileService.h"
 #include "files/PcgExporter.h"
@@ -222,6 +224,176 @@ TEST_F(CurrentSound, APanelSelectionDuringAPreviewIsTheSoundTheModelSelects) {
   EXPECT_EQ(sent[0][2], 121);
   EXPECT_EQ(sent[1][2], 1);
   EXPECT_EQ(sent[2][1], 9);
+}
+
+// ---- selections on the panel while a transfer runs ----
+
+// A transfer sends banks in modes of its own and selects the current sounds itself; a sound
+// chosen on the panel meanwhile, before or after those selections, in the image's mode or in the
+// one the transfer had the instrument in, is current on both once the transfer has ended, and
+// the transfer arrives whole.
+struct PanelDuringTransferCase {
+  const char* what;
+  bool fileLoad;          // the parts a loaded file changed go out; else Transmit All
+  int32_t imageMode;      // 0 or 2
+  uint8_t fn, kind;       // the panel selects while the reply to this message waits
+  int32_t instrumentMode;  // the mode the transfer has the instrument in then (0 or 2)
+};
+const PanelDuringTransferCase kPanelDuringTransferCases[] = {
+    {"Transmit All in program mode, during the program banks", false, 2, 0x73, 0x0F, 2},
+    {"Transmit All in program mode, after the current sounds", false, 2, 0x73, 0x12, 0},
+    {"Transmit All in combination mode, after the current sounds", false, 0, 0x73, 0x12, 0},
+    {"Transmit All in combination mode, during the program banks", false, 0, 0x73, 0x0F, 2},
+    {"a loaded file's parts in program mode, during the drum kits", true, 2, 0x73, 0x12, 0},
+};
+
+class CurrentSoundPanelDuringTransfer : public CurrentSound,
+                                        public ::testing::WithParamInterface<PanelDuringTransferCase> {
+ protected:
+  ~CurrentSoundPanelDuringTransfer() override { sim.SetTranscriptSink(nullptr); }
+};
+
+TEST_P(CurrentSoundPanelDuringTransfer, TheSoundChosenIsCurrentOnBothOnceItEnds) {
+  const PanelDuringTransferCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  // Neither current sound is the one the panel chooses.
+  for (const int32_t mode : {0, 2}) {
+    ASSERT_EQ(Model().SetMode(mode), mode);
+    Model().SelectSound(SoundRef{0, 1});
+  }
+  ASSERT_EQ(Model().SetMode(c.imageMode), c.imageMode);
+  loop.RunUntilIdle();
+  LoadArp(false);
+  ExpectInStep("before the transfer");
+  // What goes out: an edit of a program bank and of the drum kits.
+  const auto edit = [&] {
+    Model().GetImage()[img::ProgramOffset(1, 9) + 100] ^= 0x5A;
+    Model().GetImage()[img::UserDrumKitOffset(50) + 900] ^= 0x5A;
+  };
+  edit();
+  Bytes file;
+  if (c.fileLoad) {
+    // An all-data file holds the edits, the image before the load does not: the load sends them.
+    ASSERT_TRUE(Q52730::datafile::SaveModel(Model().DataFiles(), file, 1, 0));
+    edit();
+  }
+  const bool combination = c.instrumentMode == 0;
+  const Bytes stored = Slice(combination ? img::CombinationOffset(kBank, kNumber) : img::ProgramOffset(kBank, kNumber),
+                             combination ? img::kCombinationSize : img::kProgramSize);
+  const Bytes before = Current(combination);
+  std::atomic<bool> seen{false};
+  sim.SetTranscriptSink([&](const plimb2sim::TranscriptEntry& e) {
+    if (e.fromEditor && e.bytes.size() > 8 && e.bytes[6] == c.fn && e.bytes[7] == c.kind) seen = true;
+  });
+  sim.AddFault({Match::Function(c.fn, c.kind), Fault::Action::kDelay, 300, 1});
+  std::thread panel([&] {
+    if (Eventually([&] { return seen.load(); }, 60000)) sim.SelectOnPanel(0, kBank, kNumber);
+  });
+  bool ok = false;
+  if (c.fileLoad) {
+    std::string message;
+    ok = Q52730::datafile::LoadModel(Model().DataFiles(), file.data(), file.size(), 0, Q52730::LoadOrigin::kFile,
+                                     false, &message);
+    EXPECT_TRUE(ok) << message;
+  } else {
+    LinkStatus status = 1;
+    ok = Model().ExecuteCommand(Q52730::kCmdTransmitAll, 0, 0, 0, 0, &status);
+    EXPECT_EQ(status, 0u);
+  }
+  panel.join();
+  ASSERT_TRUE(seen) << "the transfer sent no such message";
+  EXPECT_TRUE(ok);
+  AwaitCurrent(c.instrumentMode, SoundRef{kBank, kNumber});
+  EXPECT_EQ(Model().GetMode(), c.imageMode);
+  EXPECT_EQ(sim.Mode(), c.imageMode) << "the instrument is not in the image's mode";
+  EXPECT_TRUE(Slice(combination ? img::kCurrentCombinationOffset : img::kCurrentProgramOffset,
+                    combination ? img::kCombinationSize : img::kProgramSize) ==
+              Selected(stored, before, combination, false))
+      << "the current sound is not the one chosen";
+  ExpectInStep(c.what);
+  EXPECT_TRUE(SimSlice(img::ProgramOffset(1, 0), img::kProgramBankSize) == Slice(img::ProgramOffset(1, 0), img::kProgramBankSize))
+      << "the program bank did not arrive";
+  EXPECT_TRUE(SimSlice(img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize) ==
+              Slice(img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize))
+      << "the drum kits did not arrive";
+  EXPECT_TRUE(sim.Violations().empty()) << sim.Violations().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, CurrentSoundPanelDuringTransfer, ::testing::ValuesIn(kPanelDuringTransferCases),
+                         [](const ::testing::TestParamInfo<PanelDuringTransferCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
+
+// A mode the instrument announces while Transmit All runs, and a sound chosen in it on the panel
+// then, are where both end: the transfer's own mode changes and its last one, to the image's
+// mode, do not undo them on the instrument's side only.
+TEST_F(CurrentSound, AModeAndSoundChosenDuringTransmitAllAreWhereBothEnd) {
+  struct Case {
+    int32_t imageMode, announced;
+  };
+  for (const Case c : {Case{2, 0}, Case{0, 2}}) {
+    SCOPED_TRACE(testing::Message() << "image mode " << c.imageMode << ", mode " << c.announced << " announced");
+    for (const int32_t mode : {0, 2}) {
+      ASSERT_EQ(Model().SetMode(mode), mode);
+      Model().SelectSound(SoundRef{0, 1});
+    }
+    ASSERT_EQ(Model().SetMode(c.imageMode), c.imageMode);
+    loop.RunUntilIdle();
+    std::atomic<bool> seen{false};
+    sim.SetTranscriptSink([&](const plimb2sim::TranscriptEntry& e) {
+      if (e.fromEditor && e.bytes.size() > 8 && e.bytes[6] == 0x73 && e.bytes[7] == 0x12) seen = true;
+    });
+    sim.AddFault({Match::Function(0x73, 0x12), Fault::Action::kDelay, 300, 1});  // the drum kits
+    std::thread panel([&] {
+      if (!Eventually([&] { return seen.load(); }, 60000)) return;
+      sim.SendModeChange(static_cast<uint8_t>(c.announced));
+      sim.SelectOnPanel(0, kBank, kNumber);
+    });
+    LinkStatus status = 1;
+    EXPECT_TRUE(Model().ExecuteCommand(Q52730::kCmdTransmitAll, 0, 0, 0, 0, &status));
+    panel.join();
+    sim.SetTranscriptSink(nullptr);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(status, 0u);
+    AwaitCurrent(c.announced, SoundRef{kBank, kNumber});
+    EXPECT_EQ(Model().GetMode(), c.announced);
+    EXPECT_EQ(sim.Mode(), c.announced) << "the instrument is not in the image's mode";
+    ExpectInStep("after the transfer");
+    EXPECT_TRUE(sim.Violations().empty()) << sim.Violations().front();
+  }
+}
+
+// A sound chosen on the panel during the connect's warm-up, after the warm-up's own selection
+// (while its last mode change waits), is current on both after the connect.
+TEST_F(SynthFixture, APanelSelectionDuringTheWarmUpIsCurrentOnBothAfterTheConnect) {
+  sim.WithMemory([](plimb2sim::SimMemory& m) { m.mode = 2; });
+  std::atomic<int> modeTwo{0};
+  sim.SetTranscriptSink([&](const plimb2sim::TranscriptEntry& e) {
+    if (e.fromEditor && e.bytes.size() == 9 && e.bytes[6] == 0x4E && e.bytes[7] == 2) ++modeTwo;
+  });
+  // The warm-up goes to program mode twice: for its selection, and last, to the image's mode.
+  sim.AddFault({Match::Function(0x4E, 2), Fault::Action::kDelay, 300, 2});
+  std::thread panel([&] {
+    if (Eventually([&] { return modeTwo.load() >= 2; }, 60000)) sim.SelectOnPanel(0, kBank, kNumber);
+  });
+  ASSERT_TRUE(Model().Connect(false, true));
+  panel.join();
+  sim.SetTranscriptSink(nullptr);
+  ASSERT_EQ(modeTwo.load(), 2);
+  ASSERT_EQ(Model().GetMode(), 2);
+  EXPECT_TRUE(Eventually([&] {
+    loop.RunUntilIdle();
+    Model().ApplyReceived();
+    const Q52730::SoundRef now = Model().GetCurrentSound(2);
+    return now.bank == kBank && now.number == kNumber;
+  }));
+  const plimb2sim::SimMemory m = sim.Memory();
+  EXPECT_EQ(m.mode, 2);
+  EXPECT_TRUE(Slice(img::kCurrentProgramOffset, img::kProgramSize) == m.currentProgram)
+      << "the instrument's current program differs";
+  EXPECT_TRUE(Slice(img::kCurrentCombinationOffset, img::kCombinationSize) == m.currentCombination)
+      << "the instrument's current combination differs";
+  EXPECT_TRUE(sim.Violations().empty()) << sim.Violations().front();
 }
 
 // ---- library files ----

@@ -199,6 +199,35 @@ TEST_F(ModelReceivedTest, ModesFoldAndFavoritesModeComesBack) {
   m.RemoveSink(&sink);
 }
 
+// Favorites mode announced again while the synthesizer is in it (a second press, the warm-up's
+// mode 8 when the image is in it already) keeps the modes it was entered from: global mode from
+// there goes back to them, where program and parameter changes are taken again.
+TEST_F(ModelReceivedTest, FavoritesModeAnnouncedAgainKeepsTheModesToGoBackTo) {
+  struct Case {
+    int32_t from, sound, link;
+    int32_t announced;  // how often mode 8 comes
+  };
+  for (const Case& c : {Case{2, 2, 2, 2}, Case{3, 3, 2, 3}, Case{1, 1, 0, 2}, Case{4, 4, 4, 3}, Case{0, 0, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "from mode " << c.from << ", mode 8 " << c.announced << " times");
+    auto& m = Model();
+    const auto announce = [&](int32_t mode) {
+      OnInputThread([&](auto& x) {
+        x.OnModeChanged(mode);
+        return 0u;
+      });
+      Apply();
+    };
+    announce(c.from);
+    for (int32_t i = 0; i < c.announced; ++i) announce(8);
+    EXPECT_EQ(m.GetSoundMode(), 8);
+    EXPECT_EQ(m.GetLinkMode(), 8);
+    announce(6);
+    EXPECT_EQ(m.GetMode(), 6);
+    EXPECT_EQ(m.GetSoundMode(), c.sound);
+    EXPECT_EQ(m.GetLinkMode(), c.link);
+  }
+}
+
 TEST_F(ModelReceivedTest, ProgramChangesByLinkMode) {
   auto& m = Model();
   uint8_t* image = m.GetImage();
