@@ -141,12 +141,17 @@ bool CGsvWindowLayer::SetVisible(bool visible, bool now) {
   CGsvUiLock lock;
   if (!created_) return false;
   if (visible && !offscreen_) {
-    auto fresh = std::make_unique<CGsvOffscreenContext>(GetWidth(), GetHeight(), OffscreenStart());
+    // Only the first offscreen starts as a view: at the first open its memory is cold and the
+    // pages nothing draws into stay shared, but each page written costs a copy-on-write fault,
+    // which on every later show (a tab switch) costs more than making the pixels in one call.
+    const CGsvBmp* start = shownBefore_ ? nullptr : OffscreenStart();
+    auto fresh = std::make_unique<CGsvOffscreenContext>(GetWidth(), GetHeight(), start);
     if (!fresh->IsCreated()) {
       GsvErrorLog("Failed to show a layer: no memory for its offscreen.");
       return false;
     }
     offscreen_ = std::move(fresh);
+    shownBefore_ = true;
     visible_ = true;
     MarkControlsDirty();
     OnOffscreenMade();

@@ -104,8 +104,9 @@ class CGsvWindowLayer : public CGsvMouseListener, public CGsvDragListener, publi
   // The layer's fresh offscreen, cleared, as it is shown: draws every control. Layers with a
   // background of their own override it to draw themselves whole.
   virtual void OnOffscreenMade();
-  // Pixels a fresh offscreen may start from instead of zeros, sharing their memory until written:
-  // only for a layer whose first drawing writes exactly these pixels everywhere first. Null: zeros.
+  // Pixels the layer's first offscreen may start from instead of zeros, sharing their memory until
+  // written: only for a layer whose first drawing writes exactly these pixels everywhere first.
+  // Null: zeros. Later offscreens (the layer shown again) start from zeros.
   virtual const CGsvBmp* OffscreenStart() const { return nullptr; }
 
   // Routing of a mouse event (layer point): the controls under it, then the own handler; a layer
@@ -184,5 +185,6 @@ class CGsvWindowLayer : public CGsvMouseListener, public CGsvDragListener, publi
   CGsvWindow* stackOwner_ = nullptr;
   std::unique_ptr<CGsvOffscreenContext> offscreen_;
   bool visible_ = false;
+  bool shownBefore_ = false;  // an offscreen was made for it once
   std::vector<CGsvControl*> controls_;
 };
