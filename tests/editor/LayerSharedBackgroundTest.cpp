@@ -84,10 +84,11 @@ TEST_P(LayerSharedBackground, TheFirstDrawingIsTheSameWhetherTheOffscreenViewsTh
   }
   EXPECT_EQ(Pixels(*viewing.GetOffscreen()->GetBitmap()), Pixels(*copying.GetOffscreen()->GetBitmap()));
 
-  // Shown again after a hide: a fresh offscreen, a view again where one can be made.
+  // Shown again after a hide (a tab switch): a fresh offscreen of its own, not a view, whose
+  // copy-on-write faults would cost every show; the same pixels.
   ASSERT_TRUE(viewing.Hide(false));
   ASSERT_TRUE(viewing.Show(false));
-  EXPECT_EQ(viewing.GetOffscreen()->GetBitmap()->IsViewOf(shared.get()), c.view);
+  EXPECT_FALSE(viewing.GetOffscreen()->GetBitmap()->IsViewOf(shared.get()));
   EXPECT_EQ(Pixels(*viewing.GetOffscreen()->GetBitmap()), Pixels(*copying.GetOffscreen()->GetBitmap()));
 }
 
