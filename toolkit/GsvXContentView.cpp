@@ -85,8 +85,6 @@ std::unique_ptr<CGsvXContentView> CGsvXContentView::Create(x11::Connection& conn
   view->EnsurePixmap(width, height);
   XFlush(display);
   if (!view->back_->HasPixels() || !view->pixmap_ || (!view->image_ && !view->front_)) return nullptr;
-  view->parentWidth_ = parentAttributes.width;
-  view->parentHeight_ = parentAttributes.height;
   view->WatchParent(true);
   return view;
 }
@@ -278,25 +276,22 @@ void CGsvXContentView::PaintMargin() {
 
 // --- the parent ---
 
-// The parent's size changes reach the view (a selection of our own client's: the host's stays).
+// Events that name the parent reach the view (a drag's messages, when the parent is the top-level
+// that sends its drags to us).
 void CGsvXContentView::WatchParent(bool watch) {
   if (!parent_) return;
   if (watch)
     connection_.AddReceiver(parent_, this);
   else
     connection_.RemoveReceiver(parent_);
-  XSelectInput(connection_.display(), parent_, watch ? StructureNotifyMask : NoEventMask);
 }
 
-// The window's size for the view's: the parent's from the window's place once the host has
-// resized its window, never less than the view.
-void CGsvXContentView::FitToParent() {
-  if (destroyed_) return;
-  const int width = followParent_ ? std::max(width_, parentWidth_ - windowX_) : width_;
-  const int height = followParent_ ? std::max(height_, parentHeight_ - windowY_) : height_;
-  if (width == windowWidth_ && height == windowHeight_) return;
-  XResizeWindow(connection_.display(), xid_, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  WindowConfigured(windowX_, windowY_, width, height);
+// The window is the view's size unless the host resizes it. It never follows the host's window:
+// a host that sizes its window to ours plus a frame would grow with it without end.
+void CGsvXContentView::FitToView() {
+  if (destroyed_ || (width_ == windowWidth_ && height_ == windowHeight_)) return;
+  XResizeWindow(connection_.display(), xid_, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+  WindowConfigured(windowX_, windowY_, width_, height_);
   connection_.Flush();
 }
 
@@ -307,16 +302,6 @@ void CGsvXContentView::WindowConfigured(int x, int y, int width, int height) {
   windowHeight_ = height;
   EnsurePixmap(width, height);
   PaintMargin();
-}
-
-void CGsvXContentView::HandleParentEvent(XEvent& event) {
-  if (event.type != ConfigureNotify || event.xconfigure.window != parent_) return;
-  const XConfigureEvent& e = event.xconfigure;
-  if (e.width == parentWidth_ && e.height == parentHeight_) return;  // moved only
-  parentWidth_ = e.width;
-  parentHeight_ = e.height;
-  followParent_ = true;
-  FitToParent();
 }
 
 // --- drawing ---
@@ -431,7 +416,7 @@ bool CGsvXContentView::Resize(int width, int height) {
   if (direct) MakeImage();
   marginColour_ = 0;  // painted again around the new size
   windowWidth_ = windowHeight_ = 0;
-  FitToParent();
+  FitToView();
   SetNeedsDisplay();
   return true;
 }
@@ -451,11 +436,8 @@ bool CGsvXContentView::Reparent(GsvNativeWindow parent) {
   parent_ = parent;
   WatchParent(true);
   if (drops) InstallDropTarget(true);
-  parentWidth_ = a.width;
-  parentHeight_ = a.height;
-  followParent_ = false;
   windowX_ = windowY_ = 0;
-  FitToParent();
+  FitToView();
   return true;
 }
 
@@ -582,10 +564,7 @@ GsvPointerInput CGsvXContentView::PointerAt(int x, int y, int rootX, int rootY, 
 void CGsvXContentView::HandleXEvent(XEvent& event, bool inputAllowed) {
   if (shm_ && shm_->TakeEvent(event)) return;
   if (xdnd_ && xdnd_->HandleEvent(event, inputAllowed)) return;
-  if (event.xany.window != xid_) {
-    HandleParentEvent(event);
-    return;
-  }
+  if (event.xany.window != xid_) return;
   // The editor defers its close while toolkit input is handled, so the view outlives its input
   // calls even when a handler runs a nested loop in which the host closes the editor.
   switch (event.type) {

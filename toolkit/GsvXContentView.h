@@ -36,10 +36,10 @@ class CGsvXShmPixels;
 // background, so the server itself repaints every exposure, also while the main thread is busy
 // (a connect's pauses, a host call); the view still redraws what is exposed.
 //
-// The window is the view's size. Once the host resizes its window, ours covers it from its
-// place to its right and bottom edges, never less than the view; a host may also resize ours.
-// The area beyond the view shows the colour of the view's bottom right pixel (the panel's own
-// edge), never black.
+// The window is the view's size, whatever the size of the host's window (a host may size its
+// window to ours); a host may resize ours, and ours then keeps the size it was given. The area
+// beyond the view shows the colour of the view's bottom right pixel (the panel's own edge), never
+// black.
 //
 // Drops: while the view accepts them, its window is a target of the X drag-and-drop protocol
 // (plimb2::x11::XdndTarget, which also says where an embedded view's drags are sent); dragged
@@ -103,9 +103,8 @@ class CGsvXContentView final : public IGsvContentView,
   CGsvXContentView(plimb2::x11::Connection& connection, plimb2::x11::XWindowId xid, GsvNativeWindow parent, int width,
                    int height);
   void HandleXEvent(_XEvent& event, bool inputAllowed) override;
-  void HandleParentEvent(_XEvent& event);
   void WatchParent(bool watch);
-  void FitToParent();
+  void FitToView();
   void WindowConfigured(int x, int y, int width, int height);
   void EnsurePixmap(int width, int height);
   void MakeFront();
@@ -144,9 +143,6 @@ class CGsvXContentView final : public IGsvContentView,
   int windowY_ = 0;
   int windowWidth_;
   int windowHeight_;
-  int parentWidth_ = 0;
-  int parentHeight_ = 0;
-  bool followParent_ = false;  // once the host has resized its window
   uint32_t marginColour_ = 0;  // 0: the margin is not painted yet
   struct _cairo_surface* front_ = nullptr;  // over the pixmap, for visuals XPutImage cannot take as they are
   struct _XImage* image_ = nullptr;         // over the back buffer's pixels

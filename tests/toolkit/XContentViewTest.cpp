@@ -2,7 +2,7 @@
 // own: one child window in the host's window, clicks synthesized with XTest reaching a control
 // through the real X path, the window's pixels against the headless render of the same state,
 // keys and the focus, modal windows, auto-repeat, the popup menu window, the first frame while
-// the loop is busy, a grown window, a host that destroys its window first and errors that
+// the loop is busy, a grown window, a host that sizes its window to ours, a host that destroys its window first and errors that
 // arrive as the connection closes. Skips where Xvfb is missing.
 #include <gtest/gtest.h>
 // gtest first: the X headers' macros (None) would break it.
@@ -267,39 +267,135 @@ TEST_F(XContentViewTest, TheFirstFrameShowsWhileTheLoopIsBusy) {
   EXPECT_TRUE(ShowsWithoutOurLoop(ours, expected));
 }
 
-// Beyond the view, a grown window shows the colour of the view's bottom right pixel, whether the
-// host grows our window (as JUCE does) or its own.
-TEST_F(XContentViewTest, AHostThatGrowsTheWindowSeesTheMarginPainted) {
+// Beyond the view, a window the host grows shows the colour of the view's bottom right pixel.
+TEST_F(XContentViewTest, AHostThatGrowsOurWindowSeesTheMarginPainted) {
+  constexpr int kGrownWidth = 300, kGrownHeight = 220;
+  OpenEditor();
+  const ::Window ours = editor_->XView()->xid();
+  const std::vector<uint32_t> view = HeadlessPixels();
+  const uint32_t corner = view.back();
+  ASSERT_NE(corner, 0u);
+  XResizeWindow(host_, ours, kGrownWidth, kGrownHeight);
+  XSync(host_, False);
+  ASSERT_TRUE(PumpUntil([&] {
+    return editor_->XView()->WindowWidth() == kGrownWidth && editor_->XView()->WindowHeight() == kGrownHeight;
+  }));
+  const std::vector<uint32_t> right(static_cast<size_t>((kGrownWidth - kWidth) * kGrownHeight), corner);
+  const std::vector<uint32_t> below(static_cast<size_t>(kWidth * (kGrownHeight - kHeight)), corner);
+  EXPECT_TRUE(PumpUntil([&] {
+    return ScreenPixels(ours, kWidth, 0, kGrownWidth - kWidth, kGrownHeight) == right &&
+           ScreenPixels(ours, 0, kHeight, kWidth, kGrownHeight - kHeight) == below;
+  }));
+  EXPECT_EQ(ScreenPixels(ours), view);  // the view itself stays where it was
+  EXPECT_EQ(editor_->XView()->GetWidth(), kWidth);
+}
+
+// A host that sizes its window to its child's size plus a border whenever the child's size
+// changes, with the child at a place of its choosing: the editor's window must never answer with
+// a larger size of its own, or the two grow each other without end.
+class SizeToChildHost {
+ public:
+  SizeToChildHost(Display* display, ::Window window, int x, int y, int border)
+      : display_(display), window_(window), x_(x), y_(y), border_(border) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, window_, &a);
+    XSelectInput(display_, window_, a.your_event_mask | SubstructureNotifyMask);
+    XSync(display_, False);
+  }
+  // Answers every change of a child's size heard so far; whether there was one.
+  bool Answer() {
+    XSync(display_, False);
+    bool answered = false;
+    while (XPending(display_) > 0) {
+      XEvent e;
+      XNextEvent(display_, &e);
+      if (e.type == CreateNotify && e.xcreatewindow.parent == window_) {
+        XMoveWindow(display_, e.xcreatewindow.window, x_, y_);
+        answered = Fit(e.xcreatewindow.width, e.xcreatewindow.height) || answered;
+      } else if (e.type == ConfigureNotify && e.xconfigure.event == window_ && e.xconfigure.window != window_) {
+        answered = Fit(e.xconfigure.width, e.xconfigure.height) || answered;
+      }
+    }
+    XSync(display_, False);
+    return answered;
+  }
+
+ private:
+  bool Fit(int childWidth, int childHeight) {
+    if (childWidth == childWidth_ && childHeight == childHeight_) return false;
+    childWidth_ = childWidth;
+    childHeight_ = childHeight;
+    XResizeWindow(display_, window_, static_cast<unsigned>(x_ + childWidth + border_),
+                  static_cast<unsigned>(y_ + childHeight + border_));
+    return true;
+  }
+
+  Display* display_;
+  ::Window window_;
+  int x_, y_, border_;
+  int childWidth_ = 0, childHeight_ = 0;
+};
+
+TEST_F(XContentViewTest, AHostThatSizesItsWindowToOursSettlesAtTheViewsSize) {
   struct Case {
     const char* name;
-    bool hostsOwnWindow;
-    int width, height;
+    int x, y, border;
   };
-  for (const Case& c : {Case{"our window", false, 300, 220}, Case{"the host's window", true, 500, 400}}) {
+  for (const Case& c : {Case{"at the corner", 0, 0, 18}, Case{"placed with an offset", 6, 18, 4}}) {
     SCOPED_TRACE(c.name);
+    SizeToChildHost host(host_, hostWindow_, c.x, c.y, c.border);
     OpenEditor();
     const ::Window ours = editor_->XView()->xid();
-    const std::vector<uint32_t> view = HeadlessPixels();
-    const uint32_t corner = view.back();
-    ASSERT_NE(corner, 0u);
-    XResizeWindow(host_, c.hostsOwnWindow ? hostWindow_ : ours, static_cast<unsigned>(c.width),
-                  static_cast<unsigned>(c.height));
-    XSync(host_, False);
-    ASSERT_TRUE(PumpUntil([&] {
-      return editor_->XView()->WindowWidth() == c.width && editor_->XView()->WindowHeight() == c.height;
-    }));
-    const std::vector<uint32_t> right(static_cast<size_t>((c.width - kWidth) * c.height), corner);
-    const std::vector<uint32_t> below(static_cast<size_t>(kWidth * (c.height - kHeight)), corner);
-    EXPECT_TRUE(PumpUntil([&] {
-      return ScreenPixels(ours, kWidth, 0, c.width - kWidth, c.height) == right &&
-             ScreenPixels(ours, 0, kHeight, kWidth, c.height - kHeight) == below;
-    }));
-    EXPECT_EQ(ScreenPixels(ours), view);  // the view itself stays where it was
-    EXPECT_EQ(editor_->XView()->GetWidth(), kWidth);
+    Display* display = connection_->display();
+    // Each round: the host answers what it heard, then we handle what that made the server send
+    // us, and the server has taken our requests before the host looks again.
+    bool settled = false;
+    for (int round = 0; round < 40 && !settled; ++round) {
+      settled = !host.Answer() && round > 0;
+      XSync(display, False);
+      loop_.Pump(0);
+      XSync(display, False);
+    }
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(host_, ours, &a));
+    EXPECT_EQ(a.width, kWidth);
+    EXPECT_EQ(a.height, kHeight);
+    EXPECT_EQ(editor_->XView()->WindowWidth(), kWidth);
+    EXPECT_EQ(editor_->XView()->WindowHeight(), kHeight);
+    EXPECT_TRUE(settled);
+    ASSERT_TRUE(XGetWindowAttributes(host_, hostWindow_, &a));
+    EXPECT_EQ(a.width, c.x + kWidth + c.border);
+    EXPECT_EQ(a.height, c.y + kHeight + c.border);
     editor_->close();
+    XSelectInput(host_, hostWindow_, KeyPressMask | StructureNotifyMask);
     XResizeWindow(host_, hostWindow_, 400, 300);
     XSync(host_, False);
+    while (XPending(host_) > 0) {
+      XEvent e;
+      XNextEvent(host_, &e);
+    }
   }
+}
+
+// A host that grows its own window on its own: ours stays the view's size and place (a window
+// that followed it would make a host that sizes itself to ours grow again).
+TEST_F(XContentViewTest, AHostThatGrowsItsOwnWindowLeavesOursTheViewsSize) {
+  OpenEditor();
+  const ::Window ours = editor_->XView()->xid();
+  const std::vector<uint32_t> view = HeadlessPixels();
+  XResizeWindow(host_, hostWindow_, 500, 400);
+  XSync(host_, False);
+  Display* display = connection_->display();
+  XSync(display, False);
+  loop_.Pump(0);
+  XSync(display, False);
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(host_, ours, &a));
+  EXPECT_EQ(a.width, kWidth);
+  EXPECT_EQ(a.height, kHeight);
+  EXPECT_EQ(editor_->XView()->WindowWidth(), kWidth);
+  EXPECT_EQ(editor_->XView()->WindowHeight(), kHeight);
+  EXPECT_TRUE(PumpUntil([&] { return ScreenPixels(ours) == view; }));
 }
 
 TEST_F(XContentViewTest, SynthesizedClicksReachTheControl) {
