@@ -507,6 +507,8 @@ void CRemoteSynthImpl::RefreshSampleParams(bool all) {
 // The new lists arrive beside the old ones, which the pages keep showing; they replace them only
 // once every request has succeeded. A failed or cancelled check leaves the old lists as they were.
 LinkStatus CRemoteSynthImpl::ExPcmCheck() {
+  // Nothing is asked without a link; a check asked for from the progress loop of one that runs
+  // is that one.
   if (!link_ || incomingExBanks_) return linkstatus::kDone;
   CNextDumpRecord* record = link_->GetNextDumpRecord();
   if (!record) return linkstatus::kDone;
