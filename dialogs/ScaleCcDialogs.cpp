@@ -42,14 +42,17 @@ void CopyScaleBrowser::UpdateState() {
 }
 
 void CopyScaleBrowser::OnValue(CGsvControl*, int32_t id, int) {
-  if (id == kToId && utility::ListValue(to_) != kAllNotes && utility::ListValue(from_) == kStretch && from_)
-    from_->SetValue(0, true);
   if (id == kFromId || id == kToId) UpdateState();
 }
 
-bool CopyScaleBrowser::Execute(std::string*) {
-  return Command(Q52730::kCmdCopyScale, utility::ListValue(from_), utility::ListValue(key_), utility::ListValue(to_),
-                 0);
+bool CopyScaleBrowser::Execute(std::string* note) {
+  const int32_t from = utility::ListValue(from_), to = utility::ListValue(to_);
+  // The model would copy nothing and call it done: the user hears why instead.
+  if (from == kStretch && to != kAllNotes) {
+    *note = kStretchRefusal;
+    return false;
+  }
+  return Command(Q52730::kCmdCopyScale, from, utility::ListValue(key_), to, 0);
 }
 
 void ResetCCAsgnBrowser::BuildControls(const XEControlCreater& f) {

@@ -3,9 +3,10 @@
 // user all-notes scale (command 32), and set every controller MIDI assignment off or to its
 // default (33). Neither tests a memory protect setting.
 //
-// "Stretch" is a scale of all 128 notes: it is offered only for the all-notes scale, and a
-// destination change away from it while "Stretch" is chosen chooses "Equal Temperament" again
-// (the copy would otherwise do nothing and report success).
+// "Stretch" is a scale of all 128 notes: it is offered only for the all-notes scale. A choice
+// the user made stays as made: when the destination moves away from the all-notes scale while
+// "Stretch" is chosen, the item is disabled but stays chosen, and OK then writes nothing and
+// says why (kStretchRefusal) instead of copying a source the user did not pick.
 //
 // Main thread only.
 #include <cstdint>
@@ -17,6 +18,8 @@ class CopyScaleBrowser : public UtilityDialogPage {
  public:
   enum Ids : int32_t { kFromId = 0, kKeyId = 1, kToId = 2 };
   static constexpr int32_t kSources = 26, kStretch = 9, kAllNotes = 16;
+  static constexpr const char* kStretchRefusal =
+      "Stretch can only be copied to the User All Notes Scale.\nNothing was copied.";
 
   using UtilityDialogPage::UtilityDialogPage;
 

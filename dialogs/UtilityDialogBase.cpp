@@ -146,7 +146,7 @@ void UtilityDialogPage::FinishCommand() {
     text = ProtectedText() ? ProtectedText() : FailureText();
   } else if (std::string note; !Execute(&note)) {
     if (!*alive) return;
-    text = FailureText();
+    text = note.empty() ? FailureText() : note;
   } else {
     if (!*alive) return;
     text = note;

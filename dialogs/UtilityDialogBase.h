@@ -90,8 +90,8 @@ class UtilityDialogPage : public CTabPageLayer {
   virtual utility::Protect GetProtect() const { return utility::Protect::kNone; }
   virtual const char* FailureText() const = 0;
   virtual const char* ProtectedText() const { return nullptr; }
-  // Packs the arguments and runs the command; false shows the failure text. A member may put
-  // another text to show after a success into *note.
+  // Packs the arguments and runs the command; false shows the failure text, or the text the
+  // member put into *note. A member may put another text to show after a success into *note.
   virtual bool Execute(std::string* note) = 0;
 
   // The model's answer to command, or false without a model.

@@ -154,7 +154,7 @@ class BackgroundLayer : public XESynthLayer,
   void ShowPageMenu();
   // The page menu's command d with its label (trailing "..." removed).
   void RunPageMenuCommand(int commandId, const std::string& label);
-  // A typed tempo as tempo x 100; false for text that is no tempo.
+  // A typed tempo as tempo x 100, limited to 40.00-300.00; false for text that is no number.
   static bool ParseTempoText(const char* text, int32_t* tempoX100);
   // The tempo field's committed text; text that is no tempo restores the display.
   void OnTempoEntered(const char* text);

@@ -446,10 +446,8 @@ bool BackgroundLayer::ParseTempoText(const char* text, int32_t* tempoX100) {
   while (*p == ' ') ++p;
   if (*p < '0' || *p > '9') return false;
   int64_t whole = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    whole = whole * 10 + (*p - '0');
-    if (whole > kMaxTempo) return false;  // also keeps long digit runs from overflowing
-  }
+  // Saturates: a long digit run is a tempo above the range, and never overflows.
+  for (; *p >= '0' && *p <= '9'; ++p) whole = std::min<int64_t>(whole * 10 + (*p - '0'), kMaxTempo);
   int64_t fraction = 0;
   if (*p == '.') {
     ++p;
@@ -462,8 +460,8 @@ bool BackgroundLayer::ParseTempoText(const char* text, int32_t* tempoX100) {
   }
   while (*p == ' ') ++p;
   if (*p) return false;
-  const int64_t tempo = whole * 100 + fraction;
-  if (tempo < kMinTempo || tempo > kMaxTempo) return false;
+  // A tempo outside the instrument's range takes its nearer end.
+  const int64_t tempo = std::clamp<int64_t>(whole * 100 + fraction, kMinTempo, kMaxTempo);
   *tempoX100 = static_cast<int32_t>(tempo);
   return true;
 }

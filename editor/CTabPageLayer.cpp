@@ -224,14 +224,15 @@ bool CTabPageLayer::CreateFromLayout(const CLayoutItem* layout, CGsvWindow* wind
       delete control;
       continue;
     }
-    if (item.code != 1033) control->SetListener(this);
+    // The exceptions are keyed on the layout's own code, not the item's class.
+    if (layout->code != kUnheardLayout) control->SetListener(this);
     control->Show(false);
-    BuildLayoutBinder(item, control);
+    BuildLayoutBinder(item, control, layout->code);
   }
   return true;
 }
 
-void CTabPageLayer::BuildLayoutBinder(const CLayoutItem& item, CGsvControl* control) {
+void CTabPageLayer::BuildLayoutBinder(const CLayoutItem& item, CGsvControl* control, int32_t layoutCode) {
   const int32_t id = item.id;
   if (Is(item.kind, "keytrk")) {
     static constexpr int32_t kBases[6] = {0x1200, 0x2200, 0x0B00, 0x1B00, 0x0E00, 0x1E00};
@@ -291,7 +292,9 @@ void CTabPageLayer::BuildLayoutBinder(const CLayoutItem& item, CGsvControl* cont
       break;
     }
   } else if (id != -1) {
-    const int32_t sectionType = item.code == 1035 ? 2 : item.code == 1041 ? 3 : GetSectionType();
+    const int32_t sectionType = layoutCode == kProgramPlayLayout   ? 2
+                                : layoutCode == kProgramEditLayout ? 3
+                                                                   : GetSectionType();
     BindControlToParam(control, sectionType, id);
     RefreshControl(control, true);
   }

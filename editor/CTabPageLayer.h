@@ -32,6 +32,12 @@ class CTabPageLayer : public XESynthLayer, public XETabPage {
  public:
   static constexpr const char* kDefaultBackground = "Background_SubTab";
   static constexpr const char* kDefaultContainer = "Container_SubTab_Base";
+  // Layout codes that change how CreateFromLayout builds: the controls of the first report to
+  // no listener, those of the other two bind in the program play (2) and program edit (3)
+  // sections whatever the page's own section type. No layout of the table uses them today.
+  static constexpr int32_t kUnheardLayout = 1033;
+  static constexpr int32_t kProgramPlayLayout = 1035;
+  static constexpr int32_t kProgramEditLayout = 1041;
 
   CTabPageLayer(Q52730::IRemoteSynth* model, const std::string& name);
   ~CTabPageLayer() override;
@@ -84,7 +90,7 @@ class CTabPageLayer : public XESynthLayer, public XETabPage {
   // draws into stay shared with the image (on the program mode's first page some 1.5 MB).
   const CGsvBmp* OffscreenStart() const override { return BackgroundToShare(); }
   void SetLowerTabStrip(CTabControl* strip) { lowerStrip_ = strip; }
-  void BuildLayoutBinder(const CLayoutItem& item, CGsvControl* control);
+  void BuildLayoutBinder(const CLayoutItem& item, CGsvControl* control, int32_t layoutCode);
 
  private:
   std::string name_;

@@ -16,11 +16,15 @@ using View = std::span<const uint8_t>;
 
 constexpr size_t kVariableDataLimit = 65536;  // kinds whose size the table leaves open
 
-// The most data a dump of this kind can carry (0: a kind the link does not take).
+// The most data a dump of this kind is taken in with. A dump may run past its block (the model
+// takes the block's bytes); one that holds a second block is no dump of this kind, and so
+// the bound is below two of its largest blocks.
+size_t DataLimit(size_t largestBlock) { return 2 * largestBlock - 1; }
+
 size_t DataLimit(const sysex::DumpKindInfo& info) {
   size_t most = 0;
   for (uint32_t s : info.dataSizes) most = std::max<size_t>(most, s);
-  return most ? most : kVariableDataLimit;
+  return most ? DataLimit(most) : kVariableDataLimit;
 }
 
 int CombinationBankOf(uint8_t code) { return (code & 0x40) ? (code & 0x7F) - 57 : code; }
@@ -262,7 +266,8 @@ void CRemoteMIDIImpl::ParseCurrentBuffer(View m, bool complete, const CReceiveBu
   const uint8_t which = m[7];
   const uint32_t size = sysex::CurrentBufferDataSize(which);
   if (which > sysex::kCurrentMulti || size == 0) return;
-  buffer_.BeginUnpack(static_cast<uint32_t>(sysex::CurrentBufferTotal(size)), sysex::kCurrentBufferHeaderLength, size);
+  buffer_.BeginUnpack(static_cast<uint32_t>(sysex::CurrentBufferTotal(size)), sysex::kCurrentBufferHeaderLength,
+                      DataLimit(size));
   const CReceiveBuffer::State now = buffer_.Snapshot();
   if (now.overflow) return;
   const View header = m.first(sysex::kCurrentBufferHeaderLength);

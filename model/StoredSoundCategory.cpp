@@ -11,6 +11,9 @@ int32_t GetStoredSoundCategoryAt(Q52730::ISoundLibrary* model, int32_t mode, int
 }
 
 int32_t GetStoredSoundSubCategoryAt(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank, int32_t number) {
+  if (!model || bank < 0 || bank >= 0xFF || number < 0 || number >= 0xFF) return -1;
+  // Only programs and combinations store a sub-category.
+  if (mode != 0 && mode != 2) return kNoSubCategory;
   int32_t sub = -1;
   return GetStoredSoundCategoryAt(model, mode, bank, number, &sub) < 0 ? -1 : sub;
 }

@@ -8,4 +8,7 @@
 // sound is missing or out of range.
 int32_t GetStoredSoundCategoryAt(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank, int32_t number,
                                  int32_t* subCategory);
+// The sub-category alone: kNoSubCategory in the modes other than 0 and 2 (nothing stores one
+// there), -1 as above.
+inline constexpr int32_t kNoSubCategory = 255;
 int32_t GetStoredSoundSubCategoryAt(Q52730::ISoundLibrary* model, int32_t mode, int32_t bank, int32_t number);

@@ -504,17 +504,20 @@ void CRemoteSynthImpl::RefreshSampleParams(bool all) {
   }
 }
 
+// The new lists arrive beside the old ones, which the pages keep showing; they replace them only
+// once every request has succeeded. A failed or cancelled check leaves the old lists as they were.
 LinkStatus CRemoteSynthImpl::ExPcmCheck() {
-  exBanks_.List(CExBankSampleNameLists::kMultisamples).clear();
-  exBanks_.List(CExBankSampleNameLists::kDrumSamples).clear();
-  {
-    std::lock_guard<std::mutex> lock(exBankLock_);
-    exBankCounts_[0].clear();
-    exBankCounts_[1].clear();
-  }
-  if (!link_) return linkstatus::kDone;
+  // Nothing is asked without a link; a check asked for from the progress loop of one that runs
+  // is that one.
+  if (!link_ || incomingExBanks_) return linkstatus::kDone;
   CNextDumpRecord* record = link_->GetNextDumpRecord();
   if (!record) return linkstatus::kDone;
+  std::vector<std::pair<int32_t, int32_t>> oldCounts[2];
+  {
+    std::lock_guard<std::mutex> lock(exBankLock_);
+    for (int i = 0; i < 2; ++i) oldCounts[i].swap(exBankCounts_[i]);
+  }
+  incomingExBanks_ = std::make_unique<CExBankSampleNameLists>();
   record->kind = 0;
   record->size = 0;
   const bool opened = link_->Open();
@@ -540,7 +543,7 @@ LinkStatus CRemoteSynthImpl::ExPcmCheck() {
     record->kind = kSampleListKind;
     Wait(100);
     for (const CExBankSampleNameLists::Kind kind : {CExBankSampleNameLists::kMultisamples, CExBankSampleNameLists::kDrumSamples}) {
-      const ExBankList& list = exBanks_.List(kind);
+      const ExBankList& list = incomingExBanks_->List(kind);
       for (size_t j = 0; j < list.size() && !failed; ++j) {
         const CExBank* bank = list[j].get();
         if (!bank) continue;
@@ -563,11 +566,20 @@ LinkStatus CRemoteSynthImpl::ExPcmCheck() {
       if (failed) break;
       Wait(100);
     }
-    if (!failed) RefreshSampleParams(true);
   } while (false);
   record->kind = 0;
   record->size = 0;
   if (opened) link_->Close();
+  // Replies still queued belong to this check.
+  ApplyReceived();
+  if (Failed(s)) {
+    std::lock_guard<std::mutex> lock(exBankLock_);
+    for (int i = 0; i < 2; ++i) exBankCounts_[i].swap(oldCounts[i]);
+  } else {
+    exBanks_ = std::move(*incomingExBanks_);
+  }
+  incomingExBanks_.reset();
+  if (!Failed(s)) RefreshSampleParams(true);
   return s;
 }
 

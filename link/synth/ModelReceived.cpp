@@ -1,6 +1,7 @@
 // What the link hands the model: checked on the MIDI input thread against the image's blocks
 // (a refused dump changes nothing and completes its request with 80000001h), then applied on the
-// main thread in the order it came.
+// main thread in the order it came. A dump shorter than its block is refused; of a longer one
+// only the block's bytes are taken, so nothing past the block is ever written.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,10 @@ std::string Indexed(const char* what, int32_t a, int32_t b = -1) {
 }
 
 uint16_t BigEndian16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+
+// A dump fits its block when it holds the whole block and not a second one: the bytes past the
+// block are dropped, but as many as another block would be a dump of something else.
+bool Fits(uint32_t length, uint32_t block) { return length >= block && length / 2 < block; }
 
 }  // namespace
 
@@ -220,11 +225,11 @@ LinkStatus CRemoteSynthImpl::TakeProgramChange(int32_t linkMode, int32_t bank, i
 
 LinkStatus CRemoteSynthImpl::OnCurrentProgram(const uint8_t* data, uint32_t length) {
   if (IsPreviewActive() || IsBusy()) return linkstatus::kDone;
-  if (length != img::kProgramSize) {
+  if (!Fits(length, img::kProgramSize)) {
     Refuse(Sized("a current program", length, img::kProgramSize));
     return linkstatus::kError;
   }
-  Enqueue([this, bytes = dumps_.Take(data, length)] {
+  Enqueue([this, bytes = dumps_.Take(data, img::kProgramSize)] {
     std::memcpy(image_.get() + img::kCurrentProgramOffset, bytes.data(), img::kProgramSize);
     Received(img::kCurrentProgramOffset, static_cast<int32_t>(img::kProgramSize));
     const uint8_t record[3] = {2, 2, 0};
@@ -237,11 +242,11 @@ LinkStatus CRemoteSynthImpl::OnCurrentProgram(const uint8_t* data, uint32_t leng
 
 LinkStatus CRemoteSynthImpl::OnCurrentCombination(const uint8_t* data, uint32_t length) {
   if (IsPreviewActive() || IsBusy()) return linkstatus::kDone;
-  if (length != img::kCombinationSize) {
+  if (!Fits(length, img::kCombinationSize)) {
     Refuse(Sized("a current combination", length, img::kCombinationSize));
     return linkstatus::kError;
   }
-  Enqueue([this, bytes = dumps_.Take(data, length)] {
+  Enqueue([this, bytes = dumps_.Take(data, img::kCombinationSize)] {
     std::memcpy(image_.get() + img::kCurrentCombinationOffset, bytes.data(), img::kCombinationSize);
     Received(img::kCurrentCombinationOffset, static_cast<int32_t>(img::kCombinationSize));
     sections_.combiPlay->ClearTimbreFlags();
@@ -253,11 +258,11 @@ LinkStatus CRemoteSynthImpl::OnCurrentCombination(const uint8_t* data, uint32_t 
 
 LinkStatus CRemoteSynthImpl::OnCurrentMulti(const uint8_t* data, uint32_t length) {
   if (IsPreviewActive() || IsBusy()) return linkstatus::kDone;
-  if (length != img::kMultiSize) {
+  if (!Fits(length, img::kMultiSize)) {
     Refuse(Sized("a current multi", length, img::kMultiSize));
     return linkstatus::kError;
   }
-  Enqueue([this, bytes = dumps_.Take(data, length)] {
+  Enqueue([this, bytes = dumps_.Take(data, img::kMultiSize)] {
     uint8_t* current = image_.get() + img::kCurrentMultiOffset;
     std::memcpy(current, bytes.data(), img::kMultiSize);
     Received(img::kCurrentMultiOffset, img::kMultiSize);
@@ -305,11 +310,11 @@ LinkStatus CRemoteSynthImpl::OnPrograms(int32_t bank, int32_t number, const uint
   } else if (number == -1) {
     need = img::kProgramBankSize;
   }
-  if (length != need) {
+  if (!Fits(length, need)) {
     Refuse(Sized("a program dump", length, need));
     return linkstatus::kError;
   }
-  Enqueue([this, bank, number, bytes = dumps_.Take(data, length)] { ApplyPrograms(bank, number, bytes); });
+  Enqueue([this, bank, number, bytes = dumps_.Take(data, need)] { ApplyPrograms(bank, number, bytes); });
   return linkstatus::kDone;
 }
 
@@ -343,11 +348,11 @@ LinkStatus CRemoteSynthImpl::OnCombinations(int32_t bank, int32_t number, const 
   } else if (number == -1) {
     need = img::kCombinationBankSize;
   }
-  if (length != need) {
+  if (!Fits(length, need)) {
     Refuse(Sized("a combination dump", length, need));
     return linkstatus::kError;
   }
-  Enqueue([this, bank, number, bytes = dumps_.Take(data, length)] { ApplyCombinations(bank, number, bytes); });
+  Enqueue([this, bank, number, bytes = dumps_.Take(data, need)] { ApplyCombinations(bank, number, bytes); });
   return linkstatus::kDone;
 }
 
@@ -379,11 +384,11 @@ LinkStatus CRemoteSynthImpl::OnMulti(int32_t index, const uint8_t* data, uint32_
     Refuse(Indexed("a multi dump for multi", index));
     return linkstatus::kError;
   }
-  if (length != need) {
+  if (!Fits(length, need)) {
     Refuse(Sized("a multi dump", length, need));
     return linkstatus::kError;
   }
-  Enqueue([this, index, bytes = dumps_.Take(data, length)] { ApplyMulti(index, bytes); });
+  Enqueue([this, index, bytes = dumps_.Take(data, need)] { ApplyMulti(index, bytes); });
   return linkstatus::kDone;
 }
 
@@ -440,11 +445,11 @@ void CRemoteSynthImpl::ApplySong(int32_t index, const Bytes& data) {
 // ---- global, kits, patterns, favorites ----
 
 LinkStatus CRemoteSynthImpl::OnGlobal(const uint8_t* data, uint32_t length) {
-  if (length != img::kGlobalSize) {
+  if (!Fits(length, img::kGlobalSize)) {
     Refuse(Sized("a global dump", length, img::kGlobalSize));
     return linkstatus::kError;
   }
-  Enqueue([this, bytes = dumps_.Take(data, length)] { ApplyGlobal(bytes); });
+  Enqueue([this, bytes = dumps_.Take(data, img::kGlobalSize)] { ApplyGlobal(bytes); });
   return linkstatus::kDone;
 }
 
@@ -472,11 +477,11 @@ LinkStatus CRemoteSynthImpl::OnDrumKits(int32_t bank, int32_t kit, const uint8_t
     Refuse(Indexed("a drum-kit dump for bank/kit", bank, kit < 0 ? 0 : kit));
     return linkstatus::kError;
   }
-  if (length != need) {
+  if (!Fits(length, need)) {
     Refuse(Sized("a drum-kit dump", length, need));
     return linkstatus::kError;
   }
-  Enqueue([this, first, bytes = dumps_.Take(data, length)] {
+  Enqueue([this, first, bytes = dumps_.Take(data, need)] {
     std::memcpy(image_.get() + img::UserDrumKitOffset(first), bytes.data(), bytes.size());
     Received(img::UserDrumKitOffset(first), static_cast<int32_t>(bytes.size()));
     sections_.drumKit->PostSectionChanged();
@@ -490,11 +495,11 @@ LinkStatus CRemoteSynthImpl::OnArpPatterns(int32_t index, const uint8_t* data, u
     Refuse(Indexed("an arpeggio pattern dump for pattern", index));
     return linkstatus::kError;
   }
-  if (length != need) {
+  if (!Fits(length, need)) {
     Refuse(Sized("an arpeggio pattern dump", length, need));
     return linkstatus::kError;
   }
-  Enqueue([this, index, bytes = dumps_.Take(data, length)] {
+  Enqueue([this, index, bytes = dumps_.Take(data, need)] {
     const int32_t at = index == -1 ? img::kArpPatternsOffset : img::ArpPatternOffset(index);
     std::memcpy(image_.get() + at, bytes.data(), bytes.size());
     Received(at, static_cast<int32_t>(bytes.size()));
@@ -507,7 +512,7 @@ LinkStatus CRemoteSynthImpl::OnArpPatterns(int32_t index, const uint8_t* data, u
 LinkStatus CRemoteSynthImpl::OnFavorites(int32_t first, const uint8_t* data, uint32_t length) {
   uint32_t copy = 0;
   if (first == -1) {
-    if (length != kAllFavorites) {
+    if (!Fits(length, kAllFavorites)) {
       Refuse(Sized("a favorites dump", length, kAllFavorites));
       return linkstatus::kError;
     }
@@ -576,8 +581,8 @@ LinkStatus CRemoteSynthImpl::OnExBankList(bool multisamples, CNextDumpRecord* re
 }
 
 void CRemoteSynthImpl::ApplyExBankList(bool multisamples, const Bytes& data) {
-  ExBankList& list =
-      exBanks_.List(multisamples ? CExBankSampleNameLists::kMultisamples : CExBankSampleNameLists::kDrumSamples);
+  ExBankList& list = ExBanksArriving().List(multisamples ? CExBankSampleNameLists::kMultisamples
+                                                         : CExBankSampleNameLists::kDrumSamples);
   for (size_t at = 0; at + kExBankEntrySize <= data.size(); at += kExBankEntrySize) {
     const uint8_t* e = &data[at];
     const int32_t id = BigEndian16(e), samples = BigEndian16(e + 38);
@@ -611,9 +616,9 @@ LinkStatus CRemoteSynthImpl::OnExBankSampleList(bool multisamples, int32_t bankI
 }
 
 void CRemoteSynthImpl::ApplyExBankSamples(bool multisamples, int32_t bankId, const Bytes& items) {
-  CExBank* bank = FindExBankInRange(
-      exBanks_.List(multisamples ? CExBankSampleNameLists::kMultisamples : CExBankSampleNameLists::kDrumSamples),
-      bankId);
+  CExBank* bank = FindExBankInRange(ExBanksArriving().List(multisamples ? CExBankSampleNameLists::kMultisamples
+                                                                        : CExBankSampleNameLists::kDrumSamples),
+                                    bankId);
   if (!bank) return;
   for (size_t at = 0; at + kExBankItemSize <= items.size(); at += kExBankItemSize) {
     const uint8_t* item = &items[at];

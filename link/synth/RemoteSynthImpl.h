@@ -588,6 +588,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   Bytes song_;
   int32_t pendingSong_ = -1;
   CExBankSampleNameLists exBanks_;
+  // While ExPcmCheck runs, the lists arriving (main thread); they replace exBanks_ once whole.
+  std::unique_ptr<CExBankSampleNameLists> incomingExBanks_;
+  CExBankSampleNameLists& ExBanksArriving() { return incomingExBanks_ ? *incomingExBanks_ : exBanks_; }
   CStringConverterEnumDKit drumKitNames_;
   std::unique_ptr<IAsyncDispatch> dispatch_;
   uint32_t timerA_ = 0xFFFFFFFFu, timerB_ = 0xFFFFFFFFu;

@@ -6,7 +6,8 @@
 #include "platform/progress/ProgressWindowPainter.h"
 
 MyProgressWindow::MyProgressWindow(plimb2::x11::Connection& connection, const ProgressWindowSetup& setup)
-    : Window(connection, Options{progress_window::kWidth, progress_window::kHeight, setup.title, setup.owner}),
+    // Centred on the screen; the owner only keeps it above the owner's window.
+    : Window(connection, Options{progress_window::kWidth, progress_window::kHeight, setup.title, setup.owner, true}),
       onCancel_(setup.onCancel),
       buttons_(progress_window::MakeButtons()),
       text_(setup.text),

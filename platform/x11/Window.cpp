@@ -52,7 +52,10 @@ Window::Window(Connection& connection, const Options& options)
   attributes.background_pixel = PixelOf(display, screen, palette::kPanelTop);
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                           LeaveWindowMask | KeyPressMask | StructureNotifyMask;
-  xid_ = XCreateWindow(display, connection_.root(), 0, 0, width_, height_, 0, CopyFromParent, InputOutput,
+  const XWindowId top = options.owner ? ClientWindowOf(display, options.owner) : 0;
+  int x = 0, y = 0;
+  CentredPosition(options.centreOnScreen ? 0 : top, &x, &y);
+  xid_ = XCreateWindow(display, connection_.root(), x, y, width_, height_, 0, CopyFromParent, InputOutput,
                        CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   connection_.Register(xid_, this);
 
@@ -62,9 +65,7 @@ Window::Window(Connection& connection, const Options& options)
   XSetClassHint(display, xid_, &classHint);
 
   SetTitle(options.title);
-  const XWindowId top = options.owner ? ClientWindowOf(display, options.owner) : 0;
-  SetDialogHints(top);
-  Centre(top);
+  SetDialogHints(top, x, y);
 
   back_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
   front_ = cairo_xlib_surface_create(display, xid_, DefaultVisual(display, screen), width_, height_);
@@ -79,10 +80,14 @@ Window::~Window() {
   connection_.Flush();
 }
 
-void Window::SetDialogHints(XWindowId top) {
+void Window::SetDialogHints(XWindowId top, int x, int y) {
   Display* display = connection_.display();
   XSizeHints* size = XAllocSizeHints();
-  size->flags = PMinSize | PMaxSize | PPosition;
+  // The position is asked for as the user's: most managers place a window themselves unless its
+  // position is the user's, and a manager that reads the hint's own fields finds it there too.
+  size->flags = PMinSize | PMaxSize | PPosition | USPosition;
+  size->x = x;
+  size->y = y;
   size->min_width = size->max_width = width_;
   size->min_height = size->max_height = height_;
   XSetWMNormalHints(display, xid_, size);
@@ -106,7 +111,7 @@ void Window::SetDialogHints(XWindowId top) {
                   reinterpret_cast<unsigned char*>(states), top ? 2 : 1);
 }
 
-void Window::Centre(XWindowId top) {
+void Window::CentredPosition(XWindowId top, int* outX, int* outY) const {
   Display* display = connection_.display();
   const int screen = connection_.screen();
   int areaX = 0, areaY = 0, areaW = DisplayWidth(display, screen), areaH = DisplayHeight(display, screen);
@@ -124,7 +129,8 @@ void Window::Centre(XWindowId top) {
   int y = areaY + (areaH - height_) / 3;  // a little above the middle, where the eye expects a dialog
   x = std::clamp(x, 0, std::max(0, DisplayWidth(display, screen) - width_));
   y = std::clamp(y, 0, std::max(0, DisplayHeight(display, screen) - height_));
-  XMoveWindow(display, xid_, x, y);
+  *outX = x;
+  *outY = y;
 }
 
 // A dialog that appears asks for the keyboard at once: from a window manager that follows EWMH,

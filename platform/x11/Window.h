@@ -20,6 +20,8 @@ class Window {
     // window (the one its window manager manages) and is centred over it; without an owner it is
     // centred on the screen. Once mapped, the dialog asks for the keyboard focus.
     XWindowId owner = 0;
+    // Centred on the screen even with an owner (which it stays transient for).
+    bool centreOnScreen = false;
   };
 
   Window(Connection& connection, const Options& options);
@@ -54,9 +56,10 @@ class Window {
   virtual void OnCloseRequest() {}
 
  private:
-  void SetDialogHints(XWindowId top);
+  void SetDialogHints(XWindowId top, int x, int y);
   void TakeFocus();
-  void Centre(XWindowId top);
+  // Where the window goes: centred over the area (the screen when area is 0).
+  void CentredPosition(XWindowId area, int* x, int* y) const;
   void PaintBackBuffer();
   void Present();
 

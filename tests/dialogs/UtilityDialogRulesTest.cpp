@@ -174,7 +174,8 @@ TEST_F(Rules, AFirstKeyAboveTheLastStopsAtTheLast) {
 }
 
 // "Stretch" can be chosen for the all-notes scale only; a change of the destination away from it
-// while "Stretch" is chosen goes back to "Equal Temperament", so the copy never does nothing.
+// while "Stretch" is chosen disables the item but keeps the choice, and OK then sends nothing and
+// says why.
 TEST_F(Rules, TheScaleKeyAndStretchFollowTheChoices) {
   ASSERT_NE(Open<CopyScaleBrowser>(1065), nullptr);
   EXPECT_FALSE(Enabled(1));
@@ -188,10 +189,12 @@ TEST_F(Rules, TheScaleKeyAndStretchFollowTheChoices) {
   Choose(0, 9);
   Choose(2, 3);
   EXPECT_FALSE(List(0)->IsItemEnabled(9));
-  EXPECT_EQ(Value(0), 0);
+  EXPECT_EQ(Value(0), 9);  // the user's choice stays
   gsv::MessageBoxScript script;
+  script.Press("OK");
   PressOk();
-  EXPECT_EQ(recorder->calls, (std::vector<Call>{{32, 0, 0, 3, 0, false}}));
+  EXPECT_TRUE(recorder->calls.empty());
+  EXPECT_EQ(AlertTexts(script), std::vector<std::string>{CopyScaleBrowser::kStretchRefusal});
 }
 
 TEST_F(Rules, WithoutDrumKitNamesTheKitFieldShowsTheNumber) {

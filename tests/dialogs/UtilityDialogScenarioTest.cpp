@@ -345,6 +345,19 @@ TEST_F(Scenario, CopyScaleCopiesAPureScaleInItsKey) {
   EXPECT_NE(Image(img::kGlobalOffset + 14 + 12 * 3, 12), before);
 }
 
+// "Stretch" chosen for the all-notes scale, then a user octave scale as destination: nothing is
+// written (neither the octave scale nor the all-notes scale), and the alert says why.
+TEST_F(Scenario, CopyScaleOfStretchIntoAnOctaveScaleWritesNothingAndSaysWhy) {
+  ASSERT_NE(Open<CopyScaleBrowser>(1065), nullptr);
+  Choose(2, 16);
+  Choose(0, 9);
+  Choose(2, 3);
+  const synthtest::Bytes before = Image(0, img::kImageSize);
+  EXPECT_EQ(Ok(), Texts{CopyScaleBrowser::kStretchRefusal});
+  EXPECT_TRUE(recorder->calls.empty());
+  EXPECT_TRUE(Image(0, img::kImageSize) == before);
+}
+
 TEST_F(Scenario, ResetControllerAssignSetsTheDefaults) {
   ASSERT_NE(Open<ResetCCAsgnBrowser>(1066), nullptr);
   Choose(0, 1);

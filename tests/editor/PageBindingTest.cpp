@@ -135,6 +135,29 @@ TEST_F(GlobalPage, AHiddenPageNotesAWholeChangeAndShowingItRedraws) {
   EXPECT_TRUE(page->NeedsRedraw());
 }
 
+// Three layout codes change the build: 1033 leaves the controls without the page as listener,
+// 1035 and 1041 bind them in the program sections (2, 3) whatever the page's section type (here
+// the global one, so its own parameter finds no program section of the fake model to bind in).
+TEST_F(FrameFixture, TheLayoutsOwnCodeChoosesTheListenerAndTheSection) {
+  const struct {
+    int32_t code;
+    bool pageListens;
+    bool boundInGlobal;
+  } cases[] = {{0, true, true}, {CTabPageLayer::kUnheardLayout, false, true},
+               {CTabPageLayer::kProgramPlayLayout, true, false}, {CTabPageLayer::kProgramEditLayout, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const CLayoutItem layout = {"Layer", "", "", c.code, 0, 0, 0, 559, 230, 4, kChildren};
+    auto page = std::make_unique<EditTabPageLayerBase>(&model, kGlobalSectionType);
+    ASSERT_TRUE(page->CreateFromLayout(&layout, &window, ""));
+    CGsvControl* knob = page->FindControl(kArpId, 0);
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->GetListener() == page.get(), c.pageListens);
+    EXPECT_EQ(page->FindBinding(kArpId, 0).section == &sections.global, c.boundInGlobal);
+    window.RemoveLayer(page.get(), false);
+  }
+}
+
 TEST_F(GlobalPage, DetachRemovesTheModelAndSectionSinks) {
   EXPECT_EQ(model.sinks.size(), 1u);
   page.reset();

@@ -28,11 +28,12 @@ TEST(RootLayerTempo, TypedTempoTextIsReadAsATempoOrRefused) {
   } cases[] = {
       {"120", true, 12000},       {"98.7", true, 9870},      {"98.07", true, 9807},   {"98.70", true, 9870},
       {"98.75", true, 9875},      {"040.00", true, 4000},    {"300", true, 30000},    {"300.00", true, 30000},
-      {"120.", true, 12000},      {" 120 ", true, 12000},    {"39.99", false, 0},     {"300.01", false, 0},
-      {"0", false, 0},            {"", false, 0},            {".5", false, 0},        {"abc", false, 0},
-      {"12a", false, 0},          {"98,7", false, 0},        {"98.755", false, 0},    {"1.2.3", false, 0},
-      {"-120", false, 0},         {"+120", false, 0},        {"120 5", false, 0},
-      {"99999999999999999999999", false, 0},                  {"4294967416", false, 0},
+      {"120.", true, 12000},      {" 120 ", true, 12000},    {"", false, 0},          {".5", false, 0},
+      {"abc", false, 0},          {"12a", false, 0},         {"98,7", false, 0},      {"98.755", false, 0},
+      {"1.2.3", false, 0},        {"-120", false, 0},        {"+120", false, 0},      {"120 5", false, 0},
+      // A number outside 40.00-300.00 takes the nearer end of the range.
+      {"39.99", true, 4000},      {"300.01", true, 30000},   {"0", true, 4000},       {"12", true, 4000},
+      {"999", true, 30000},       {"99999999999999999999999", true, 30000},           {"4294967416", true, 30000},
   };
   auto check = [&](const char* locale) {
     for (const Case& c : cases) {
@@ -60,12 +61,31 @@ TEST_F(RootLayerStatus, TypedTempoSetsTheTempoAndTextThatIsNoTempoChangesNothing
   r.OnControlTextEntered(r.tempoField_, "98.7");
   EXPECT_EQ(Tempo(), 9870);
   EXPECT_EQ(Text(80156), "098.70");
-  for (const char* bad : {"abc", "12", "999", "98,5", "99999999999999999999"}) {
+  for (const char* bad : {"abc", "98,5", "", "."}) {
     SCOPED_TRACE(bad);
     r.tempoField_->SetData(bad, false);
     r.OnControlTextEntered(r.tempoField_, bad);
     EXPECT_EQ(Tempo(), 9870);
     EXPECT_EQ(Text(80156), "098.70");  // the display is put back
+  }
+}
+
+TEST_F(RootLayerStatus, ATypedTempoOutsideTheRangeTakesItsNearerEnd) {
+  SetTempo(12000);
+  TestRoot& r = Open();
+  r.RefreshAll();
+  const struct {
+    const char* text;
+    int32_t tempo;
+    const char* shown;
+  } cases[] = {{"12", 4000, "040.00"}, {"999", 30000, "300.00"}, {"39.5", 4000, "040.00"}, {"0", 4000, "040.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetTempo(12000);
+    r.tempoField_->SetData(c.text, false);
+    r.OnControlTextEntered(r.tempoField_, c.text);
+    EXPECT_EQ(Tempo(), c.tempo);
+    EXPECT_EQ(Text(80156), c.shown);
   }
 }
 

@@ -86,14 +86,26 @@ TEST_F(IncomingTest, MessagesThatOutgrowTheirBoundsAreDiscardedToTheirEnd) {
   for (size_t at = 0; at < huge.size(); at += 4096)
     Feed(Bytes(huge.begin() + static_cast<std::ptrdiff_t>(at),
                huge.begin() + static_cast<std::ptrdiff_t>(std::min(huge.size(), at + 4096))));
-  // A dump that carries more than its kind can.
-  Feed(sysex::BuildDump(0, 0x00, 1, 0, 1, Bytes(3000, 0x40)));
+  // A dump that carries as much as two of its kind's blocks.
+  Feed(sysex::BuildDump(0, 0x00, 1, 0, 1, Bytes(2 * 2140, 0x40)));
   EXPECT_TRUE(model.Named("OnModeChanged").empty());
   EXPECT_TRUE(model.Named("OnPrograms").empty());
   EXPECT_LE(link->ReceiveBufferForTesting().RawCapacity(), CReceiveBuffer::kMaxRaw * 2);
   // The next message is taken as usual.
   Feed(sysex::BuildModeChange(0, 4));
   EXPECT_EQ(Args("OnModeChanged"), (std::vector<std::vector<int32_t>>{{4}}));
+}
+
+// A dump a few bytes longer than its block reaches the model whole, which takes the block.
+TEST_F(IncomingTest, ADumpALittleLongerThanItsBlockReachesTheModel) {
+  Feed(sysex::BuildDump(0, 0x00, 3, 0, 5, Bytes(2140 + 3, 0x21)));
+  Feed(sysex::BuildCurrentBufferDump(0, sysex::kCurrentProgram, Bytes(2140 + 3, 0x22)));
+  const auto programs = model.Named("OnPrograms");
+  ASSERT_EQ(programs.size(), 1u);
+  EXPECT_EQ(programs[0].data.size(), 2140u + 3);
+  const auto current = model.Named("OnCurrentProgram");
+  ASSERT_EQ(current.size(), 1u);
+  EXPECT_EQ(current[0].data.size(), 2140u + 3);
 }
 
 TEST_F(IncomingTest, ParameterMessagesAndMasterVolumeReachTheModel) {

@@ -218,5 +218,24 @@ TEST_F(SkinFiles, TextAreasKeepTheirContrast) {
   }
 }
 
+// The big browser's page has no title for the strip to write, and its tab covers the first main
+// tab: the tab's own caption must be drawn in it, or the place of "Play" shows a blank tab. The
+// titled modal tabs stay blank for the strip's title.
+TEST_F(SkinFiles, TheBigBrowsersTabCarriesItsCaption) {
+  const auto captioned = [&](const char* name) {
+    const RgbaImage& img = Image(name);
+    const ManifestEntry* e = M().Find(name);
+    EXPECT_TRUE(e) << name;
+    if (!e) return false;
+    // Against the face at the tab's left edge on the same row (the face shades only downwards).
+    for (int y = 6; y < e->frameHeight - 8; ++y)
+      for (int x = 8; x < img.width - 8; ++x)
+        if (img.At(x, y)[3] == 255 && Contrast(img.At(x, y), img.At(4, y)) >= 3.0) return true;
+    return false;
+  };
+  EXPECT_TRUE(captioned("Tab_BlueBrowser_Browser"));
+  EXPECT_FALSE(captioned("Tab_BlueBrowser"));
+}
+
 }  // namespace
 }  // namespace plimb2::skin

@@ -342,6 +342,34 @@ TEST_F(ModelConnectTest, ExpansionBanksAndTheirSampleNamesArrive) {
   EXPECT_TRUE(sim.Violations().empty());
 }
 
+// A check that fails part way (here the instrument refuses the names of a bank it announced)
+// leaves the lists and names from before; one that succeeds replaces them.
+TEST_F(ModelConnectTest, AFailedExpansionCheckKeepsTheListsItHad) {
+  sim.SetExBanks({{2, "EXA", "Expansion A", 3}, {5, "EXB", "Expansion B", 1}}, {{7, "DRM", "Drums", 2}});
+  ASSERT_TRUE(Model().Connect(false, false));
+  const auto& lists = Model().ExBankLists();
+  const auto shown = [&] {
+    std::vector<std::string> names;
+    for (const auto kind : {CExBankSampleNameLists::kMultisamples, CExBankSampleNameLists::kDrumSamples})
+      for (const auto& bank : lists.List(kind)) {
+        names.push_back(bank->ShortName() + ":" + std::to_string(bank->SampleCount()));
+        for (size_t i = 0; i < bank->SampleCount(); ++i) names.push_back(bank->GetSample(i)->name);
+      }
+    return names;
+  };
+  const std::vector<std::string> before = shown();
+  ASSERT_EQ(before.size(), 3u + 3 + 1 + 2);
+  // Bank 300 is announced, but its names are asked for under an id the instrument does not know.
+  sim.SetExBanks({{2, "EXA", "Expansion A", 3}, {300, "BAD", "Broken", 2}}, {{7, "DRM", "Drums", 2}});
+  EXPECT_TRUE(linkstatus::IsFailure(Model().ExPcmCheck()));
+  EXPECT_EQ(shown(), before);
+  sim.SetExBanks({{4, "NEW", "New", 1}}, {});
+  EXPECT_EQ(Model().ExPcmCheck(), 0u);
+  EXPECT_EQ(shown().size(), 2u);
+  EXPECT_EQ(shown()[0], "NEW :1");
+  Model().Disconnect();
+}
+
 TEST_F(ModelConnectTest, APendingChunkTransmitsWhatHoldsSoundsAndReceivesWhatNeverHeldAny) {
   auto& m = Model();
   uint8_t* image = m.GetImage();

@@ -129,5 +129,16 @@ TEST_F(ModelPageOpsTest, StoredCategoriesByBankAndNumber) {
   EXPECT_EQ(GetStoredSoundCategoryAt(nullptr, 2, 1, 9, nullptr), -1);
 }
 
+// Only programs and combinations store a sub-category: the other modes answer 255 for a sound
+// that is there, and -1 still for one that is not.
+TEST_F(ModelPageOpsTest, ModesWithoutSubCategoriesAnswer255) {
+  Model().GetProgramData(1, 9)[1298] = static_cast<uint8_t>((5 << 5) | 7);
+  for (const int32_t mode : {1, 3, 4, 6, 8}) {
+    EXPECT_EQ(GetStoredSoundSubCategoryAt(&Model(), mode, 1, 9), 255) << mode;
+    EXPECT_EQ(GetStoredSoundSubCategoryAt(&Model(), mode, 255, 9), -1) << mode;
+  }
+  EXPECT_EQ(GetStoredSoundSubCategoryAt(&Model(), 2, 1, 9), 5);
+}
+
 }  // namespace
 }  // namespace synthtest

@@ -1,4 +1,5 @@
 // What the link hands the model: checked where it arrives, applied on the main thread.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -47,6 +48,8 @@ TEST_F(ModelReceivedTest, BadDumpsAreRefusedAndChangeNothing) {
       {"short bank", [&](auto& m) { return m.OnPrograms(3, -1, bank.data(), 273919); }},
       {"short program", [&](auto& m) { return m.OnPrograms(3, 5, program.data(), 2139); }},
       {"bank as a program", [&](auto& m) { return m.OnPrograms(3, 5, bank.data(), 273920); }},
+      {"two programs as one", [&](auto& m) { return m.OnPrograms(3, 5, bank.data(), 2 * 2140); }},
+      {"two globals as one", [&](auto& m) { return m.OnGlobal(bank.data(), 2 * 4988); }},
       {"combination bank 39", [&](auto& m) { return m.OnCombinations(39, -1, cbank.data(), 253440); }},
       {"combination bank -18", [&](auto& m) { return m.OnCombinations(-18, 3, combination.data(), 1980); }},
       {"combination bank 7", [&](auto& m) { return m.OnCombinations(7, 0, combination.data(), 1980); }},
@@ -83,6 +86,55 @@ TEST_F(ModelReceivedTest, BadDumpsAreRefusedAndChangeNothing) {
     refused = Model().RefusedCount();
     EXPECT_TRUE(Image() == before) << c.what << " changed the image";
   }
+}
+
+// A dump a few bytes longer than its block is taken: the block gets the dump's first bytes, and
+// what follows the block in the image stays as it was.
+TEST_F(ModelReceivedTest, ADumpLongerThanItsBlockGivesTheBlockItsBytes) {
+  struct Case {
+    const char* what;
+    std::function<LinkStatus(CRemoteSynthImpl&, const uint8_t*, uint32_t)> call;
+    int32_t offset;
+    uint32_t block;
+  };
+  using M = CRemoteSynthImpl;
+  const Case cases[] = {
+      {"program", [](M& m, auto d, auto n) { return m.OnPrograms(3, 5, d, n); }, img::ProgramOffset(3, 5), 2140},
+      {"last program bank", [](M& m, auto d, auto n) { return m.OnPrograms(9, -1, d, n); }, img::ProgramOffset(9, 0),
+       273920},
+      {"combination", [](M& m, auto d, auto n) { return m.OnCombinations(2, 7, d, n); }, img::CombinationOffset(2, 7),
+       1980},
+      {"combination bank", [](M& m, auto d, auto n) { return m.OnCombinations(1, -1, d, n); },
+       img::CombinationOffset(1, 0), 253440},
+      {"multi record", [](M& m, auto d, auto n) { return m.OnMulti(3, d, n); }, img::MultiRecordOffset(3), 1980},
+      {"all multis", [](M& m, auto d, auto n) { return m.OnMulti(-1, d, n); }, img::kMultiBankOffset, 253952},
+      {"global", [](M& m, auto d, auto n) { return m.OnGlobal(d, n); }, img::kGlobalOffset, 4988},
+      {"drum kit", [](M& m, auto d, auto n) { return m.OnDrumKits(0, 7, d, n); }, img::UserDrumKitOffset(7), 8728},
+      {"all drum kits", [](M& m, auto d, auto n) { return m.OnDrumKits(0, -1, d, n); }, img::kDrumKitsOffset, 506224},
+      {"pattern", [](M& m, auto d, auto n) { return m.OnArpPatterns(9, d, n); }, img::ArpPatternOffset(9), 552},
+      {"all patterns", [](M& m, auto d, auto n) { return m.OnArpPatterns(-1, d, n); }, img::kArpPatternsOffset,
+       706560},
+      {"all favorites", [](M& m, auto d, auto n) { return m.OnFavorites(-1, d, n); }, img::kFavoritesOffset, 2048},
+      {"current program", [](M& m, auto d, auto n) { return m.OnCurrentProgram(d, n); }, img::kCurrentProgramOffset,
+       2140},
+      {"current combination", [](M& m, auto d, auto n) { return m.OnCurrentCombination(d, n); },
+       img::kCurrentCombinationOffset, 1980},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes dump = Data(c.block + 3, 5);
+    const Bytes before = Image();
+    EXPECT_EQ(OnInputThread([&](M& m) { return c.call(m, dump.data(), c.block + 3); }), linkstatus::kDone);
+    Apply();
+    const Bytes after = Image();
+    EXPECT_TRUE(std::equal(dump.begin(), dump.begin() + c.block, after.begin() + c.offset)) << "the block";
+    // A multi record is four bytes longer than its dump: those are the editor's own (the song's
+    // flags), which taking the dump may set.
+    const int32_t end = c.offset + (c.offset == img::MultiRecordOffset(3) ? img::kMultiRecordSize : c.block);
+    EXPECT_TRUE(std::equal(before.begin() + end, before.end(), after.begin() + end)) << "past the block";
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + c.offset, after.begin())) << "before the block";
+  }
+  EXPECT_EQ(Model().RefusedCount(), 0u);
 }
 
 // A song dump the model refuses fails the request that waited for it, instead of completing it

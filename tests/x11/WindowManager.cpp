@@ -28,8 +28,8 @@ std::string FindOnPath(const char* name) {
 
 // Windows go where their program asks (twm would otherwise wait for the user to place each one),
 // transients get frames too, and the server is never grabbed. Xvfb has only its built-in fonts.
+constexpr const char* kProgramPositions = "UsePPosition \"on\"\n";
 constexpr const char* kConfig =
-    "UsePPosition \"on\"\n"
     "RandomPlacement\n"
     "DecorateTransients\n"
     "NoGrabServer\n"
@@ -43,7 +43,7 @@ constexpr const char* kConfig =
 
 bool WindowManager::Available() { return !FindOnPath("twm").empty(); }
 
-WindowManager::WindowManager(const std::string& displayName) {
+WindowManager::WindowManager(const std::string& displayName, bool programPositions) {
   const std::string binary = FindOnPath("twm");
   if (binary.empty()) {
     error_ = "twm not found";
@@ -55,7 +55,7 @@ WindowManager::WindowManager(const std::string& displayName) {
     return;
   }
   configPath_ = std::string(dirTemplate) + "/twmrc";
-  std::ofstream(configPath_) << kConfig;
+  std::ofstream(configPath_) << (programPositions ? kProgramPositions : "") << kConfig;
   std::vector<std::string> args = {binary, "-display", displayName, "-f", configPath_};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -10,7 +10,10 @@ class WindowManager {
   // True when twm is on the PATH.
   static bool Available();
 
-  explicit WindowManager(const std::string& displayName);
+  // programPositions: windows go where their program asks (PPosition); false leaves twm's own
+  // rule, under which only a user-specified position (USPosition) is kept and every other
+  // window is placed by the manager.
+  explicit WindowManager(const std::string& displayName, bool programPositions = true);
   ~WindowManager();
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;

@@ -229,9 +229,10 @@ TEST_F(XvfbTest, ProgressWindowBelongsToItsOwnerAndSurvivesAStaleOne) {
     ::Window transientFor = 0;
     ASSERT_TRUE(XGetTransientForHint(display(), window->xid(), &transientFor));
     EXPECT_EQ(transientFor, owner);
+    // Centred on the screen, not over the owner.
     XWindowAttributes a{};
     XGetWindowAttributes(display(), window->xid(), &a);
-    EXPECT_EQ(a.x, 40 + (500 - progress_window::kWidth) / 2);
+    EXPECT_EQ(a.x, (DisplayWidth(display(), DefaultScreen(display())) - progress_window::kWidth) / 2);
   }
   XDestroyWindow(display(), owner);
   XSync(display(), False);
@@ -346,12 +347,25 @@ class XvfbUnderWindowManagerTest : public XvfbTest {
     XvfbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     if (!WindowManager::Available()) GTEST_SKIP() << "twm is not installed (scripts/setup installs it)";
-    wm_ = std::make_unique<WindowManager>(serverName());
+    wm_ = std::make_unique<WindowManager>(serverName(), ProgramPositions());
     ASSERT_TRUE(wm_->running()) << wm_->error();
   }
   void TearDown() override {
     wm_.reset();
     XvfbTest::TearDown();
+  }
+
+  // Whether the manager keeps the positions programs ask for (PPosition) or only the user's.
+  virtual bool ProgramPositions() const { return true; }
+
+  // Waits until the manager has framed w (gives up after a generous time).
+  bool WaitManaged(::Window w) {
+    for (int i = 0; i < 1000; ++i) {
+      XSync(display(), False);
+      if (HasWmState(w) && ParentOf(w) != connection->root()) return true;
+      usleep(10000);
+    }
+    return false;
   }
 
   bool HasWmState(::Window w) {
@@ -443,6 +457,47 @@ TEST_F(XvfbUnderWindowManagerTest, TheDialogBelongsToTheOwnersClientWindowNotIts
   EXPECT_EQ(transientFor, host);
   ui.RequestClose();
   EXPECT_TRUE(ui.Show());
+}
+
+// Under a manager that places every window itself unless its position is the user's (twm's own
+// rule), the progress window still opens centred on the screen, with an owner or without.
+class XvfbUnderPlacingWindowManagerTest : public XvfbUnderWindowManagerTest {
+ protected:
+  bool ProgramPositions() const override { return false; }
+};
+
+TEST_F(XvfbUnderPlacingWindowManagerTest, TheProgressWindowOpensCentredOnTheScreen) {
+  const ::Window host = MakeManagedWindow(20, 30, 300, 200);
+  const int screenW = DisplayWidth(display(), DefaultScreen(display()));
+  const int screenH = DisplayHeight(display(), DefaultScreen(display()));
+  for (const ::Window owner : {::Window(0), host}) {
+    SCOPED_TRACE(owner ? "with an owner" : "without an owner");
+    CountingHandler handler;
+    MyProgressWindow* window = nullptr;
+    ProgressWindowFactory real = DefaultProgressWindowFactory();
+    CAsyncProgressUIDialogMac ui(
+        [&](const ProgressWindowSetup& setup) {
+          auto w = real(setup);
+          window = dynamic_cast<MyProgressWindow*>(w.get());
+          return w;
+        },
+        loop);
+    ASSERT_TRUE(ui.Open(owner, "PLIMB2 Plug-In Editor", true, &handler));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitManaged(window->xid())) << "the window manager never took the progress window";
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display(), window->xid(), connection->root(), 0, 0, &x, &y, &child);
+    // The frame's border and title bar move the window a little right and down.
+    const int centreX = (screenW - progress_window::kWidth) / 2, top = (screenH - progress_window::kHeight) / 3;
+    EXPECT_GE(x, centreX);
+    EXPECT_LE(x, centreX + 10);
+    EXPECT_GE(y, top);
+    EXPECT_LE(y, top + 40);
+    ui.RequestClose();
+    EXPECT_TRUE(ui.Show());
+    ui.Close();
+  }
 }
 
 TEST_F(XvfbUnderWindowManagerTest, DialogsTakeTheKeyboardWhereverThePointerIs) {
