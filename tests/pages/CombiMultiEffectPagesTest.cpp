@@ -25,6 +25,7 @@
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/EffectEditLayer.h"
 #include "tests/pages/CombiMultiPageFixture.h"
+#include "tests/pages/BoxCover.h"
 #include "tests/pages/PageShot.h"
 #include "controls/XEStaticControls.h"
 #include "toolkit/GsvControl.h"
@@ -600,6 +601,12 @@ TEST_P(MasterFXPage, ThePageMenuOffersTheMasterEffectUtilities) {
   ASSERT_TRUE(entries[1] && entries[2]);
   EXPECT_EQ(std::string(entries[1]->label), "Copy MFX...");
   EXPECT_EQ(std::string(entries[2]->label), "Swap MFX...");
+}
+
+// The routing frame is drawn over the effect slots without hiding them, and no box crosses the
+// "MFX SETUP" header.
+TEST_P(MasterFXPage, TheRoutingFrameLiesOverTheSlotsAndClearOfTheHeader) {
+  pagetest::ExpectTheRoutingFrameOverTheSlots(page->GetContainers());
 }
 
 TEST_P(MasterFXPage, LeavesShots) {
