@@ -95,6 +95,8 @@ class Layout {
   Layout& Image(const char* image, int32_t itemClass, int x, int y, int width = 0, int height = 0);
   // A fixed picture or small graph: class 1025 (kind "bmp" with image, or "keytrk", "velozone").
   Layout& Picture(const char* kind, const char* image, int32_t id, int x, int y, int width = 0, int height = 0);
+  // A key-track graph ("keytrk"): the factory reads the item's width as the graph's mode.
+  Layout& KeyTrackGraph(int32_t id, int x, int y, int mode) { return Picture("keytrk", "", id, x, y, mode); }
   // A control; its class follows from its kind.
   Layout& Control(const char* kind, int32_t id, int x, int y, int width, int height = 13, const char* image = "");
   Layout& Add(const Row& row);

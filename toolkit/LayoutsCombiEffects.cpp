@@ -1,7 +1,7 @@
 // The combination and multi insert effects' chain sub-pages (1087, 1105): a row-label column
 // and one column per insert effect over the mode's insert-effect block. The "Chain" labels
-// beside the switches carry their switch's label id, so they hide with it; the effect titles
-// name no parameter.
+// beside the switches carry their switch's label id, and each effect's title the label id of its
+// "FX Control Bus", so they hide with those controls (a slot taken by a double-size effect).
 #include "toolkit/LayoutDeclarations.h"
 
 namespace gsvlayout {
@@ -14,6 +14,7 @@ constexpr int kEffects = 5;
 constexpr int kColumnX = 97;
 constexpr int kColumnStep = 140;
 constexpr int32_t kChain = 0x28;
+constexpr int32_t kControlBus = 0x1E;
 
 struct EffectRow {
   const char* label;
@@ -27,7 +28,7 @@ struct EffectRow {
 constexpr EffectRow kRows[] = {
     {"Chain To", "popupmenu", 0x2C, 65, 3, 28},        {"Chain", "checkbox", kChain, 13, 4, 46},
     {"Pan", "valuebar", 0x0A, 96, 5, 64},              {"Bus", "popupmenu", 0x0F, 65, 5, 82},
-    {"FX Control Bus", "popupmenu", 0x1E, 65, 5, 100}, {"Send 1", "valuebar", 0x14, 96, 5, 118},
+    {"FX Control Bus", "popupmenu", kControlBus, 65, 5, 100}, {"Send 1", "valuebar", 0x14, 96, 5, 118},
     {"Send 2", "valuebar", 0x19, 96, 5, 136},          {"Control Ch", "popupmenu", 0x2F, 96, 5, 172},
 };
 
@@ -43,7 +44,8 @@ constexpr ChainPage kPages[] = {{1087, 0x1900}, {1105, 0x1800}};
 void DeclareChain(LayoutSet& set, const ChainPage& p) {
   Layout& l = set.New(p.code);
   l.Image("Container_Horizontal_Sub1", kHeaderContainer, 10, 4, 781);
-  for (int k = 0; k < kEffects; ++k) l.Text(kTitles[k], kColumnX + kColumnStep * k, 8, 60, kTitleFont);
+  for (int k = 0; k < kEffects; ++k)
+    l.Text(kTitles[k], kColumnX + kColumnStep * k, 8, 60, kTitleFont, p.block + kControlBus + k + kLabelIdOffset);
   for (int k = 0; k < kEffects; ++k) l.Image(kBody, kContainer, 92 + kColumnStep * k, 24, 139, 200);
   for (const EffectRow& row : kRows) {
     l.Text(row.label, 20, row.y, 75);

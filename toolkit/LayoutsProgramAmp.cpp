@@ -10,6 +10,8 @@ namespace {
 
 constexpr const char* kSub2 = "Container_Horizontal_Sub2";
 constexpr int32_t kKeyTrackGraph = 0x12504;
+// The amp's ramps are drawn in mode 2 (steeper: divisor 13, not 60).
+constexpr int kAmpKeyTrackMode = 2;
 
 void DeclareAmpModulation(LayoutSet& set) {
   Layout& l = set.New(1065);
@@ -26,7 +28,7 @@ void DeclareAmpModulation(LayoutSet& set) {
             {"Low-Center", "valuebar", 0x0E04},
             {"Center-High", "valuebar", 0x0E05},
             {"High-Top", "valuebar", 0x0E06}});
-  l.Picture("keytrk", "", kKeyTrackGraph, 13, 154);
+  l.KeyTrackGraph(kKeyTrackGraph, 13, 154, kAmpKeyTrackMode);
 
   l.Add(Box{.title = "Amp Modulation", .x = 402, .y = 4, .width = 195, .frame = kSub2, .frameWidth = 389});
   l.Image(kBody, kContainer, 598, 24, 193, 200);

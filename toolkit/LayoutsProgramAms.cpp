@@ -13,6 +13,7 @@ constexpr const char* kSub2 = "Container_Horizontal_Sub2";
 constexpr int kTypeY = 290;
 // The gate-control heading's id: the type's label id plus this.
 constexpr int32_t kGateHeading = 0x1000000;
+constexpr int kKeyTrackMode = 1;
 
 // One mixer over two bodies. The controls of the seven types share positions; the section's
 // hidden flags show those of the current type, with their labels.
@@ -76,7 +77,7 @@ void AddKeyboardTrack(Layout& l, const char* title, int x, int32_t block, int32_
             {"Center-High", "valuebar", block + 0x05},
             {"High-Top", "valuebar", block + 0x06}},
            {.labelWidth = 66});
-  l.Picture("keytrk", "", graph, x + 3, 154);
+  l.KeyTrackGraph(graph, x + 3, 154, kKeyTrackMode);
 }
 
 void DeclareKeyboardTracks(LayoutSet& set) {

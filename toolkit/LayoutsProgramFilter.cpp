@@ -13,6 +13,7 @@ constexpr const char* kSub2 = "Container_Horizontal_Sub2";
 constexpr const char* kSub4 = "Container_Horizontal_Sub4";
 constexpr int32_t kOsc2 = 0x1000;
 constexpr int32_t kKeyTrackGraph = 0x12502;
+constexpr int kFilterKeyTrackMode = 1;
 
 // One filter over two bodies; filter B's block follows filter A's.
 void AddFilter(Layout& l, const char* title, int x, int32_t block) {
@@ -59,7 +60,7 @@ void DeclareKeyboardTrack(LayoutSet& set) {
             {"Low-Center", "valuebar", 0x0B04},
             {"Center-High", "valuebar", 0x0B05},
             {"High-Top", "valuebar", 0x0B06}});
-  l.Picture("keytrk", "", kKeyTrackGraph, 13, 154);
+  l.KeyTrackGraph(kKeyTrackGraph, 13, 154, kFilterKeyTrackMode);
 
   l.Add(Box{.title = "Filter EG", .x = 402, .y = 4, .frame = kSub4});
   l.Column(402, 28,

@@ -346,7 +346,9 @@ void GlobalDrumKitLayer::OnControlTextEntered(CGsvControl* control, const void* 
 void GlobalDrumKitLayer::OnSynthEvent3(void* model, int32_t mode) {
   GlobalPageLayerBase::OnSynthEvent3(model, mode);
   builtAndTold_ = false;
-  if (IsVisible() && mode == kGlobalMode) QueueKeySelect(GetCurrentKey());
+  // Entering a mode whose link carries the drum kit messages: the page and its sub-pages are
+  // rebound to the key they show.
+  if (IsVisible() && LinkSendsDrumKits(mode)) QueueKeySelect(GetCurrentKey());
 }
 
 void GlobalDrumKitLayer::OnSynthEvent13(Q52730::ISection* section) {

@@ -53,7 +53,6 @@ void CombiMultiMasterFXLayer::BuildSetup() {
   XEControlContainer* header = pagebox::AddBox(*this, "Container_Horizontal_1", 9, 5);
   pagebox::Place(*this, pagebox::In(header).CreateLabel(5, 5, "MFX SETUP", 150, 13, 1, 0, 1, -1));
   pagebox::AddBox(*this, "Container_Base", 9, 25, 3 * quarter_, 101);
-  pagebox::AddBox(*this, "Container_MasterFX_Routing", 29, 17);
   for (int32_t m = 0; m < 2; ++m) {
     XEControlContainer* slot = pagebox::AddBox(*this, "Container_FxSel", 82, m == 0 ? 28 : 57, 200, 17);
     const XEControlCreater make = pagebox::In(slot);
@@ -73,6 +72,8 @@ void CombiMultiMasterFXLayer::BuildSetup() {
     pagebox::Place(*this, make.CreateLabel(0, 2, title.c_str(), w, 13, 2, 1, 1, r == 1 ? GetParamId(12) : -1));
     pagebox::Place(*this, make.CreateKnob((w - 36) / 2, 13, 0, 127, 0, 0, 2, id, false), type, id);
   }
+  // The routing frame around the slots, drawn over them: an outline that leaves the header clear.
+  pagebox::AddBox(*this, "Container_MasterFX_Routing", 29, 17);
 }
 
 void CombiMultiMasterFXLayer::BuildChain() {

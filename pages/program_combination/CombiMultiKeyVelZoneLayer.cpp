@@ -70,7 +70,7 @@ bool CombiMultiKeyVelZoneLayer::Attach() {
   velocityBars_ = {};
   fields_.clear();
   const bool multi = GetSectionType() == kMultiSection;
-  // The timbre headers with their indicators.
+  // The timbre headers, each with the large indicator centred in it.
   for (int t = 0; t < kTimbres; ++t) {
     auto* header = new XEControlContainer;
     header->layer = this;
@@ -82,7 +82,7 @@ bool CombiMultiKeyVelZoneLayer::Attach() {
     AddContainer(header);
     AddToGroup(t / 8, header);
     XEControlCreater make(header->background, header->rect.left, header->rect.top);
-    AddTimbreIndicator(make, header, t, (w - 42) / 2, 4);
+    AddTimbreIndicator(make, header, t, (w - 42) / 2, 4, IndicatorSize::kLarge);
   }
   BuildPart(false);
   BuildPart(true);

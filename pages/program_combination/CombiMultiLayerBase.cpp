@@ -18,8 +18,8 @@ constexpr int32_t kGlobalChannel = 16;
 }  // namespace
 
 CMMPCtrlFlash* CombiMultiLayerBase::AddTimbreIndicator(XEControlCreater& creator, XEControlContainer* container,
-                                                       int index, int x, int y) {
-  CMMPCtrlFlash* indicator = creator.CreateMidiIndicator(x, y, index, -1, true);
+                                                       int index, int x, int y, IndicatorSize size) {
+  CMMPCtrlFlash* indicator = creator.CreateMidiIndicator(x, y, index, -1, size == IndicatorSize::kSmall);
   if (!indicator) return nullptr;
   if (!AddControl(indicator, false)) {
     indicator->Destroy();

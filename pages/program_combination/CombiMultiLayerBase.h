@@ -33,9 +33,12 @@ class CombiMultiLayerBase : public EditTabPageLayerBase, public IMIDIReceiver, p
   CombiMultiLayerBase(Q52730::IRemoteSynth* model, int32_t sectionType, bool twoGroups = false)
       : EditTabPageLayerBase(model, sectionType), twoGroups_(twoGroups) {}
 
-  // The small indicator numbered index + 1 at (x, y) of creator's origin: added to the page and
-  // to container, shown, and appended to the indicators (call in timbre order).
-  CMMPCtrlFlash* AddTimbreIndicator(XEControlCreater& creator, XEControlContainer* container, int index, int x, int y);
+  enum class IndicatorSize { kSmall, kLarge };
+  // The indicator numbered index + 1 at (x, y) of creator's origin, small unless a page asks for
+  // the large one: added to the page and to container, shown, and appended to the indicators
+  // (call in timbre order).
+  CMMPCtrlFlash* AddTimbreIndicator(XEControlCreater& creator, XEControlContainer* container, int index, int x, int y,
+                                    IndicatorSize size = IndicatorSize::kSmall);
   const std::vector<CMMPCtrlFlash*>& GetIndicators() const { return indicators_; }
   // 16 for the combination and multi sections, else 0.
   int GetTimbreCount() const;

@@ -43,7 +43,6 @@ void ProgMasterFXLayer::BuildPage() {
   XEControlContainer* header = pagebox::AddBox(*this, "Container_Horizontal_1", 9, 5, wh);
   pagebox::Place(*this, pagebox::In(header).CreateLabel(5, 5, "MFX SETUP", 150, 13, 1, 0, 1, -1));
   pagebox::AddBox(*this, "Container_Base", 9, 25, 3 * quarter, 101);
-  pagebox::AddBox(*this, "Container_MasterFX_Routing", 49, 17);
   for (int32_t m = 0; m < 2; ++m) {
     XEControlContainer* slot = pagebox::AddBox(*this, "Container_FxSel", 102, m == 0 ? 28 : 57, 200, 17);
     const XEControlCreater make = pagebox::In(slot);
@@ -63,6 +62,8 @@ void ProgMasterFXLayer::BuildPage() {
     pagebox::Place(*this, make.CreateLabel(0, 2, title.c_str(), w, 13, 2, 1, 1, r == 1 ? id + kCompanionIdOffset : -1));
     pagebox::Place(*this, make.CreateKnob((w - 36) / 2, 13, 0, 127, 0, 0, 2, id, false), kSectionType, id);
   }
+  // The routing frame around the slots, drawn over them: an outline that leaves the header clear.
+  pagebox::AddBox(*this, "Container_MasterFX_Routing", 49, 17);
   XEControlContainer* chain = pagebox::AddBox(*this, "Container_Base", 3 * quarter + 10, 25, quarter + 1, 101);
   const XEControlCreater make = pagebox::In(chain);
   pagebox::Label(*this, make, 28, 9, "Master FX Chain", 120);

@@ -88,6 +88,13 @@ void PaintBox(Frame& f) {
   cairo_restore(f.cr);
 }
 
+// A frame drawn over boxes placed before it: an outline only, clear inside, and clear in the
+// top rows that a title strip above it covers (option top=, the number of those rows).
+void PaintOutline(Frame& f) {
+  const double top = f.entry.IntOption("top", 0);
+  Outline(f.cr, {0, top, static_cast<double>(f.w), f.h - top}, pal::kBodyLine, 4);
+}
+
 void PaintGraph(Frame& f) {
   cairo_t* cr = f.cr;
   std::string grid = f.entry.Option("grid");

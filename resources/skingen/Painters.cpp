@@ -22,6 +22,7 @@ const Row kPainters[] = {
     {"panel", "title", {PaintTitle, nullptr}},
     {"panel", "row", {PaintRow, nullptr}},
     {"panel", "box", {PaintBox, nullptr}},
+    {"panel", "outline", {PaintOutline, nullptr}},
     {"panel", "graph", {PaintGraph, nullptr}},
     {"tab", "main", {nullptr, PaintTabSheet}},
     {"tab", "low", {nullptr, PaintTabSheet}},

@@ -25,6 +25,7 @@ void PaintBody(Frame&);
 void PaintTitle(Frame&);
 void PaintRow(Frame&);
 void PaintBox(Frame&);
+void PaintOutline(Frame&);
 void PaintGraph(Frame&);
 // The front panel (PaintFrontPanel.cpp).
 void PaintFrontPanel(cairo_t*, const ManifestEntry&, TextRenderer&);

@@ -3,12 +3,16 @@
 // keep their order, typed keys, and notes learnt into the field being edited.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "controls/CMMPCtrlFlash.h"
 #include "controls/CTabControl.h"
 #include "controls/XEDropdownList.h"
 #include "controls/graphs/Q87ZoneSlopeBar.h"
+#include "editor/XEControlContainer.h"
 #include "pages/program_combination/CombiMultiKeyVelZoneLayer.h"
 #include "tests/pages/CombiMultiPageFixture.h"
 #include "toolkit/GsvCharEditText.h"
@@ -62,6 +66,31 @@ class KeyVelZonePage : public combimultitest::PageFixture<CombiMultiKeyVelZoneLa
   }
 
 };
+
+// Each timbre header holds the timbre's indicator, which fills the header's width with its number
+// in the middle: its margins left and right differ by a pixel at most, and it stands within the
+// header's height.
+TEST_P(KeyVelZonePage, EachTimbreNumberStandsInTheMiddleOfItsHeader) {
+  const std::vector<CMMPCtrlFlash*>& indicators = page->GetIndicators();
+  ASSERT_EQ(indicators.size(), 16u);
+  for (int t = 0; t < 16; ++t) {
+    SCOPED_TRACE(t);
+    const XEControlContainer* header = nullptr;
+    for (const XEControlContainer* c : page->GetContainers()) {
+      const std::vector<CGsvControl*>& controls = c->GetControls();
+      if (std::find(controls.begin(), controls.end(), indicators[static_cast<size_t>(t)]) != controls.end()) header = c;
+    }
+    ASSERT_NE(header, nullptr);
+    const CGsvRect box = header->rect, number = indicators[static_cast<size_t>(t)]->GetRect();
+    EXPECT_EQ(box.left, 88 + 45 * t);
+    const int left = number.left - box.left, right = box.right - number.right;
+    EXPECT_GE(left, 0);
+    EXPECT_GE(right, 0);
+    EXPECT_LE(std::abs(left - right), 1) << left << " left, " << right << " right";
+    EXPECT_GE(number.top, box.top);
+    EXPECT_LE(number.bottom, box.bottom);
+  }
+}
 
 // Edits of timbre n's fields reach timbre n alone, once each, and its bar follows.
 TEST_P(KeyVelZonePage, ZoneEditsReachTimbreNAndItsBar) {

@@ -25,6 +25,7 @@
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/EffectEditLayer.h"
 #include "tests/pages/CombiMultiPageFixture.h"
+#include "tests/pages/BoxCover.h"
 #include "tests/pages/PageShot.h"
 #include "controls/XEStaticControls.h"
 #include "toolkit/GsvControl.h"
@@ -355,7 +356,7 @@ TEST_P(InsertFXPage, ATypeChangeRebuildsThePagesOfTheSlotsItTouches) {
 }
 
 // A double-size IFX1 takes IFX2's place: IFX2's chain switch, chain-to list and control bus are
-// hidden, and the "Chain" label beside the switch with them; the "IFX2" title stays.
+// hidden, and the "Chain" label beside the switch and the "IFX2" title over the column with them.
 TEST_P(InsertFXPage, TheChainLabelsHideWithTheirControls) {
   const int32_t e = GetParam().inserts;
   ShowTab(CombiMultiInsertFXLayerBase::kChainTab);
@@ -366,13 +367,12 @@ TEST_P(InsertFXPage, TheChainLabelsHideWithTheirControls) {
     ASSERT_NE(label, nullptr) << k;
     EXPECT_TRUE(label->IsVisible()) << k;
   }
+  // The title over column k, found by the label id of the column's control bus.
   const auto titleVisible = [&](int k) {
+    auto* text = dynamic_cast<XEStaticText*>(chain->FindControl(e + 0x1E + k + XESynthLayer::kCompanionIdOffset, 0));
     const std::string title = "IFX" + std::to_string(k + 1);
-    for (int i = 0; i < chain->GetControlCount(); ++i) {
-      auto* text = dynamic_cast<XEStaticText*>(chain->GetControl(i));
-      if (text && text->GetData() && title == text->GetData()) return text->IsVisible() ? 1 : 0;
-    }
-    return -1;
+    if (!text || !text->GetData() || title != text->GetData()) return -1;
+    return text->IsVisible() ? 1 : 0;
   };
   const struct {
     int32_t ifx1Type;
@@ -388,7 +388,8 @@ TEST_P(InsertFXPage, TheChainLabelsHideWithTheirControls) {
     EXPECT_EQ(chain2->IsVisible(), !step.hidden);
     EXPECT_EQ(bus2->IsVisible(), !step.hidden);
     EXPECT_EQ(label2->IsVisible(), !step.hidden);
-    EXPECT_EQ(titleVisible(1), 1);
+    EXPECT_EQ(titleVisible(1), step.hidden ? 0 : 1);
+    for (int k : {0, 2, 3, 4}) EXPECT_EQ(titleVisible(k), 1) << k;
     // IFX1's own label and IFX3's stay.
     EXPECT_TRUE(chain->FindControl(e + 0x28 + XESynthLayer::kCompanionIdOffset, 0)->IsVisible());
     EXPECT_TRUE(chain->FindControl(e + 0x2A + XESynthLayer::kCompanionIdOffset, 0)->IsVisible());
@@ -600,6 +601,12 @@ TEST_P(MasterFXPage, ThePageMenuOffersTheMasterEffectUtilities) {
   ASSERT_TRUE(entries[1] && entries[2]);
   EXPECT_EQ(std::string(entries[1]->label), "Copy MFX...");
   EXPECT_EQ(std::string(entries[2]->label), "Swap MFX...");
+}
+
+// The routing frame is drawn over the effect slots without hiding them, and no box crosses the
+// "MFX SETUP" header.
+TEST_P(MasterFXPage, TheRoutingFrameLiesOverTheSlotsAndClearOfTheHeader) {
+  pagetest::ExpectTheRoutingFrameOverTheSlots(page->GetContainers());
 }
 
 TEST_P(MasterFXPage, LeavesShots) {

@@ -1,6 +1,7 @@
 // The drum kit page over the model synchronised from the simulated instrument: its sub-pages,
 // the key queue fed by the keys played, the key number, the kit followed from a drum program,
-// and what leaving the page in global mode sends.
+// the key selected again when the global or drum kit mode is announced, and what leaving the page in
+// global mode sends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -176,6 +177,40 @@ TEST_F(DrumKitPage, AKitNumberReceivedSelectsTheKitKeepingTheKey) {
   EXPECT_EQ(Kit(), 7);
   EXPECT_EQ(Key(), 40);
   EXPECT_EQ(page->GetCurrentKey(), 40);
+}
+
+// The model's announcement of the global or the drum kit mode (the end of a data sync or a loaded
+// image names the instrument's mode) while the page is shown selects the page's key again in the
+// drum kit section, where a selection made meanwhile (a kit received from the instrument selects
+// its key 0) had moved it; the page and its sub-pages stay bound to that key. Another mode
+// leaves the selection.
+TEST_F(DrumKitPage, AnnouncingTheGlobalOrDrumKitModeSelectsThePagesKeyAgain) {
+  Open();
+  page->OnControlTextEntered(page->FindControl(GlobalDrumKitLayer::kKeyNumberId, 0), "40");
+  Tick();
+  ASSERT_EQ(Key(), 40);
+  const struct {
+    int32_t mode;
+    int32_t key;
+  } cases[] = {{9, 40}, {6, 40}, {2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(page->IsVisible());
+    kits->Select(Kit(), 0);
+    Tick();
+    ASSERT_EQ(Key(), 0);
+    page->OnModeChanged(&Model(), c.mode);
+    Tick();  // the announcement queues the key
+    Tick();  // which the next tick selects
+    EXPECT_EQ(Key(), c.key);
+    EXPECT_EQ(page->GetCurrentKey(), 40);
+    EXPECT_EQ(page->FindControlBinding(page->FindControl(0x03, 0)).id, (40 << 8) + 0x03);
+    CTabPageLayer* voice = page->GetSubPages()[2];
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->FindControlBinding(voice->FindControl(0x04, 0)).id, (40 << 8) + 0x04);
+    kits->Select(Kit(), 40);
+    Tick();
+  }
 }
 
 // Leaving the page in global mode sends the fixed drum kit message and enters global mode anew.

@@ -1,5 +1,6 @@
 // The program Amp page: level and pan edits of both oscillators, what the oscillator mode
-// disables, the amp envelope graphs, the keyboard track's break keys and graph.
+// disables, the amp envelope graphs, the keyboard track's break keys and graph, and the graph's
+// steep ramps.
 #include <gtest/gtest.h>
 
 #include "controls/graphs/CXBCtrlEnvelopeGraph.h"
@@ -90,6 +91,35 @@ TEST_F(ProgAmpPage, TheCentreKeyStaysAboveTheLowBreakKey) {
     CKeyTrkPoint point;
     ASSERT_TRUE(graph->GetPoint(&point, 1));
     EXPECT_EQ(point.key, 48);
+  }
+}
+
+// The amp's key-track graphs draw their ramps steeply: with the centre at 60, a ramp of 20 over the
+// 12 keys up to the high break key rises to 12 x 20 / 13 = 18, and one of 30 over the 36 keys down
+// to the low break key to 36 x 30 / 13 = 83 (a filter's graph reaches 4 and 18).
+TEST_F(ProgAmpPage, TheKeyTrackGraphsDrawTheAmpsSteepRamps) {
+  const struct {
+    int tab;
+    int32_t graphId, base;
+  } cases[] = {{0, 0x12504, kKeyTrackBase}, {2, 0x12505, kKeyTrackBase + kOsc2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ShowTab(c.tab);
+    auto* graph = dynamic_cast<CXBCtrlKeyTrkGraph*>(Sub(c.tab)->FindControl(c.graphId, 0));
+    ASSERT_NE(graph, nullptr);
+    Set(kEdit, c.base, 0);
+    Set(kEdit, c.base + 2, 127);
+    Set(kEdit, c.base + 1, 60);
+    Set(kEdit, c.base, 24);
+    Set(kEdit, c.base + 2, 72);
+    Set(kEdit, c.base + 4, 30);  // Low-Center
+    Set(kEdit, c.base + 5, 20);  // Center-High
+    Tick();
+    const KeyTrkCurve& curve = graph->GetCurve();
+    EXPECT_EQ(curve.segments[1].start, (KeyTrkEnd{24, 83}));
+    EXPECT_EQ(curve.segments[1].end, (KeyTrkEnd{60, 0}));
+    EXPECT_EQ(curve.segments[3].start, (KeyTrkEnd{60, 0}));
+    EXPECT_EQ(curve.segments[3].end, (KeyTrkEnd{72, 18}));
   }
 }
 

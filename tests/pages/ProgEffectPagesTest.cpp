@@ -22,6 +22,7 @@
 #include "pages/program_combination/ProgInsertFXLayer.h"
 #include "pages/program_combination/ProgMasterFXLayer.h"
 #include "tests/editor/EditorOnSimFixture.h"
+#include "tests/pages/BoxCover.h"
 #include "tests/pages/PageShot.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvControl.h"
@@ -461,6 +462,13 @@ TEST_F(ProgEffectPages, TheEffectPagesLeaveShots) {
   Set(play, ProgMasterFXLayer::kChain, 1);
   ShowEffect(5);
   shoot(*master, "prog-master-mfx1");
+}
+
+// The routing frame is drawn over the effect slots without hiding them, and no box crosses the
+// "MFX SETUP" header.
+TEST_F(ProgEffectPages, TheRoutingFrameLiesOverTheSlotsAndClearOfTheHeader) {
+  Show(kMasterPage, 0);
+  pagetest::ExpectTheRoutingFrameOverTheSlots(master->GetContainers());
 }
 
 // The page draws its group boxes: where no control lies, a box shows its own image, not the

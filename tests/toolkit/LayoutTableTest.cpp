@@ -498,17 +498,29 @@ TEST(LayoutTable, ChainPagesOfCombinationAndMulti) {
   }
   const Row rows[] = {
       {0, "bmp", "", "Container_Horizontal_Sub1", 1032, -1, 10, 4, 781, 0},
-      {1, "text", "IFX1", "FontArialB12", 1024, -1, 97, 8, 60, 13},
-      {5, "text", "IFX5", "FontArialB12", 1024, -1, 657, 8, 60, 13},
+      {1, "text", "IFX1", "FontArialB12", 1024, 0x15D1E, 97, 8, 60, 13},
+      {5, "text", "IFX5", "FontArialB12", 1024, 0x15D22, 657, 8, 60, 13},
       {6, "bmp", "", "Container_SubTab_Base", 1031, -1, 92, 24, 139, 200},
   };
   for (const Row& r : rows) ExpectRow(*combination, r);
-  // Each "Chain" label stands right of its switch and carries the switch's label id.
+  // Each "Chain" label stands right of its switch and carries the switch's label id; each effect
+  // title carries the label id of its column's "FX Control Bus" list.
   for (const CLayoutItem* page : {combination, multi}) {
-    int chainLabels = 0;
+    int chainLabels = 0, titles = 0;
     for (int i = 0; i < page->childCount; ++i) {
       const CLayoutItem& c = page->children[i];
       if (std::strcmp(c.kind, "text") != 0 || c.id == -1) continue;
+      if (std::strncmp(c.text, "IFX", 3) == 0) {
+        const int32_t bus = (page == combination ? 0x1900 : 0x1800) + 0x1E + titles;
+        EXPECT_EQ(c.text, "IFX" + std::to_string(titles + 1));
+        EXPECT_EQ(c.id, bus + 0x14400) << page->code;
+        bool busFound = false;
+        for (int j = 0; j < page->childCount; ++j)
+          busFound = busFound || (page->children[j].id == bus && std::strcmp(page->children[j].kind, "popupmenu") == 0);
+        EXPECT_TRUE(busFound) << page->code << " " << std::hex << bus;
+        ++titles;
+        continue;
+      }
       ++chainLabels;
       EXPECT_STREQ(c.text, "Chain");
       ASSERT_GT(i, 0);
@@ -518,6 +530,7 @@ TEST(LayoutTable, ChainPagesOfCombinationAndMulti) {
       EXPECT_EQ(std::make_pair(c.x, c.y), std::make_pair(box.x + 19, box.y));
     }
     EXPECT_EQ(chainLabels, 4) << page->code;
+    EXPECT_EQ(titles, 5) << page->code;
   }
   const Bound chainSwitches = {{16, "checkbox", 0x1928}, {18, "checkbox", 0x1929}, {20, "checkbox", 0x192A},
                                {22, "checkbox", 0x192B}};
