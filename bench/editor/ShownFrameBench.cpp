@@ -7,9 +7,9 @@
 // JUCE-built plug-in of Debian's (IEM's StereoEncoder; skipped when it is not installed).
 //
 // A first open needs a fresh process, one subject at a time:
-//   bench_editor_shown --benchmark_filter='ShownFirstOpen/PLIMB2$'
-//   bench_editor_shown --benchmark_filter='ShownFirstOpen/IEM_StereoEncoder$'
-//   bench_editor_shown --benchmark_filter='ShownReopen/PLIMB2$'      (after a first open and close)
+//   bench_editor_shown --benchmark_filter='ShownFirstOpen/PLIMB2/'
+//   bench_editor_shown --benchmark_filter='ShownFirstOpen/IEM_StereoEncoder/'
+//   bench_editor_shown --benchmark_filter='ShownReopen/PLIMB2/'      (after a first open and close)
 // bench/editor/compare-shown runs them in turn on one core.
 #include <benchmark/benchmark.h>
 // benchmark first: the X headers' macros would break it.
@@ -122,6 +122,16 @@ class ShownHost {
       error_ = "cannot open the display";
       return;
     }
+    // A desktop's window manager makes these; toolkits that look them up without making them
+    // (JUCE does) set properties with no atom on a bare server.
+    static const char* const kDesktopAtoms[] = {
+        "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
+        "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+        "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_ABOVE",
+        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_PID", "_NET_WM_PING", "_NET_WM_ICON", "_NET_WM_NAME",
+        "_NET_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTED", "_MOTIF_WM_HINTS", "WM_PROTOCOLS",
+        "WM_DELETE_WINDOW", "WM_STATE", "WM_TAKE_FOCUS", "UTF8_STRING"};
+    for (const char* name : kDesktopAtoms) XInternAtom(display_, name, False);
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, kWidth, kHeight, 0, 0, 0);
     XMapWindow(display_, window_);
     XSync(display_, False);
