@@ -142,11 +142,12 @@ void BackgroundLayer::RefreshAll() {
     if (i == strip) {
       if (tabs) {
         tabs->SetValue(1, false);
-        // Not built for this: a page built later draws in full anyway.
+        // Not built for this: a page built later draws in full anyway, as does a page shown later.
         const int index = tabs->GetCurrentIndex();
         if (XETabPage* current = index >= 0 && index < tabs->GetPageCount() ? tabs->GetHeldPages()[index] : nullptr) {
           current->MarkFullRedraw();
-          if (auto* page = dynamic_cast<XELayerBase*>(current->GetPageLayer())) page->SetRedraw(true);
+          auto* layer = dynamic_cast<XELayerBase*>(current->GetPageLayer());
+          if (layer && layer->IsVisible()) layer->SetRedraw(true);
         }
         if (!tabs->IsVisible()) tabs->Show(true);
         if (page >= 0) tabs->SelectTab(page, true);

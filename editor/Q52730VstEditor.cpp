@@ -88,11 +88,22 @@ bool Q52730VstEditor::WantsMouseTracking() {
   AddDirtyRect(&all);
   if (!root_->CreateRootLayer(this)) return tracking;
   AddParamListener(root_);
-  root_->Show(false);
-  // The current mode's strip and page are built now, so that the open's first frame shows them.
+  // The current mode's switch, strip, page and sound display are set before the layer is shown,
+  // so that its first drawing has them; the layers then get what the first tick would do to them
+  // (a strip's page switch, events that came meanwhile), so the open's frame is the one the
+  // ticks keep.
   root_->RunPendingRefresh();
-  root_->SetRedraw(true);
+  root_->SetRedraw(false);  // drawn whole as it is shown
+  root_->Show(false);
+  TickLayers(0);
   return tracking;
+}
+
+void Q52730VstEditor::TickLayers(uint32_t elapsedMs) {
+  for (int i = 0; i < GetLayerCount(); ++i) {
+    auto* layer = dynamic_cast<XELayerBase*>(GetLayer(i));
+    if (layer && layer->IsVisible()) layer->Tick(elapsedMs);
+  }
 }
 
 void Q52730VstEditor::OnTimer() {
@@ -102,11 +113,7 @@ void Q52730VstEditor::OnTimer() {
       if (root_ && root_->IsCreated()) root_->ReceiveMIDI(event.status, event.data1, event.data2);
   }
   const uint32_t now = GsvGetTickCount();
-  const uint32_t elapsed = now - lastTick_;
-  for (int i = 0; i < GetLayerCount(); ++i) {
-    auto* layer = dynamic_cast<XELayerBase*>(GetLayer(i));
-    if (layer && layer->IsVisible()) layer->Tick(elapsed);
-  }
+  TickLayers(now - lastTick_);
   lastTick_ = now;
   FlushDirtyRects();
 }

@@ -80,6 +80,8 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   void OnAutomationParamChanged(Q52730::IRemoteSynth*, int32_t) override {}
 
  private:
+  // Every visible layer's Tick, bottom to top.
+  void TickLayers(uint32_t elapsedMs);
   void DestroyLayers();
 
   AudioEffectX* effectX_;

@@ -1,7 +1,10 @@
 // The editor's open over the model on the simulated instrument: the frame the open draws, before
-// any tick, already shows the current mode's strip and page as the ticks leave them.
+// any tick, already shows the current mode's strip and page as the ticks leave them, and the
+// frame the open presents is the whole editor (the lit mode switch, the main tab strip, the
+// sound display and the page's values), not one the first tick completes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +12,10 @@
 #include "editor/BackgroundLayer.h"
 #include "controls/XETabPage.h"
 #include "tests/editor/EditorOnSimFixture.h"
+#include "toolkit/GsvBmp.h"
+#include "toolkit/GsvContentView.h"
+#include "toolkit/GsvControl.h"
+#include "toolkit/GsvHeadlessView.h"
 #include "toolkit/GsvWindowLayer.h"
 
 namespace {
@@ -65,6 +72,55 @@ TEST_F(EditorFirstFrame, TheOpensFrameShowsTheCurrentModesPageAsTheTicksLeaveIt)
     for (int tick = 0; tick < 3; ++tick) TickAndDraw();
     EXPECT_TRUE(first == PageArea()) << "the ticks changed the page the open drew";
     CloseEditor();
+  }
+}
+
+// The editor opened as a host opens it (its own view, its own first frame): what the open
+// presents, before the loop or a tick runs, is the picture the ticks then keep. Only the tempo
+// LED, which blinks on a timer of its own, may differ.
+TEST_F(EditorFirstFrame, TheFramePresentedByTheOpenIsTheWholeEditorAsTheTicksLeaveIt) {
+  gsv::HeadlessContentViews views;
+  struct Case {
+    int32_t mode;
+    int modeButton;
+  };
+  for (const Case c : {Case{2, 2}, Case{0, 0}, Case{4, 1}, Case{6, 3}}) {
+    SCOPED_TRACE(c.mode);
+    Model().SetMode(c.mode);
+    loop.RunUntilIdle();
+    ASSERT_TRUE(editor->open(reinterpret_cast<void*>(CGsvHeadlessView::kParentWindow)));
+    CGsvHeadlessView* shown = views.Current();
+    ASSERT_NE(shown, nullptr);
+    BackgroundLayer* opened = editor->GetRootLayer();
+    ASSERT_NE(opened, nullptr);
+    const CGsvBmp& back = shown->BackBuffer();
+    const int width = back.GetWidth(), height = back.GetHeight();
+    std::vector<uint32_t> first;
+    for (int y = 0; y < height; ++y) first.insert(first.end(), back.Row(y), back.Row(y) + width);
+    EXPECT_EQ(opened->GetSelectedModeButton(), c.modeButton);
+
+    for (int tick = 0; tick < 3; ++tick) {
+      loop.RunUntilIdle();
+      editor->OnTimer();
+      shown->DisplayNow();
+    }
+    shown->SetNeedsDisplay();
+    shown->DisplayNow();
+
+    CGsvRect led;
+    if (CGsvControl* tempoLed = opened->FindControl(80159, 0)) led = tempoLed->GetRect();
+    auto inLed = [&](int x, int y) { return x >= led.left && x < led.right && y >= led.top && y < led.bottom; };
+    int differing = 0;
+    CGsvRect box{width, height, 0, 0};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (inLed(x, y) || first[static_cast<size_t>(y) * width + x] == back.Row(y)[x]) continue;
+        ++differing;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+      }
+    EXPECT_EQ(differing, 0) << "pixels the ticks changed after the open's frame, within (" << box.left << ", "
+                            << box.top << ") - (" << box.right << ", " << box.bottom << ")";
+    editor->close();
   }
 }
 

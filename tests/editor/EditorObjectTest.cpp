@@ -133,7 +133,7 @@ TEST_F(EditorObject, ATickHandsOnTheMonitoredMidiAndTicksEveryVisiblePageLayer) 
   BackgroundLayer* root = editor->GetRootLayer();
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->IsVisible());
-  EXPECT_TRUE(root->NeedsRedraw());
+  EXPECT_FALSE(root->NeedsRedraw());  // painted for the open's frame, not left to the first tick
   EXPECT_EQ(editor->GetParamListeners(), std::vector<CParamListener*>{root});
   // The root layer listens too (as do its pages and its browser data).
   EXPECT_EQ(std::count(model.sinks.begin(), model.sinks.end(), static_cast<Q52730::IRemoteSynthSink*>(root)), 1);
