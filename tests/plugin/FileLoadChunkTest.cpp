@@ -9,15 +9,16 @@
 
 #include "files/DataFileTypes.h"
 #include "tests/plugin/WaitingChunkFixture.h"
+#include "tests/support/ErrorLogCapture.h"
 
 namespace synthtest {
 namespace {
 
 class FileLoadChunkTest : public WaitingChunkFixture {
  protected:
-  // An all-data file of m whose program bank B is named after stem, while m and the instrument
-  // keep their own bank B.
-  std::string FileWithBankB(CRemoteSynthImpl& m, const char* stem) {
+  // A file of m (all data, or program bank B alone) whose bank B is named after stem, while m and
+  // the instrument keep their own bank B.
+  std::string FileWithBankB(CRemoteSynthImpl& m, const char* stem, int32_t type = Q52730::datafile::kAllData) {
     const int32_t at = img::ProgramOffset(1, 0);
     const Bytes kept(m.GetImage() + at, m.GetImage() + at + img::kProgramBankSize);
     for (int32_t n = 0; n < kBankSize; ++n) {
@@ -26,7 +27,7 @@ class FileLoadChunkTest : public WaitingChunkFixture {
       std::memcpy(m.GetImage() + img::ProgramOffset(1, n), name, 24);
     }
     const std::string path = config.Path() + "/" + stem + ".file";
-    EXPECT_TRUE(m.SaveFile(path, Q52730::datafile::kAllData, 0));
+    EXPECT_TRUE(m.SaveFile(path, type, type == Q52730::datafile::kProgramBank ? 1 : 0));
     std::memcpy(m.GetImage() + at, kept.data(), kept.size());
     return path;
   }
@@ -57,6 +58,46 @@ TEST_F(FileLoadChunkTest, AChunkGivenWhileAFileLoadTransmitsLoadsOnceTheLoadHasE
   EXPECT_EQ(BankNamesOf(next, ImageOf(next)), names) << "the image";
   EXPECT_EQ(BankNamesOf(next, sim.Memory().ToImage()), names) << "the instrument";
   EXPECT_TRUE(sim.Violations().empty());
+}
+
+// The load's end has queued the older chunk's load; the host gives a newer one before it runs.
+TEST_F(FileLoadChunkTest, ANewerChunkGivenBeforeTheQueuedLoadRunsIsTheOneThatStays) {
+  Names older, newer;
+  const Bytes olderChunk = Project(2, "Older", older);
+  const Bytes newerChunk = Project(2, "Newer", newer);
+  CRemoteSynthImpl& next = Connected(2);
+  const std::string path = FileWithBankB(next, "File");
+  loop.Post(loop.NewTarget(), [&] { EXPECT_EQ(SetChunk(olderChunk, false), 1); });
+  ASSERT_TRUE(next.LoadFile(path, 0));
+  ASSERT_TRUE(next.HasWaitingChunk()) << "the older chunk loaded during the file's load";
+
+  testsupport::ErrorLogCapture log;
+  EXPECT_EQ(SetChunk(newerChunk, false), 1);  // before the loop has run again
+  Settle(next);
+  EXPECT_EQ(BankNamesOf(next, ImageOf(next)), newer) << "the image";
+  EXPECT_EQ(BankNamesOf(next, sim.Memory().ToImage()), newer) << "the instrument";
+  EXPECT_EQ(log.Lines("Host chunk dropped").size(), 1u) << "the older chunk dropped without a word";
+}
+
+// A chunk that waits when the next file load begins loads first: the file is the later one.
+TEST_F(FileLoadChunkTest, AChunkStillWaitingWhenTheNextFileLoadBeginsLoadsBeforeIt) {
+  Names names;
+  const Bytes project = Project(2, "Project", names);
+  CRemoteSynthImpl& next = Connected(2);
+  const std::string first = FileWithBankB(next, "First");
+  const std::string second = FileWithBankB(next, "Second", Q52730::datafile::kProgramBank);
+  loop.Post(loop.NewTarget(), [&] { EXPECT_EQ(SetChunk(project, false), 1); });
+  ASSERT_TRUE(next.LoadFile(first, 0));
+  ASSERT_TRUE(next.HasWaitingChunk());
+  ASSERT_TRUE(next.LoadFile(second, 1));  // before the loop has run again
+  EXPECT_FALSE(next.HasWaitingChunk());
+  Settle(next);
+  const Bytes image = ImageOf(next), instrument = sim.Memory().ToImage();
+  EXPECT_EQ(BankNamesOf(next, image), names) << "bank A, which only the chunk holds";
+  for (const Bytes* b : {&image, &instrument})
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b->data() + img::ProgramOffset(1, 7)), 24),
+              "Second 7                ")
+        << "bank B, which the later file holds";
 }
 
 }  // namespace

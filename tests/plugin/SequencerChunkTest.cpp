@@ -38,5 +38,23 @@ TEST_F(SequencerChunkTest, AChunkGivenWhileTheSequencerRunsLoadsOnceItStops) {
   EXPECT_TRUE(sim.Violations().empty());
 }
 
+// The sequencer has stopped, and the older chunk's load is not run yet: the newer one stays.
+TEST_F(SequencerChunkTest, ANewerChunkGivenAsTheSequencerStopsIsTheOneThatStays) {
+  Names older, newer;
+  const Bytes olderChunk = Project(2, "Older", older);
+  const Bytes newerChunk = Project(2, "Newer", newer);
+  CRemoteSynthImpl& next = Connected(kSequencerMode);
+  sim.SendShort({0xFA});
+  ASSERT_TRUE(Eventually([&] { return next.IsSequencerRunning(); }));
+  loop.RunFor(50);
+  EXPECT_EQ(SetChunk(olderChunk, false), 1);
+  sim.SendShort({0xFC});
+  ASSERT_TRUE(Eventually([&] { return !next.IsSequencerRunning(); }));
+  EXPECT_EQ(SetChunk(newerChunk, false), 1);  // before the loop has run again
+  Settle(next);
+  EXPECT_EQ(BankNamesOf(next, ImageOf(next)), newer) << "the image";
+  EXPECT_EQ(BankNamesOf(next, sim.Memory().ToImage()), newer) << "the instrument";
+}
+
 }  // namespace
 }  // namespace synthtest
