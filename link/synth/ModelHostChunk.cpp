@@ -188,19 +188,12 @@ void CRemoteSynthImpl::TakeOnWaitingChunks() {
   if (IsTransferring() && IsConnected()) PostLater(kTransmitChunkEvent);
 }
 
-void CRemoteSynthImpl::WaitingChunksBeforeFile() {
-  if (!HasWaitingChunk()) return;
-  // What the host gave before the file loads first, so the file is what stays where both hold
-  // data; while they still cannot load, the file replaces them.
-  if (!ChunksMustWait()) {
-    LoadWaitingChunks();
-    return;
-  }
+void CRemoteSynthImpl::DropWaitingChunks(const char* why) {
   waitingBank_.clear();
   waitingPreset_.clear();
   presetBeforeBank_ = false;
   SetWaitingNames(nullptr);
-  LogDroppedChunk("a data file loaded after it replaces it");
+  LogDroppedChunk(why);
 }
 
 void CRemoteSynthImpl::LogDroppedChunk(const char* why) {
@@ -252,6 +245,7 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
     loadingOrigins_ = nullptr;
   }
   if (!(skipTransmit ? waitingPreset_ : waitingBank_).empty()) LogDroppedChunk("the host gave a newer one");
+  ++chunksKept_;
   if (skipTransmit) {
     waitingPreset_.assign(data, data + bytes.size());
     presetBeforeBank_ = false;

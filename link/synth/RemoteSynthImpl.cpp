@@ -664,13 +664,19 @@ bool CRemoteSynthImpl::SendMIDITimed(int64_t time, const uint8_t* bytes, int32_t
 
 bool CRemoteSynthImpl::LoadFile(const std::string& path, int32_t bank) {
   ApplyReceived();
-  WaitingChunksBeforeFile();
+  // What the host gave before the file loads first, so that the file is what stays where both
+  // hold data.
+  if (HasWaitingChunk() && !ChunksMustWait()) LoadWaitingChunks();
+  const uint64_t given = chunksKept_;
   // A host chunk given while the file's parts went out is taken on at the end.
   struct End {
     CRemoteSynthImpl& model;
     ~End() { model.AfterStageList(); }
   } end{*this};
-  return datafile::LoadModelFromFile(*dataFiles_, path, bank, LoadOrigin::kFile, false);
+  const bool loaded = datafile::LoadModelFromFile(*dataFiles_, path, bank, LoadOrigin::kFile, false);
+  // Chunks that could not load before it would load over it: the file replaces them.
+  if (loaded && given == chunksKept_ && HasWaitingChunk()) DropWaitingChunks("a data file loaded after it replaces it");
+  return loaded;
 }
 
 bool CRemoteSynthImpl::SaveFile(const std::string& path, int32_t fileType, int32_t bank) {

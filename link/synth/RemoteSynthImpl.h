@@ -497,8 +497,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void AfterStageList();
   // Once nothing holds them any more, the waiting chunks' load and a chunk's transmission are queued.
   void TakeOnWaitingChunks();
-  // A data file's load begins: chunks that wait load before it, or are dropped (said on the log).
-  void WaitingChunksBeforeFile();
+  // The waiting chunks go unloaded, said on standard error and the log.
+  void DropWaitingChunks(const char* why);
   void LogDroppedChunk(const char* why);
   void PostLater(uint32_t event);
   // send: a preset's sound goes to the instrument first (connected); the image is unchanged when
@@ -655,6 +655,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   size_t heldHash_ = 0;
   uint64_t heldArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
+  uint64_t chunksKept_ = 0;  // chunks kept to wait, ever
   bool presetBeforeBank_ = false;  // the waiting preset was given before the waiting bank
   Bytes connectPreset_;  // a preset loaded while not connected: loaded again after the connect's sync
   std::optional<KeptSongs> songsAwaited_;  // the songs a running receive blanked, as they were

@@ -7,31 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "files/DataFileTypes.h"
 #include "tests/plugin/WaitingChunkFixture.h"
 #include "tests/support/ErrorLogCapture.h"
 
 namespace synthtest {
 namespace {
 
-class FileLoadChunkTest : public WaitingChunkFixture {
- protected:
-  // A file of m (all data, or program bank B alone) whose bank B is named after stem, while m and
-  // the instrument keep their own bank B.
-  std::string FileWithBankB(CRemoteSynthImpl& m, const char* stem, int32_t type = Q52730::datafile::kAllData) {
-    const int32_t at = img::ProgramOffset(1, 0);
-    const Bytes kept(m.GetImage() + at, m.GetImage() + at + img::kProgramBankSize);
-    for (int32_t n = 0; n < kBankSize; ++n) {
-      char name[32];
-      std::snprintf(name, sizeof name, "%-24.24s", (std::string(stem) + " " + std::to_string(n)).c_str());
-      std::memcpy(m.GetImage() + img::ProgramOffset(1, n), name, 24);
-    }
-    const std::string path = config.Path() + "/" + stem + ".file";
-    EXPECT_TRUE(m.SaveFile(path, type, type == Q52730::datafile::kProgramBank ? 1 : 0));
-    std::memcpy(m.GetImage() + at, kept.data(), kept.size());
-    return path;
-  }
-};
+using FileLoadChunkTest = WaitingChunkFixture;
 
 TEST_F(FileLoadChunkTest, AChunkGivenWhileAFileLoadTransmitsLoadsOnceTheLoadHasEnded) {
   Names names;

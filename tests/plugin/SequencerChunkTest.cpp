@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/plugin/WaitingChunkFixture.h"
+#include "tests/support/ErrorLogCapture.h"
 
 namespace synthtest {
 namespace {
@@ -54,6 +55,32 @@ TEST_F(SequencerChunkTest, ANewerChunkGivenAsTheSequencerStopsIsTheOneThatStays)
   Settle(next);
   EXPECT_EQ(BankNamesOf(next, ImageOf(next)), newer) << "the image";
   EXPECT_EQ(BankNamesOf(next, sim.Memory().ToImage()), newer) << "the instrument";
+}
+
+// A file the user loads while the chunk waits for the stop is the later one: the chunk would load
+// over it, so it is dropped, and said so.
+TEST_F(SequencerChunkTest, AFileLoadedWhileTheChunkWaitsForTheStopReplacesIt) {
+  Names names;
+  const Bytes project = Project(2, "Project", names);
+  CRemoteSynthImpl& next = Connected(kSequencerMode);
+  const std::string path = FileWithBankB(next, "File", Q52730::datafile::kProgramBank);
+  const Names before = BankNamesOf(next, ImageOf(next));
+  sim.SendShort({0xFA});
+  ASSERT_TRUE(Eventually([&] { return next.IsSequencerRunning(); }));
+  loop.RunFor(50);
+  EXPECT_EQ(SetChunk(project, false), 1);
+  testsupport::ErrorLogCapture log;
+  ASSERT_TRUE(next.LoadFile(path, 1));
+  EXPECT_FALSE(next.HasWaitingChunk());
+  EXPECT_EQ(log.Lines("Host chunk dropped before it loaded: a data file").size(), 1u);
+  sim.SendShort({0xFC});
+  Settle(next);
+  const Bytes image = ImageOf(next);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + img::ProgramOffset(1, 7)), 24),
+            "File 7                  ")
+      << "the file's bank B";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + img::ProgramOffset(0, 7)), 24), before[7])
+      << "bank A as it was before the chunk";
 }
 
 }  // namespace
