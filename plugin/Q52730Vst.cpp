@@ -606,8 +606,8 @@ VstInt32 Q52730Vst::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
   if (!Model()) return 0;
   // Nothing to read: refused rather than dereferenced.
   if (!data || byteSize <= 0) return 0;
-  if (model_->GetMode() == kSequencerMode && model_->IsSequencerRunning()) return 0;
-  // The host's bytes are read in place; they stay the host's.
+  // The host's bytes are read in place; they stay the host's. While the sequencer runs in
+  // sequencer mode the model keeps the chunk until it stops.
   Q52730::CSpanInBuffer buffer(static_cast<const uint8_t*>(data), static_cast<size_t>(byteSize));
   std::istream stream(&buffer);
   DetectHost();

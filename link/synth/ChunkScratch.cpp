@@ -25,7 +25,7 @@ void CChunkScratch::PutBackSongs(const CRemoteSynthImpl::KeptSongs& kept) {
   const int32_t at = img::MultiRecordOffset(kept.index < 0 ? 0 : kept.index);
   if (at < 0 || kept.records.empty()) return;
   std::memcpy(image_.data() + at, kept.records.data(), kept.records.size());
-  origins_.Set(kSliceMultiBank, kept.origin);
+  origins_.Restore(kSliceMultiBank, kept.origin);
 }
 
 bool CChunkScratch::Load(const std::vector<uint8_t>& chunk) {

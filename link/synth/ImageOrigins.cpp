@@ -56,17 +56,91 @@ SliceRange RangeOf(ImageSlice slice) {
   }
 }
 
+int32_t RecordSizeOf(ImageSlice slice) {
+  if (slice >= kSliceProgramBank && slice < kSliceCombinationBank) return img::kProgramSize;
+  if (slice >= kSliceCombinationBank && slice < kSliceMultiBank) return img::kCombinationSize;
+  switch (slice) {
+    case kSliceMultiBank: return img::kMultiRecordSize;
+    case kSliceDrumKits: return img::kDrumKitSize;
+    case kSliceArpPatterns: return img::kArpPatternSize;
+    case kSliceFavorites: return img::kFavoriteSize;
+    default: return RangeOf(slice).size;
+  }
+}
+
+void CImageOrigins::ResetAll() {
+  origins_.fill(SliceOrigin::kInitial);
+  for (auto& received : received_) received.reset();
+}
+
+void CImageOrigins::Set(ImageSlice slice, SliceOrigin origin) {
+  origins_[static_cast<size_t>(slice)] = origin;
+  received_[static_cast<size_t>(slice)].reset();
+}
+
+CImageOrigins::SliceState CImageOrigins::State(ImageSlice slice) const {
+  return {Get(slice), received_[static_cast<size_t>(slice)]};
+}
+
+void CImageOrigins::Restore(ImageSlice slice, const SliceState& state) {
+  origins_[static_cast<size_t>(slice)] = state.origin;
+  received_[static_cast<size_t>(slice)] = state.origin == SliceOrigin::kInitial ? state.received : std::nullopt;
+}
+
 void CImageOrigins::Mark(int32_t offset, int32_t size, SliceOrigin origin) {
   for (int32_t s = 0; s < kSliceCount; ++s) {
     const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
-    if (offset < r.offset + r.size && r.offset < offset + size) origins_[static_cast<size_t>(s)] = origin;
+    if (offset < r.offset + r.size && r.offset < offset + size) Set(static_cast<ImageSlice>(s), origin);
+  }
+}
+
+void CImageOrigins::BeforeReceive(int32_t offset, int32_t size, const uint8_t* image) {
+  for (int32_t s = 0; s < kSliceCount; ++s) {
+    const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
+    if (offset < r.offset + r.size && r.offset < offset + size) HoldsOnlyInitial(static_cast<ImageSlice>(s), image);
+  }
+}
+
+void CImageOrigins::AfterReceive(int32_t offset, int32_t size, const uint8_t* image) {
+  for (int32_t s = 0; s < kSliceCount; ++s) {
+    const auto slice = static_cast<ImageSlice>(s);
+    const SliceRange r = RangeOf(slice);
+    if (!(offset < r.offset + r.size && r.offset < offset + size)) continue;
+    if (offset <= r.offset && offset + size >= r.offset + r.size) {
+      Set(slice, SliceOrigin::kInstrument);
+      continue;
+    }
+    // Part of a slice that holds what the instrument lacks (the chunk's, a file's, an edit) or
+    // what it has: the rest of the slice is still that.
+    if (Get(slice) != SliceOrigin::kInitial) continue;
+    const int32_t unit = RecordSizeOf(slice);
+    const int32_t count = r.size / unit;
+    std::optional<Received>& received = received_[static_cast<size_t>(s)];
+    if (!received) {
+      received = Received{};
+      received->records.assign(static_cast<size_t>(count), false);
+    }
+    const int32_t first = std::max(offset, r.offset) - r.offset;
+    const int32_t last = std::min(offset + size, r.offset + r.size) - r.offset - 1;
+    for (int32_t i = first / unit; i <= last / unit && i < count; ++i)
+      if (!received->records[static_cast<size_t>(i)]) {
+        received->records[static_cast<size_t>(i)] = true;
+        ++received->count;
+      }
+    if (received->count == static_cast<size_t>(count)) {
+      Set(slice, SliceOrigin::kInstrument);
+      continue;
+    }
+    received->hash = HashOf(image + r.offset, r.size);
   }
 }
 
 bool CImageOrigins::HoldsOnlyInitial(ImageSlice slice, const uint8_t* image) {
   if (Get(slice) != SliceOrigin::kInitial) return false;
   const SliceRange r = RangeOf(slice);
-  if (HashOf(image + r.offset, r.size) == InitialHashes()[static_cast<size_t>(slice)]) return true;
+  const std::optional<Received>& received = received_[static_cast<size_t>(slice)];
+  const size_t expected = received ? received->hash : InitialHashes()[static_cast<size_t>(slice)];
+  if (HashOf(image + r.offset, r.size) == expected) return true;
   Set(slice, SliceOrigin::kEdit);
   return false;
 }

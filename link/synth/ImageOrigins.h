@@ -2,11 +2,15 @@
 // Where each slice of the memory image came from: the instrument, a data file, the host's chunk,
 // an edit, or nowhere (the initial image, never replaced). A slice that holds only initial content
 // is never transmitted: it would replace the instrument's sounds with "InitProg" records.
+// Records the instrument sent into an initial slice one by one leave it initial, and the
+// instrument's only once every record of it has come: its other records are still initial.
 //
 // Threads: the model's main thread, which alone writes the image.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace Q52730 {
 
@@ -33,17 +37,40 @@ struct SliceRange {
 };
 SliceRange RangeOf(ImageSlice slice);
 
+// The size of one record of a slice (a slice of one record: its size).
+int32_t RecordSizeOf(ImageSlice slice);
+
 class CImageOrigins {
  public:
-  CImageOrigins() { origins_.fill(SliceOrigin::kInitial); }
+  // The records the instrument sent into an initial slice, and the slice's hash once they came.
+  struct Received {
+    std::vector<bool> records;
+    size_t count = 0;
+    size_t hash = 0;
+  };
+  // What is known of one slice, kept and put back around a receive that may fail.
+  struct SliceState {
+    SliceOrigin origin = SliceOrigin::kInitial;
+    std::optional<Received> received;
+  };
 
-  void ResetAll() { origins_.fill(SliceOrigin::kInitial); }
+  CImageOrigins() { ResetAll(); }
+
+  void ResetAll();
   SliceOrigin Get(ImageSlice slice) const { return origins_[static_cast<size_t>(slice)]; }
-  void Set(ImageSlice slice, SliceOrigin origin) { origins_[static_cast<size_t>(slice)] = origin; }
+  void Set(ImageSlice slice, SliceOrigin origin);
+  SliceState State(ImageSlice slice) const;
+  void Restore(ImageSlice slice, const SliceState& state);
   // Every slice that [offset, offset + size) touches takes origin.
   void Mark(int32_t offset, int32_t size, SliceOrigin origin);
-  // True while the slice holds the initial image's bytes and nothing replaced it; an initial
-  // slice whose bytes changed was edited in place (and counts as an edit from then on).
+  // Around the instrument's dump of [offset, offset + size) written into the image: before the
+  // write, an initial slice edited in place becomes an edit; after it, a slice the dump covers
+  // is the instrument's, and an initial one it covers in part stays initial but for its records.
+  void BeforeReceive(int32_t offset, int32_t size, const uint8_t* image);
+  void AfterReceive(int32_t offset, int32_t size, const uint8_t* image);
+  // True while the slice holds the initial image's bytes, apart from records the instrument sent
+  // into it, and nothing replaced it; an initial slice whose bytes changed otherwise was edited in
+  // place (and counts as an edit from then on).
   bool HoldsOnlyInitial(ImageSlice slice, const uint8_t* image);
   bool AllInitial(const uint8_t* image);
 
@@ -52,6 +79,7 @@ class CImageOrigins {
 
  private:
   std::array<SliceOrigin, kSliceCount> origins_;
+  std::array<std::optional<Received>, kSliceCount> received_;
 };
 
 }  // namespace Q52730

@@ -2,6 +2,7 @@
 // until the stage list that runs has ended (its sound names answered meanwhile), its transmission
 // with Retry, and the host's own bytes handed back while nothing else came in. Main thread, but
 // for the waiting chunk's names.
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -79,8 +80,10 @@ SliceOrigin CRemoteSynthImpl::OriginOf(ImageSlice slice) {
   return origins_.Get(slice);
 }
 
-void CRemoteSynthImpl::Received(int32_t offset, int32_t size) {
-  origins_.Mark(offset, size, SliceOrigin::kInstrument);
+void CRemoteSynthImpl::Received(int32_t offset, const uint8_t* data, int32_t size) {
+  origins_.BeforeReceive(offset, size, image_.get());
+  std::memcpy(image_.get() + offset, data, static_cast<size_t>(size));
+  origins_.AfterReceive(offset, size, image_.get());
   ++arrivals_;
 }
 
@@ -173,13 +176,40 @@ bool CRemoteSynthImpl::StageListRunning() const {
   return stageLists_ > 0 || busy_.load(std::memory_order_acquire) > 0 || link_->IsProgressOpen();
 }
 
+bool CRemoteSynthImpl::SequencerHoldsChunks() const {
+  return modeMirror_.load(std::memory_order_acquire) == 4 && link_ && link_->IsSequencerRunning();
+}
+
+bool CRemoteSynthImpl::ChunksMustWait() const { return StageListRunning() || SequencerHoldsChunks(); }
+
+void CRemoteSynthImpl::TakeOnWaitingChunks() {
+  if (ChunksMustWait()) return;
+  if (HasWaitingChunk()) PostLater(kWaitingChunkEvent);
+  if (IsTransferring() && IsConnected()) PostLater(kTransmitChunkEvent);
+}
+
+void CRemoteSynthImpl::DropWaitingChunks(const char* why) {
+  waitingBank_.clear();
+  waitingPreset_.clear();
+  presetBeforeBank_ = false;
+  SetWaitingNames(nullptr);
+  LogDroppedChunk(why);
+}
+
+void CRemoteSynthImpl::LogDroppedChunk(const char* why) {
+  const std::string line = std::string("Host chunk dropped before it loaded: ") + why;
+  std::fprintf(stderr, "PLIMB2 Plug-In Editor: %s\n", line.c_str());
+  GsvErrorLog(line.c_str());
+}
+
 bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, bool) {
   ApplyReceived();
   std::vector<uint8_t> held;
   const std::string_view bytes = StreamBytes(stream, held);
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bytes.size() < 5) return true;
-  const bool running = StageListRunning();
+  // A running sequencer in sequencer mode takes no data: the chunk waits until it stops.
+  const bool running = ChunksMustWait();
   // A preset given to a connected instance sends its sound, which is done after the host's call:
   // it waits as one given during a stage list does.
   if (!running && !HasWaitingChunk() && !(skipTransmit && IsConnected())) {
@@ -214,6 +244,8 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
     SetWaitingNames(NamesOfChunk(scratch.data(), record.fileType));
     loadingOrigins_ = nullptr;
   }
+  if (!(skipTransmit ? waitingPreset_ : waitingBank_).empty()) LogDroppedChunk("the host gave a newer one");
+  ++chunksKept_;
   if (skipTransmit) {
     waitingPreset_.assign(data, data + bytes.size());
     presetBeforeBank_ = false;
@@ -332,7 +364,7 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
 }
 
 void CRemoteSynthImpl::LoadWaitingChunks() {
-  if (StageListRunning()) return;  // its end posts again
+  if (ChunksMustWait()) return;  // the list's end, or the sequencer's stop, posts again
   Bytes bank, preset;
   bank.swap(waitingBank_);
   preset.swap(waitingPreset_);

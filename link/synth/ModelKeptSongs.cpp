@@ -21,7 +21,7 @@ CRemoteSynthImpl::KeptSongs CRemoteSynthImpl::KeepSongs(int32_t index) {
   kept.index = index;
   const uint8_t* from = image_.get() + offset;
   kept.records.assign(from, from + static_cast<size_t>(count) * img::kMultiRecordSize);
-  kept.origin = origins_.Get(kSliceMultiBank);
+  kept.origin = origins_.State(kSliceMultiBank);
   songsAwaited_ = kept;
   return kept;
 }
@@ -32,7 +32,7 @@ void CRemoteSynthImpl::RestoreSongs(const KeptSongs& kept) {
   const int32_t first = kept.index < 0 ? 0 : kept.index;
   uint8_t* to = image_.get() + img::MultiRecordOffset(first);
   const bool changed = std::memcmp(to, kept.records.data(), kept.records.size()) != 0;
-  origins_.Set(kSliceMultiBank, kept.origin);
+  origins_.Restore(kSliceMultiBank, kept.origin);
   if (!changed) return;
   std::memcpy(to, kept.records.data(), kept.records.size());
   // The multi section follows its song's track and tempo, which may have arrived meanwhile.

@@ -230,8 +230,7 @@ LinkStatus CRemoteSynthImpl::OnCurrentProgram(const uint8_t* data, uint32_t leng
     return linkstatus::kError;
   }
   Enqueue([this, bytes = dumps_.Take(data, img::kProgramSize)] {
-    std::memcpy(image_.get() + img::kCurrentProgramOffset, bytes.data(), img::kProgramSize);
-    Received(img::kCurrentProgramOffset, static_cast<int32_t>(img::kProgramSize));
+    Received(img::kCurrentProgramOffset, bytes.data(), static_cast<int32_t>(img::kProgramSize));
     const uint8_t record[3] = {2, 2, 0};
     sections_.progPlay->OnDataReplaced(record);
     sections_.progEdit->OnDataReplaced(record);
@@ -247,8 +246,7 @@ LinkStatus CRemoteSynthImpl::OnCurrentCombination(const uint8_t* data, uint32_t 
     return linkstatus::kError;
   }
   Enqueue([this, bytes = dumps_.Take(data, img::kCombinationSize)] {
-    std::memcpy(image_.get() + img::kCurrentCombinationOffset, bytes.data(), img::kCombinationSize);
-    Received(img::kCurrentCombinationOffset, static_cast<int32_t>(img::kCombinationSize));
+    Received(img::kCurrentCombinationOffset, bytes.data(), static_cast<int32_t>(img::kCombinationSize));
     sections_.combiPlay->ClearTimbreFlags();
     sections_.combiPlay->OnDataReplaced(nullptr);
     sections_.arpPattern->SyncFromGlobal();
@@ -264,8 +262,7 @@ LinkStatus CRemoteSynthImpl::OnCurrentMulti(const uint8_t* data, uint32_t length
   }
   Enqueue([this, bytes = dumps_.Take(data, img::kMultiSize)] {
     uint8_t* current = image_.get() + img::kCurrentMultiOffset;
-    std::memcpy(current, bytes.data(), img::kMultiSize);
-    Received(img::kCurrentMultiOffset, img::kMultiSize);
+    Received(img::kCurrentMultiOffset, bytes.data(), img::kMultiSize);
     const int32_t tempo = sections_.multi->GetSongTempo();
     current[kTempoByte] = static_cast<uint8_t>(tempo & 0xFF);
     current[kTempoByte + 1] = static_cast<uint8_t>((tempo >> 8) & 0xFF);
@@ -320,19 +317,16 @@ LinkStatus CRemoteSynthImpl::OnPrograms(int32_t bank, int32_t number, const uint
 
 void CRemoteSynthImpl::ApplyPrograms(int32_t bank, int32_t number, const Bytes& data) {
   if (bank == -1) {
-    std::memcpy(image_.get() + img::kProgramBanksOffset, data.data(), kAllPrograms);
-    Received(img::kProgramBanksOffset, static_cast<int32_t>(kAllPrograms));
+    Received(img::kProgramBanksOffset, data.data(), static_cast<int32_t>(kAllPrograms));
     ProgramListsChanged();
     Post(kNotifyDataReceived, 0x2FFFF);
     FindFirstSoundOfEachCategory(firstPrograms_.data(), &programs_, 2);
     return;
   }
   if (number == -1) {
-    std::memcpy(image_.get() + img::ProgramOffset(bank, 0), data.data(), img::kProgramBankSize);
-    Received(img::ProgramOffset(bank, 0), static_cast<int32_t>(img::kProgramBankSize));
+    Received(img::ProgramOffset(bank, 0), data.data(), static_cast<int32_t>(img::kProgramBankSize));
   } else {
-    std::memcpy(image_.get() + img::ProgramOffset(bank, number), data.data(), img::kProgramSize);
-    Received(img::ProgramOffset(bank, number), static_cast<int32_t>(img::kProgramSize));
+    Received(img::ProgramOffset(bank, number), data.data(), static_cast<int32_t>(img::kProgramSize));
   }
   ProgramListsChanged();
   Post(kNotifyDataReceived, 0x20000 | bank << 8 | (number < 0 ? 0xFF : number));
@@ -358,19 +352,16 @@ LinkStatus CRemoteSynthImpl::OnCombinations(int32_t bank, int32_t number, const 
 
 void CRemoteSynthImpl::ApplyCombinations(int32_t bank, int32_t number, const Bytes& data) {
   if (bank == -1) {
-    std::memcpy(image_.get() + img::kCombinationBanksOffset, data.data(), kAllCombinations);
-    Received(img::kCombinationBanksOffset, static_cast<int32_t>(kAllCombinations));
+    Received(img::kCombinationBanksOffset, data.data(), static_cast<int32_t>(kAllCombinations));
     CombinationListsChanged();
     Post(kNotifyDataReceived, 0xFFFF);
     FindFirstSoundOfEachCategory(firstCombis_.data(), &combinations_, 0);
     return;
   }
   if (number == -1) {
-    std::memcpy(image_.get() + img::CombinationOffset(bank, 0), data.data(), img::kCombinationBankSize);
-    Received(img::CombinationOffset(bank, 0), static_cast<int32_t>(img::kCombinationBankSize));
+    Received(img::CombinationOffset(bank, 0), data.data(), static_cast<int32_t>(img::kCombinationBankSize));
   } else {
-    std::memcpy(image_.get() + img::CombinationOffset(bank, number), data.data(), img::kCombinationSize);
-    Received(img::CombinationOffset(bank, number), static_cast<int32_t>(img::kCombinationSize));
+    Received(img::CombinationOffset(bank, number), data.data(), static_cast<int32_t>(img::kCombinationSize));
   }
   CombinationListsChanged();
   Post(kNotifyDataReceived, bank << 8 | (number < 0 ? 0xFF : number));
@@ -394,13 +385,11 @@ LinkStatus CRemoteSynthImpl::OnMulti(int32_t index, const uint8_t* data, uint32_
 
 void CRemoteSynthImpl::ApplyMulti(int32_t index, const Bytes& data) {
   if (index == -1) {
-    std::memcpy(image_.get() + img::kMultiBankOffset, data.data(), kAllMultis);
-    Received(img::kMultiBankOffset, static_cast<int32_t>(kAllMultis));
+    Received(img::kMultiBankOffset, data.data(), static_cast<int32_t>(kAllMultis));
     Post(kNotifyDataReceived, 0x4FFFF);
     return;
   }
-  std::memcpy(image_.get() + img::MultiRecordOffset(index), data.data(), img::kMultiSize);
-  Received(img::MultiRecordOffset(index), static_cast<int32_t>(img::kMultiSize));
+  Received(img::MultiRecordOffset(index), data.data(), static_cast<int32_t>(img::kMultiSize));
   MarkSongUsed(index);
   Post(kNotifyDataReceived, 0x40000 | index);
 }
@@ -454,8 +443,7 @@ LinkStatus CRemoteSynthImpl::OnGlobal(const uint8_t* data, uint32_t length) {
 }
 
 void CRemoteSynthImpl::ApplyGlobal(const Bytes& data) {
-  std::memcpy(image_.get() + img::kGlobalOffset, data.data(), img::kGlobalSize);
-  Received(img::kGlobalOffset, static_cast<int32_t>(img::kGlobalSize));
+  Received(img::kGlobalOffset, data.data(), static_cast<int32_t>(img::kGlobalSize));
   sections_.global->OnDataReplaced(nullptr);
   sections_.favorite->OnDataReplaced(nullptr);
   Post(kNotifyDataReceived, 0x800FF);
@@ -482,8 +470,7 @@ LinkStatus CRemoteSynthImpl::OnDrumKits(int32_t bank, int32_t kit, const uint8_t
     return linkstatus::kError;
   }
   Enqueue([this, first, bytes = dumps_.Take(data, need)] {
-    std::memcpy(image_.get() + img::UserDrumKitOffset(first), bytes.data(), bytes.size());
-    Received(img::UserDrumKitOffset(first), static_cast<int32_t>(bytes.size()));
+    Received(img::UserDrumKitOffset(first), bytes.data(), static_cast<int32_t>(bytes.size()));
     sections_.drumKit->PostSectionChanged();
   });
   return linkstatus::kDone;
@@ -501,8 +488,7 @@ LinkStatus CRemoteSynthImpl::OnArpPatterns(int32_t index, const uint8_t* data, u
   }
   Enqueue([this, index, bytes = dumps_.Take(data, need)] {
     const int32_t at = index == -1 ? img::kArpPatternsOffset : img::ArpPatternOffset(index);
-    std::memcpy(image_.get() + at, bytes.data(), bytes.size());
-    Received(at, static_cast<int32_t>(bytes.size()));
+    Received(at, bytes.data(), static_cast<int32_t>(bytes.size()));
     sections_.arpPattern->SyncFromGlobal();
     Post(kNotifyDataReceived, 0xA00FF);
   });
@@ -529,8 +515,7 @@ LinkStatus CRemoteSynthImpl::OnFavorites(int32_t first, const uint8_t* data, uin
     copy = length % img::kFavoriteSize == 0 ? std::min(length, room) : img::kFavoriteSize;
   }
   Enqueue([this, first, bytes = dumps_.Take(data, copy)] {
-    std::memcpy(image_.get() + img::FavoriteOffset(first < 0 ? 0 : first), bytes.data(), bytes.size());
-    Received(img::FavoriteOffset(first < 0 ? 0 : first), static_cast<int32_t>(bytes.size()));
+    Received(img::FavoriteOffset(first < 0 ? 0 : first), bytes.data(), static_cast<int32_t>(bytes.size()));
     sections_.favorite->OnDataReplaced(nullptr);
     Post(kNotifyDataReceived, 0x800FF);
   });
@@ -786,7 +771,11 @@ void CRemoteSynthImpl::OnTrackProgramChange(int32_t mode, int32_t track, int32_t
 
 void CRemoteSynthImpl::OnSequencerRunning(int32_t, bool running, bool previous) {
   if (running == previous) return;
-  Enqueue([this, running] { Post(kNotifyRunning, running ? 1 : 0); });
+  Enqueue([this, running] {
+    Post(kNotifyRunning, running ? 1 : 0);
+    // A chunk that waited for the stop.
+    if (!running) TakeOnWaitingChunks();
+  });
 }
 
 }  // namespace Q52730

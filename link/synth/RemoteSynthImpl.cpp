@@ -188,7 +188,7 @@ void CRemoteSynthImpl::OnAsyncEvent(uint32_t type, int32_t param) {
       LoadWaitingChunks();
       return;
     case kTransmitChunkEvent:
-      if (StageListRunning()) return;  // the list's end takes the chunk on
+      if (ChunksMustWait()) return;  // the list's end, or the sequencer's stop, takes the chunk on
       TransmitChunk();
       return;
     case kExBankChangedEvent:
@@ -309,7 +309,9 @@ std::string CRemoteSynthImpl::LastRefusal() {
 
 void CRemoteSynthImpl::SetModeByte(int32_t mode) {
   image_[img::kModeByteOffset] = static_cast<uint8_t>(mode);
-  modeMirror_.store(static_cast<uint8_t>(mode), std::memory_order_release);
+  const uint8_t previous = modeMirror_.exchange(static_cast<uint8_t>(mode), std::memory_order_acq_rel);
+  // Out of sequencer mode, a running sequencer holds no chunk any more.
+  if (previous == 4 && mode != 4 && HasWaitingChunk()) TakeOnWaitingChunks();
 }
 
 void CRemoteSynthImpl::PublishState() {
@@ -662,7 +664,19 @@ bool CRemoteSynthImpl::SendMIDITimed(int64_t time, const uint8_t* bytes, int32_t
 
 bool CRemoteSynthImpl::LoadFile(const std::string& path, int32_t bank) {
   ApplyReceived();
-  return datafile::LoadModelFromFile(*dataFiles_, path, bank, LoadOrigin::kFile, false);
+  // What the host gave before the file loads first, so that the file is what stays where both
+  // hold data.
+  if (HasWaitingChunk() && !ChunksMustWait()) LoadWaitingChunks();
+  const uint64_t given = chunksKept_;
+  // A host chunk given while the file's parts went out is taken on at the end.
+  struct End {
+    CRemoteSynthImpl& model;
+    ~End() { model.AfterStageList(); }
+  } end{*this};
+  const bool loaded = datafile::LoadModelFromFile(*dataFiles_, path, bank, LoadOrigin::kFile, false);
+  // Chunks that could not load before it would load over it: the file replaces them.
+  if (loaded && given == chunksKept_ && HasWaitingChunk()) DropWaitingChunks("a data file loaded after it replaces it");
+  return loaded;
 }
 
 bool CRemoteSynthImpl::SaveFile(const std::string& path, int32_t fileType, int32_t bank) {

@@ -183,7 +183,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   struct KeptSongs {
     int32_t index = -1;
     std::vector<uint8_t> records;
-    SliceOrigin origin = SliceOrigin::kInitial;
+    CImageOrigins::SliceState origin;
   };
   // KeepSongs also keeps them for a host chunk saved while the receive runs, until RestoreSongs
   // or, once the receive has succeeded, SongsReceived.
@@ -382,6 +382,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A stage list runs (the connect's sync, a command's or a chunk's transmission): a host chunk
   // given now waits for its end.
   bool StageListRunning() const;
+  // Sequencer mode with the sequencer running: a host chunk given now waits until it stops (or the
+  // mode changes), and nothing of a chunk goes out meanwhile.
+  bool SequencerHoldsChunks() const;
+  bool ChunksMustWait() const;
   // Runs a chunk's transmission now (the posted event does the same).
   LinkStatus TransmitChunk();
 
@@ -491,6 +495,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   LinkStatus TransferAtConnect();
   // The host chunk (ModelHostChunk.cpp).
   void AfterStageList();
+  // Once nothing holds them any more, the waiting chunks' load and a chunk's transmission are queued.
+  void TakeOnWaitingChunks();
+  // The waiting chunks go unloaded, said on standard error and the log.
+  void DropWaitingChunks(const char* why);
+  void LogDroppedChunk(const char* why);
   void PostLater(uint32_t event);
   // send: a preset's sound goes to the instrument first (connected); the image is unchanged when
   // that fails.
@@ -521,7 +530,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   };
   std::shared_ptr<const WaitingNames> NamesOfChunk(uint8_t* scratch, int32_t fileType);
   void SetWaitingNames(std::shared_ptr<const WaitingNames> names);
-  void Received(int32_t offset, int32_t size);
+  // The instrument's dump of [offset, offset + size) into the image, and where it came from.
+  void Received(int32_t offset, const uint8_t* data, int32_t size);
   size_t ImageHash() const;
   // The slices a load marks: what it wrote, apart from what the chunk says never held sounds.
   bool KeepsOurs(ImageSlice slice) const;
@@ -648,6 +658,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   size_t heldHash_ = 0;
   uint64_t heldArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
+  uint64_t chunksKept_ = 0;  // chunks kept to wait, ever
   bool presetBeforeBank_ = false;  // the waiting preset was given before the waiting bank
   Bytes connectPreset_;  // a preset loaded while not connected: loaded again after the connect's sync
   std::optional<KeptSongs> songsAwaited_;  // the songs a running receive blanked, as they were

@@ -84,15 +84,17 @@ TEST_F(ProgramChunkTest, SetChunkRefusesNullAndEmptyData) {
   EXPECT_TRUE(model->loaded.empty());
 }
 
-TEST_F(ProgramChunkTest, SetChunkRefusedWhileTheSequencerRuns) {
+// The model keeps it until the sequencer stops: a chunk refused here would be lost.
+TEST_F(ProgramChunkTest, SetChunkWhileTheSequencerRunsGoesToTheModel) {
   Load();
   void* data = nullptr;
   ASSERT_GT(host.Dispatch(effect, effGetChunk, 0, 0, &data), 0);
   std::string bank(static_cast<char*>(data), 5);
   model->mode = 4;
   model->sequencerRunning = true;
-  EXPECT_EQ(SetChunk("other"), 0);
-  EXPECT_TRUE(model->loaded.empty());
+  EXPECT_EQ(SetChunk("other"), 1);
+  ASSERT_EQ(model->loaded.size(), 1u);
+  EXPECT_EQ(model->loaded[0], "other");
   EXPECT_EQ(std::string(static_cast<char*>(data), 5), bank);  // the bank buffer is untouched
 }
 

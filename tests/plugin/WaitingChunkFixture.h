@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/DataFileTypes.h"
 #include "tests/synth/PluginChunkFixture.h"
 
 namespace synthtest {
@@ -128,6 +129,21 @@ class WaitingChunkFixture : public PluginChunkFixture {
     std::memcpy(m.GetImage() + at, original.data(), original.size());
     EXPECT_FALSE(preset.empty());
     return preset;
+  }
+  // A file of m (all data, or program bank B alone) whose bank B is named after stem, while m and
+  // the instrument keep their own bank B.
+  std::string FileWithBankB(CRemoteSynthImpl& m, const char* stem, int32_t type = Q52730::datafile::kAllData) {
+    const int32_t at = img::ProgramOffset(1, 0);
+    const Bytes kept(m.GetImage() + at, m.GetImage() + at + img::kProgramBankSize);
+    for (int32_t n = 0; n < kBankSize; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%-24.24s", (std::string(stem) + " " + std::to_string(n)).c_str());
+      std::memcpy(m.GetImage() + img::ProgramOffset(1, n), name, 24);
+    }
+    const std::string path = config.Path() + "/" + stem + ".file";
+    EXPECT_TRUE(m.SaveFile(path, type, type == Q52730::datafile::kProgramBank ? 1 : 0));
+    std::memcpy(m.GetImage() + at, kept.data(), kept.size());
+    return path;
   }
   // Opens a new instance and runs host on its own thread once the instance's sync has asked for
   // the first program bank, which the instrument leaves unanswered until the retry.
