@@ -201,8 +201,9 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   LinkStatus SendOnly(const sysex::Bytes& message);
   LinkStatus Ask(const sysex::Bytes& message, uint32_t flags, std::span<const uint8_t> expected,
                  std::span<const uint8_t> error, uint32_t expectedLength, uint32_t timeoutMs);
+  // answerChannel: another channel the instrument may answer on (-1: none).
   LinkStatus TransmitDump(const sysex::Bytes& header, const uint8_t* data, uint32_t length, uint32_t flags,
-                          uint32_t expectedLength, uint32_t timeoutMs);
+                          uint32_t expectedLength, uint32_t timeoutMs, int32_t answerChannel = -1);
   LinkStatus ShortNow(const uint8_t* bytes, int length);
   uint32_t ProgressFlags(uint32_t otherwise);
   uint8_t Channel() const { return static_cast<uint8_t>(channel_.load(std::memory_order_acquire)); }
@@ -255,6 +256,9 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   std::atomic<bool> connected_{false};
   std::atomic<bool> standalone_{false};
   std::atomic<int32_t> channel_{0};
+  // While global data goes out: the channel it moves the instrument to, on which its status reply
+  // is taken too; -1 otherwise.
+  std::atomic<int32_t> takingChannel_{-1};
   std::atomic<int32_t> mode_{0};
   std::atomic<bool> bankSelectMode_{false};
   std::atomic<bool> sequencerRunning_{false};

@@ -119,7 +119,14 @@ void CRemoteMIDIImpl::ParseSysEx(bool complete) {
     if (complete && m[4] == 0x01 && L >= 7 && cb) cb->OnMasterVolume(m[5] << 7 | m[6]);
     return;
   }
-  if (L < sysex::kHeaderLength || !sysex::IsOwnMessage(m, channel)) return;
+  if (L < sysex::kHeaderLength) return;
+  if (!sysex::IsOwnMessage(m, channel)) {
+    // The answer to global data that moves the instrument may come on its new channel.
+    const int32_t taking = takingChannel_.load(std::memory_order_acquire);
+    if (taking < 0 || m[6] != static_cast<uint8_t>(sysex::Fn::kStatusReply) ||
+        !sysex::IsOwnMessage(m, static_cast<uint8_t>(taking)))
+      return;
+  }
 
   LinkStatus status = linkstatus::kDone;
   switch (static_cast<sysex::Fn>(m[6])) {

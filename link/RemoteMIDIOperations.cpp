@@ -4,6 +4,7 @@
 #include "link/RequestTemplates.h"
 #include "link/SysExPacking.h"
 #include "link/UniversalMessages.h"
+#include "model/ImageLayout.h"
 
 // The operations of IRemoteMIDI: messages without reply, requests with their templates and
 // time-outs, and transmissions of dumps. Every one answers 0x80000001 without sending while the
@@ -72,11 +73,13 @@ LinkStatus CRemoteMIDIImpl::Ask(const sysex::Bytes& message, uint32_t flags, std
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitDump(const sysex::Bytes& header, const uint8_t* data, uint32_t length,
-                                         uint32_t flags, uint32_t expectedLength, uint32_t timeoutMs) {
+                                         uint32_t flags, uint32_t expectedLength, uint32_t timeoutMs,
+                                         int32_t answerChannel) {
   REQUIRE_CONNECTED();
   if (header.empty() || (length > 0 && !data)) return linkstatus::kError;
-  const sysex::Bytes done = reqtemplate::StatusDone(Channel());
-  const sysex::Bytes error = reqtemplate::StatusReply(Channel());
+  sysex::Bytes done = reqtemplate::StatusDone(Channel());
+  sysex::Bytes error = reqtemplate::StatusReply(Channel());
+  if (answerChannel >= 0 && answerChannel != Channel()) done[2] = error[2] = 0xFF;  // either channel
   CSysExRequest::Spec spec;
   spec.flags = flags;
   spec.message = header.data();
@@ -701,7 +704,18 @@ LinkStatus CRemoteMIDIImpl::TransmitMultiAndSong(int32_t index, uint8_t* records
 
 LinkStatus CRemoteMIDIImpl::TransmitGlobal(const uint8_t* data, uint32_t length) {
   REQUIRE_CONNECTED();
-  return TransmitDump(sysex::BuildDumpHeader(Channel(), 0x03, 0, 0, 0), data, length, kTransfer, 10, kDefault);
+  // The instrument listens on the MIDI channel of the global data it holds: it hears this dump on
+  // the channel it is on, answers on that or on the new one, and from then on hears only the new
+  // one, so the link moves there once the instrument has taken the data.
+  const uint8_t heard = Channel();
+  const bool named = data && length > static_cast<uint32_t>(image::kGlobalMidiChannelByte);
+  const uint8_t taken = named ? static_cast<uint8_t>(data[image::kGlobalMidiChannelByte] & 0x0F) : heard;
+  takingChannel_.store(taken, std::memory_order_release);
+  const LinkStatus s =
+      TransmitDump(sysex::BuildDumpHeader(heard, 0x03, 0, 0, 0), data, length, kTransfer, 10, kDefault, taken);
+  takingChannel_.store(-1, std::memory_order_release);
+  if (!Failed(s)) channel_.store(taken, std::memory_order_release);
+  return s;
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitDrumKits(int32_t part, int32_t kit, const uint8_t* data, uint32_t length,

@@ -194,12 +194,13 @@ void CGlobalSectionImpl::OnParamChanged(int32_t id, int32_t) {
   }
 }
 
-void CGlobalSectionImpl::OnDataReplaced(int32_t) {
+void CGlobalSectionImpl::OnDataReplaced(int32_t info) {
   PostNotification(kNotifySectionChanged, 0);
   if (rtc_) rtc_->OnDataReplaced(0);
   if (!proxy_ || !data_) return;
   proxy_->SetStatusRecord((SystemByte() >> 1) & 7);
   proxy_->SetBankSelectMode((SystemByte() >> 4) & 1);
+  if (info & kHeldData) return;
   const int32_t channel = BlockMidiChannel();
   proxy_->SetGlobalChannel(channel);
   proxy_->SetConverterGlobalChannel(channel);

@@ -41,8 +41,11 @@ class CGlobalSectionImpl : public CSectionImplBaseT<CGlobalSectionImpl, Q52730::
   bool GetParamInfoByIndex(int32_t index, CParamRow& out) override;
   void OnParamChanged(int32_t id, int32_t source) override;
   // New global data: announce it, tell the real-time control section and the model, and move
-  // the link to the block's MIDI channel.
-  void OnDataReplaced(int32_t) override;
+  // the link and the channel lists to the block's MIDI channel. With kHeldData the instrument
+  // does not hold the block (yet): a load, a chunk or an edit; it listens on its own channel
+  // until the block is sent, so the link and the lists stay on that.
+  static constexpr int32_t kHeldData = 1;
+  void OnDataReplaced(int32_t info) override;
 
   // The global MIDI channel of the block, 0 to 15 whatever the byte holds.
   int32_t BlockMidiChannel() const;

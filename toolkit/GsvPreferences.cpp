@@ -279,7 +279,8 @@ bool CGsvPreferences::Sync() {
   // A write past the file-size limit fails with EFBIG instead of ending the process.
   plimb2::fs::FileSizeSignalBlock sizeSignal;
   std::string tmp = path_ + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
+  // Close-on-exec from the start: a program started meanwhile (a file panel) never holds it.
+  int fd = mkostemp(tmp.data(), O_CLOEXEC);
   bool ok = fd >= 0;
   if (ok) {
     size_t done = 0;
@@ -303,7 +304,7 @@ bool CGsvPreferences::Sync() {
     if (fd >= 0) unlink(tmp.c_str());
     return false;
   }
-  int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     fsync(dirFd);
     close(dirFd);

@@ -66,7 +66,9 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
     case kCmdCreateSong: return CreateSong(a2, a3, a4, status);
     case kCmdTransmitGlobal: {
       HoldImage hold(*this);
-      return !Failed(link_->TransmitGlobal(image_.get() + img::kGlobalOffset, img::kGlobalSize));
+      if (Failed(TransmitGlobalData(image_.get() + img::kGlobalOffset))) return false;
+      sections_.global->OnInstrumentHolds();
+      return true;
     }
     case kCmdReceiveGlobal: {
       const LinkStatus s = link_->RequestGlobal();

@@ -226,7 +226,7 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
     if (wanted(kPlanGlobal, kSliceGlobal)) {
       at(kPlanGlobal, kSliceGlobal);
       Progress(t, 1000, 50, 0, 50, 0, "GLOBAL");
-      const bool global = step(link_->TransmitGlobal(image + img::kGlobalOffset, img::kGlobalSize));
+      const bool global = step(TransmitGlobalData(image + img::kGlobalOffset));
       Wait(1000);
       if (!global) break;
     }
@@ -352,7 +352,7 @@ LinkStatus CRemoteSynthImpl::TransmitAllStages(uint8_t* image, const char* text,
 
   do {
     Progress(t, 1000, 1000, 0, 50, 50, "GLOBAL");
-    if (!ok(link_->TransmitGlobal(image + img::kGlobalOffset, img::kGlobalSize))) break;
+    if (!ok(TransmitGlobalData(image + img::kGlobalOffset))) break;
     Wait(100);
     link_->SendModeChange(2);
     Wait(100);
@@ -434,6 +434,14 @@ LinkStatus CRemoteSynthImpl::TransmitAllStages(uint8_t* image, const char* text,
   linkpause::Sleep(300);
   busy_.fetch_sub(1, std::memory_order_acq_rel);
   if (opened) link_->Close();
+  return s;
+}
+
+// The instrument listens on the MIDI channel of the global data it takes: the link moves there
+// with the transmission, and the channel lists mark it.
+LinkStatus CRemoteSynthImpl::TransmitGlobalData(const uint8_t* global) {
+  const LinkStatus s = link_->TransmitGlobal(global, img::kGlobalSize);
+  if (!Failed(s)) SetConverterGlobalChannel(link_->GetGlobalChannel());
   return s;
 }
 

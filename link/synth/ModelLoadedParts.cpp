@@ -40,7 +40,7 @@ LinkStatus CRemoteSynthImpl::TransmitLoadedParts(uint8_t* image, const char* tit
   do {
     if (parts.flagByte & CModifiedFlags::kGlobal) {
       Progress(t, 1000, 50, 0, 50, 0, "GLOBAL");
-      s = link_->TransmitGlobal(image + img::kGlobalOffset, img::kGlobalSize);
+      s = TransmitGlobalData(image + img::kGlobalOffset);
       Wait(1000);
       if (Failed(s)) break;
     }

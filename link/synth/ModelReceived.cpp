@@ -444,7 +444,7 @@ LinkStatus CRemoteSynthImpl::OnGlobal(const uint8_t* data, uint32_t length) {
 
 void CRemoteSynthImpl::ApplyGlobal(const Bytes& data) {
   Received(img::kGlobalOffset, data.data(), static_cast<int32_t>(img::kGlobalSize));
-  sections_.global->OnDataReplaced(nullptr);
+  sections_.global->OnInstrumentHolds();
   sections_.favorite->OnDataReplaced(nullptr);
   Post(kNotifyDataReceived, 0x800FF);
 }

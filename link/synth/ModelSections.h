@@ -74,8 +74,12 @@ class CMultiSlot : public CSectionSlot {
   int32_t tempo_ = 12000;
 };
 
-// Global data.
-class CGlobalSlot : public CSectionSlot {};
+// Global data. OnDataReplaced tells of data the instrument may not hold (a load, a chunk, an edit);
+// OnInstrumentHolds of data it holds: received from it, or taken by it.
+class CGlobalSlot : public CSectionSlot {
+ public:
+  virtual void OnInstrumentHolds() {}
+};
 
 // The system real-time controls: a received value gives a result.
 class CSystemRTCSlot : public CSectionSlot {

@@ -272,6 +272,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // With a plan: the selected slices of the plan from its stage on, whatever the all switch says.
   LinkStatus TransmitStages(uint8_t* image, const char* text, bool store, TransmitPlan* plan = nullptr);
   LinkStatus TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs);
+  // The global block (kGlobalSize bytes) to the instrument, which moves to its MIDI channel.
+  LinkStatus TransmitGlobalData(const uint8_t* global);
   // Sends the parts a load changed (parts), in their fixed order, with write; stops at the first
   // failure and always puts the synthesizer back into the image's mode.
   LinkStatus TransmitLoadedParts(uint8_t* image, const char* title, bool write, const CModifiedFlags& parts);

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <vector>
 
@@ -37,10 +36,15 @@ std::string Trimmed(std::string s) {
 }
 
 std::string ReadLine(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  if (line.size() > 128) line.resize(128);
+  // Close-on-exec ("e"), as every descriptor of the process: a program started meanwhile never
+  // holds it.
+  std::FILE* in = std::fopen(path.c_str(), "re");
+  if (!in) return {};
+  char buffer[129] = {};
+  const bool read = std::fgets(buffer, sizeof buffer, in) != nullptr;
+  std::fclose(in);
+  std::string line = read ? std::string(buffer) : std::string();
+  if (const size_t end = line.find('\n'); end != std::string::npos) line.resize(end);
   return Trimmed(line);
 }
 

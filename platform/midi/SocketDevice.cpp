@@ -41,7 +41,7 @@ bool SocketDevice::Start(const std::string& folder, const std::string& name, con
   // The description appears last and whole, so a scan never sees a half-made device.
   std::string tmp = infoPath_ + ".tmp";
   std::string text = wire::FormatInfo(info);
-  FILE* f = std::fopen(tmp.c_str(), "wb");
+  FILE* f = std::fopen(tmp.c_str(), "wbe");  // e: close-on-exec
   bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (f) written = (std::fclose(f) == 0) && written;
   if (!written || std::rename(tmp.c_str(), infoPath_.c_str()) != 0) {

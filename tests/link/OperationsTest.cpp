@@ -206,6 +206,36 @@ TEST_F(OperationsTest, TransmissionsSendTheirDumpsAndTheirWrites) {
   EXPECT_FALSE(memory.multis[1].Exists());  // deleted again
 }
 
+// Global data naming another MIDI channel goes out on the instrument's channel and moves it: its
+// answer on the new channel is taken, and what the link sends next goes out there.
+TEST_F(OperationsTest, GlobalDataMovesTheLinkToTheChannelItGivesTheInstrument) {
+  struct Move {
+    uint8_t from, to;
+  };
+  for (const Move m : {Move{0, 9}, Move{9, 9}, Move{9, 0}}) {
+    SCOPED_TRACE(std::to_string(m.from) + " to " + std::to_string(m.to));
+    ASSERT_EQ(link->GetGlobalChannel(), m.from);
+    ASSERT_EQ(sim.Channel(), m.from);
+    Bytes data = global;
+    data[Q52730::image::kGlobalMidiChannelByte] = m.to;
+    const size_t before = ReceivedCount();
+    EXPECT_EQ(link->TransmitGlobal(data.data(), 4988), 0u);
+    EXPECT_EQ(Received(before), std::vector<Bytes>{sysex::BuildDump(m.from, 0x03, 0, 0, 0, data)});
+    EXPECT_EQ(sim.Channel(), m.to);
+    EXPECT_EQ(link->GetGlobalChannel(), m.to);
+    link->SendParameterChange(2, 0x010C, 40 + m.to);
+    const auto heard = [&] {
+      const auto values = sim.Parameters();
+      const auto it = values.find(uint64_t{0x41} << 48 | uint64_t{2} << 32 | 0x010C);
+      return it != values.end() && it->second == 40u + m.to;
+    };
+    for (int waited = 0; waited < 5000 && !heard(); waited += 5)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(heard()) << "the instrument did not hear the edit after the global data";
+  }
+  EXPECT_TRUE(sim.Violations().empty());
+}
+
 TEST_F(OperationsTest, MessagesWithoutReply) {
   Check({
       {"SendFunction79", [](auto& l) { return l.SendFunction79(5); }, {Own(0, {0x79, 0x05, 0xF7})}, 0},

@@ -192,6 +192,19 @@ TEST_F(Global, NewDataIsAnnouncedAndReachesTheModelTheLinkAndTheChannelLists) {
   EXPECT_EQ(Long(channels.ValueToText(2)), "3");
 }
 
+// A block the instrument does not hold yet (a load, a chunk, an edit): it still listens on its own
+// channel, so neither the link nor the channel lists move.
+TEST_F(Global, HeldDataLeavesTheLinkAndTheChannelListsOnTheInstrumentsChannel) {
+  GlobalBlock()[image::kGlobalMidiChannelByte] = 5;
+  GlobalBlock()[image::kGlobalSystemByte] = 2 << 1;
+  Take();
+  global.OnDataReplaced(CGlobalSectionImpl::kHeldData);
+  EXPECT_EQ(Take(), (std::vector<Sink::Event>{{&global, 1, 0}, {&rtc, 1, 0}}));
+  EXPECT_EQ(host.clockSources, (std::vector<int32_t>{2}));
+  EXPECT_TRUE(host.linkChannels.empty());
+  EXPECT_TRUE(host.converterChannels.empty());
+}
+
 // A byte above 15 from a file or dump would make every System Exclusive header byte wrong.
 TEST_F(Global, ChannelFromNewDataIsMaskedBeforeTheLinkSeesIt) {
   for (auto [stored, channel] : {std::pair{0x13, 3}, std::pair{0xFF, 15}, std::pair{0x10, 0}}) {

@@ -149,6 +149,46 @@ TEST_F(ModelFilesTest, ALoadWhoseGlobalDataTimesOutSendsNoBankAndChangesNothing)
   EXPECT_EQ(Slice(img::ProgramOffset(6, 0), img::kProgramBankSize), ua);
 }
 
+// A file whose global data names another MIDI channel moves the instrument there with its global
+// data: the banks after it, and every edit afterwards, go out on the new channel and are taken.
+TEST_F(ModelFilesTest, ALoadedFileThatMovesTheGlobalChannelIsFollowedByTheEditsAfterIt) {
+  ASSERT_TRUE(Model().Connect(false, true));
+  ASSERT_EQ(sim.Channel(), 0);
+  uint8_t* image = Model().GetImage();
+  const Bytes global = Slice(img::kGlobalOffset, img::kGlobalSize);
+  const Bytes ua = Slice(img::ProgramOffset(6, 0), img::kProgramBankSize);
+  constexpr uint8_t kNewChannel = 9;
+  image[img::kGlobalOffset + img::kGlobalMidiChannelByte] = kNewChannel;
+  image[img::ProgramOffset(6, 3) + 30] ^= 0x22;
+  const Bytes fileUa = Slice(img::ProgramOffset(6, 0), img::kProgramBankSize);
+  const std::string path = Path("all.dat");
+  ASSERT_TRUE(Model().SaveFile(path, 1, 0));
+  std::memcpy(image + img::kGlobalOffset, global.data(), global.size());
+  std::memcpy(image + img::ProgramOffset(6, 0), ua.data(), ua.size());
+
+  ASSERT_TRUE(Model().LoadFile(path, 0));
+  EXPECT_EQ(sim.Channel(), kNewChannel);
+  EXPECT_EQ(Model().GetGlobalChannel(), kNewChannel);
+  EXPECT_EQ(SimSlice(img::ProgramOffset(6, 0), img::kProgramBankSize), fileUa);
+
+  ISection* play = Model().GetSoundSection(2);
+  ASSERT_NE(play, nullptr);
+  const int32_t category = 0x100;
+  CParamRow row;
+  ASSERT_TRUE(play->GetParamInfo(category, row));
+  sim.SetParameterApplier([row](plimb2sim::SimMemory& m, uint8_t fn, uint8_t section, uint32_t number, uint32_t value) {
+    if (fn != 0x41 || section != 2 || number != static_cast<uint32_t>(category)) return;
+    if (const auto* accessor = dynamic_cast<const IAccessorI*>(row.accessor))
+      accessor->SetValue(m.currentProgram.data(), static_cast<uint32_t>(row.offset), static_cast<int32_t>(value));
+  });
+  const int32_t want = play->GetValue(category) == 7 ? 3 : 7;
+  play->SetValueEx(category, want, kSetEdit, 0);
+  loop.RunUntilIdle();
+  EXPECT_TRUE(Eventually([&] { return (sim.Memory().currentProgram[img::kProgramCategoryByte] & 0x1F) == want; }));
+  sim.SetParameterApplier(nullptr);
+  EXPECT_TRUE(sim.Violations().empty());
+}
+
 // An all-data file makes the favorite its record names current; one naming a favorite that does
 // not exist is refused before anything goes out, as a host chunk naming one is.
 TEST_F(ModelFilesTest, AnAllDataFileNamingAFavoriteThatDoesNotExistIsRefused) {
