@@ -33,8 +33,8 @@ class CancelledReplyTest : public linktest::LinkFixture {
     loop.StartTimer(*id, ms, 0);
   }
   // Runs task, inside whatever loop is pumping, once the instrument has received the n-th request
-  // of a program bank: the answers are held back (kSilent) and sent by the test, so that nothing
-  // hangs on which of two threads runs first.
+  // of a program bank. The answers are held back (kSilent) and sent by the test, so that no
+  // verdict depends on which of two threads runs first.
   void OnceAsked(size_t n, plimb2::RunLoop::Task task) {
     OnceTrue([this, n] { return BankRequests() >= n; }, std::move(task));
   }
