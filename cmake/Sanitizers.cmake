@@ -15,8 +15,10 @@ set(PLIMB2_SHARED_NO_UNDEFINED -Wl,--no-undefined)
 # AddressSanitizer every target links the shared runtime instead, found through an rpath, as with
 # gcc; PLIMB2_SANITIZER_RUNTIMES names what a foreign host that loads the bundle must preload.
 # clang 14's shared ThreadSanitizer runtime crashes at start, so there the executables keep the
-# static one and the bundle takes its symbols from the executable that loads it.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND PLIMB2_SANITIZE STREQUAL "address,undefined")
+# static one and the bundle takes its symbols from the executable that loads it. So does a
+# libFuzzer tree: libFuzzer needs libstdc++, which the linker lists before a shared runtime, and
+# the shared AddressSanitizer runtime refuses to start unless it comes first.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND PLIMB2_SANITIZE STREQUAL "address,undefined" AND NOT PLIMB2_FUZZ)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
     OUTPUT_VARIABLE PLIMB2_SANITIZER_RUNTIMES OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${PLIMB2_SANITIZER_RUNTIMES}" OR NOT EXISTS "${PLIMB2_SANITIZER_RUNTIMES}")
@@ -24,7 +26,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND PLIMB2_SANITIZE STREQUAL "address,u
   endif()
   get_filename_component(PLIMB2_SANITIZER_RUNTIME_DIR "${PLIMB2_SANITIZER_RUNTIMES}" DIRECTORY)
   add_link_options(-shared-libsan "-Wl,-rpath,${PLIMB2_SANITIZER_RUNTIME_DIR}")
-elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND PLIMB2_SANITIZE STREQUAL "thread")
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (PLIMB2_SANITIZE STREQUAL "thread" OR PLIMB2_FUZZ))
   set(PLIMB2_SHARED_NO_UNDEFINED "")
 elseif(PLIMB2_SANITIZE STREQUAL "address,undefined")
   set(PLIMB2_SANITIZER_RUNTIMES "")

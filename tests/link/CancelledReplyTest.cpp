@@ -2,11 +2,13 @@
 // late reply; a reply cut off by the Cancel leaves the same dump sent later from the panel alone.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "link/LateReplies.h"
+#include "link/SysExMessages.h"
 #include "tests/link/LinkTestSupport.h"
 
 namespace {
@@ -29,6 +31,31 @@ class CancelledReplyTest : public linktest::LinkFixture {
       task();
     });
     loop.StartTimer(*id, ms, 0);
+  }
+  // Runs task, inside whatever loop is pumping, once the instrument has received the n-th request
+  // of a program bank. The answers are held back (kSilent) and sent by the test, so that no
+  // verdict depends on which of two threads runs first.
+  void OnceAsked(size_t n, plimb2::RunLoop::Task task) {
+    OnceTrue([this, n] { return BankRequests() >= n; }, std::move(task));
+  }
+  // Runs task, inside whatever loop is pumping, once done() holds.
+  void OnceTrue(std::function<bool()> done, plimb2::RunLoop::Task task) {
+    After(1, [this, done = std::move(done), task = std::move(task)]() mutable {
+      if (done()) {
+        task();
+      } else {
+        OnceTrue(std::move(done), std::move(task));
+      }
+    });
+  }
+  size_t BankRequests() {
+    size_t n = 0;
+    for (const auto& m : Received())
+      n += m.size() > 7 && m[6] == 0x72 && m[7] == 0x0F;
+    return n;
+  }
+  void CancelOnceAsked(size_t n) {
+    OnceAsked(n, [this] { EXPECT_TRUE(progress.Last()->PressCancel()); });
   }
   // Presses Cancel once a dump is arriving.
   void CancelOnceADumpArrives() {
@@ -57,9 +84,10 @@ class CancelledReplyTest : public linktest::LinkFixture {
 };
 
 TEST_F(CancelledReplyTest, TheReplyThatStartsAfterTheCancelChangesNothing) {
-  sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kDelay, 300});
-  After(50, [this] { EXPECT_TRUE(progress.Last()->PressCancel()); });
+  sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kSilent});
+  CancelOnceAsked(1);
   EXPECT_EQ(link->RequestPrograms(3, -1), linkstatus::kCancelled);
+  sim.SendProgramBankDump(3);  // the answer, after the Cancel
   Deliver();
   EXPECT_TRUE(Programs().empty());
   EXPECT_EQ(DropLines(), (std::vector<std::string>{"Late reply dropped: dump 73 0F 03 00 00 after its request was cancelled"}));
@@ -70,13 +98,17 @@ TEST_F(CancelledReplyTest, TheReplyThatStartsAfterTheCancelChangesNothing) {
 }
 
 TEST_F(CancelledReplyTest, AskingAgainAfterTheCancelGetsTheBankOnce) {
-  sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kDelay, 300});
+  sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kSilent, 0, 2});
   ASSERT_TRUE(link->Open());
-  After(50, [this] { EXPECT_TRUE(progress.Last()->PressCancel()); });
+  CancelOnceAsked(1);
   EXPECT_EQ(link->RequestPrograms(3, -1), linkstatus::kCancelled);
   link->Close();
-  // Whichever answer comes first is the new request's; the other is the cancelled one's, dropped.
+  // The cancelled request's answer comes while the new request waits, and the new request's own
+  // answer after it: whichever comes first is the new request's; the other, the same bank, is
+  // dropped.
+  OnceAsked(2, [this] { sim.SendProgramBankDump(3); });
   EXPECT_EQ(link->RequestPrograms(3, -1), 0u);
+  sim.SendProgramBankDump(3);
   Deliver();
   EXPECT_EQ(Programs(), (std::vector<std::vector<int32_t>>{{3, -1}}));
   EXPECT_EQ(DropLines().size(), 1u);
@@ -89,11 +121,16 @@ TEST_F(CancelledReplyTest, AskingAgainAfterTheCancelGetsTheBankOnce) {
 // once it has arrived whole: the receive window it opened as it came in ends with it.
 TEST_F(CancelledReplyTest, ALateBankDroppedByItsDataEndsTheReceiveItOpened) {
   sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kSilent});
-  After(50, [this] { EXPECT_TRUE(progress.Last()->PressCancel()); });
+  CancelOnceAsked(1);
   ASSERT_EQ(link->RequestPrograms(3, -1), linkstatus::kCancelled);
   ASSERT_EQ(link->RequestPrograms(3, -1), 0u);
   const size_t windows = progress.logs.size();
-  sim.SendProgramBankDump(3, 0, 1000000);  // as the instrument sends it, about a third of a second
+  // The bank's first half, and the rest once the receive window it opens is there.
+  plimb2sim::SimMemory memory = sim.Memory();
+  const linktest::Bytes bank = sysex::BuildDump(sim.Channel(), 0x0F, 3, 0, 0, memory.ProgramBank(3));
+  const auto half = bank.begin() + static_cast<std::ptrdiff_t>(bank.size() / 2);
+  sim.SendMessage(linktest::Bytes(bank.begin(), half));
+  OnceTrue([&] { return progress.logs.size() > windows; }, [&] { sim.SendMessage(linktest::Bytes(half, bank.end())); });
   // Looked at from within whatever loop runs once the bank has arrived whole.
   bool looked = false, ended = false;
   auto id = std::make_shared<plimb2::RunLoop::TimerId>();
@@ -104,8 +141,7 @@ TEST_F(CancelledReplyTest, ALateBankDroppedByItsDataEndsTheReceiveItOpened) {
     loop.RemoveTimer(*id);
   });
   loop.StartTimer(*id, 5, 5);
-  for (int i = 0; i < 400 && !looked; ++i) loop.RunFor(10);
-  ASSERT_TRUE(looked);
+  loop.RunModal([&] { return looked; });
   EXPECT_EQ(progress.logs.size(), windows + 1) << "the bank's own receive window";
   EXPECT_TRUE(ended) << "the receive still waits for the bank it dropped";
   EXPECT_EQ(Programs(), (std::vector<std::vector<int32_t>>{{3, -1}}));

@@ -48,7 +48,8 @@ class TempDir {
 // commands to, its standard error goes to a file.
 class SimProcess {
  public:
-  SimProcess(const std::vector<std::string>& args, const std::string& errors) {
+  // output: the file its standard output goes to (the replies to its commands); empty: the test's.
+  SimProcess(const std::vector<std::string>& args, const std::string& errors, const std::string& output = "") {
     int in[2];
     if (pipe2(in, O_CLOEXEC) != 0) return;
     std::vector<std::string> all = {PLIMB2_SIM_PROGRAM};
@@ -60,6 +61,8 @@ class SimProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!output.empty())
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
       if (std::string(*e).rfind("PLIMB2_MIDI_DIR=", 0) != 0) env.push_back(*e);
@@ -123,6 +126,15 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
 bool WaitForFile(const std::string& path) {
   for (int i = 0; i < 2000; ++i) {
     if (fs::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Waits until the file holds the line, at most 20 s.
+bool WaitForLine(const std::string& path, const std::string& line) {
+  for (int i = 0; i < 2000; ++i) {
+    if (ReadText(path).find(line + "\n") != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -224,7 +236,7 @@ TEST_F(SimProcessTest, AnImageLoadedDumpedChangedAndSavedByteForByte) {
   WriteBytes(dir / "in.img", image);
   SimProcess sim({"--midi-dir", dir.path(), "--load-image", dir / "in.img", "--save-image", dir / "out.img",
                   "--transcript", dir / "transcript"},
-                 dir / "errors");
+                 dir / "errors", dir / "output");
   ASSERT_TRUE(WaitForFile(dir / "plimb2-simulator.info")) << ReadText(dir / "errors");
   plimb2::midi::SocketEndpoints backend(dir.path());
   MakeLink(backend);
@@ -255,7 +267,7 @@ TEST_F(SimProcessTest, AnImageLoadedDumpedChangedAndSavedByteForByte) {
   for (size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<uint8_t>(i * 3 + 1);
   ASSERT_EQ(link->TransmitPrograms(5, -1, bank.data(), static_cast<uint32_t>(bank.size()), true), 0u);
   sim.Command("fault status 02 for 77");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitForLine(dir / "output", "fault added")) << ReadText(dir / "errors");
   EXPECT_EQ(link->WriteProgram(0, 0), 0xC0000002u);
   link->Disconnect();
 
