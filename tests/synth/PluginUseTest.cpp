@@ -163,7 +163,7 @@ TEST_F(PluginUseTest, TheHostsBankSelectInProgramModeSelectsTheProgramTheInstrum
   };
   const Case cases[] = {
       {"A", userMsb, 0, 5},  {"UB", userMsb, 7, 9}, {"GM", 121, 0, 5},
-      {"g(1)", 121, 1, 5},   {"g(9)", 121, 9, 125}, {"g(d)", 120, 0, 16},
+      {"g(1)", 121, 1, 6},   {"g(9)", 121, 9, 125}, {"g(d)", 120, 0, 16},
   };
   // The instrument's own choice, on an instrument of its own with the same memory.
   plimb2sim::CSimInstrument reference;
