@@ -17,7 +17,6 @@ constexpr CCatImageBinder::Word kWordOfList[] = {CCatImageBinder::kProgram,  CCa
                                                  CCatImageBinder::kStatus,   CCatImageBinder::kPlayMute,
                                                  CCatImageBinder::kExtraA,   CCatImageBinder::kExtraB};
 
-constexpr int32_t kProgramMode = 2;
 constexpr int32_t kMultiSection = 4;
 constexpr int32_t kUserCategory = 11;
 constexpr int32_t kLastNamedCategory = 10;
@@ -41,10 +40,11 @@ int32_t CCatImageBinder::FoldCategory(int32_t stored) {
 }
 
 int32_t CCatImageBinder::CategoryOfProgram(Q52730::IRemoteSynth* model, int32_t flatIndex) {
-  int32_t bank = 0, number = 0;
-  if (!SplitSoundIndex(flatIndex, &bank, &number, kProgramMode)) return kNoCategory;
+  Q52730::ProgramBankId bank;
+  int32_t number = 0;
+  if (!SplitProgramIndex(flatIndex, &bank, &number)) return kNoCategory;
   auto* library = dynamic_cast<Q52730::ISoundLibrary*>(model);
-  return FoldCategory(GetStoredSoundCategoryAt(library, kProgramMode, bank, number, nullptr));
+  return FoldCategory(GetStoredSoundCategoryAt(library, bank, number, nullptr));
 }
 
 bool CCatImageBinder::Update(CGsvControl* proxy, int32_t id, int32_t) {

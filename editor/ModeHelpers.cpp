@@ -43,15 +43,15 @@ ISection* Timbre(IRemoteSynth* model, int32_t mode, int32_t index) {
   return list && index < list->GetCount() ? list->GetSection(index) : nullptr;
 }
 
-// The stored program of a flat index (bank id x 128 + number).
+// The stored program of a flat index (bank list index x 128 + number).
 Q52730::ISound* ProgramOfIndex(Q52730::ISoundLibrary* library, int32_t index) {
-  int32_t bank = 0, number = 0;
-  if (!library || !SplitSoundIndex(index, &bank, &number, 2)) return nullptr;
-  uint8_t ref[2];
-  EncodeSoundRef(ref, bank, number, 2);
+  Q52730::ProgramBankId bank;
+  int32_t number = 0;
+  if (!library || !SplitProgramIndex(index, &bank, &number)) return nullptr;
+  const Q52730::ProgramBankIndex listIndex = Q52730::ToBankIndex(bank);
   Q52730::IBankList* list = library->GetBankList(2);
-  Q52730::IBank* b = list ? list->GetBank(ref[0]) : nullptr;
-  return b ? b->GetSound(ref[1]) : nullptr;
+  Q52730::IBank* b = list && listIndex.IsBank() ? list->GetBank(listIndex.value) : nullptr;
+  return b ? b->GetSound(number) : nullptr;
 }
 
 // The flat program index of the current drum program by link mode; -1 for none.

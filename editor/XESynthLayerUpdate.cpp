@@ -104,8 +104,9 @@ std::string XESynthLayer::ValueText(CGsvControl* control, const CParamRow& row, 
   auto* library = dynamic_cast<Q52730::ISoundLibrary*>(model_);
   const int kind = selector->GetSelectorKind();
   auto programName = [&](bool prefix) {
-    int32_t bank = 0, number = 0;
-    if (SplitSoundIndex(value, &bank, &number, 2)) text = FormatSoundName(library, 2, bank, number, prefix, false);
+    Q52730::ProgramBankId bank;
+    int32_t number = 0;
+    if (SplitProgramIndex(value, &bank, &number)) text = FormatSoundName(library, 2, bank.value, number, prefix, false);
   };
   switch (kind) {
     case 4: case 6: programName(false); break;

@@ -138,16 +138,25 @@ bool DecodeSoundRef(const uint8_t ref[2], int32_t* bank, int32_t* number, int32_
 
 bool SplitSoundIndex(int32_t index, int32_t* bank, int32_t* number, int32_t mode) {
   if (index < 0) return false;
-  int32_t b = index / 128;
   if (IsProgramMode(mode)) {
-    if (index >= 22 * 128) return false;
-    b = GetProgramBankId(b);
-  } else if (mode == 0 || mode == 1) {
+    Q52730::ProgramBankId id;
+    if (!SplitProgramIndex(index, &id, number)) return false;
+    if (bank) *bank = id.value;
+    return true;
+  }
+  if (mode == 0 || mode == 1) {
     if (index >= 7 * 128) return false;
   } else if (mode == 4) {
     if (index >= 128) return false;
   }
-  if (bank) *bank = b;
+  if (bank) *bank = index / 128;
+  if (number) *number = index % 128;
+  return true;
+}
+
+bool SplitProgramIndex(int32_t index, Q52730::ProgramBankId* bank, int32_t* number) {
+  if (index < 0 || index >= 22 * 128) return false;
+  if (bank) *bank = Q52730::ProgramBankId(GetProgramBankId(index / 128));
   if (number) *number = index % 128;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/GmSoundTable.h"
+#include "model/ProgramBank.h"
 #include "model/SoundLibrary.h"
 
 namespace Q52730 {
@@ -19,7 +20,11 @@ extern const char kNoSoundName[];  // 24 dashes
 // Sound references {bank, number}; programs store bank ids above 10 one lower (modes 2 and 3).
 void EncodeSoundRef(uint8_t out[2], int32_t bank, int32_t number, int32_t mode);
 bool DecodeSoundRef(const uint8_t ref[2], int32_t* bank, int32_t* number, int32_t mode);
+// A flat index splits into the bank's id (modes 2 and 3, through GetProgramBankId; the index's own
+// bank is a list index) or the bank (other modes) and the number; false past the mode's last sound.
 bool SplitSoundIndex(int32_t index, int32_t* bank, int32_t* number, int32_t mode);
+// The same for a program: the bank list index x 128 + number as the bank's id and the number.
+bool SplitProgramIndex(int32_t index, Q52730::ProgramBankId* bank, int32_t* number);
 void MakeSoundRefFromIndex(uint8_t out[2], int32_t value);
 
 // Program bank ids: list indexes 0 to 9 give 0 to 9, 10 to 20 give 11 to 21, 21 gives 0.

@@ -5,6 +5,8 @@
 // bytes its map names. Any thread (the caller owns the bytes).
 #include <cstdint>
 
+#include "model/ProgramBank.h"
+
 namespace Q52730::records {
 
 inline constexpr int32_t kEffectSlotCount = 7;      // IFX1-IFX5, MFX1, MFX2
@@ -27,6 +29,12 @@ inline constexpr int32_t kStepSeqOffset = 664, kStepSeqSize = 572;
 inline constexpr int32_t kStepSeqSettingsOffset = 1272, kStepSeqSettingsSize = 16;
 inline constexpr int32_t kTimbreOffset = 1276, kTimbreSize = 44, kTimbreCount = 16;
 inline constexpr int32_t kStepSeqTimbreOffset = kTimbreOffset + 15 * kTimbreSize;  // 1936
+// A timbre's (or track's) program: number in byte 0, bank by its list index in byte 1.
+inline constexpr int32_t kTimbreNumberByte = 0, kTimbreBankByte = 1;
+inline void SetTimbreProgram(uint8_t* timbre, ProgramBankIndex bank, int32_t number) {
+  timbre[kTimbreNumberByte] = static_cast<uint8_t>(number);
+  timbre[kTimbreBankByte] = static_cast<uint8_t>(bank.value);
+}
 // Arpeggio patterns.
 inline constexpr int32_t kArpStepCount = 64, kArpStepSize = 8, kArpStepsOffset = 40;
 

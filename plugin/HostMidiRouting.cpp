@@ -1,12 +1,13 @@
 #include "plugin/HostMidiRouting.h"
 
+#include "model/ProgramBank.h"
+
 namespace {
 
 constexpr int32_t kSequencerMode = 4;
 constexpr int32_t kFavoritesMode = 8;
 constexpr uint8_t kGmDrumBank = 20;   // list index of g(d)
 constexpr uint8_t kLastTrackBank = 20;  // highest program list index a track can name
-constexpr int kLastProgramBank = 21;     // g(d), the highest bank a global bank select can name
 
 uint8_t PresetBankMsb(Q52730::IRemoteSynth& model) { return model.GetBankSelectMode() == 1 ? 63 : 0; }
 
@@ -29,20 +30,32 @@ void SetTrackSound(Q52730::IRemoteSynth& model, const CBankSelectState& state, i
     model.SetTrackBankProgram(kSequencerMode, track, Q52730::SoundRef{static_cast<uint8_t>(bank), program});
 }
 
-uint8_t GlobalProgramBank(Q52730::IRemoteSynth& model, const CBankSelectState& state, int32_t mode) {
+// The program bank a global bank select names, as the instrument reads it: MSB 120 g(d), MSB 121
+// GM (LSB 0) to g(d) (LSB 10), the preset-bank MSB the bank of the LSB (A to UD). Any other MSB,
+// or the preset-bank MSB with an LSB past UD, gives bank A; MSB 121 past g(d) names no bank.
+Q52730::ProgramBankId GlobalProgramBankId(Q52730::IRemoteSynth& model, uint8_t msb, uint8_t lsb) {
+  if (msb == 120) return Q52730::ProgramBankId(Q52730::image::kLastProgramBank);
+  if (msb == 121) return Q52730::ProgramBankId(Q52730::image::kGmProgramBank + lsb);
+  if (msb == PresetBankMsb(model)) return Q52730::ProgramBankId(lsb < Q52730::image::kUserProgramBankCount ? lsb : 0);
+  return Q52730::ProgramBankId(0);
+}
+
+// The bank of the sound a global program change selects, as SelectSound takes it (a program bank
+// by its list index).
+uint8_t GlobalSoundBank(Q52730::IRemoteSynth& model, const CBankSelectState& state, int32_t mode) {
   uint8_t msb = state.Msb(0), lsb = state.Lsb(0);
-  if (msb == CBankSelectState::kNone || lsb == CBankSelectState::kNone) return model.GetCurrentBankIndex().bank;
+  const uint8_t current = model.GetCurrentBankIndex().bank;
+  if (msb == CBankSelectState::kNone || lsb == CBankSelectState::kNone) return current;
   switch (mode) {
     case 0:
     case 1:
       return lsb > 7 ? lsb - 1 : lsb;
     case 2:
-    case 3:
-      if (msb == 120) return 21;
-      // An LSB beyond g(d) names no bank: the current bank stays.
-      if (msb == 121) return lsb + 11 <= kLastProgramBank ? static_cast<uint8_t>(lsb + 11) : model.GetCurrentBankIndex().bank;
-      if (msb == PresetBankMsb(model)) return lsb < 6 ? lsb : 0;
-      return 0;
+    case 3: {
+      // A bank select that names no bank keeps the current bank.
+      const Q52730::ProgramBankIndex index = Q52730::ToBankIndex(GlobalProgramBankId(model, msb, lsb));
+      return index.IsBank() ? static_cast<uint8_t>(index.value) : current;
+    }
     default:
       return 0;
   }
@@ -81,7 +94,7 @@ HostEventRoute RouteProgramChange(const CMidiEvent& e, Q52730::IRemoteSynth& mod
   }
   if (mode == kFavoritesMode) return HostEventRoute::kEndOfBlock;
   if (channel != model.GetGlobalChannel()) return HostEventRoute::kForward;
-  model.SelectSound(Q52730::SoundRef{GlobalProgramBank(model, state, mode), e.data1});
+  model.SelectSound(Q52730::SoundRef{GlobalSoundBank(model, state, mode), e.data1});
   return HostEventRoute::kEndOfBlock;
 }
 

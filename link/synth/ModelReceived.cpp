@@ -8,6 +8,7 @@
 
 #include "link/LinkPause.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/ProgramBank.h"
 
 namespace Q52730 {
 namespace img = image;
@@ -759,11 +760,14 @@ LinkStatus CRemoteSynthImpl::OnArpPatternParameter(int32_t pattern, int32_t kind
 
 void CRemoteSynthImpl::OnTrackProgramChange(int32_t mode, int32_t track, int32_t bank, int32_t program) {
   if (mode != 4 || track < 0 || track > 15) return;
-  Enqueue([this, track, bank, program] {
-    if (bank == -1) {
+  // The link names the bank by its id; the track holds it by its list index. A bank select that
+  // names no bank changes the program only.
+  const ProgramBankIndex index = ToBankIndex(ProgramBankId(bank));
+  Enqueue([this, track, index, program] {
+    if (!index.IsBank()) {
       sections_.multi->SetTrackProgram(track, program);
     } else {
-      const uint8_t pair[2] = {static_cast<uint8_t>(bank), static_cast<uint8_t>(program)};
+      const uint8_t pair[2] = {static_cast<uint8_t>(index.value), static_cast<uint8_t>(program)};
       sections_.multi->SetTrackBankProgram(track, pair);
     }
   });

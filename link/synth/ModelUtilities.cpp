@@ -526,17 +526,17 @@ bool CRemoteSynthImpl::CopyStepSequencer(int32_t kind, int32_t bank, int32_t ind
 }
 
 bool CRemoteSynthImpl::CopyFromProgram(int32_t a1, int32_t parts, int32_t a3, int32_t a4) {
-  const int32_t bank = (a1 >> 8) & 0xFF, index = a1 & 0xFF;
+  const ProgramBankId bank((a1 >> 8) & 0xFF);
+  const int32_t index = a1 & 0xFF;
   const int32_t mode = GetMode() <= 1 ? 0 : GetMode() == 4 ? 4 : -1;
-  if (mode < 0 || !img::IsProgramBank(bank) || !In(index, 0, img::kSoundsPerBank - 1) || a1 < 0) return false;
-  const uint8_t* s = UtilitySource(kSourceProgram, bank, index);
+  if (mode < 0 || !bank.IsBank() || !In(index, 0, img::kSoundsPerBank - 1) || a1 < 0) return false;
+  const uint8_t* s = UtilitySource(kSourceProgram, bank.value, index);
   if (!s) return false;
   std::vector<uint8_t> p(s, s + img::kProgramSize);
   uint8_t* d = CurrentSoundData(mode);
   uint8_t* t = d + rec::kTimbreOffset + rec::kTimbreSize * (a3 & 0x0F);
   uint8_t* dt = d + rec::kTimbreOffset + rec::kTimbreSize * ((a3 >> 8) & 0x0F);
-  t[0] = static_cast<uint8_t>(index);
-  t[1] = static_cast<uint8_t>(bank);
+  rec::SetTimbreProgram(t, ToBankIndex(bank), index);
   if (parts & 1) {
     for (int32_t k = 0; k < 5; ++k) rec::CopyEffectToSlot(d, k, rec::GetEffectSlot(p.data(), k));
     t[22] = static_cast<uint8_t>((t[22] & 0xE0) | ((p[kProgramBusByte] + 1) & 0x1F));
@@ -548,8 +548,7 @@ bool CRemoteSynthImpl::CopyFromProgram(int32_t a1, int32_t parts, int32_t a3, in
     std::memcpy(d + kDrumTrackOffset, p.data() + kDrumTrackOffset, kDrumTrackSize);
     d[661] = dt[2] & 0x1F;
     if (mode == 4) d[662] = 16;
-    dt[1] = p[1267];
-    dt[0] = p[1266];
+    rec::SetTimbreProgram(dt, ProgramBankIndex(p[1267]), p[1266]);
     dt[22] = p[1263];
     std::memcpy(dt + 17, p.data() + 1258, 4);
     dt[21] = p[1262];

@@ -290,10 +290,10 @@ void BigBlueBrowserLayer::ShowSelectedSound() {
     SetText(subCategoryText_, "-----");
     return;
   }
-  // The stored category of the sound at its place in the bank list; values above USER count as
-  // USER, as in the list.
+  // The stored category of the sound; values above USER count as USER, as in the list.
   int32_t sub = -1;
-  const int32_t category = GetStoredSoundCategoryAt(library, mode, index, number, &sub);
+  const int32_t category = GetStoredSoundCategoryAt(library, mode, programs ? GetProgramBankId(index) : index,
+                                                    number, &sub);
   std::string name;
   GetDefaultCategoryName(name, library, mode, FoldedCategory(category), true);
   SetText(categoryText_, name);

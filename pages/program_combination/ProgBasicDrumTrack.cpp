@@ -11,7 +11,6 @@ namespace {
 constexpr int32_t kEditSection = 3;
 constexpr int32_t kOscModeId = 0x0000;
 constexpr int32_t kDrumsMode = 2;
-constexpr int32_t kProgramIndexMode = 2;
 
 }  // namespace
 
@@ -22,9 +21,10 @@ CProgBasicDrumTrackTabPageLayer::CProgBasicDrumTrackTabPageLayer(Q52730::IRemote
 }
 
 bool IsDrumProgramIndex(Q52730::IRemoteSynth* model, int32_t index) {
-  int32_t bank = -1, number = -1;
-  if (!model || !SplitSoundIndex(index, &bank, &number, kProgramIndexMode)) return false;
-  return model->GetProgramOscMode(bank, number) == kDrumsMode;
+  Q52730::ProgramBankId bank;
+  int32_t number = -1;
+  if (!model || !SplitProgramIndex(index, &bank, &number)) return false;
+  return model->GetProgramOscMode(bank.value, number) == kDrumsMode;
 }
 
 CTabPageLayer* MakeProgBasicDrumTrackPage(Q52730::IRemoteSynth* model) {

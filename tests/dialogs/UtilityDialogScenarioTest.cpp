@@ -384,6 +384,42 @@ TEST_F(Scenario, CopyFromProgramPutsTheProgramIntoTheChosenTimbre) {
   EXPECT_EQ(timbre, (synthtest::Bytes{static_cast<uint8_t>(source.second), static_cast<uint8_t>(source.first)}));
 }
 
+// A preset program as the source: the timbre then names that program (its bank by list index),
+// not the same number of the next bank.
+TEST_F(Scenario, CopyFromAPresetProgramPutsThatProgramIntoTheTimbre) {
+  SetMode(0);
+  struct Source {
+    const char* bank;
+    uint8_t listIndex;
+  };
+  for (const Source& wanted : {Source{"GM", 10}, Source{"g(d)", 20}}) {
+    SCOPED_TRACE(wanted.bank);
+    // The first program of the bank in a category list, with its place there.
+    int32_t category = -1, position = -1;
+    uint8_t ref[2] = {0xFF, 0xFF};
+    for (int32_t c = 0; c < 12 && position < 0; ++c) {
+      uint8_t last[2] = {0xFF, 0xFF};
+      for (int32_t p = 0; p < 22 * 128 && position < 0; ++p) {
+        GetSoundRefInCategory(ref, &Model(), 2, c, p);
+        if (ref[0] == last[0] && ref[1] == last[1]) break;  // past the category's end
+        if (ref[0] == wanted.listIndex) category = c, position = p;
+        last[0] = ref[0], last[1] = ref[1];
+      }
+    }
+    ASSERT_GE(position, 0) << "no category lists a program of the bank";
+    ASSERT_NE(Open<CopyFromProgramBrowser>(1080), nullptr);
+    Choose(0, category);
+    Type(1, std::to_string(position).c_str());
+    Choose(7, 2);
+    EXPECT_NE(Text(1).find(GetListItemName(&Model(), 2, category, position)), std::string::npos) << Text(1);
+    EXPECT_EQ(Ok(), Texts{});
+    ASSERT_EQ(recorder->calls.size(), 1u);
+    EXPECT_EQ(recorder->calls[0].a1, GetProgramBankId(ref[0]) << 8 | ref[1]);
+    const synthtest::Bytes timbre = Image(img::kCurrentCombinationOffset + rec::kTimbreOffset + 2 * rec::kTimbreSize, 2);
+    EXPECT_EQ(timbre, (synthtest::Bytes{ref[1], ref[0]}));
+  }
+}
+
 TEST_F(Scenario, CopyFromCombinationFillsTheCurrentMulti) {
   SetMode(4);
   ASSERT_NE(Open<CopyFromCombiBrowser>(1020), nullptr);

@@ -15,7 +15,6 @@
 #include "editor/PageMenuCommands.h"
 #include "editor/XEControlContainer.h"
 #include "model/NamingHelpers.h"
-#include "model/StoredSoundCategory.h"
 #include "pages/program_combination/CombiMultiPlayLayer.h"
 #include "pages/program_combination/MultiTrackParamTabPage.h"
 #include "pages/program_combination/PlaySubPages.h"
@@ -59,15 +58,43 @@ class CombiMultiPlayPage : public combimultitest::PageFixture<CombiMultiPlayLaye
     EXPECT_TRUE(icon && icon->GetState(&state)) << n;
     return state;
   }
+  // The category the program browser shows for the program: a timbre's program value is its
+  // bank's list index x 128 + number, the reference of the browser's item.
   int32_t CategoryOf(int32_t program) {
-    int32_t bank = 0, number = 0;
-    if (!SplitSoundIndex(program, &bank, &number, 2)) return CCatImageBinder::kNoCategory;
-    return CCatImageBinder::FoldCategory(GetStoredSoundCategoryAt(&Model(), 2, bank, number, nullptr));
+    if (program < 0 || program >= 21 * 128) return CCatImageBinder::kNoCategory;
+    const uint8_t ref[2] = {static_cast<uint8_t>(program / 128), static_cast<uint8_t>(program % 128)};
+    return CCatImageBinder::FoldCategory(GetStoredSoundCategory(&Model(), 2, ref, nullptr));
   }
 
   CombiMultiPlayLayer*& play = page;
   CTabControl* lower = nullptr;
 };
+
+// A timbre playing a preset program shows the category the browser shows for that program, not
+// that of the same number in the next bank. (The simulator's GM and g(1) to g(8) programs share
+// each number's category with the next bank; g(9) and g(d) do not.)
+TEST_P(CombiMultiPlayPage, AnIconOfAPresetProgramShowsThatProgramsCategory) {
+  const int32_t id = GetParam().firstBlock + 0x300;
+  struct Bank {
+    const char* name;
+    int32_t listIndex;
+  };
+  const Bank banks[] = {{"g(9)", 19}, {"g(d)", 20}};
+  for (const Bank& b : banks) {
+    SCOPED_TRACE(b.name);
+    // A number whose program has a category of its own, other than the next bank's.
+    int32_t program = -1;
+    for (int32_t n = 0; n < 128 && program < 0; ++n) {
+      const int32_t p = b.listIndex * 128 + n;
+      if (CategoryOf(p) != CCatImageBinder::kNoCategory && CategoryOf(p) != CategoryOf(p + 128)) program = p;
+    }
+    ASSERT_GE(program, 0) << "every program of the bank shares its category with the next bank's";
+    Set(id, program);
+    ASSERT_EQ(Value(id), program);
+    EXPECT_EQ(IconState(3).s[CCatImageBinder::kProgram], program);
+    EXPECT_EQ(IconState(3).s[CCatImageBinder::kCategory], CategoryOf(program));
+  }
+}
 
 TEST_P(CombiMultiPlayPage, TheSubPagesAreBuiltFromTheirLayoutsWithEveryIdBound) {
   const std::vector<int>& codes = GetParam().layouts;

@@ -68,7 +68,7 @@ TEST_F(MidiRoutingTest, ProgramModeBankSelectOnTheGlobalChannelSelectsTheSound) 
   EXPECT_TRUE(model->selected.empty());
   Block();
   ASSERT_EQ(model->selected.size(), 1u);
-  EXPECT_EQ(model->selected[0], (Q52730::SoundRef{13, 5}));
+  EXPECT_EQ(model->selected[0], (Q52730::SoundRef{12, 5}));  // g(2) 005, bank 13 at list index 12
   EXPECT_TRUE(model->Sent().empty());  // none of the three is forwarded
 }
 
@@ -118,6 +118,8 @@ TEST_F(MidiRoutingTest, ProgramChangeWithoutBankSelectKeepsTheCurrentBank) {
   EXPECT_EQ(model->selected[0], (Q52730::SoundRef{7, 9}));
 }
 
+// The bank of the selected sound as SelectSound takes it: in program mode the program bank's list
+// index (A to UD 0-9, GM 10, g(1) to g(9) 11-19, g(d) 20).
 TEST_F(MidiRoutingTest, GlobalBankFromMsbAndLsbByMode) {
   constexpr uint8_t kCurrentBank = 7;
   struct Case {
@@ -127,10 +129,11 @@ TEST_F(MidiRoutingTest, GlobalBankFromMsbAndLsbByMode) {
     uint8_t bank;
   };
   const Case cases[] = {
-      {0, 0, 0, 3, 3},    {0, 0, 0, 9, 8},    {2, 0, 120, 0, 21}, {2, 0, 121, 0, 11},
-      {2, 0, 0, 5, 5},    {2, 0, 0, 6, 0},    {2, 1, 63, 4, 4},   {2, 1, 0, 4, 0},
-      {2, 0, 50, 1, 0},   {6, 0, 0, 3, 0},    {2, 0, 121, 10, 21}, {2, 0, 121, 11, kCurrentBank},
-      {2, 0, 121, 127, kCurrentBank},
+      {0, 0, 0, 3, 3},    {0, 0, 0, 9, 8},    {2, 0, 120, 0, 20}, {2, 0, 121, 0, 10},
+      {2, 0, 121, 1, 11}, {2, 0, 121, 9, 19}, {2, 0, 0, 5, 5},    {2, 0, 0, 6, 6},
+      {2, 0, 0, 9, 9},    {2, 0, 0, 10, 0},   {2, 1, 63, 4, 4},   {2, 1, 63, 8, 8},
+      {2, 1, 0, 4, 0},    {2, 0, 50, 1, 0},   {6, 0, 0, 3, 0},    {2, 0, 121, 10, 20},
+      {2, 0, 121, 11, kCurrentBank},          {2, 0, 121, 127, kCurrentBank},
   };
   for (const Case& c : cases) {
     model->mode = c.mode;

@@ -140,5 +140,23 @@ TEST_F(ModelPageOpsTest, ModesWithoutSubCategoriesAnswer255) {
   EXPECT_EQ(GetStoredSoundSubCategoryAt(&Model(), 2, 1, 9), 5);
 }
 
+// A preset bank by its id (GM 11 to g(d) 21): the category of that bank's program, not of the
+// program one bank further on; the id 10 names no bank. (The simulator's GM and g(1) to g(8)
+// programs share each number's category with the next bank; g(9) and g(d) do not.)
+TEST_F(ModelPageOpsTest, StoredCategoriesOfPresetBanksByBankId) {
+  const auto stored = [&](int32_t id, int32_t number) {
+    const uint8_t* program = Model().GetProgramData(id, number);
+    return program ? program[1298] & 0x1F : -1;
+  };
+  for (int32_t id : {20, 21}) {
+    int32_t number = -1;
+    for (int32_t n = 0; n < 128 && number < 0; ++n)
+      if (stored(id, n) >= 0 && stored(id, n) != stored(id + 1, n)) number = n;
+    ASSERT_GE(number, 0) << id;
+    EXPECT_EQ(GetStoredSoundCategoryAt(&Model(), 2, id, number, nullptr), stored(id, number)) << id;
+  }
+  EXPECT_EQ(GetStoredSoundCategoryAt(&Model(), 2, 10, 0, nullptr), -1);
+}
+
 }  // namespace
 }  // namespace synthtest

@@ -303,6 +303,31 @@ TEST_F(ModelReceivedTest, ProgramChangesByLinkMode) {
   EXPECT_EQ(m.GetCurrentSound(0).bank, 6);
 }
 
+// The link names a track's new bank by its id; the track's program holds the bank by its list
+// index, so the track plays the program the instrument picked.
+TEST_F(ModelReceivedTest, ATrackProgramChangeFromTheInstrumentNamesThePickedProgram) {
+  auto& m = Model();
+  m.ApplyModeChanged(4);
+  constexpr int32_t kTrack = 2;
+  struct Case {
+    const char* what;
+    int32_t bankId;  // as the link reports it; -1 the program only
+    int32_t value;   // the track's program afterwards
+  };
+  const Case cases[] = {
+      {"bank D", 3, 3 * 128 + 5},      {"bank UD", 9, 9 * 128 + 6},     {"GM", 11, 10 * 128 + 7},
+      {"g(1)", 12, 11 * 128 + 8},      {"g(9)", 20, 19 * 128 + 125},    {"g(d)", 21, 20 * 128 + 16},
+      {"program only", -1, 20 * 128 + 3}, {"past g(d)", 22, 20 * 128 + 4}, {"bank 10", 10, 20 * 128 + 9},
+  };
+  for (const Case& c : cases) {
+    const int32_t program = c.value % 128;
+    m.OnTrackProgramChange(4, kTrack, c.bankId, program);
+    Apply();
+    const Bytes track = Slice(img::kCurrentMultiOffset + 1276 + 44 * kTrack, 2);
+    EXPECT_EQ(track, (Bytes{static_cast<uint8_t>(program), static_cast<uint8_t>(c.value / 128)})) << c.what;
+  }
+}
+
 TEST_F(ModelReceivedTest, ExpansionBanksAreAnnouncedReadAndNamed) {
   auto& m = Model();
   Q52730::CNextDumpRecord record;

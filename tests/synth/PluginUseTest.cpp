@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/LinkPause.h"
+#include "model/NamingHelpers.h"
 #include "plugin/Q52730Vst.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/TempLockDir.h"
@@ -143,6 +144,61 @@ TEST_F(PluginUseTest, ASessionSyncsShowsTheInstrumentsNamesSavesAndReopensWithTh
                            << (first < memoryAfter.size() ? int{memoryBefore[first]} : -1) << " became "
                            << (first < memoryAfter.size() ? int{memoryAfter[first]} : -1);
   EXPECT_EQ(reopened, shown);
+  EXPECT_TRUE(sim.Violations().empty());
+}
+
+// The host's bank select and program change on the global channel in program mode select, on the
+// instrument and in the editor, the program that the instrument itself selects for the same three
+// messages: one bank of each kind.
+TEST_F(PluginUseTest, TheHostsBankSelectInProgramModeSelectsTheProgramTheInstrumentWould) {
+  CRemoteSynthImpl& model = OpenAndConnect();
+  if (model.GetMode() != 2) model.SetMode(2);
+  PumpAWhile();
+  ASSERT_EQ(model.GetMode(), 2);
+  const uint8_t channel = static_cast<uint8_t>(model.GetGlobalChannel());
+  const uint8_t userMsb = model.GetBankSelectMode() == 1 ? 63 : 0;
+  struct Case {
+    const char* bank;
+    uint8_t msb, lsb, program;
+  };
+  const Case cases[] = {
+      {"A", userMsb, 0, 5},  {"UB", userMsb, 7, 9}, {"GM", 121, 0, 5},
+      {"g(1)", 121, 1, 6},   {"g(9)", 121, 9, 125}, {"g(d)", 120, 0, 16},
+  };
+  // The instrument's own choice, on an instrument of its own with the same memory.
+  plimb2sim::CSimInstrument reference;
+  const auto name = [](const Bytes& program) { return std::string(program.begin(), program.begin() + 24); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bank);
+    const Bytes messages = {static_cast<uint8_t>(0xB0 | channel), 0,    c.msb, static_cast<uint8_t>(0xB0 | channel),
+                            32,                                   c.lsb, static_cast<uint8_t>(0xC0 | channel), c.program};
+    reference.SetMemory(sim.Memory());
+    reference.Receive(messages.data(), messages.size());
+    const std::string wanted = name(reference.Memory().currentProgram);
+    ASSERT_NE(wanted, name(sim.Memory().currentProgram)) << "the instrument plays it already";
+
+    sim.ClearTranscript();
+    host.SendMidi(effect, {{0, 0, {messages[0], messages[1], messages[2]}},
+                           {0, 0, {messages[3], messages[4], messages[5]}},
+                           {0, 0, {messages[6], messages[7], 0}}});
+    // One block each: a bank select ends its block.
+    for (int block = 0; block < 3; ++block) host.Process(effect, 64);
+    loop.RunUntilIdle();
+    const auto programChangeSent = [&] {
+      for (const Bytes& m : FromEditor(sim))
+        if (m.size() == 2 && m[0] == (0xC0 | channel) && m[1] == c.program) return true;
+      return false;
+    };
+    EXPECT_TRUE(Eventually(programChangeSent)) << "no program change reached the instrument";
+    EXPECT_EQ(name(sim.Memory().currentProgram), wanted);
+    // The editor names the same program as current and holds it.
+    const Q52730::SoundRef current = model.GetCurrentBankIndex();
+    const uint8_t* stored = model.GetProgramData(GetProgramBankId(current.bank), current.number);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::string(stored, stored + 24), wanted);
+    const uint8_t* held = model.GetImage() + img::kCurrentProgramOffset;
+    EXPECT_EQ(std::string(held, held + 24), wanted);
+  }
   EXPECT_TRUE(sim.Violations().empty());
 }
 
