@@ -131,11 +131,12 @@ TEST_F(CancelledReplyTest, ALateBankDroppedByItsDataEndsTheReceiveItOpened) {
   const auto half = bank.begin() + static_cast<std::ptrdiff_t>(bank.size() / 2);
   sim.SendMessage(linktest::Bytes(bank.begin(), half));
   OnceTrue([&] { return progress.logs.size() > windows; }, [&] { sim.SendMessage(linktest::Bytes(half, bank.end())); });
-  // Looked at from within whatever loop runs once the bank has arrived whole.
+  // Looked at from within whatever loop runs once the link has dropped the bank it took whole
+  // (the link's input thread drops it after the loopback has delivered it).
   bool looked = false, ended = false;
   auto id = std::make_shared<plimb2::RunLoop::TimerId>();
   *id = loop.AddTimer(target, [&, id] {
-    if (looked || !sim.WaitIdle(0) || !backend.Flush()) return;
+    if (looked || DropLines().empty()) return;
     looked = true;
     ended = !link->Request().IsActive() || link->Request().Progress().IsCompleted();
     loop.RemoveTimer(*id);
