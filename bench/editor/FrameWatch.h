@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/editor/WindowPpm.h"
+
 struct FrameArea {
   int x = 0, y = 0, width = 0, height = 0;
 };
@@ -49,22 +51,7 @@ class FrameWatch {
 
   // Writes the area as it is now to a binary PPM file (to look at what the settled frame is).
   bool Dump(const std::string& path) const {
-    XImage* image = XGetImage(display_, window_, area_.x, area_.y, area_.width, area_.height, AllPlanes, ZPixmap);
-    if (!image) return false;
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out) {
-      std::fprintf(out, "P6\n%d %d\n255\n", area_.width, area_.height);
-      for (int y = 0; y < area_.height; ++y)
-        for (int x = 0; x < area_.width; ++x) {
-          const unsigned long p = XGetPixel(image, x, y);
-          const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                                        static_cast<unsigned char>(p)};
-          std::fwrite(rgb, 1, 3, out);
-        }
-      std::fclose(out);
-    }
-    XDestroyImage(image);
-    return out != nullptr;
+    return WriteWindowAreaPpm(display_, window_, area_.x, area_.y, area_.width, area_.height, path.c_str());
   }
 
  private:

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/editor/WindowPpm.h"
+
 struct ShownArea {
   int x = 0, y = 0, width = 0, height = 0;
   bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
@@ -84,23 +86,7 @@ class ShownPictures {
 
   // The area as it is now, as a binary PPM file.
   bool Dump(const char* path) {
-    XImage* image = XGetImage(display_, window_, area_.x, area_.y, static_cast<unsigned>(area_.width),
-                              static_cast<unsigned>(area_.height), AllPlanes, ZPixmap);
-    if (!image) return false;
-    FILE* out = std::fopen(path, "wb");
-    if (out) {
-      std::fprintf(out, "P6\n%d %d\n255\n", area_.width, area_.height);
-      for (int y = 0; y < area_.height; ++y)
-        for (int x = 0; x < area_.width; ++x) {
-          const unsigned long p = XGetPixel(image, x, y);
-          const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                                        static_cast<unsigned char>(p)};
-          std::fwrite(rgb, 1, 3, out);
-        }
-      std::fclose(out);
-    }
-    XDestroyImage(image);
-    return out != nullptr;
+    return WriteWindowAreaPpm(display_, window_, area_.x, area_.y, area_.width, area_.height, path);
   }
 
  private:
