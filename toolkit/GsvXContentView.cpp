@@ -340,8 +340,9 @@ void CGsvXContentView::DisplayNow() {
   if (destroyed_) return;
   Push(pending);
   PaintMargin();
-  connection_.Flush();
   ++paints_;
+  if (shown_) Map();  // a window shown before its first frame maps with it
+  connection_.Flush();
   if (dropsAfterFrame_) {
     // Installing asks the server about the host's windows: after the first frame.
     dropsAfterFrame_ = false;
@@ -384,16 +385,25 @@ void CGsvXContentView::Push(const std::vector<CGsvRect>& areas) {
 
 // --- the window ---
 
+// Until the first frame is in the pixmap the window stays unmapped: mapped, it would show its
+// empty background over the host's window while the open builds the layers.
 void CGsvXContentView::Show() {
   shown_ = true;
-  if (destroyed_) return;
-  XMapWindow(connection_.display(), xid_);
+  if (destroyed_ || paints_ == 0) return;
+  Map();
   connection_.Flush();
+}
+
+void CGsvXContentView::Map() {
+  if (mapped_ || destroyed_) return;
+  XMapWindow(connection_.display(), xid_);
+  mapped_ = true;
 }
 
 void CGsvXContentView::Hide() {
   shown_ = false;
-  if (destroyed_) return;
+  if (destroyed_ || !mapped_) return;
+  mapped_ = false;
   XUnmapWindow(connection_.display(), xid_);
   connection_.Flush();
 }

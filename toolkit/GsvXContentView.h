@@ -105,6 +105,7 @@ class CGsvXContentView final : public IGsvContentView,
   void HandleXEvent(_XEvent& event, bool inputAllowed) override;
   void WatchParent(bool watch);
   void FitToView();
+  void Map();
   void WindowConfigured(int x, int y, int width, int height);
   void EnsurePixmap(int width, int height);
   void MakeFront();
@@ -152,6 +153,7 @@ class CGsvXContentView final : public IGsvContentView,
   bool paintPosted_ = false;
   int paints_ = 0;
   bool shown_ = false;
+  bool mapped_ = false;  // shown, and the first frame pushed
   bool destroyed_ = false;
   bool keyboard_ = false;
   bool acceptsDrops_ = false;

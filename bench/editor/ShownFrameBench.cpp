@@ -1,8 +1,10 @@
 // What a host's window shows after an editor's open, read back from a private Xvfb server as the
-// user would see it: from effEditOpen on, the host's loop calls effEditIdle and reads the editor's
-// area (XShmGetImage) every 5 ms until the picture has not changed for a second. The complete
-// frame is the first read of that last picture; a frame the window showed before it (an empty
-// panel, a strip still missing) counts as a picture on the way. The same harness opens the PLIMB2
+// user would see it: a thread on a connection of its own reads the editor's area (XShmGetImage)
+// whenever the server reports drawing on the screen, from just before effEditOpen until the
+// picture has not changed for a second, while the host's loop calls effEditIdle every 5 ms once
+// the open has returned. The complete frame is the first
+// read of that last picture; a frame the window showed before it (a black or empty window, a
+// strip still missing) counts as a picture on the way. The same harness opens the PLIMB2
 // testing bundle's editor (PLIMB2_BENCH_PLUGIN names another build's .so) and, for comparison, a
 // JUCE-built plug-in of Debian's (IEM's StereoEncoder; skipped when it is not installed).
 //
@@ -14,10 +16,13 @@
 #include <benchmark/benchmark.h>
 // benchmark first: the X headers' macros would break it.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -52,13 +57,17 @@ const std::vector<Subject>& Subjects() {
   return subjects;
 }
 
-// How often the host's loop reads the window, how long a picture must stay to be the complete
-// one, and how long a watch may take.
-constexpr auto kReadEvery = std::chrono::milliseconds(5);
+// How often the host's loop calls effEditIdle, how long the watch waits for the server at a time,
+// how long a picture must stay to be the complete one, and how long a watch may take.
+constexpr auto kIdleEvery = std::chrono::milliseconds(5);
+constexpr auto kWaitAtMost = std::chrono::milliseconds(20);
 constexpr auto kSettle = std::chrono::seconds(1);
+// The host's own window is a mid grey, as a host's panel is: a plug-in window that shows up black
+// or empty before its frame counts as a picture.
+constexpr unsigned long kHostBackground = 0x5A5A5A;
 constexpr auto kLimit = std::chrono::seconds(15);
 
-// The server (its screen larger than any of the editors), the host's black window and one
+// The server (its screen larger than any of the editors), the host's grey window and one
 // plug-in, for the life of the process.
 class ShownHost {
  public:
@@ -72,15 +81,18 @@ class ShownHost {
   bool Open() { return host_.Dispatch(effect_, effEditOpen, 0, 0, Parent()) != 0; }
   void Close() { host_.Dispatch(effect_, effEditClose); }
   void Idle() { host_.Dispatch(effect_, effEditIdle); }
-  // The editor's area in the host's window, from effEditGetRect (asked after an open: some
-  // plug-ins know their size only then).
+  // The editor's area in the host's window, from effEditGetRect (empty while the plug-in does not
+  // know its size yet).
   ShownArea EditorArea() {
     ERect* rect = nullptr;
     host_.Dispatch(effect_, effEditGetRect, 0, 0, &rect);
     if (!rect || rect->right <= rect->left || rect->bottom <= rect->top) return {};
     return {0, 0, std::min<int>(rect->right - rect->left, kWidth), std::min<int>(rect->bottom - rect->top, kHeight)};
   }
+  ShownArea WindowArea() const { return {0, 0, kWidth, kHeight}; }
   Display* display() const { return display_; }
+  // The watch's own connection: one thread at a time uses it.
+  Display* readerDisplay() const { return readerDisplay_; }
   ::Window window() const { return window_; }
 
  private:
@@ -118,7 +130,8 @@ class ShownHost {
       path = other && *other ? other : PLIMB2_BUNDLE_SO;
     }
     display_ = XOpenDisplay(server_.displayName().c_str());
-    if (!display_) {
+    readerDisplay_ = XOpenDisplay(server_.displayName().c_str());
+    if (!display_ || !readerDisplay_) {
       error_ = "cannot open the display";
       return;
     }
@@ -132,7 +145,7 @@ class ShownHost {
         "_NET_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTED", "_MOTIF_WM_HINTS", "WM_PROTOCOLS",
         "WM_DELETE_WINDOW", "WM_STATE", "WM_TAKE_FOCUS", "UTF8_STRING"};
     for (const char* name : kDesktopAtoms) XInternAtom(display_, name, False);
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, kWidth, kHeight, 0, 0, 0);
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, kWidth, kHeight, 0, 0, kHostBackground);
     XMapWindow(display_, window_);
     XSync(display_, False);
     library_ = std::make_unique<fakehost::Library>(path);
@@ -155,6 +168,7 @@ class ShownHost {
   Subject subject_;
   XvfbServer server_;
   Display* display_ = nullptr;
+  Display* readerDisplay_ = nullptr;
   ::Window window_ = 0;
   std::unique_ptr<fakehost::Library> library_;
   fakehost::FakeHost host_;
@@ -166,47 +180,131 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 struct Picture {
   Clock::time_point asked, at;
-  uint64_t hash;
+};
+
+// Watches the screen on a connection of its own, from before the open until a picture has stayed
+// for kSettle, so that what the window shows while the open still runs counts too. The server
+// says when anything on the screen is drawn (a damage object on the root window); the editor's
+// area is read then, so the watch costs the core it shares with the open next to nothing while
+// nothing changes.
+class Watch {
+ public:
+  Watch(Display* display, ::Window window, ShownArea area, std::vector<ShownArea> animated)
+      : display_(display), reader_(display, window, area, std::move(animated), kHostBackground) {
+    int errorBase = 0;
+    if (!XDamageQueryExtension(display_, &damageEvent_, &errorBase)) return;
+    damage_ = XDamageCreate(display_, DefaultRootWindow(display_), XDamageReportNonEmpty);
+    XSync(display_, False);
+  }
+  ~Watch() {
+    Join();
+    if (damage_) XDamageDestroy(display_, damage_);
+    XSync(display_, False);
+    while (XPending(display_)) {  // the last damage reports
+      XEvent e;
+      XNextEvent(display_, &e);
+    }
+  }
+  void Start(Clock::time_point start) {
+    start_ = start;
+    thread_ = std::thread([this] { Run(); });
+  }
+  bool Done() const { return done_.load(); }
+  // After Done: the distinct pictures with something drawn, in order, or why there are none.
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  const std::vector<Picture>& Pictures() const { return pictures_; }
+  const std::string& Error() const { return error_; }
+  ShownPictures& Reader() { return reader_; }
+
+ private:
+  void Run() {
+    if (!damage_) {
+      error_ = "the server has no DAMAGE extension";
+    } else {
+      for (bool read = true;; read = WaitForDamage()) {
+        const auto asked = Clock::now();
+        if (read) {
+          // Taken before the read: what is drawn during it is reported again.
+          XDamageSubtract(display_, damage_, 0, 0);
+          bool changed = false, blank = true;
+          if (!reader_.Read(&changed, &blank)) {
+            error_ = "the window could not be read";
+            break;
+          }
+          if (!blank && (pictures_.empty() || changed)) {
+            if (pictures_.empty()) reader_.KeepAsFirst();
+            pictures_.push_back({asked, Clock::now()});
+          }
+        }
+        const auto now = Clock::now();
+        if (!pictures_.empty() && now - pictures_.back().at >= kSettle) break;
+        if (now - start_ >= kLimit) {
+          error_ = pictures_.empty() ? "the window never showed the editor" : "the window never settled";
+          break;
+        }
+      }
+    }
+    done_.store(true);
+  }
+
+  // Waits a little for the server's word that something was drawn; true when it came.
+  bool WaitForDamage() {
+    bool damaged = false;
+    if (!XPending(display_)) {
+      pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+      poll(&fd, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(kWaitAtMost).count()));
+    }
+    while (XPending(display_)) {
+      XEvent e;
+      XNextEvent(display_, &e);
+      damaged = damaged || e.type == damageEvent_ + XDamageNotify;
+    }
+    return damaged;
+  }
+
+  Display* display_;
+  ShownPictures reader_;
+  int damageEvent_ = 0;
+  Damage damage_ = 0;
+  Clock::time_point start_;
+  std::vector<Picture> pictures_;
+  std::string error_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
 };
 
 // One open watched to its complete frame; false (with the reason) when it never settled.
 bool WatchOpen(benchmark::State& state, ShownHost& host) {
+  // The editor's area as the plug-in gives it before the open, or the host's whole window.
+  ShownArea area = host.EditorArea();
+  if (area.width <= 0) area = host.WindowArea();
+  Watch watch(host.readerDisplay(), host.window(), area, host.Of().animated);
   const double cpuBefore = ProcessCpuMs();
   const auto start = Clock::now();
-  if (!host.Open()) {
+  watch.Start(start);
+  const bool opened = host.Open();
+  const auto returned = Clock::now();
+  // The host's loop, as the reads go on beside it.
+  while (!watch.Done()) {
+    if (opened) host.Idle();
+    std::this_thread::sleep_for(kIdleEvery);
+  }
+  watch.Join();
+  if (!opened) {
     state.SkipWithError("effEditOpen failed");
     return false;
   }
-  const auto opened = Clock::now();
-  ShownArea area = host.EditorArea();
-  if (area.width <= 0) {
-    state.SkipWithError("the editor has no size");
+  if (!watch.Error().empty()) {
+    state.SkipWithError(watch.Error().c_str());
     return false;
   }
-  ShownPictures reader(host.display(), host.window(), area, host.Of().animated, 0);
-  std::vector<Picture> pictures;  // the distinct pictures with something drawn, in order
-  for (auto next = Clock::now();; next += kReadEvery) {
-    host.Idle();
-    uint64_t hash = 0;
-    bool blank = true;
-    const auto asked = Clock::now();
-    if (!reader.Read(&hash, &blank)) {
-      state.SkipWithError("the window could not be read");
-      return false;
-    }
-    const auto at = Clock::now();
-    if (!blank && (pictures.empty() || pictures.back().hash != hash)) pictures.push_back({asked, at, hash});
-    if (!pictures.empty() && at - pictures.back().at >= kSettle) break;
-    if (at - start >= kLimit) {
-      state.SkipWithError(pictures.empty() ? "the window never showed the editor" : "the window never settled");
-      return false;
-    }
-    std::this_thread::sleep_until(std::max(next + kReadEvery, Clock::now()));
-  }
-  if (const char* dump = std::getenv("PLIMB2_BENCH_SHOWN_DUMP"); dump && *dump) reader.Dump(dump);
+  if (const char* dump = std::getenv("PLIMB2_BENCH_SHOWN_DUMP"); dump && *dump) watch.Reader().Dump(dump);
+  const std::vector<Picture>& pictures = watch.Pictures();
   const Picture& complete = pictures.back();
   state.SetIterationTime(Ms(complete.at - start) / 1000.0);
-  state.counters["open returns ms"] = Ms(opened - start);
+  state.counters["open returns ms"] = Ms(returned - start);
   state.counters["first shown ms"] = Ms(pictures.front().at - start);
   state.counters["complete ms"] = Ms(complete.at - start);
   // The read that found the complete frame was asked for then: the frame was on the window
@@ -214,8 +312,11 @@ bool WatchOpen(benchmark::State& state, ShownHost& host) {
   state.counters["complete asked ms"] = Ms(complete.asked - start);
   // 1: the first picture the window showed was the complete frame.
   state.counters["shown pictures"] = static_cast<double>(pictures.size());
+  // 1: the first picture was the complete frame, whatever came between (the search's progress
+  // window over it, say).
+  state.counters["first is complete"] = watch.Reader().LastIsFirst() ? 1 : 0;
   state.counters["process CPU ms"] = ProcessCpuMs() - cpuBefore;  // the settling second included
-  state.counters["shared memory"] = reader.UsesSharedMemory() ? 1 : 0;
+  state.counters["shared memory"] = watch.Reader().UsesSharedMemory() ? 1 : 0;
   return true;
 }
 
@@ -242,7 +343,7 @@ void Reopen(benchmark::State& state, const Subject* subject) {
   }
   host.Close();
   for (auto _ : state) {
-    // The host's window shows its own black again before each open.
+    // The host's window shows its own grey again before each open.
     XClearWindow(host.display(), host.window());
     XSync(host.display(), False);
     if (!WatchOpen(state, host)) return;

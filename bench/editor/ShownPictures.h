@@ -1,8 +1,9 @@
 #pragma once
 // Reads back what an X window shows in an area, as the server holds it (the window's children
 // included), through shared memory when the server offers it and over the socket otherwise, and
-// hashes each picture, leaving out areas that animate on their own (a blinking LED). A picture
-// that is all one colour with the window's own background (nothing drawn yet) is blank.
+// compares each picture with the last, leaving out areas that animate on their own (a blinking
+// LED). A picture that is all one colour with the window's own background (nothing drawn yet) is
+// blank.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -10,7 +11,9 @@
 #include <sys/shm.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -18,7 +21,6 @@
 
 struct ShownArea {
   int x = 0, y = 0, width = 0, height = 0;
-  bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
 class ShownPictures {
@@ -56,8 +58,10 @@ class ShownPictures {
 
   bool UsesSharedMemory() const { return attached_; }
 
-  // One picture: its hash, and whether it is blank. False when the server gave none.
-  bool Read(uint64_t* hash, bool* blank) {
+  // One picture: whether it differs from the last one read, and whether it is blank. False when
+  // the server gave none. Whole rows are compared as bytes (the left-out areas filled first),
+  // so that reading beside an open on the same core takes little of its time.
+  bool Read(bool* changed, bool* blank) {
     XImage* image = image_;
     if (attached_) {
       if (!XShmGetImage(display_, window_, image_, area_.x, area_.y, AllPlanes)) return false;
@@ -66,23 +70,37 @@ class ShownPictures {
                         static_cast<unsigned>(area_.height), AllPlanes, ZPixmap);
       if (!image) return false;
     }
-    // FNV-1a over the pixels outside the left-out areas.
-    uint64_t h = 1469598103934665603ull;
+    const size_t rowBytes = static_cast<size_t>(area_.width) * 4;
+    if (backgroundRow_.size() != static_cast<size_t>(area_.width))
+      backgroundRow_.assign(static_cast<size_t>(area_.width), static_cast<uint32_t>(background_ & 0xFFFFFFu));
+    // The left-out areas read as the background.
+    for (const ShownArea& a : leftOut_) {
+      const int left = std::max(a.x - area_.x, 0), right = std::min(a.x + a.width - area_.x, area_.width);
+      for (int y = std::max(a.y - area_.y, 0); y < std::min(a.y + a.height - area_.y, area_.height) && left < right; ++y)
+        std::memcpy(image->data + static_cast<size_t>(y) * image->bytes_per_line + static_cast<size_t>(left) * 4,
+                    backgroundRow_.data(), static_cast<size_t>(right - left) * 4);
+    }
     bool allBackground = true;
+    bool differs = last_.size() != rowBytes * static_cast<size_t>(area_.height);
+    last_.resize(rowBytes * static_cast<size_t>(area_.height));
     for (int y = 0; y < area_.height; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(y) * image->bytes_per_line);
-      for (int x = 0; x < area_.width; ++x) {
-        if (LeftOut(area_.x + x, area_.y + y)) continue;
-        const uint32_t p = row[x] & 0xFFFFFFu;
-        allBackground = allBackground && p == (background_ & 0xFFFFFFu);
-        h = (h ^ p) * 1099511628211ull;
+      const char* row = image->data + static_cast<size_t>(y) * image->bytes_per_line;
+      char* kept = last_.data() + rowBytes * static_cast<size_t>(y);
+      if (allBackground && std::memcmp(row, backgroundRow_.data(), rowBytes) != 0) allBackground = RowIsBackground(row);
+      if (std::memcmp(row, kept, rowBytes) != 0) {
+        differs = true;
+        std::memcpy(kept, row, rowBytes);
       }
     }
     if (image != image_) XDestroyImage(image);
-    *hash = h;
+    *changed = differs;
     *blank = allBackground;
     return true;
   }
+
+  // Keeps the picture read last as the first one shown; whether the picture read last is that one.
+  void KeepAsFirst() { first_ = last_; }
+  bool LastIsFirst() const { return !first_.empty() && first_ == last_; }
 
   // The area as it is now, as a binary PPM file.
   bool Dump(const char* path) {
@@ -90,10 +108,12 @@ class ShownPictures {
   }
 
  private:
-  bool LeftOut(int x, int y) const {
-    for (const ShownArea& a : leftOut_)
-      if (a.Contains(x, y)) return true;
-    return false;
+  // The colour bits alone: a server may set the others.
+  bool RowIsBackground(const char* row) const {
+    const auto* pixels = reinterpret_cast<const uint32_t*>(row);
+    for (int x = 0; x < area_.width; ++x)
+      if ((pixels[x] & 0xFFFFFFu) != (background_ & 0xFFFFFFu)) return false;
+    return true;
   }
   void Drop() {
     if (attached_) XShmDetach(display_, &info_);
@@ -112,6 +132,9 @@ class ShownPictures {
   ShownArea area_;
   std::vector<ShownArea> leftOut_;
   unsigned long background_;
+  std::vector<uint32_t> backgroundRow_;
+  std::vector<char> last_;  // the last picture, row after row
+  std::vector<char> first_;
   XShmSegmentInfo info_{};
   XImage* image_ = nullptr;
   bool attached_ = false;

@@ -17,6 +17,7 @@
 
 #include "platform/mainloop/RunLoop.h"
 #include "platform/x11/Connection.h"
+#include "platform/x11/XErrors.h"
 #include "tests/toolkit/Recorders.h"
 #include "tests/x11/XvfbServer.h"
 #include "toolkit/GsvHeadlessView.h"
@@ -79,8 +80,10 @@ class XContentViewFixture : public Base {
     }
     return true;
   }
-  // What the screen shows of an area of a window, as 0xRRGGBB, row by row.
+  // What the screen shows of an area of a window, as 0xRRGGBB, row by row; nothing while the
+  // window is not viewable (its map may be a request of our connection the server has not reached).
   std::vector<uint32_t> ScreenPixels(::Window w, int left, int top, int width, int height) {
+    plimb2::x11::ErrorTrap unviewable(host_);
     XImage* image = XGetImage(host_, w, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
                               AllPlanes, ZPixmap);
     std::vector<uint32_t> out;

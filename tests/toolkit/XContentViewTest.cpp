@@ -91,6 +91,7 @@ class SceneEditor : public CGsvVstEditor {
   }
   ~SceneEditor() override { Teardown(); }
   bool WantsMouseTracking() override {
+    if (whileBuilding) whileBuilding();
     lower = std::make_unique<PaintedLayer>("A", journal_, false);
     lower->Create(0, 0, kWidth, kHeight, this);
     lower->Show(false);
@@ -110,6 +111,7 @@ class SceneEditor : public CGsvVstEditor {
 
   std::unique_ptr<PaintedLayer> lower, upper;
   std::unique_ptr<CapturingControl> control;
+  std::function<void()> whileBuilding;  // as the open builds the layers
 
  private:
   void Teardown() {
@@ -265,6 +267,27 @@ TEST_F(XContentViewTest, TheFirstFrameShowsWhileTheLoopIsBusy) {
   XDestroyWindow(host_, progress);
   XSync(host_, False);
   EXPECT_TRUE(ShowsWithoutOurLoop(ours, expected));
+}
+
+// Mapped before its first frame, the window would show its empty background over the host's for
+// as long as the open builds the layers; it maps with the frame, on a re-open too.
+TEST_F(XContentViewTest, TheWindowMapsOnlyWithItsFirstFrame) {
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open == 0 ? "first open" : "re-open");
+    int stateWhileBuilding = -1;
+    editor_->whileBuilding = [&] {
+      // On the view's own connection: after its requests so far.
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(connection_->display(), editor_->XView()->xid(), &a)) stateWhileBuilding = a.map_state;
+    };
+    ASSERT_TRUE(editor_->open(reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow_))));
+    ASSERT_NE(editor_->XView(), nullptr);
+    EXPECT_EQ(stateWhileBuilding, IsUnmapped);
+    XSync(connection_->display(), False);
+    EXPECT_TRUE(Viewable(editor_->XView()->xid()));
+    EXPECT_TRUE(ShowsWithoutOurLoop(editor_->XView()->xid(), HeadlessPixels()));
+    editor_->close();
+  }
 }
 
 // Beyond the view, a window the host grows shows the colour of the view's bottom right pixel.
