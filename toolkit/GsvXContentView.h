@@ -34,7 +34,8 @@ class CGsvXShmPixels;
 //
 // What the window shows is kept in a pixmap of the server's that is also the window's
 // background, so the server itself repaints every exposure, also while the main thread is busy
-// (a connect's pauses, a host call); the view still redraws what is exposed.
+// (a connect's pauses, a host call); the view still redraws what is exposed. A view shown before
+// its first frame maps its window with that frame.
 //
 // The window is the view's size, whatever the size of the host's window (a host may size its
 // window to ours); a host may resize ours, and ours then keeps the size it was given. The area
