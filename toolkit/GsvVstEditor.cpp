@@ -91,6 +91,7 @@ bool CGsvVstEditor::open(void* parentPointer) {
     // connect with its progress window and pauses) may keep the loop from drawing for a while.
     view_->SetNeedsDisplay();
     view_->DisplayNow();
+    DropDirtyRects();  // what the building marked is drawn: the first tick need not draw it again
   }
   if (timerWanted_ && parent) InstallIdleTimer();
   return true;

@@ -152,6 +152,11 @@ void CGsvWindow::FlushDirtyRects() {
   if (r.left < r.right && r.top < r.bottom) InvalidateRectNow(&r);
 }
 
+void CGsvWindow::DropDirtyRects() {
+  dirtyList_.clear();
+  dirtyUnion_ = CGsvRect{};
+}
+
 void CGsvWindow::SetDirtyRectMode(int mode) {
   if (mode == kDirtyUnion || mode == kDirtyList) dirtyMode_ = mode;
 }

@@ -69,6 +69,8 @@ class CGsvWindow : public CGsvMouseListener, public CGsvDragListener {
   virtual void AddDirtyRect(const CGsvRect* rect);
   // Hands the recorded areas to InvalidateRectNow and forgets them.
   virtual void FlushDirtyRects();
+  // Forgets the recorded areas: the whole view has just been drawn.
+  void DropDirtyRects();
   // (0, 0, width, height) of the view; nothing without a view or for null.
   virtual void GetBounds(CGsvRect* bounds);
   virtual void SetSize(int /*width*/, int /*height*/) {}

@@ -76,8 +76,8 @@ TEST_F(EditorFirstFrame, TheOpensFrameShowsTheCurrentModesPageAsTheTicksLeaveIt)
 }
 
 // The editor opened as a host opens it (its own view, its own first frame): what the open
-// presents, before the loop or a tick runs, is the picture the ticks then keep. Only the tempo
-// LED, which blinks on a timer of its own, may differ.
+// presents, before the loop or a tick runs, is the picture the ticks then keep, and the first tick
+// draws none of it again. Only the tempo LED, which blinks on a timer of its own, may differ.
 TEST_F(EditorFirstFrame, TheFramePresentedByTheOpenIsTheWholeEditorAsTheTicksLeaveIt) {
   gsv::HeadlessContentViews views;
   struct Case {
@@ -99,7 +99,19 @@ TEST_F(EditorFirstFrame, TheFramePresentedByTheOpenIsTheWholeEditorAsTheTicksLea
     for (int y = 0; y < height; ++y) first.insert(first.end(), back.Row(y), back.Row(y) + width);
     EXPECT_EQ(opened->GetSelectedModeButton(), c.modeButton);
 
-    for (int tick = 0; tick < 3; ++tick) {
+    CGsvRect led;
+    if (CGsvControl* tempoLed = opened->FindControl(80159, 0)) led = tempoLed->GetRect();
+    auto inLed = [&](int x, int y) { return x >= led.left && x < led.right && y >= led.top && y < led.bottom; };
+    // What the open drew is not drawn again: the first tick asks for nothing but the LED.
+    shown->TakeRequests();
+    loop.RunUntilIdle();
+    editor->OnTimer();
+    for (const CGsvRect& r : shown->TakeRequests())
+      EXPECT_TRUE(inLed(r.left, r.top) && inLed(r.right - 1, r.bottom - 1))
+          << "the first tick redraws (" << r.left << ", " << r.top << ") - (" << r.right << ", " << r.bottom << ")";
+    shown->DisplayNow();
+
+    for (int tick = 1; tick < 3; ++tick) {
       loop.RunUntilIdle();
       editor->OnTimer();
       shown->DisplayNow();
@@ -107,9 +119,6 @@ TEST_F(EditorFirstFrame, TheFramePresentedByTheOpenIsTheWholeEditorAsTheTicksLea
     shown->SetNeedsDisplay();
     shown->DisplayNow();
 
-    CGsvRect led;
-    if (CGsvControl* tempoLed = opened->FindControl(80159, 0)) led = tempoLed->GetRect();
-    auto inLed = [&](int x, int y) { return x >= led.left && x < led.right && y >= led.top && y < led.bottom; };
     int differing = 0;
     CGsvRect box{width, height, 0, 0};
     for (int y = 0; y < height; ++y)
