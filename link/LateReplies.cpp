@@ -28,6 +28,15 @@ std::optional<CLateReplies::Key> CLateReplies::KeyOf(std::span<const uint8_t> he
   return std::nullopt;
 }
 
+bool CLateReplies::MayBeReply(std::span<const uint8_t> start, const Key& reply) {
+  constexpr size_t kFunction = 6;
+  // A 73h dump is keyed by four bytes after its function, a 75h dump by one.
+  const size_t keyBytes = reply[0] == Byte(sysex::Fn::kDump) ? 4 : 1;
+  for (size_t i = 0; i <= keyBytes && kFunction + i < start.size(); ++i)
+    if (start[kFunction + i] != reply[i]) return false;
+  return true;
+}
+
 void CLateReplies::SetAsking(const std::optional<Key>& key) {
   std::lock_guard<std::mutex> lock(lock_);
   asking_ = key;

@@ -34,6 +34,9 @@ class CLateReplies {
   static std::optional<Key> ReplyTo(std::span<const uint8_t> request);
   // The key of a dump's header (at least 11 bytes of a 73h dump, 8 of a 75h one).
   static std::optional<Key> KeyOf(std::span<const uint8_t> header);
+  // Whether a message whose first bytes are start may still be the dump reply: each of its
+  // function and key bytes that has come agrees. A message too short to tell may be.
+  static bool MayBeReply(std::span<const uint8_t> start, const Key& reply);
 
   // The request running now, whose own reply is never dropped; nullopt when none asks for a dump.
   void SetAsking(const std::optional<Key>& key);

@@ -100,10 +100,8 @@ bool CRemoteMIDIImpl::SendHere(const CSysExRequest::Spec& spec) {
 
 bool CRemoteMIDIImpl::ReplyUnderway(const CLateReplies::Key& reply) {
   return buffer_.WithLock([&](const CReceiveBuffer::State& s, const std::vector<uint8_t>& raw) {
-    if (!s.inMessage || s.discard) return false;
-    // A message too short to tell may be the reply.
-    const std::optional<CLateReplies::Key> key = CLateReplies::KeyOf(raw);
-    return !key || *key == reply;
+    // A message of another kind under way (a panel's parameter change) is no reply.
+    return s.inMessage && !s.discard && CLateReplies::MayBeReply(raw, reply);
   });
 }
 
@@ -132,11 +130,13 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
   }
   if (progress.IsCancelled()) {
     // A reply already under way is cut off here; one that starts after the Cancel is dropped
-    // as a late reply. A reply that came before the Cancel leaves nothing to drop.
-    if (waits && asks && !request_.Answered() && !ReplyUnderway(*asks)) {
+    // as a late reply. A reply that came before the Cancel leaves nothing to drop. A message of
+    // another kind under way (a parameter change from the panel) arrives as it would have.
+    const bool replyUnderway = asks && ReplyUnderway(*asks);
+    if (waits && asks && !request_.Answered() && !replyUnderway) {
       late_.Arm(*asks, loop_.NowMs(), CLateReplies::Why::kCancelled);
     }
-    buffer_.MarkDiscard();
+    if (!asks || replyUnderway) buffer_.MarkDiscard();
   }
   bool sent = sentHere;
   if (sender) {

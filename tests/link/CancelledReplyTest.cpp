@@ -97,6 +97,25 @@ TEST_F(CancelledReplyTest, TheReplyThatStartsAfterTheCancelChangesNothing) {
   EXPECT_EQ(Programs(), (std::vector<std::vector<int32_t>>{{4, -1}}));
 }
 
+// A message of another kind on its way in as Cancel is pressed (another bank sent from the
+// panel) is no reply: it arrives whole, and the cancelled request's late bank is still dropped.
+TEST_F(CancelledReplyTest, AnotherDumpUnderWayAtTheCancelLandsAndTheLateBankIsDropped) {
+  sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kSilent});
+  plimb2sim::SimMemory memory = sim.Memory();
+  const linktest::Bytes other = sysex::BuildDump(sim.Channel(), 0x0F, 4, 0, 0, memory.ProgramBank(4));
+  const auto half = other.begin() + static_cast<std::ptrdiff_t>(other.size() / 2);
+  OnceAsked(1, [&] {
+    sim.SendMessage(linktest::Bytes(other.begin(), half));
+    CancelOnceADumpArrives();
+  });
+  EXPECT_EQ(link->RequestPrograms(3, -1), linkstatus::kCancelled);
+  sim.SendMessage(linktest::Bytes(half, other.end()));
+  sim.SendProgramBankDump(3);  // the answer, after the Cancel
+  Deliver();
+  EXPECT_EQ(Programs(), (std::vector<std::vector<int32_t>>{{4, -1}}));
+  EXPECT_EQ(DropLines(), (std::vector<std::string>{"Late reply dropped: dump 73 0F 03 00 00 after its request was cancelled"}));
+}
+
 TEST_F(CancelledReplyTest, AskingAgainAfterTheCancelGetsTheBankOnce) {
   sim.AddFault({Match::Function(0x72, 0x0F), Fault::Action::kSilent, 0, 2});
   ASSERT_TRUE(link->Open());

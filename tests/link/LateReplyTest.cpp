@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,34 @@ TEST(LateRepliesKey, ARequestNamesTheDumpThatAnswersIt) {
   EXPECT_EQ(CLateReplies::KeyOf(sysex::BuildDumpHeader(n, 0x0F, 3, 0, 0)), (Key{0x73, 0x0F, 3, 0, 0}));
   EXPECT_EQ(CLateReplies::KeyOf(sysex::BuildCurrentBufferHeader(n, 1)), (Key{0x75, 1, 0, 0, 0}));
   EXPECT_EQ(CLateReplies::KeyOf(Bytes{0xF0, 0x42, 0x35, 0x00, 0x01, 0x49, 0x73, 0x0F}), std::nullopt);  // short
+}
+
+// Whether the first bytes of a message on its way in may be the awaited dump.
+TEST(LateRepliesKey, AMessageMayBeTheReplyUntilAByteOfItsFunctionOrKeyDiffers) {
+  using Key = CLateReplies::Key;
+  const uint8_t n = 5;
+  const Key bank3{0x73, 0x0F, 3, 0, 0}, buffer1{0x75, 1, 0, 0, 0};
+  const Bytes header = sysex::BuildDumpHeader(n, 0x0F, 3, 0, 0);
+  const Bytes change = sysex::BuildParameterChange(n, 0, 0x0100, 5);
+  struct Case {
+    const char* what;
+    Bytes start;
+    Key reply;
+    bool may;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"too short to tell", Bytes(header.begin(), header.begin() + 6), bank3, true},
+           {"the function agrees, the key not come yet", Bytes(header.begin(), header.begin() + 8), bank3, true},
+           {"the whole header", header, bank3, true},
+           {"another bank", sysex::BuildDumpHeader(n, 0x0F, 4, 0, 0), bank3, false},
+           {"another kind", sysex::BuildDumpHeader(n, 0x10, 3, 0, 0), bank3, false},
+           {"a parameter change", Bytes(change.begin(), change.begin() + 7), bank3, false},
+           {"the current buffer awaited", sysex::BuildCurrentBufferHeader(n, 1), buffer1, true},
+           {"another current buffer", sysex::BuildCurrentBufferHeader(n, 2), buffer1, false},
+           {"a bank while a current buffer is awaited", header, buffer1, false},
+       }) {
+    EXPECT_EQ(CLateReplies::MayBeReply(c.start, c.reply), c.may) << c.what;
+  }
 }
 
 }  // namespace
