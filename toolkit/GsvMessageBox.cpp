@@ -1,6 +1,7 @@
 #include "toolkit/GsvMessageBox.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/mainloop/RunLoop.h"
 #include "platform/x11/AlertWindow.h"
@@ -46,7 +47,13 @@ MessageBoxScript& MessageBoxScript::Fail() {
   return *this;
 }
 
+MessageBoxScript& MessageBoxScript::WhileUp(std::function<void()> whileUp) {
+  whileUp_ = std::move(whileUp);
+  return *this;
+}
+
 int MessageBoxScript::Answer(MessageBoxCall call) {
+  if (std::function<void()> whileUp = std::exchange(whileUp_, nullptr)) whileUp();
   call.result = kMessageBoxFailed;
   if (!answers_.empty()) {
     const std::string label = std::move(answers_.front());

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class MessageBoxScript {
 
   MessageBoxScript& Press(std::string label);
   MessageBoxScript& Fail();
+  // Runs whileUp as the next box is up, before its answer (what a host or the user does meanwhile).
+  MessageBoxScript& WhileUp(std::function<void()> whileUp);
 
   const std::vector<MessageBoxCall>& calls() const { return calls_; }
   size_t pending() const { return answers_.size(); }
@@ -60,6 +63,7 @@ class MessageBoxScript {
  private:
   MessageBoxScript* previous_;
   std::deque<std::string> answers_;  // empty string: fail
+  std::function<void()> whileUp_;
   std::vector<MessageBoxCall> calls_;
 };
 

@@ -214,6 +214,7 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   // it waits as one given during a stage list does.
   if (!running && !HasWaitingChunk() && !(skipTransmit && IsConnected())) {
     if (!LoadChunkNow(data, bytes.size(), skipTransmit)) return false;
+    ++chunksGiven_;
     // Not connected: the connect's sync would take the instrument's sound over the preset's, so
     // it loads (and goes out) again once the sync has ended.
     if (skipTransmit) connectPreset_.assign(data, data + bytes.size());
@@ -246,6 +247,7 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   }
   if (!(skipTransmit ? waitingPreset_ : waitingBank_).empty()) LogDroppedChunk("the host gave a newer one");
   ++chunksKept_;
+  ++chunksGiven_;
   if (skipTransmit) {
     waitingPreset_.assign(data, data + bytes.size());
     presetBeforeBank_ = false;
@@ -392,9 +394,14 @@ void CRemoteSynthImpl::LoadWaitingPreset(Bytes preset) {
     if (!IsConnected()) connectPreset_ = std::move(preset);
     return;
   }
+  const uint64_t given = chunksGiven_;
   for (;;) {
     if (LoadChunkNow(preset.data(), preset.size(), true, true)) return;
-    if (link_->IsCancelled() || ApplicationBox(kRetryText, kOkCancel) != kOk) break;
+    if (link_->IsCancelled()) break;
+    const int answer = ApplicationBox(kRetryText, kOkCancel);
+    // The host gave a newer chunk while the question was up: it stands, whatever the answer.
+    if (chunksGiven_ != given) return;
+    if (answer != kOk) break;
   }
   // Refused: the image keeps what the host gave.
   LoadChunkNow(preset.data(), preset.size(), true);

@@ -661,6 +661,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   uint64_t heldArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
   uint64_t chunksKept_ = 0;  // chunks kept to wait, ever
+  uint64_t chunksGiven_ = 0;  // chunks the host gave that loaded or wait, ever
   bool presetBeforeBank_ = false;  // the waiting preset was given before the waiting bank
   Bytes connectPreset_;  // a preset loaded while not connected: loaded again after the connect's sync
   std::optional<KeptSongs> songsAwaited_;  // the songs a running receive blanked, as they were

@@ -111,6 +111,38 @@ TEST_F(PresetChunkTest, APresetTheInstrumentRefusesIsOfferedAgainAndKeptWhenCanc
   }
 }
 
+// The host gives a bank while the retry question about a refused preset is up (a host's own
+// timer, a project reopened): the bank is the newer state and stays, whatever the answer, in the
+// instance and on the instrument; the refused preset neither loads over it nor goes out again.
+TEST_F(PresetChunkTest, ABankGivenWhileTheRetryQuestionIsUpStaysWhateverTheAnswer) {
+  constexpr char kBankName[] = "The host's newer bank   ";
+  const ModeCase& mode = kModes[0];
+  for (const char* press : {"OK", "Cancel"}) {
+    SCOPED_TRACE(press);
+    std::string before;
+    const Bytes preset = RenamedPreset(mode.mode, before);
+    ASSERT_FALSE(preset.empty());
+    CRemoteSynthImpl& m = Current();
+    std::memcpy(m.GetImage() + EditOffset(mode.mode), kBankName, 24);
+    const Bytes bank = GetChunk(false);
+    std::memcpy(m.GetImage() + EditOffset(mode.mode), before.data(), 24);
+    ASSERT_FALSE(bank.empty());
+    sim.ClearTranscript();
+    sim.AddFault({Match::Function(kCurrentBufferDump, mode.buffer), Fault::Action::kStatus, 0x01, 1});
+    gsv::MessageBoxScript script;
+    int bankTaken = -1;
+    script.WhileUp([&] { bankTaken = SetChunk(bank, false); }).Press(press);
+
+    EXPECT_EQ(SetChunk(preset, true), 1);
+    Settle(m);
+    sim.ClearFaults();
+    EXPECT_EQ(script.calls().size(), 1u) << "the retry question";
+    EXPECT_EQ(bankTaken, 1);
+    EXPECT_EQ(EditName(ImageOf(m), mode.mode), kBankName) << "the instance's edit";
+    EXPECT_EQ(EditName(sim.Memory().ToImage(), mode.mode), kBankName) << "the instrument's edit";
+  }
+}
+
 TEST_F(PresetChunkTest, APresetGivenBeforeTheConnectOutlivesItsSync) {
   for (const ModeCase& c : kModes) {
     SCOPED_TRACE(c.what);
