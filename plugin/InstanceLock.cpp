@@ -61,6 +61,7 @@ std::string CInstanceLock::LockPath() {
 
 bool CInstanceLock::Acquire() {
   if (held_) return true;
+  heldElsewhere_ = false;
   const std::string folder = LockFolder();
   if (folder.empty()) return false;
   path_ = folder + "/" + kFileName;
@@ -84,6 +85,7 @@ bool CInstanceLock::Acquire() {
       break;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      heldElsewhere_ = errno == EWOULDBLOCK;
       close(fd);
       break;
     }

@@ -29,6 +29,8 @@ class CInstanceLock {
 
   // False when another instance holds the lock or the folder or file cannot be used.
   bool Acquire();
+  // Whether the last Acquire failed because another instance holds the lock.
+  bool HeldElsewhere() const { return heldElsewhere_; }
   // When held: removes the file and closes it.
   void Release();
   bool IsHeld() const { return held_; }
@@ -39,4 +41,5 @@ class CInstanceLock {
   int folder_ = -1;
   int fd_ = -1;
   bool held_ = false;
+  bool heldElsewhere_ = false;
 };

@@ -47,6 +47,9 @@ constexpr int kOk = 1;
 constexpr const char kOfflineText[] =
     "Another instance of the editor is running: this one stays offline and talks to no MIDI port.\n\n"
     "Close the other instance, then choose OK to connect this one.\n\nRetry?";
+constexpr const char kLockFaultText[] =
+    "The editor's instance lock cannot be taken: its folder or file cannot be used. This one stays offline and "
+    "talks to no MIDI port.\n\nRetry?";
 
 // Preset chunk kind by the image's mode 0 to 8.
 constexpr int32_t kPresetChunkKind[] = {9, 0, 8, 0, 10, 0, 0, 0, 24};
@@ -213,7 +216,10 @@ void Q52730Vst::Use() {
   Q52730::IRemoteSynth* const model = BesideSharedDataWarmUp(!gModelFactory && !model_, [this] { return Model(); });
   if (!acquiredFonts_) acquiredFonts_ = CFontRegistry::Acquire();
   if (!model || GoOnline()) return;
-  std::fprintf(stderr, "%s: another instance of the editor is running; this one stays offline.\n", kEffectName);
+  if (lock_.HeldElsewhere())
+    std::fprintf(stderr, "%s: another instance of the editor is running; this one stays offline.\n", kEffectName);
+  else
+    std::fprintf(stderr, "%s: the instance lock cannot be taken; this one stays offline.\n", kEffectName);
 }
 
 bool Q52730Vst::GoOnline() {
@@ -231,7 +237,8 @@ void Q52730Vst::OfferRetry() {
   const std::string title = GetApplicationTitle(host_.standalone);
   // A box the host's effClose ends (its modal loop is aborted) answers Cancel.
   while (IsOffline() && !closing_.load(std::memory_order_acquire) &&
-         GsvMessageBox(kOfflineText, title.c_str(), editorObject_, kOkCancel, 0) == kOk) {
+         GsvMessageBox(lock_.HeldElsewhere() ? kOfflineText : kLockFaultText, title.c_str(), editorObject_,
+                       kOkCancel, 0) == kOk) {
     if (GoOnline()) break;
   }
   retryShown_ = false;

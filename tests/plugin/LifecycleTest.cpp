@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -233,6 +234,42 @@ TEST_F(LifecycleTest, ASecondInstanceLoadsStaysOfflineAndConnectsAfterTheFirstCl
   EXPECT_EQ(second->connects.size(), 1u);
   EXPECT_EQ(GetPluginInstance(), Plugin());
   EXPECT_TRUE(Exists(lockPath));
+}
+
+// A lock folder others may enter is not another instance: the instance stays offline and says so,
+// on standard error and in its Retry box.
+TEST_F(LifecycleTest, ALockFolderThatCannotBeUsedIsNotCalledAnotherInstance) {
+  const char* variable = CInstanceLock::kTestFolderVariable;
+  const char* before = std::getenv(variable);
+  const std::string saved = before ? before : "";
+  char open[] = "/tmp/plimb2-open-lock-XXXXXX";
+  ASSERT_NE(mkdtemp(open), nullptr);
+  ASSERT_EQ(chmod(open, 0755), 0);
+  setenv(variable, open, 1);
+  Load();
+  testing::internal::CaptureStderr();
+  Use();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Plugin()->IsOffline());
+  EXPECT_TRUE(model->connects.empty());
+  EXPECT_NE(said.find("others may enter it"), std::string::npos) << said;
+  EXPECT_NE(said.find("the instance lock cannot be taken; this one stays offline"), std::string::npos) << said;
+  EXPECT_EQ(said.find("another instance"), std::string::npos) << said;
+  {
+    gsv::MessageBoxScript script;
+    script.Press("Cancel");
+    testing::internal::CaptureStderr();
+    Plugin()->OfferRetry();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(script.calls().size(), 1u);
+    EXPECT_NE(script.calls()[0].text.find("instance lock cannot be taken"), std::string::npos) << script.calls()[0].text;
+  }
+  host.Close(effect);
+  if (before)
+    setenv(variable, saved.c_str(), 1);
+  else
+    unsetenv(variable);
+  rmdir(open);
 }
 
 TEST_F(LifecycleTest, HostWithoutVersionGetsNothing) {
