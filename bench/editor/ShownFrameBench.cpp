@@ -210,10 +210,10 @@ class Watch {
     thread_ = std::thread([this] { Run(); });
   }
   bool Done() const { return done_.load(); }
-  // After Done: the distinct pictures with something drawn, in order, or why there are none.
   void Join() {
     if (thread_.joinable()) thread_.join();
   }
+  // After Join: the distinct pictures with something drawn, in order, or why there are none.
   const std::vector<Picture>& Pictures() const { return pictures_; }
   const std::string& Error() const { return error_; }
   ShownPictures& Reader() { return reader_; }
