@@ -25,10 +25,10 @@
 #include <thread>
 
 #include "bench/editor/FrameWatch.h"
+#include "bench/editor/PrivateSession.h"
 #include "bench/editor/ResidentMemory.h"
 #include "bench/editor/ThreadCpu.h"
 #include "tests/support/FakeHost.h"
-#include "tests/support/TempLockDir.h"
 #include "tests/x11/XvfbServer.h"
 
 namespace {
@@ -63,25 +63,8 @@ class Host {
 
  private:
   Host() {
-    if (!XvfbServer::Available()) {
-      error_ = "Xvfb is not installed";
-      return;
-    }
-    if (!server_.running()) {
-      error_ = server_.error();
-      return;
-    }
-    setenv("DISPLAY", server_.displayName().c_str(), 1);
-    fakehost::UseTempLockDir();
-    char config[] = "/tmp/plimb2-bench-open-XXXXXX";
-    char midi[] = "/tmp/plimb2-bench-midi-XXXXXX";
-    if (!mkdtemp(config) || !mkdtemp(midi)) {
-      error_ = "no temporary folder";
-      return;
-    }
-    setenv("XDG_CONFIG_HOME", config, 1);
-    setenv("HOME", config, 1);
-    setenv("PLIMB2_MIDI_DIR", midi, 1);
+    error_ = UsePrivateSession(server_, "open");
+    if (!error_.empty()) return;
     display_ = XOpenDisplay(server_.displayName().c_str());
     if (!display_) {
       error_ = "cannot open the display";

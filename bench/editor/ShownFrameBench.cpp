@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "bench/editor/ShownPictures.h"
+#include "bench/editor/PrivateSession.h"
 #include "bench/editor/ThreadCpu.h"
 #include "tests/support/FakeHost.h"
-#include "tests/support/TempLockDir.h"
 #include "tests/x11/XvfbServer.h"
 
 namespace {
@@ -99,25 +99,8 @@ class ShownHost {
   static constexpr int kWidth = 1000, kHeight = 740;
 
   explicit ShownHost(const Subject& subject) : subject_(subject), server_({"-screen", "0", "1024x768x24"}) {
-    if (!XvfbServer::Available()) {
-      error_ = "Xvfb is not installed";
-      return;
-    }
-    if (!server_.running()) {
-      error_ = server_.error();
-      return;
-    }
-    setenv("DISPLAY", server_.displayName().c_str(), 1);
-    fakehost::UseTempLockDir();
-    char config[] = "/tmp/plimb2-bench-shown-XXXXXX";
-    char midi[] = "/tmp/plimb2-bench-midi-XXXXXX";
-    if (!mkdtemp(config) || !mkdtemp(midi)) {
-      error_ = "no temporary folder";
-      return;
-    }
-    setenv("XDG_CONFIG_HOME", config, 1);
-    setenv("HOME", config, 1);
-    setenv("PLIMB2_MIDI_DIR", midi, 1);
+    error_ = UsePrivateSession(server_, "shown");
+    if (!error_.empty()) return;
     std::string path;
     if (subject.path) {
       path = subject.path;
