@@ -183,6 +183,21 @@ class XContentViewTest : public XContentViewFixture<::testing::Test> {
     return out;
   }
   bool Has(const Journal& j, const std::string& entry) { return std::find(j.begin(), j.end(), entry) != j.end(); }
+  // The server has taken our requests, we have handled what it sent, and it has taken our answers.
+  void TakeWhatTheServerSent() {
+    XSync(connection_->display(), False);
+    loop_.Pump(0);
+    XSync(connection_->display(), False);
+  }
+  // Our window is the view's size, as the server and the view know it.
+  void ExpectTheViewsSize(::Window ours) {
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(host_, ours, &a));
+    EXPECT_EQ(a.width, kWidth);
+    EXPECT_EQ(a.height, kHeight);
+    EXPECT_EQ(editor_->XView()->WindowWidth(), kWidth);
+    EXPECT_EQ(editor_->XView()->WindowHeight(), kHeight);
+  }
   int HostKeyPresses() {
     int n = 0;
     while (XPending(host_)) {
@@ -369,23 +384,16 @@ TEST_F(XContentViewTest, AHostThatSizesItsWindowToOursSettlesAtTheViewsSize) {
     SizeToChildHost host(host_, hostWindow_, c.x, c.y, c.border);
     OpenEditor();
     const ::Window ours = editor_->XView()->xid();
-    Display* display = connection_->display();
     // Each round: the host answers what it heard, then we handle what that made the server send
     // us, and the server has taken our requests before the host looks again.
     bool settled = false;
     for (int round = 0; round < 40 && !settled; ++round) {
       settled = !host.Answer() && round > 0;
-      XSync(display, False);
-      loop_.Pump(0);
-      XSync(display, False);
+      TakeWhatTheServerSent();
     }
-    XWindowAttributes a{};
-    ASSERT_TRUE(XGetWindowAttributes(host_, ours, &a));
-    EXPECT_EQ(a.width, kWidth);
-    EXPECT_EQ(a.height, kHeight);
-    EXPECT_EQ(editor_->XView()->WindowWidth(), kWidth);
-    EXPECT_EQ(editor_->XView()->WindowHeight(), kHeight);
+    ExpectTheViewsSize(ours);
     EXPECT_TRUE(settled);
+    XWindowAttributes a{};
     ASSERT_TRUE(XGetWindowAttributes(host_, hostWindow_, &a));
     EXPECT_EQ(a.width, c.x + kWidth + c.border);
     EXPECT_EQ(a.height, c.y + kHeight + c.border);
@@ -408,16 +416,8 @@ TEST_F(XContentViewTest, AHostThatGrowsItsOwnWindowLeavesOursTheViewsSize) {
   const std::vector<uint32_t> view = HeadlessPixels();
   XResizeWindow(host_, hostWindow_, 500, 400);
   XSync(host_, False);
-  Display* display = connection_->display();
-  XSync(display, False);
-  loop_.Pump(0);
-  XSync(display, False);
-  XWindowAttributes a{};
-  ASSERT_TRUE(XGetWindowAttributes(host_, ours, &a));
-  EXPECT_EQ(a.width, kWidth);
-  EXPECT_EQ(a.height, kHeight);
-  EXPECT_EQ(editor_->XView()->WindowWidth(), kWidth);
-  EXPECT_EQ(editor_->XView()->WindowHeight(), kHeight);
+  TakeWhatTheServerSent();
+  ExpectTheViewsSize(ours);
   EXPECT_TRUE(PumpUntil([&] { return ScreenPixels(ours) == view; }));
 }
 
