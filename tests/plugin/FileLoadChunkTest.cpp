@@ -37,8 +37,7 @@ TEST_F(FileLoadChunkTest, AChunkGivenWhileAFileLoadTransmitsLoadsOnceTheLoadHasE
   for (int i = 0; i < 100 && next.HasWaitingChunk(); ++i) loop.Pump(0);
   EXPECT_FALSE(next.HasWaitingChunk()) << "nothing took the waiting chunk on";
   Settle(next);
-  EXPECT_EQ(BankNamesOf(next, ImageOf(next)), names) << "the image";
-  EXPECT_EQ(BankNamesOf(next, sim.Memory().ToImage()), names) << "the instrument";
+  ExpectBothHold(next, names);
   EXPECT_TRUE(sim.Violations().empty());
 }
 
@@ -56,8 +55,7 @@ TEST_F(FileLoadChunkTest, ANewerChunkGivenBeforeTheQueuedLoadRunsIsTheOneThatSta
   testsupport::ErrorLogCapture log;
   EXPECT_EQ(SetChunk(newerChunk, false), 1);  // before the loop has run again
   Settle(next);
-  EXPECT_EQ(BankNamesOf(next, ImageOf(next)), newer) << "the image";
-  EXPECT_EQ(BankNamesOf(next, sim.Memory().ToImage()), newer) << "the instrument";
+  ExpectBothHold(next, newer);
   EXPECT_EQ(log.Lines("Host chunk dropped").size(), 1u) << "the older chunk dropped without a word";
 }
 

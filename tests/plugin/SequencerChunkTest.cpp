@@ -34,8 +34,7 @@ TEST_F(SequencerChunkTest, AChunkGivenWhileTheSequencerRunsLoadsOnceItStops) {
   sim.SendShort({0xFC});
   Settle(next);
   EXPECT_FALSE(next.HasWaitingChunk());
-  EXPECT_EQ(BankNamesOf(next, ImageOf(next)), names) << "the image";
-  EXPECT_EQ(BankNamesOf(next, sim.Memory().ToImage()), names) << "the instrument";
+  ExpectBothHold(next, names);
   EXPECT_TRUE(sim.Violations().empty());
 }
 
@@ -53,8 +52,7 @@ TEST_F(SequencerChunkTest, ANewerChunkGivenAsTheSequencerStopsIsTheOneThatStays)
   ASSERT_TRUE(Eventually([&] { return !next.IsSequencerRunning(); }));
   EXPECT_EQ(SetChunk(newerChunk, false), 1);  // before the loop has run again
   Settle(next);
-  EXPECT_EQ(BankNamesOf(next, ImageOf(next)), newer) << "the image";
-  EXPECT_EQ(BankNamesOf(next, sim.Memory().ToImage()), newer) << "the instrument";
+  ExpectBothHold(next, newer);
 }
 
 // A file the user loads while the chunk waits for the stop is the later one: the chunk would load

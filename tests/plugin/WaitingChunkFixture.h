@@ -91,6 +91,11 @@ class WaitingChunkFixture : public PluginChunkFixture {
     }
     return names;
   }
+  // The instance's image and the instrument both hold names in that bank.
+  void ExpectBothHold(CRemoteSynthImpl& m, const Names& names) {
+    EXPECT_EQ(BankNamesOf(m, ImageOf(m)), names) << "the image";
+    EXPECT_EQ(BankNamesOf(m, sim.Memory().ToImage()), names) << "the instrument";
+  }
   // The model of the instance open now.
   CRemoteSynthImpl& Instance() {
     return *dynamic_cast<CRemoteSynthImpl*>(static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect))->Model());
