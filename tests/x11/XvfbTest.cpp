@@ -39,6 +39,15 @@ struct CountingHandler : IAsyncProgressHandler {
   }
 };
 
+// The real window from the factory the dialogs use by default; *made is the last one it made.
+ProgressWindowFactory RecordingFactory(MyProgressWindow** made) {
+  return [made, real = DefaultProgressWindowFactory()](const ProgressWindowSetup& setup) {
+    auto w = real(setup);
+    *made = dynamic_cast<MyProgressWindow*>(w.get());
+    return w;
+  };
+}
+
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
 Surface MakeSurface(int w, int h) {
@@ -170,15 +179,7 @@ class XvfbTest : public ::testing::Test {
 TEST_F(XvfbTest, ProgressWindowShowsItsStateAndCancelReachesItsOwnHandler) {
   CountingHandler handler, newer;
   MyProgressWindow* window = nullptr;
-  // The real window from the factory the dialogs use by default.
-  ProgressWindowFactory real = DefaultProgressWindowFactory();
-  CAsyncProgressUIDialogMac ui(
-      [&](const ProgressWindowSetup& setup) {
-        auto w = real(setup);
-        window = dynamic_cast<MyProgressWindow*>(w.get());
-        return w;
-      },
-      loop);
+  CAsyncProgressUIDialogMac ui(RecordingFactory(&window), loop);
   ASSERT_TRUE(ui.Open(0, "PLIMB2 Editor", true, &handler));
   ASSERT_NE(window, nullptr) << "the default factory gave no X11 window";
   // A dialog created later must not catch this window's Cancel.
@@ -217,12 +218,7 @@ TEST_F(XvfbTest, ProgressWindowBelongsToItsOwnerAndSurvivesAStaleOne) {
   XSync(display(), False);
   CountingHandler handler;
   MyProgressWindow* window = nullptr;
-  ProgressWindowFactory real = DefaultProgressWindowFactory();
-  auto factory = [&](const ProgressWindowSetup& setup) {
-    auto w = real(setup);
-    window = dynamic_cast<MyProgressWindow*>(w.get());
-    return w;
-  };
+  const ProgressWindowFactory factory = RecordingFactory(&window);
   {
     CAsyncProgressUIDialogMac ui(factory, loop);
     ASSERT_TRUE(ui.Open(owner, "PLIMB2 Plug-In Editor", true, &handler));
@@ -247,14 +243,7 @@ TEST_F(XvfbTest, ProgressWindowBelongsToItsOwnerAndSurvivesAStaleOne) {
 TEST_F(XvfbTest, EscapeCancelsAndAModalAlertBlocksTheProgressWindow) {
   CountingHandler handler;
   MyProgressWindow* window = nullptr;
-  ProgressWindowFactory real = DefaultProgressWindowFactory();
-  CAsyncProgressUIDialogMac ui(
-      [&](const ProgressWindowSetup& setup) {
-        auto w = real(setup);
-        window = dynamic_cast<MyProgressWindow*>(w.get());
-        return w;
-      },
-      loop);
+  CAsyncProgressUIDialogMac ui(RecordingFactory(&window), loop);
   ASSERT_TRUE(ui.Open(0, "PLIMB2 Editor", true, &handler));
   handler.onCancel = [&] { ui.RequestClose(); };
 
@@ -443,14 +432,7 @@ TEST_F(XvfbUnderWindowManagerTest, TheDialogBelongsToTheOwnersClientWindowNotIts
 
   CountingHandler handler;
   MyProgressWindow* window = nullptr;
-  ProgressWindowFactory real = DefaultProgressWindowFactory();
-  CAsyncProgressUIDialogMac ui(
-      [&](const ProgressWindowSetup& setup) {
-        auto w = real(setup);
-        window = dynamic_cast<MyProgressWindow*>(w.get());
-        return w;
-      },
-      loop);
+  CAsyncProgressUIDialogMac ui(RecordingFactory(&window), loop);
   ASSERT_TRUE(ui.Open(view, "PLIMB2 Plug-In Editor", true, &handler));
   ::Window transientFor = 0;
   ASSERT_TRUE(XGetTransientForHint(display(), window->xid(), &transientFor));
@@ -474,14 +456,7 @@ TEST_F(XvfbUnderPlacingWindowManagerTest, TheProgressWindowOpensCentredOnTheScre
     SCOPED_TRACE(owner ? "with an owner" : "without an owner");
     CountingHandler handler;
     MyProgressWindow* window = nullptr;
-    ProgressWindowFactory real = DefaultProgressWindowFactory();
-    CAsyncProgressUIDialogMac ui(
-        [&](const ProgressWindowSetup& setup) {
-          auto w = real(setup);
-          window = dynamic_cast<MyProgressWindow*>(w.get());
-          return w;
-        },
-        loop);
+    CAsyncProgressUIDialogMac ui(RecordingFactory(&window), loop);
     ASSERT_TRUE(ui.Open(owner, "PLIMB2 Plug-In Editor", true, &handler));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(WaitManaged(window->xid())) << "the window manager never took the progress window";
@@ -511,14 +486,7 @@ TEST_F(XvfbUnderWindowManagerTest, DialogsTakeTheKeyboardWhereverThePointerIs) {
 
   CountingHandler handler;
   MyProgressWindow* window = nullptr;
-  ProgressWindowFactory real = DefaultProgressWindowFactory();
-  CAsyncProgressUIDialogMac ui(
-      [&](const ProgressWindowSetup& setup) {
-        auto w = real(setup);
-        window = dynamic_cast<MyProgressWindow*>(w.get());
-        return w;
-      },
-      loop);
+  CAsyncProgressUIDialogMac ui(RecordingFactory(&window), loop);
   ASSERT_TRUE(ui.Open(host, "PLIMB2 Editor", true, &handler));
   handler.onCancel = [&] { ui.RequestClose(); };
   bool gaveUp = false;
