@@ -34,6 +34,20 @@ class ModelFilesTest : public SynthFixture {
  protected:
   ModelFilesTest() : dir_(config.Path() + "/files") { fs::create_directories(dir_); }
   std::string Path(const char* name) const { return dir_ + "/" + name; }
+  // The simulated instrument applies a parameter change of the current program's category to its
+  // current program by the row the editor uses; the program play section, or null.
+  ISection* InstrumentAppliesTheCategory() {
+    ISection* play = Model().GetSoundSection(2);
+    CParamRow row;
+    if (!play || !play->GetParamInfo(kCategory, row)) return nullptr;
+    sim.SetParameterApplier([row](plimb2sim::SimMemory& m, uint8_t fn, uint8_t section, uint32_t number, uint32_t value) {
+      if (fn != 0x41 || section != 2 || number != static_cast<uint32_t>(kCategory)) return;
+      if (const auto* accessor = dynamic_cast<const IAccessorI*>(row.accessor))
+        accessor->SetValue(m.currentProgram.data(), static_cast<uint32_t>(row.offset), static_cast<int32_t>(value));
+    });
+    return play;
+  }
+  static constexpr int32_t kCategory = 0x100;
   std::string dir_;
 };
 
@@ -171,18 +185,10 @@ TEST_F(ModelFilesTest, ALoadedFileThatMovesTheGlobalChannelIsFollowedByTheEditsA
   EXPECT_EQ(Model().GetGlobalChannel(), kNewChannel);
   EXPECT_EQ(SimSlice(img::ProgramOffset(6, 0), img::kProgramBankSize), fileUa);
 
-  ISection* play = Model().GetSoundSection(2);
+  ISection* play = InstrumentAppliesTheCategory();
   ASSERT_NE(play, nullptr);
-  const int32_t category = 0x100;
-  CParamRow row;
-  ASSERT_TRUE(play->GetParamInfo(category, row));
-  sim.SetParameterApplier([row](plimb2sim::SimMemory& m, uint8_t fn, uint8_t section, uint32_t number, uint32_t value) {
-    if (fn != 0x41 || section != 2 || number != static_cast<uint32_t>(category)) return;
-    if (const auto* accessor = dynamic_cast<const IAccessorI*>(row.accessor))
-      accessor->SetValue(m.currentProgram.data(), static_cast<uint32_t>(row.offset), static_cast<int32_t>(value));
-  });
-  const int32_t want = play->GetValue(category) == 7 ? 3 : 7;
-  play->SetValueEx(category, want, kSetEdit, 0);
+  const int32_t want = play->GetValue(kCategory) == 7 ? 3 : 7;
+  play->SetValueEx(kCategory, want, kSetEdit, 0);
   loop.RunUntilIdle();
   EXPECT_TRUE(Eventually([&] { return (sim.Memory().currentProgram[img::kProgramCategoryByte] & 0x1F) == want; }));
   sim.SetParameterApplier(nullptr);
@@ -260,19 +266,11 @@ TEST_F(ModelFilesTest, EditsReachTheInstrument) {
 
   // A program parameter edited through its section lands at its bytes in the instrument's
   // current program, which applies what it receives by the same rows.
-  ISection* play = Model().GetSoundSection(2);
+  ISection* play = InstrumentAppliesTheCategory();
   ASSERT_NE(play, nullptr);
-  const int32_t category = 0x100;
-  CParamRow row;
-  ASSERT_TRUE(play->GetParamInfo(category, row));
-  sim.SetParameterApplier([row](plimb2sim::SimMemory& m, uint8_t fn, uint8_t section, uint32_t number, uint32_t value) {
-    if (fn != 0x41 || section != 2 || number != static_cast<uint32_t>(category)) return;
-    const auto* accessor = dynamic_cast<const IAccessorI*>(row.accessor);
-    if (accessor) accessor->SetValue(m.currentProgram.data(), static_cast<uint32_t>(row.offset), static_cast<int32_t>(value));
-  });
-  const int32_t was = play->GetValue(category);
+  const int32_t was = play->GetValue(kCategory);
   const int32_t want = was == 7 ? 3 : 7;
-  play->SetValueEx(category, want, kSetEdit, 0);
+  play->SetValueEx(kCategory, want, kSetEdit, 0);
   loop.RunUntilIdle();
   ASSERT_TRUE(Eventually([&] { return (sim.Memory().currentProgram[img::kProgramCategoryByte] & 0x1F) == want; }));
   EXPECT_EQ(sim.Memory().currentProgram[img::kProgramCategoryByte], Model().GetImage()[img::kCurrentProgramOffset + img::kProgramCategoryByte]);
