@@ -29,6 +29,11 @@ size_t DataLimit(const sysex::DumpKindInfo& info) {
 
 int CombinationBankOf(uint8_t code) { return (code & 0x40) ? (code & 0x7F) - 57 : code; }
 
+// Drum-kit bank codes: 40h is bank 1 (kits 42-57), any other code itself. A kind-12h dump of
+// bank 1 holds that bank's 16 kits; one of bank 0 its 42 kits or all 58 (the model tells which
+// by the data's length).
+int DrumKitBankOf(uint8_t code) { return code == 0x40 ? 1 : code; }
+
 // The fewest bytes in all of the dump whose header this is; 0 when its kind leaves them open.
 size_t LeastTotal(View header) {
   if (header.size() >= sysex::kCurrentBufferHeaderLength &&
@@ -249,8 +254,8 @@ void CRemoteMIDIImpl::ParseDump(View m, bool complete, const CReceiveBuffer::Sta
       case 0x11: status = cb->OnCombinations(CombinationBankOf(p1), -1, d, n); break;
       case 0x02: status = cb->OnMulti(multi, d, n); break;
       case 0x03: status = cb->OnGlobal(d, n); break;
-      case 0x04: status = cb->OnDrumKits(p1 == 0x40 ? 1 : p1, p3, d, n); break;
-      case 0x12: status = cb->OnDrumKits(0, -1, d, n); break;
+      case 0x04: status = cb->OnDrumKits(DrumKitBankOf(p1), p3, d, n); break;
+      case 0x12: status = cb->OnDrumKits(DrumKitBankOf(p1), -1, d, n); break;
       case 0x08: status = cb->OnSong(multi, d, n); break;
       case 0x09: status = cb->OnDumpKind9(multi, d, n); break;
       case 0x14: status = cb->OnExBankList(p1 > 63, &nextDump_, d, n); break;

@@ -20,7 +20,6 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kAllPrograms = img::kUserProgramBankCount * img::kProgramBankSize;
 constexpr uint32_t kAllCombinations = img::kCombinationBankCount * img::kCombinationBankSize;
 constexpr uint32_t kAllMultis = img::kMultiRecordCount * img::kMultiRecordSize;
-constexpr uint32_t kAllDrumKits = img::kUserDrumKitCount * img::kDrumKitSize;
 constexpr uint32_t kAllArpPatterns = img::kArpPatternCount * img::kArpPatternSize;
 constexpr uint32_t kAllFavorites = img::kFavoriteCount * img::kFavoriteSize;
 constexpr int32_t kFirstHighKit = 42;  // kits 42-57 are also addressed as 40h + (kit - 42)
@@ -450,27 +449,54 @@ void CRemoteSynthImpl::ApplyGlobal(const Bytes& data) {
   Post(kNotifyDataReceived, 0x800FF);
 }
 
+namespace {
+
+constexpr int32_t kLowBankKits = kFirstHighKit;                            // bank 0 (code 00): kits 0-41
+constexpr int32_t kHighBankKits = img::kUserDrumKitCount - kFirstHighKit;  // bank 1 (code 40h): 42-57
+
+// The kits a drum-kit dump names: `count` kits from kit `first`; none for an address outside the
+// image. Bank 0's dump names its 42 kits, or all 58 when it holds more than 42.
+struct KitSpan {
+  int32_t first = 0, count = 0;
+};
+
+KitSpan NamedKits(int32_t bank, int32_t kit, uint32_t length) {
+  if (bank == -1) return {0, img::kUserDrumKitCount};
+  if (kit >= 0) {
+    if (bank == 0 && kit < img::kUserDrumKitCount) return {kit, 1};
+    if (bank == 1 && kit < kHighBankKits) return {kFirstHighKit + kit, 1};
+    return {};
+  }
+  if (bank == 1) return {kFirstHighKit, kHighBankKits};
+  if (bank == 0) return {0, length / img::kDrumKitSize > kLowBankKits ? img::kUserDrumKitCount : kLowBankKits};
+  return {};
+}
+
+std::string KitsSized(const KitSpan& kits, uint32_t length) {
+  const uint32_t want = static_cast<uint32_t>(kits.count) * img::kDrumKitSize;
+  if (kits.count == 1) return Sized("a drum-kit dump", length, want);
+  if (kits.count == kHighBankKits) return Sized("a dump of the 16 drum kits of bank 40h", length, want);
+  if (kits.count == kLowBankKits) return Sized("a dump of the 42 drum kits of bank 00", length, want);
+  return Sized("a dump of all 58 drum kits", length, want);
+}
+
+}  // namespace
+
+// A drum-kit dump holds the whole kits it names and less than one kit more (those bytes are
+// dropped): one kit, the 16 of bank 40h, the 42 of bank 00 or all 58; any other number of whole
+// kits is a dump cut short, or one of something else.
 LinkStatus CRemoteSynthImpl::OnDrumKits(int32_t bank, int32_t kit, const uint8_t* data, uint32_t length) {
-  // One addressing throughout: kit k of bank 0, or kit 42 + k of the 40h bank (1).
-  int32_t first = -1;
-  uint32_t need = kAllDrumKits;
-  if (bank == -1 || (bank == 0 && kit == -1)) {
-    first = 0;
-  } else if (bank == 0 && kit >= 0 && kit < img::kUserDrumKitCount) {
-    first = kit;
-    need = img::kDrumKitSize;
-  } else if (bank == 1 && kit >= 0 && kFirstHighKit + kit < img::kUserDrumKitCount) {
-    first = kFirstHighKit + kit;
-    need = img::kDrumKitSize;
-  } else {
+  const KitSpan kits = NamedKits(bank, kit, length);
+  if (kits.count == 0) {
     Refuse(Indexed("a drum-kit dump for bank/kit", bank, kit < 0 ? 0 : kit));
     return linkstatus::kError;
   }
-  if (!Fits(length, need)) {
-    Refuse(Sized("a drum-kit dump", length, need));
+  if (length / img::kDrumKitSize != static_cast<uint32_t>(kits.count)) {
+    Refuse(KitsSized(kits, length));
     return linkstatus::kError;
   }
-  Enqueue([this, first, bytes = dumps_.Take(data, need)] {
+  const uint32_t need = static_cast<uint32_t>(kits.count) * img::kDrumKitSize;
+  Enqueue([this, first = kits.first, bytes = dumps_.Take(data, need)] {
     Received(img::UserDrumKitOffset(first), bytes.data(), static_cast<int32_t>(bytes.size()));
     sections_.drumKit->PostSectionChanged();
   });

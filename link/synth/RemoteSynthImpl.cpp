@@ -1,6 +1,7 @@
 #include "link/synth/RemoteSynthImpl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "files/DataFileService.h"
@@ -297,6 +298,8 @@ void CRemoteSynthImpl::Refuse(const std::string& what) {
     std::lock_guard<std::mutex> lock(refusalLock_);
     lastRefusal_ = text;
   }
+  // The toolkit's log writes nothing: the musician's only word of it is standard error.
+  std::fprintf(stderr, "PLIMB2 Plug-In Editor: %s\n", text.c_str());
   GsvErrorLog(text.c_str());
 }
 

@@ -551,7 +551,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void Wait(uint32_t ms);
   void CopyCurrentMultiIntoSong();
   int32_t SongNumber();
-  // Received data.
+  // Received data. A refusal is counted and said on standard error.
   void Refuse(const std::string& what);
   void Enqueue(CReceivedQueue::Task task);
   void ApplyGlobal(const Bytes& data);

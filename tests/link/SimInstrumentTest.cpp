@@ -242,6 +242,7 @@ TEST_F(SimInstrumentTest, CommandsAddFaultsAndSendMessages) {
       {"send mode", false},                {"send volume 20000", false},
       {"send hex 1FF", false},             {"channel 16", false},
       {"modedata 1 2 3", false},           {"launch", false},
+      {"send kits 40", true},              {"send kits 41", false},
   };
   for (const Case& c : lines) EXPECT_EQ(plimb2sim::RunCommand(sim, c.line, reply), c.ok) << c.line << ": " << reply;
 
@@ -253,6 +254,10 @@ TEST_F(SimInstrumentTest, CommandsAddFaultsAndSendMessages) {
   ASSERT_GE(sent.size(), 4u);
   EXPECT_EQ(sent[0], (Bytes{0xF0, 0x42, 0x30, 0x00, 0x01, 0x49, 0x4E, 0x06, 0xF7}));
   EXPECT_EQ(sent[2], (Bytes{0xF0, 0x7F, 0x00, 0x04, 0x01, 0x01, 0x00, 0xF7}));
+  // The kits of bank 40h, on the channel set before.
+  EXPECT_EQ(Bytes(sent.back().begin(), sent.back().begin() + 11),
+            (Bytes{0xF0, 0x42, 0x33, 0x00, 0x01, 0x49, 0x73, 0x12, 0x40, 0x00, 0x00}));
+  EXPECT_EQ(sent.back().size(), sysex::DumpTotal(16 * SimMemory::kDrumKit));
   ASSERT_TRUE(plimb2sim::RunCommand(sim, "fault status 02 for 77", reply));
   const SimMemory before = sim.Memory();
   EXPECT_EQ(Ask(sysex::BuildWriteRequest(3, 0, 1, 2)), (std::vector<Bytes>{sysex::BuildStatusReply(3, 0x02)}));

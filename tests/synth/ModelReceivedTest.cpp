@@ -61,10 +61,23 @@ TEST_F(ModelReceivedTest, BadDumpsAreRefusedAndChangeNothing) {
       {"kit 42 + 16", [&](auto& m) { return m.OnDrumKits(1, 16, kit.data(), 8728); }},
       {"kit bank 2", [&](auto& m) { return m.OnDrumKits(2, 0, kit.data(), 8728); }},
       {"kit 58", [&](auto& m) { return m.OnDrumKits(0, 58, kit.data(), 8728); }},
+      {"41 kits as bank 00's", [&](auto& m) {
+         const Bytes kits = Data(41 * 8728);
+         return m.OnDrumKits(0, -1, kits.data(), 41 * 8728);
+       }},
+      {"50 kits as bank 00's or all", [&](auto& m) {
+         const Bytes kits = Data(50 * 8728);
+         return m.OnDrumKits(0, -1, kits.data(), 50 * 8728);
+       }},
+      {"15 kits as bank 40h's", [&](auto& m) {
+         const Bytes kits = Data(15 * 8728);
+         return m.OnDrumKits(1, -1, kits.data(), 15 * 8728);
+       }},
       {"42 kits as all", [&](auto& m) {
          const Bytes kits = Data(42 * 8728);
-         return m.OnDrumKits(0, -1, kits.data(), 42 * 8728);
+         return m.OnDrumKits(-1, -1, kits.data(), 42 * 8728);
        }},
+      {"kit bank 2's kits", [&](auto& m) { return m.OnDrumKits(2, -1, kit.data(), 8728); }},
       {"pattern 1280", [&](auto& m) { return m.OnArpPatterns(1280, pattern.data(), 552); }},
       {"one pattern as all", [&](auto& m) { return m.OnArpPatterns(-1, pattern.data(), 552); }},
       {"favorite 128", [&](auto& m) { return m.OnFavorites(128, pattern.data(), 16); }},
@@ -111,6 +124,10 @@ TEST_F(ModelReceivedTest, ADumpLongerThanItsBlockGivesTheBlockItsBytes) {
       {"global", [](M& m, auto d, auto n) { return m.OnGlobal(d, n); }, img::kGlobalOffset, 4988},
       {"drum kit", [](M& m, auto d, auto n) { return m.OnDrumKits(0, 7, d, n); }, img::UserDrumKitOffset(7), 8728},
       {"all drum kits", [](M& m, auto d, auto n) { return m.OnDrumKits(0, -1, d, n); }, img::kDrumKitsOffset, 506224},
+      {"bank 00's drum kits", [](M& m, auto d, auto n) { return m.OnDrumKits(0, -1, d, n); }, img::kDrumKitsOffset,
+       366576},
+      {"bank 40h's drum kits", [](M& m, auto d, auto n) { return m.OnDrumKits(1, -1, d, n); },
+       img::UserDrumKitOffset(42), 139648},
       {"pattern", [](M& m, auto d, auto n) { return m.OnArpPatterns(9, d, n); }, img::ArpPatternOffset(9), 552},
       {"all patterns", [](M& m, auto d, auto n) { return m.OnArpPatterns(-1, d, n); }, img::kArpPatternsOffset,
        706560},

@@ -127,6 +127,10 @@ bool SendCommand(CSimInstrument& sim, const std::vector<std::string>& w, std::st
     sim.SendModeChange(a);
   } else if (w[1] == "bank" && w.size() == 3 && Byte(w[2], a, false) && a < SimMemory::kProgramBanks) {
     sim.SendProgramBankDump(a);
+  } else if (w[1] == "kits" && w.size() == 3 && (w[2] == "00" || w[2] == "40" || w[2] == "all")) {
+    sim.SendDrumKitBankDump(w[2] == "00"   ? CSimInstrument::KitBank::k00
+                            : w[2] == "40" ? CSimInstrument::KitBank::k40
+                                           : CSimInstrument::KitBank::kAll);
   } else if (w[1] == "notify" && w.size() == 4 && Byte(w[2], a, false) && Byte(w[3], b, false)) {
     sim.SendNotification(a, b);
   } else if (w[1] == "volume" && w.size() == 3) {
@@ -157,7 +161,8 @@ const char* CommandHelp() {
          "              stall BYTES | pieces BYTES | rate BYTES_PER_SECOND\n"
          "      TARGET: identity | FN | FN:SUB (hexadecimal function byte and byte 7, e.g. 72:0F)\n"
          "  faults clear\n"
-         "  send mode N | send bank N | send notify CODE VALUE | send volume V | send hex HH ...\n"
+         "  send mode N | send bank N | send kits 00|40|all | send notify CODE VALUE | send volume V |\n"
+         "      send hex HH ...\n"
          "  channel N | state55 N | modedata D8 D9 D10 FLAGS | identity family HH HH\n"
          "  quit\n";
 }

@@ -919,6 +919,17 @@ void CSimInstrument::SendProgramBankDump(uint8_t bank, size_t pieceSize, uint32_
               bytesPerSecond);
 }
 
+void CSimInstrument::SendDrumKitBankDump(KitBank which, size_t pieceSize, uint32_t bytesPerSecond) {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  constexpr size_t kLowKits = 42;
+  const std::span<const uint8_t> kits(memory_.drumKits);
+  const std::span<const uint8_t> data = which == KitBank::k00   ? kits.first(kLowKits * SimMemory::kDrumKit)
+                                        : which == KitBank::k40 ? kits.subspan(kLowKits * SimMemory::kDrumKit)
+                                                                : kits;
+  SendMessage(sysex::BuildDump(GlobalChannel(), 0x12, which == KitBank::k40 ? 0x40 : 0x00, 0, 0, data), pieceSize,
+              bytesPerSecond);
+}
+
 void CSimInstrument::SendNotification(uint8_t code, uint8_t value) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
   SendMessage(sysex::BuildNotification(GlobalChannel(), code, value));

@@ -138,6 +138,10 @@ class CSimInstrument final : private IXThreadProc {
   void SendMessage(const Bytes& message, size_t pieceSize = 0, uint32_t bytesPerSecond = 0);
   void SendModeChange(uint8_t mode);
   void SendProgramBankDump(uint8_t bank, size_t pieceSize = 0, uint32_t bytesPerSecond = 0);
+  // A kind-12h dump of drum kits as the panel sends it: bank 00's 42 kits (kits 0-41), bank
+  // 40h's 16 (kits 42-57), or all 58 (code 00).
+  enum class KitBank { k00, k40, kAll };
+  void SendDrumKitBankDump(KitBank which, size_t pieceSize = 0, uint32_t bytesPerSecond = 0);
   void SendNotification(uint8_t code, uint8_t value);
   void SendMasterVolume(uint16_t value);
   void SendShort(const Bytes& message);
