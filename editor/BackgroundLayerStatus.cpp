@@ -37,12 +37,6 @@ bool IsProgramMode(int32_t mode) { return mode == 2 || mode == 3; }
 // The id list of a page-menu dispatch row.
 bool In(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-std::string Digits3(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%03d", value);
-  return text;
-}
-
 // Parameter 513 / 1537 / 257 of the combination, program and multi: the second mini switch.
 int32_t MiniSwitch2Param(int32_t mode) {
   switch (mode) {
@@ -112,12 +106,8 @@ void BackgroundLayer::UpdateSoundFields() {
     if (m == 8) {
       Q52730::IGlobalArraySection* favorites = model->GetFavoriteSection();
       const uint8_t* entry = favorites ? favorites->GetCurrentData() : nullptr;
-      if (entry && entry[0] != 0) {
-        text = entry[6] ? Digits3(entry[7]) + ":" + Digits3(entry[8]) + "/" : std::string("---:---/");
-        text += Digits3(entry[5]);
-      } else {
-        text = GetCurrentFavoriteSoundName(library);
-      }
+      const FavoriteFields favorite = ReadFavorite(entry);
+      text = entry && favorite.external ? FavoriteExternalText(favorite) : GetCurrentFavoriteSoundName(library);
     } else if (Q52730::ISection* section = model->GetSoundSection(m)) {
       text = section->GetValueText(kSoundNameParam);
     }

@@ -10,6 +10,7 @@
 #include "editor/ModeHelpers.h"
 #include "editor/SelectorText.h"
 #include "editor/XESynthLayer.h"
+#include "model/FavoriteHelpers.h"
 #include "model/NamingHelpers.h"
 #include "model/ShownValue.h"
 #include "model/StringConverter.h"
@@ -115,11 +116,14 @@ std::string XESynthLayer::ValueText(CGsvControl* control, const CParamRow& row, 
       Q52730::IGlobalArraySection* favorites = library ? library->GetFavoriteSection() : nullptr;
       const uint8_t* record = favorites ? favorites->GetCurrentData() : nullptr;
       if (record) {
-        const int32_t mode = record[1] != 0 ? 2 : 0;
-        const uint8_t ref[2] = {record[2], record[3]};
+        // The favorite's sound as the list and the display read the record; none when it is empty.
+        const FavoriteFields favorite = ReadFavorite(record);
+        const uint8_t ref[2] = {favorite.bank, favorite.number};
         int32_t bank = 0, number = 0;
-        DecodeSoundRef(ref, &bank, &number, mode);
-        text = FormatSoundName(library, mode, bank, number, false, false);
+        DecodeSoundRef(ref, &bank, &number, favorite.Mode());
+        text = FindFavoriteSound(library, favorite)
+                   ? FormatSoundName(library, favorite.Mode(), bank, number, false, false)
+                   : std::string(kNoSoundName);
       }
       break;
     }

@@ -1,54 +1,38 @@
 #include "model/FavoriteHelpers.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "model/Section.h"
 #include "model/Sound.h"
 
 namespace {
 
-constexpr int32_t kProgramMode = 2, kCombinationMode = 0;
-constexpr int32_t kLastCombinationBank = Q52730::image::kCombinationBankCount - 1;
+constexpr int32_t kProgramMode = 2;
+constexpr uint8_t kLastCombinationBank = Q52730::image::kCombinationBankCount - 1;
 constexpr int32_t kStoredTempo = 1236;     // 16-bit little-endian, x 100
 constexpr int32_t kStoredSwitch1 = 655;    // bit 4
 constexpr int32_t kStoredSwitch2 = 1240;   // bit 0
 
-struct Favorite {
-  bool external = false;
-  int32_t mode = kCombinationMode;
-  uint8_t ref[2] = {255, 255};
-};
-
-bool ReadFavorite(Q52730::ISoundLibrary* model, int32_t index, Favorite& out) {
-  const int32_t offset = Q52730::image::FavoriteOffset(index);
-  if (!model || offset < 0) return false;
-  const uint8_t* image = model->GetImage();
-  if (!image) return false;
-  const uint8_t* record = image + offset;
-  out.external = record[0] != 0;
-  out.mode = record[1] != 0 ? kProgramMode : kCombinationMode;
-  out.ref[0] = out.mode == kCombinationMode && record[2] > kLastCombinationBank ? kLastCombinationBank : record[2];
-  out.ref[1] = record[3];
-  return true;
-}
-
-bool ReadCurrentFavorite(Q52730::ISoundLibrary* model, Favorite& out) {
+bool ReadCurrentFavorite(Q52730::ISoundLibrary* model, FavoriteFields& out) {
   return model && ReadFavorite(model, model->GetCurrentFavoriteIndex(), out);
 }
 
-Q52730::ISound* FindStoredSound(Q52730::ISoundLibrary* model, const Favorite& f) {
-  Q52730::IBankList* list = model->GetBankList(f.mode);
-  Q52730::IBank* bank = list ? list->GetBank(f.ref[0]) : nullptr;
-  return bank ? bank->GetSound(f.ref[1]) : nullptr;
+std::string Digits3(uint8_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%03u", unsigned{value});
+  return text;
 }
 
-bool IsCurrentSound(Q52730::ISoundLibrary* model, const Favorite& f) {
+bool IsCurrentSound(Q52730::ISoundLibrary* model, const FavoriteFields& f) {
   uint8_t current[2];
-  return model->GetCurrentSoundRef(f.mode, current) && current[0] == f.ref[0] && current[1] == f.ref[1];
+  return model->GetCurrentSoundRef(f.Mode(), current) && current[0] == f.bank && current[1] == f.number;
 }
 
 // The sound section's value of id when the favorite's sound is current; else -1.
-int32_t CurrentValue(Q52730::ISoundLibrary* model, const Favorite& f, int32_t id) {
+int32_t CurrentValue(Q52730::ISoundLibrary* model, const FavoriteFields& f, int32_t id) {
   if (!IsCurrentSound(model, f)) return -1;
-  Q52730::ISection* section = model->GetSoundSection(f.mode);
+  Q52730::ISection* section = model->GetSoundSection(f.Mode());
   return section ? section->GetValue(id) : -1;
 }
 
@@ -59,38 +43,73 @@ int32_t StoredByte(Q52730::ISound* sound, int32_t offset) {
 
 bool MiniSwitch(Q52730::ISoundLibrary* model, int32_t programId, int32_t combinationId, int32_t storedByte,
                 int storedBit) {
-  Favorite f;
+  FavoriteFields f;
   if (!ReadCurrentFavorite(model, f) || f.external) return false;
-  int32_t value = CurrentValue(model, f, f.mode == kProgramMode ? programId : combinationId);
+  int32_t value = CurrentValue(model, f, f.Mode() == kProgramMode ? programId : combinationId);
   if (value >= 0) return (value & 1) != 0;
-  int32_t stored = StoredByte(FindStoredSound(model, f), storedByte);
+  int32_t stored = StoredByte(FindFavoriteSound(model, f), storedByte);
   return stored >= 0 && ((stored >> storedBit) & 1) != 0;
 }
 
 }  // namespace
 
+FavoriteFields ReadFavorite(const uint8_t* bytes) {
+  FavoriteFields r;
+  if (!bytes) return r;
+  r.external = (bytes[0] & 1) != 0;
+  r.program = (bytes[1] & 1) != 0;
+  r.bank = r.program ? bytes[2] : std::min(bytes[2], kLastCombinationBank);
+  r.number = bytes[3];
+  r.channel = bytes[4];
+  r.externalProgram = bytes[5];
+  r.sendBankSelect = bytes[6] != 0;
+  r.msb = bytes[7];
+  r.lsb = bytes[8];
+  return r;
+}
+
+bool ReadFavorite(Q52730::ISoundLibrary* model, int32_t index, FavoriteFields& out) {
+  const int32_t offset = Q52730::image::FavoriteOffset(index);
+  const uint8_t* image = model && offset >= 0 ? model->GetImage() : nullptr;
+  if (!image) return false;
+  out = ReadFavorite(image + offset);
+  return true;
+}
+
+Q52730::ISound* FindFavoriteSound(Q52730::ISoundLibrary* model, const FavoriteFields& record) {
+  Q52730::IBankList* list = model ? model->GetBankList(record.Mode()) : nullptr;
+  Q52730::IBank* bank = list ? list->GetBank(record.bank) : nullptr;
+  return bank ? bank->GetSound(record.number) : nullptr;
+}
+
+std::string FavoriteExternalText(const FavoriteFields& record) {
+  const std::string bankSelect =
+      record.sendBankSelect ? Digits3(record.msb) + ":" + Digits3(record.lsb) : std::string("---:---");
+  return bankSelect + "/" + Digits3(record.externalProgram);
+}
+
 std::string GetFavoriteSoundName(Q52730::ISoundLibrary* model, int32_t index) {
-  Favorite f;
+  FavoriteFields f;
   if (!ReadFavorite(model, index, f)) return "    ";
-  Q52730::ISound* sound = FindStoredSound(model, f);
+  Q52730::ISound* sound = FindFavoriteSound(model, f);
   return sound ? sound->GetName() : "    ";
 }
 
 std::string GetCurrentFavoriteSoundName(Q52730::ISoundLibrary* model) {
-  Favorite f;
+  FavoriteFields f;
   if (!ReadCurrentFavorite(model, f)) return std::string(24, '-');
-  Q52730::ISound* sound = FindStoredSound(model, f);
+  Q52730::ISound* sound = FindFavoriteSound(model, f);
   return sound ? sound->GetName() : std::string(24, '-');
 }
 
 int32_t GetFavoriteTempo(Q52730::ISoundLibrary* model) {
-  Favorite f;
+  FavoriteFields f;
   if (!ReadCurrentFavorite(model, f)) return 4000;
   if (f.external) return 12000;
-  if (!model->GetBankList(f.mode)) return 8000;
-  int32_t value = CurrentValue(model, f, f.mode == kProgramMode ? 1536 : 512);
+  if (!model->GetBankList(f.Mode())) return 8000;
+  int32_t value = CurrentValue(model, f, f.Mode() == kProgramMode ? 1536 : 512);
   if (value >= 0) return value;
-  Q52730::ISound* sound = FindStoredSound(model, f);
+  Q52730::ISound* sound = FindFavoriteSound(model, f);
   uint8_t bytes[2];
   if (!sound || sound->Read(bytes, kStoredTempo, 2) != 2) return 8000;
   return bytes[0] | (bytes[1] << 8);
@@ -105,11 +124,11 @@ bool GetFavoriteMiniSwitch2State(Q52730::ISoundLibrary* model) {
 }
 
 bool IsFavoriteMiniSwitch1Enabled(Q52730::ISoundLibrary* model) {
-  Favorite f;
+  FavoriteFields f;
   if (!ReadCurrentFavorite(model, f) || f.external) return false;
-  const int32_t value = CurrentValue(model, f, f.mode == kProgramMode ? 513 : 1281);
+  const int32_t value = CurrentValue(model, f, f.Mode() == kProgramMode ? 513 : 1281);
   if (value >= 0) return value != 0;
-  Q52730::ISound* sound = FindStoredSound(model, f);
+  Q52730::ISound* sound = FindFavoriteSound(model, f);
   uint8_t bytes[2];
   return sound && sound->Read(bytes, 652, 2) == 2 && (bytes[0] != 0 || bytes[1] != 0);
 }

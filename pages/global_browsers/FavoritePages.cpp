@@ -8,6 +8,7 @@
 #include "controls/factory/XEControlCreater.h"
 #include "editor/PageMenuCommands.h"
 #include "editor/XEControlContainer.h"
+#include "model/FavoriteHelpers.h"
 #include "model/NamingHelpers.h"
 #include "model/Section.h"
 #include "model/SoundLibrary.h"
@@ -214,10 +215,10 @@ void FavoriteMainLayer::UpdateCategoryImage() {
   Q52730::IGlobalArraySection* favorites = model ? model->GetFavoriteSection() : nullptr;
   const uint8_t* record = favorites ? favorites->GetCurrentData() : nullptr;
   if (!categoryImage_ || !record || !library) return;
-  const int32_t mode = (record[1] & 1) != 0 ? kProgramKind : kCombinationKind;
-  if (!library->GetBankList(mode)) return;
-  const uint8_t ref[2] = {record[2], record[3]};
-  categoryImage_->SetValue(GetStoredSoundCategory(library, mode, ref, nullptr), true);
+  const FavoriteFields favorite = ReadFavorite(record);
+  if (!library->GetBankList(favorite.Mode())) return;
+  const uint8_t ref[2] = {favorite.bank, favorite.number};
+  categoryImage_->SetValue(GetStoredSoundCategory(library, favorite.Mode(), ref, nullptr), true);
 }
 
 void FavoriteMainLayer::OnControlUpdated(CGsvControl* control, Q52730::ISection* section, int32_t id) {
@@ -305,7 +306,8 @@ void FavoriteMainLayer::OnSynthEvent15(Q52730::ISection* section, int32_t id) {
   UpdateCategoryImage();
   const int f = favorites->GetCurrentIndex();
   if (f < first_ || f >= first_ + count_) return;
-  const bool external = (record[0] & 1) != 0, sendsBankSelect = record[6] != 0;
+  const FavoriteFields favorite = ReadFavorite(record);
+  const bool external = favorite.external, sendsBankSelect = favorite.sendBankSelect;
   const bool changesText = id == kSourceParam || id == kKindParam || id == kSoundParam ||
                            (external && (id == kProgramParam || id == kSendBankSelectParam)) ||
                            (external && sendsBankSelect && (id == kMsbParam || id == kLsbParam));

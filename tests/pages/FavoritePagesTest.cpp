@@ -55,7 +55,7 @@ TEST(FavoriteText, NumbersBankSelectsAndNames) {
 
 TEST(FavoriteText, ARecordReadsItsBytes) {
   const uint8_t bytes[16] = {1, 1, 6, 127, 3, 5, 1, 32, 7};
-  const Record r = favoritetext::ReadRecord(bytes);
+  const Record r = ReadFavorite(bytes);
   EXPECT_TRUE(r.external);
   EXPECT_TRUE(r.program);
   EXPECT_EQ(r.bank, 6);

@@ -284,6 +284,5 @@ void FitDrumKit(std::span<uint8_t> kit) {
   FitSampleNumbers(kit.data(), DrumKitParamTable(), false);
 }
 void FitArpPattern(std::span<uint8_t> pattern) { FitViews(pattern, ArpPatternViews()); }
-void FitFavorite(std::span<uint8_t> favorite) { FitViews(favorite, FavoriteViews()); }
 
 }  // namespace plimb2sim

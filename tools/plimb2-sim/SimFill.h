@@ -17,6 +17,5 @@ void FitCombination(std::span<uint8_t> combination);
 void FitMulti(std::span<uint8_t> multi);
 void FitDrumKit(std::span<uint8_t> kit);
 void FitArpPattern(std::span<uint8_t> pattern);
-void FitFavorite(std::span<uint8_t> favorite);
 
 }  // namespace plimb2sim

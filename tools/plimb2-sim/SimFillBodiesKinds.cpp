@@ -6,7 +6,6 @@ namespace plimb2sim {
 
 size_t BodySize(BodyKind kind) {
   switch (kind) {
-    case BodyKind::kFavorite: return SimMemory::kFavorite;
     case BodyKind::kDrumKit: return SimMemory::kDrumKit;
     case BodyKind::kArpPattern: return SimMemory::kArpPattern;
     case BodyKind::kProgram: return SimMemory::kProgram;
@@ -18,7 +17,6 @@ size_t BodySize(BodyKind kind) {
 
 const char* BodyArrayName(BodyKind kind) {
   switch (kind) {
-    case BodyKind::kFavorite: return "kFavoriteBodies";
     case BodyKind::kDrumKit: return "kDrumKitBodies";
     case BodyKind::kArpPattern: return "kArpPatternBodies";
     case BodyKind::kProgram: return "kProgramBodies";

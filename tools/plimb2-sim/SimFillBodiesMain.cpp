@@ -14,7 +14,6 @@ using plimb2sim::BodyKind;
 
 void Fit(BodyKind kind, std::span<uint8_t> record) {
   switch (kind) {
-    case BodyKind::kFavorite: plimb2sim::FitFavorite(record); return;
     case BodyKind::kDrumKit: plimb2sim::FitDrumKit(record); return;
     case BodyKind::kArpPattern: plimb2sim::FitArpPattern(record); return;
     case BodyKind::kProgram: plimb2sim::FitProgram(record); return;
@@ -32,7 +31,7 @@ bool Write(std::FILE* out) {
     for (uint32_t b = 0; b < plimb2sim::kPatternBodies; ++b) {
       std::vector<uint8_t> record(size);
       plimb2sim::PatternBody(record, b);
-      // Favorites hold no name: their first bytes are blanks like a name's.
+      // A blank name: the filled memory names each record.
       plimb2sim::PatternName(record, "");
       Fit(kind, record);
       std::fprintf(out, "  {");
