@@ -93,7 +93,8 @@ void ParseFile(Cursor& c, const CDataFileRecord& record, LoadPlan& plan) {
     return;
   }
   if (ParseChunkHeader(c)) {
-    if (!ParseNativeHeader(c, header)) throw fileioerror(kLoadVstFailed);
+    if (!ParseNativeHeader(c, header))
+      throw fileioerror(kLoadVstFailed, c.Left() < kNativeHeaderSize ? kCutShort : kNoNativeFile);
     ParseNativeBody(c, header, record, kLoadVstFailed, plan);
     return;
   }

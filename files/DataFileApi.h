@@ -64,7 +64,7 @@ struct CImageRegion {
 // What a load tells beyond its result.
 struct CDataFileLoadInfo {
   std::string message;                // the failure text; empty after a success
-  std::string detail;                 // behind "load PCG failed": the import's own text
+  std::string detail;                 // what was wrong behind it (the PCG import's own text), or empty
   std::vector<CImageRegion> regions;  // the image ranges written, in file order
   uint32_t version = 0;               // the native header's version
 };

@@ -38,6 +38,11 @@ const NativeType* FindNativeTag(const uint8_t tag[4]) {
   return nullptr;
 }
 
+std::string VersionRefusal(uint32_t version) {
+  static_assert(kFileVersion == 1, "the text names the versions read");
+  return "file version " + std::to_string(version) + " is not one this editor reads (0 or 1)";
+}
+
 int32_t WrappedNativeType(int32_t type) {
   switch (type) {
     case kWrappedSelectedParts: return kSelectedParts;
