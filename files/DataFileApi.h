@@ -95,5 +95,6 @@ bool SaveDataFile(std::vector<uint8_t>& out, int modelVariant, const CDataFileRe
 // the stream is back at its position with a clear state. Either output may be null.
 bool ProbeDataStream(std::istream& in, int32_t* type, uint8_t* product);
 // Opens path for reading (a regular file only: a FIFO or device is refused without blocking) and
-// probes it.
+// probes it. why (may be null) receives the reason of a false answer, naming the file.
 bool ProbeDataFile(const std::string& path, int32_t* type, uint8_t* product);
+bool ProbeDataFile(const std::string& path, int32_t* type, uint8_t* product, std::string* why);

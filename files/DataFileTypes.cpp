@@ -40,7 +40,7 @@ const NativeType* FindNativeTag(const uint8_t tag[4]) {
 
 std::string VersionRefusal(uint32_t version) {
   static_assert(kFileVersion == 1, "the text names the versions read");
-  return "file version " + std::to_string(version) + " is not one this editor reads (0 or 1)";
+  return "its version " + std::to_string(version) + " is unknown: this editor reads versions 0 and 1";
 }
 
 int32_t WrappedNativeType(int32_t type) {

@@ -78,7 +78,7 @@ struct Outcome {
 };
 
 std::string Refusal(uint32_t version) {
-  return "file version " + std::to_string(version) + " is not one this editor reads (0 or 1)";
+  return "its version " + std::to_string(version) + " is unknown: this editor reads versions 0 and 1";
 }
 
 TEST(FileVersions, VersionsZeroAndOneLoadAndAnyOtherIsRefusedWithNothingChanged) {
