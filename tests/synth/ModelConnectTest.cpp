@@ -190,6 +190,7 @@ TEST_F(ModelConnectTest, AFailedStageResumesThereOnRetryAndEndsWithTheSameImage)
   EXPECT_TRUE(Model().Connect(false, true));
   ASSERT_EQ(script.calls().size(), 1u);
   EXPECT_EQ(script.calls()[0].text,
+            "The instrument answered with status 01h.\n\n"
             "- If you're using a USB hub, try connecting the PLIMB directly to a USB port on the computer.\n\n"
             "- Don't touch the keyboard or the mouse while data dump.\n\n"
             "When you lose synchronization, perform \"Receive \nAll\" in the \"Utility\" menu.\n\nRetry?");
