@@ -17,12 +17,14 @@ void Stage(LoadPlan& plan, int32_t offset, const uint8_t* bytes, int32_t size, C
 }
 
 // Whether the trailer follows at the cursor. Files of version 1 carry it; files of version 0 were
-// written without it, but one whose size field leaves room for it and the closing 4 zero bytes
-// holds it there, and its values are taken rather than dropped.
+// written without it, but one whose size field and bytes both leave room for it and the closing
+// 4 zero bytes holds it there, and its values are taken rather than dropped. Any other version 0
+// file reads as it always did.
 bool HoldsTrailer(const Cursor& in, const NativeHeader& header) {
   if (header.version > 0) return true;
+  constexpr size_t kRest = kTrailerSize + 4;
   const uint64_t end = uint64_t{header.start} + 8 + static_cast<uint32_t>(header.sizeField);
-  return end >= uint64_t{in.Position()} + kTrailerSize + 4;
+  return end >= uint64_t{in.Position()} + kRest && in.Left() >= kRest;
 }
 
 void ParseFixedBody(Cursor& in, const NativeHeader& header, const CDataFileRecord& record, const char* failure,

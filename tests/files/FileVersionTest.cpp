@@ -1,7 +1,7 @@
 // The native header's version: files of versions 0 and 1 load, any other version is refused with
 // its number and changes nothing, the same for a file on its own, inside a host chunk and through
 // the model's service. Version 0 files carry no real-time control values: the caller keeps its
-// own, unless the file's size says the values are there, and then they are taken.
+// own, unless the file's size field and its bytes both hold them, and then they are taken.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -57,13 +57,13 @@ const std::vector<uint8_t>& SavedFile(const Kind& k) {
   return files[k.type] = s.bytes;
 }
 
-// The file of kind with version written into its native header; without its trailer (both size
-// fields following) when dropTrailer.
-std::vector<uint8_t> FileOf(const Kind& k, uint32_t version, bool dropTrailer) {
+// The file of kind with version written into its native header; without its trailer when
+// dropTrailer, both size fields following unless sizeAsWritten.
+std::vector<uint8_t> FileOf(const Kind& k, uint32_t version, bool dropTrailer, bool sizeAsWritten = false) {
   std::vector<uint8_t> b = SavedFile(k);
   PutBE32(b.data() + k.native + 8, version);
-  if (dropTrailer) {
-    b.erase(b.end() - 4 - 128, b.end() - 4);
+  if (dropTrailer) b.erase(b.end() - 4 - 128, b.end() - 4);
+  if (dropTrailer && !sizeAsWritten) {
     PutBE32(b.data() + k.native + 4, static_cast<uint32_t>(b.size() - k.native - 8));
     if (k.native != 0) PutBE32(b.data() + 4, static_cast<uint32_t>(b.size() - 8));
   }
@@ -85,21 +85,22 @@ TEST(FileVersions, VersionsZeroAndOneLoadAndAnyOtherIsRefusedWithNothingChanged)
   struct Case {
     uint32_t version;
     bool dropTrailer;
+    bool sizeAsWritten = false;  // a size field that still counts the dropped trailer
   };
-  const Case cases[] = {{0, false},  {0, true},           {1, false},          {2, false},
-                        {7, false},  {0x80000000u, false}, {0xFFFFFFFFu, false}};
+  const Case cases[] = {{0, false},          {0, true}, {0, true, true}, {1, false}, {2, false}, {7, false},
+                        {0x80000000u, false}, {0xFFFFFFFFu, false}};
   const std::vector<uint8_t> before = MakeImage(2);
   for (const Kind& k : kKinds) {
     for (const Case& c : cases) {
       if (c.dropTrailer && !k.trailer) continue;
       SCOPED_TRACE(std::string(k.name) + ", version " + std::to_string(c.version) +
-                   (c.dropTrailer ? " without its trailer" : ""));
+                   (c.dropTrailer ? " without its trailer" : "") + (c.sizeAsWritten ? " but its size" : ""));
       Outcome want{true, k.trailer && !c.dropTrailer};
       if (c.version > 1) want = {false, false, k.failure, Refusal(c.version)};
       // An all-data file without its trailer is shorter than the least the type allows.
-      if (k.type == 1 && c.dropTrailer) want = {false, false, "unknown format", ""};
+      if (k.type == 1 && c.dropTrailer && !c.sizeAsWritten) want = {false, false, "unknown format", ""};
 
-      const std::vector<uint8_t> file = FileOf(k, c.version, c.dropTrailer);
+      const std::vector<uint8_t> file = FileOf(k, c.version, c.dropTrailer, c.sizeAsWritten);
       std::vector<uint8_t> image = before;
       CDataFileRecord record;
       record.fileType = 77;
