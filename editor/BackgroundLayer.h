@@ -212,6 +212,7 @@ class BackgroundLayer : public XESynthLayer,
   void OnFileDialogFinished(CGsvFileDialog* dialog, int result, void* userData) override;
   void OnFileTypeSelected(CGsvFileDialog* dialog, int index, void* userData) override;
   bool IsFileSelectable(CGsvFileDialog* dialog, const char* path, bool isDirectory, void* userData) override;
+  void OnFileRefused(CGsvFileDialog* dialog, const char* path, void* userData) override;
   // The panel is gone: the next one may open (the dialog is deleted as by default).
   void OnFileDialogClosed(CGsvFileDialog* dialog, void* userData) override;
 

@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "editor/BackgroundLayer.h"
 #include "editor/ModalLayer.h"
@@ -62,6 +64,32 @@ std::string ExtensionOf(const std::string& path) {
 int32_t SelectedIndex(Q52730::ISection* section) {
   auto* array = dynamic_cast<Q52730::IGlobalArraySection*>(section);
   return array ? static_cast<int32_t>(array->GetSelection() & 0xFFFFFFFFu) : 0;
+}
+
+// Whether the open panel may hand path on as a file of the type its list shows; why (may be null)
+// receives the reason when not, naming the file where one is known.
+bool Selectable(const std::vector<CFileTypeRow>& rows, CGsvFileDialog* dialog, const char* path, std::string* why) {
+  if (!dialog || !path) return false;
+  if (std::strlen(path) >= kMaxPath) {
+    if (why) *why = "the file's path is longer than " + std::to_string(kMaxPath - 1) + " characters";
+    return false;
+  }
+  const int index = dialog->GetFileTypeIndex();
+  if (index < 0 || static_cast<size_t>(index) >= rows.size()) return false;
+  const std::string extension = Extension(rows[static_cast<size_t>(index)].pattern);
+  if (!SameLetters(ExtensionOf(path), extension)) {
+    if (why) *why = "\"" + std::string(path) + "\" does not end in " + extension;
+    return false;
+  }
+  return ::ProbeDataFile(path, nullptr, nullptr, why);
+}
+
+// A file that did not load, save or open: the box shows text with why on a line of its own, and
+// standard error gets the same on one line.
+void TellFileFailure(const char* text, const std::string& why, const std::string& caption, CGsvWindow* window) {
+  std::fprintf(stderr, "%s: %s%s%s\n", caption.c_str(), text, why.empty() ? "" : ": ", why.c_str());
+  const std::string shown = why.empty() ? std::string(text) : std::string(text) + "\n" + why;
+  GsvMessageBox(shown.c_str(), caption.c_str(), window, 0, 4);
 }
 
 }  // namespace
@@ -164,12 +192,14 @@ void BackgroundLayer::OnFileTypeSelected(CGsvFileDialog* dialog, int index, void
 }
 
 bool BackgroundLayer::IsFileSelectable(CGsvFileDialog* dialog, const char* path, bool isDirectory, void*) {
-  if (isDirectory) return true;
-  if (!dialog || !path || std::strlen(path) >= kMaxPath) return false;
-  const int index = dialog->GetFileTypeIndex();
-  if (index < 0 || static_cast<size_t>(index) >= fileTypes_.size()) return false;
-  if (!SameLetters(ExtensionOf(path), Extension(fileTypes_[static_cast<size_t>(index)].pattern))) return false;
-  return ::ProbeDataFile(path, nullptr, nullptr);
+  return isDirectory || Selectable(fileTypes_, dialog, path, nullptr);
+}
+
+void BackgroundLayer::OnFileRefused(CGsvFileDialog* dialog, const char* path, void*) {
+  if (!dialog) return;
+  std::string why;
+  Selectable(fileTypes_, dialog, path, &why);
+  TellFileFailure(CGsvFileDialog::kRefusedFileText, why, dialog->GetTitle(), dialog->GetParent());
 }
 
 void BackgroundLayer::OnFileDialogClosed(CGsvFileDialog* dialog, void* userData) {
@@ -209,19 +239,22 @@ void BackgroundLayer::OnFileDialogFinished(CGsvFileDialog* dialog, int result, v
   }
 
   const std::string product = GetProductName();
-  const auto fail = [&](const char* text) { GsvMessageBox(text, product.c_str(), GetWindow(), 0, 4); };
+  const auto fail = [&](const char* text, const std::string& why) {
+    TellFileFailure(text, why, product, GetWindow());
+  };
   if (save) {
     if (type == 10) {
       model->SyncCurrentMulti();
       index = 0;
     }
-    if (!model->SaveFile(path, type, index)) fail("Save Error");
+    if (!model->SaveFile(path, type, index)) fail("Save Error", model->GetFileError());
     return;
   }
-  if (!::ProbeDataFile(path, nullptr, nullptr)) return fail("Error: Invalid data file");
+  std::string why;
+  if (!::ProbeDataFile(path, nullptr, nullptr, &why)) return fail("Error: Invalid data file", why);
   if (dynamic_cast<XEFileSelectDialog*>(dialog)) {
-    if (!model->SetAutoLoadFile(path, index)) fail("Select file Error");
+    if (!model->SetAutoLoadFile(path, index)) fail("Select file Error", {});
     return;
   }
-  if (!model->LoadFile(path, index)) fail("Load Error");
+  if (!model->LoadFile(path, index)) fail("Load Error", model->GetFileError());
 }

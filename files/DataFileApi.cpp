@@ -93,7 +93,8 @@ void ParseFile(Cursor& c, const CDataFileRecord& record, LoadPlan& plan) {
     return;
   }
   if (ParseChunkHeader(c)) {
-    if (!ParseNativeHeader(c, header)) throw fileioerror(kLoadVstFailed);
+    if (!ParseNativeHeader(c, header))
+      throw fileioerror(kLoadVstFailed, c.Left() < kNativeHeaderSize ? kCutShort : kNoNativeFile);
     ParseNativeBody(c, header, record, kLoadVstFailed, plan);
     return;
   }
@@ -255,13 +256,23 @@ bool ProbeDataStream(std::istream& in, int32_t* type, uint8_t* product) {
 }
 
 bool ProbeDataFile(const std::string& path, int32_t* type, uint8_t* product) {
+  return ProbeDataFile(path, type, product, nullptr);
+}
+
+bool ProbeDataFile(const std::string& path, int32_t* type, uint8_t* product, std::string* why) {
   if (type) *type = 0;
   if (product) *product = 0;
   std::vector<uint8_t> bytes;
   std::string message;
-  if (!files::ReadRegularFilePrefix(path, kProbeBytes, bytes, message)) return false;
+  if (!files::ReadRegularFilePrefix(path, kProbeBytes, bytes, message)) {
+    if (why) *why = message;
+    return false;
+  }
   Probed found;
-  if (!ProbeBytes(bytes.data(), bytes.size(), found)) return false;
+  if (!ProbeBytes(bytes.data(), bytes.size(), found)) {
+    if (why) *why = "\"" + path + "\" is not a data file (" + kUnknownFormat + ")";
+    return false;
+  }
   if (type) *type = found.type;
   if (product) *product = found.product;
   return true;

@@ -64,7 +64,7 @@ struct CImageRegion {
 // What a load tells beyond its result.
 struct CDataFileLoadInfo {
   std::string message;                // the failure text; empty after a success
-  std::string detail;                 // behind "load PCG failed": the import's own text
+  std::string detail;                 // what was wrong behind it (the PCG import's own text), or empty
   std::vector<CImageRegion> regions;  // the image ranges written, in file order
   uint32_t version = 0;               // the native header's version
 };
@@ -95,5 +95,6 @@ bool SaveDataFile(std::vector<uint8_t>& out, int modelVariant, const CDataFileRe
 // the stream is back at its position with a clear state. Either output may be null.
 bool ProbeDataStream(std::istream& in, int32_t* type, uint8_t* product);
 // Opens path for reading (a regular file only: a FIFO or device is refused without blocking) and
-// probes it.
+// probes it. why (may be null) receives the reason of a false answer, naming the file.
 bool ProbeDataFile(const std::string& path, int32_t* type, uint8_t* product);
+bool ProbeDataFile(const std::string& path, int32_t* type, uint8_t* product, std::string* why);

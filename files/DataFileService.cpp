@@ -26,7 +26,16 @@ CDataFileRecord SaveRecord(IDataFileModel& model, int32_t type, int32_t bank) {
   return r;
 }
 
+// The failure of a file's load or save, naming the file.
+std::string AboutFile(const char* what, const std::string& path, const std::string& why) {
+  return std::string(what) + " \"" + path + "\": " + why;
+}
+
 }  // namespace
+
+std::string LoadFailureText(const CDataFileLoadInfo& info) {
+  return info.detail.empty() ? info.message : info.detail + " (" + info.message + ")";
+}
 
 bool SaveModel(IDataFileModel& model, std::vector<uint8_t>& out, int32_t type, int32_t bank, std::string* message) {
   const CDataFileRecord r = SaveRecord(model, type, bank);
@@ -42,7 +51,7 @@ bool SaveModelToFile(IDataFileModel& model, const std::string& path, int32_t typ
   std::vector<uint8_t> bytes;
   std::string text;
   if (!SaveModel(model, bytes, type, bank, &text)) {
-    if (message) *message = text;
+    if (message) *message = AboutFile("Cannot save", path, text);
     return false;
   }
   if (!files::WriteFileAtomically(path, bytes.data(), bytes.size(), text)) {
@@ -86,7 +95,7 @@ bool LoadModel(IDataFileModel& model, std::istream& in, int32_t bank, LoadOrigin
   CModifiedFlags modified;
   CDataFileLoadInfo info;
   if (!LoadDataFileInto(in, model.GetModelVariant(), record, modified, info, copyImage)) {
-    if (message) *message = info.message;
+    if (message) *message = LoadFailureText(info);
     return false;
   }
   CLoadedData loaded;
@@ -99,7 +108,9 @@ bool LoadModel(IDataFileModel& model, std::istream& in, int32_t bank, LoadOrigin
   loaded.modified = modified;
   loaded.selection = record.transferSelection;
   loaded.realtimeValues = record.rtcValues;
-  return model.ApplyLoadedData(loaded);
+  if (model.ApplyLoadedData(loaded)) return true;
+  if (message) *message = kNotTaken;
+  return false;
 }
 
 bool LoadModelFromFile(IDataFileModel& model, const std::string& path, int32_t bank, LoadOrigin origin,
@@ -113,10 +124,12 @@ bool LoadModelFromFile(IDataFileModel& model, const std::string& path, int32_t b
   // An empty host chunk is nothing to load, but a file the user chose that holds no data is
   // an error, not a load.
   if (bytes.size() < kLeastLoad) {
-    if (message) *message = "Error: Invalid data file";
+    if (message) *message = AboutFile("Cannot load", path, "the file holds no data");
     return false;
   }
-  return LoadModel(model, bytes.data(), bytes.size(), bank, origin, skipTransmit, message);
+  if (LoadModel(model, bytes.data(), bytes.size(), bank, origin, skipTransmit, &text)) return true;
+  if (message) *message = AboutFile("Cannot load", path, text);
+  return false;
 }
 
 bool SaveChunk(IDataFileModel& model, bool isPreset, int32_t linkMode, int32_t favorite, std::vector<uint8_t>& out) {

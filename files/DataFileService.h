@@ -17,23 +17,32 @@ namespace Q52730::datafile {
 // The largest file a load reads (an all-data file is about 6 MB).
 inline constexpr size_t kMaxDataFileBytes = 64u << 20;
 
+// A load's failure as the musician reads it: what was wrong, then the failure in brackets
+// ("the file is cut short (load native failed)"), or the failure alone.
+std::string LoadFailureText(const CDataFileLoadInfo& info);
+// Why a load fails that was read and checked but the model did not take.
+inline constexpr char kNotTaken[] = "its data could not be taken on or sent to the instrument";
+
 // Writes the part of the model's image that type and bank select, with the model's selection,
 // real-time control values and sound mode.
 bool SaveModel(IDataFileModel& model, std::ostream& out, int32_t type, int32_t bank, std::string* message = nullptr);
 bool SaveModel(IDataFileModel& model, std::vector<uint8_t>& out, int32_t type, int32_t bank,
                std::string* message = nullptr);
-// The same into a file, replaced only when the whole file was written.
+// The same into a file, replaced only when the whole file was written; the failure text names the
+// file and why (a file that is read-only, a folder without permission, a full device).
 bool SaveModelToFile(IDataFileModel& model, const std::string& path, int32_t type, int32_t bank,
                      std::string* message = nullptr);
 
 // Reads a native or wrapped file from the stream (or bytes) into a scratch copy of the model's
 // image and hands it to IDataFileModel::ApplyLoadedData. Fewer than 5 bytes: true, nothing
-// changes. A file that cannot be read: false with the failure text, the model is not called.
+// changes. A file that cannot be read: false with the failure text (LoadFailureText), the model
+// is not called; false with kNotTaken when the model refuses what was read.
 bool LoadModel(IDataFileModel& model, std::istream& in, int32_t bank, LoadOrigin origin, bool skipTransmit,
                std::string* message = nullptr);
 bool LoadModel(IDataFileModel& model, const uint8_t* data, size_t size, int32_t bank, LoadOrigin origin,
                bool skipTransmit, std::string* message = nullptr);
-// The same from a regular file (a FIFO or device is refused without blocking).
+// The same from a regular file (a FIFO or device is refused without blocking); the failure text
+// names the file.
 bool LoadModelFromFile(IDataFileModel& model, const std::string& path, int32_t bank, LoadOrigin origin,
                        bool skipTransmit, std::string* message = nullptr);
 

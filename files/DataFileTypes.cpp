@@ -38,6 +38,11 @@ const NativeType* FindNativeTag(const uint8_t tag[4]) {
   return nullptr;
 }
 
+std::string VersionRefusal(uint32_t version) {
+  static_assert(kFileVersion == 1, "the text names the versions read");
+  return "its version " + std::to_string(version) + " is unknown: this editor reads versions 0 and 1";
+}
+
 int32_t WrappedNativeType(int32_t type) {
   switch (type) {
     case kWrappedSelectedParts: return kSelectedParts;

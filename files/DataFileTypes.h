@@ -13,7 +13,7 @@ class fileioerror : public std::exception {
   explicit fileioerror(std::string message, std::string detail = {})
       : message_(std::move(message)), detail_(std::move(detail)) {}
   const char* what() const noexcept override { return message_.c_str(); }
-  // The reader's own text behind the message (the PCG import's), or empty.
+  // What was wrong, behind the message (for a PCG file the import's own text), or empty.
   const std::string& detail() const noexcept { return detail_; }
 
  private:
@@ -59,12 +59,23 @@ inline constexpr char kSaveNativeFailed[] = "save native failed";
 inline constexpr char kSaveVstFailed[] = "save VST failed";
 inline constexpr char kInvalidArgument[] = "invalid argument";
 
+// What lies behind a load failure, in the words the musician reads.
+inline constexpr char kCutShort[] = "the file is cut short";
+inline constexpr char kBadSelection[] = "its selection of parts is invalid";
+inline constexpr char kDamagedBlock[] = "a compressed block in it is damaged";
+inline constexpr char kNoSuchTarget[] = "the place it would load into does not exist";
+inline constexpr char kNoNativeFile[] = "the chunk holds no data file";
+// A native header's version above kFileVersion.
+std::string VersionRefusal(uint32_t version);
+
 inline constexpr uint8_t kProductId = 201;  // what a probe reports for native and wrapped files
 inline constexpr char kMagic[4] = {'P', 'M', 'B', '2'};
 inline constexpr int32_t kNativeHeaderSize = 32;
 inline constexpr int32_t kSelectionSize = 12;
 inline constexpr int32_t kTrailerSize = 128;
-inline constexpr int32_t kFileVersion = 1;
+// The version the writer writes, and the newest the reader knows: version 0 files are the same
+// but for the trailer of types 1 and 2, which they do not carry.
+inline constexpr uint32_t kFileVersion = 1;
 
 struct NativeType {
   int32_t type;

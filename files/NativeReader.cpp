@@ -16,6 +16,17 @@ void Stage(LoadPlan& plan, int32_t offset, const uint8_t* bytes, int32_t size, C
   plan.pieces.push_back({offset, bytes, size, change, bank});
 }
 
+// Whether the trailer follows at the cursor. Files of version 1 carry it; files of version 0 were
+// written without it, but one whose size field and bytes both leave room for it and the closing
+// 4 zero bytes holds it there, and its values are taken rather than dropped. Any other version 0
+// file reads as it always did.
+bool HoldsTrailer(const Cursor& in, const NativeHeader& header) {
+  if (header.version > 0) return true;
+  constexpr size_t kRest = kTrailerSize + 4;
+  const uint64_t end = uint64_t{header.start} + 8 + static_cast<uint32_t>(header.sizeField);
+  return end >= uint64_t{in.Position()} + kRest && in.Left() >= kRest;
+}
+
 void ParseFixedBody(Cursor& in, const NativeHeader& header, const CDataFileRecord& record, const char* failure,
                     LoadPlan& plan) {
   const int32_t type = header.type->type;
@@ -25,12 +36,12 @@ void ParseFixedBody(Cursor& in, const NativeHeader& header, const CDataFileRecor
         in.Take(static_cast<size_t>(p.size), failure);
         break;
       case Piece::kTrailer:
-        if (header.version > 0) plan.trailer = in.Take(kTrailerSize, failure);
+        if (HoldsTrailer(in, header)) plan.trailer = in.Take(kTrailerSize, failure);
         break;
       case Piece::kImage: {
         if (p.optional && header.sizeField < header.type->sizeField) break;
         const int32_t at = RecordPosition(p.indexed, record.bankOrIndex);
-        if (at < 0) throw fileioerror(failure);
+        if (at < 0) throw fileioerror(failure, kNoSuchTarget);
         const int32_t bank = p.indexed == Indexed::kNo ? p.bank : at;
         Stage(plan, p.offset + at * p.size, in.Take(static_cast<size_t>(p.size), failure), p.size, p.change, bank);
         break;
@@ -49,7 +60,7 @@ class SelectedPartsReader {
 
   void Run() {
     const uint8_t* f = in_.Take(kSelectionSize, failure_);
-    if (!sel::Valid(f)) throw fileioerror(failure_);
+    if (!sel::Valid(f)) throw fileioerror(failure_, kBadSelection);
     const uint8_t* r = wanted_;
     plan_.selection = f;
 
@@ -95,7 +106,7 @@ class SelectedPartsReader {
     }
     Raw(img::kModeByteOffset, 1, true);
     in_.Take(3, failure_);
-    if (header_.version > 0) plan_.trailer = in_.Take(kTrailerSize, failure_);
+    if (HoldsTrailer(in_, header_)) plan_.trailer = in_.Take(kTrailerSize, failure_);
     in_.Take(4, failure_);
   }
 
@@ -105,12 +116,12 @@ class SelectedPartsReader {
   void Block(int32_t offset, int32_t expected, bool wanted, Change change, int32_t bank = 0) {
     const uint32_t length = bytes::GetBE32(in_.Take(4, failure_));
     if (length < kLzhHeaderSize || length > static_cast<uint32_t>(expected) + kLzhHeaderSize)
-      throw fileioerror(failure_);
+      throw fileioerror(failure_, kDamagedBlock);
     const uint8_t* block = in_.Take(length, failure_);
     if (!wanted) return;
     auto buffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(expected));
     if (DecompressBlock(block, length, buffer.get(), static_cast<size_t>(expected)) != static_cast<size_t>(expected))
-      throw fileioerror(failure_);
+      throw fileioerror(failure_, kDamagedBlock);
     Stage(plan_, offset, buffer.get(), expected, change, bank);
     plan_.decoded.push_back(std::move(buffer));
   }
@@ -135,14 +146,19 @@ void CheckBankTarget(const NativeHeader& header, int32_t target) {
   bool ok = false;
   if (type == kProgramBank) ok = img::IsUserProgramBank(target) && (target >= 6 || target == letter);
   else if (type == kCombinationBank) ok = img::IsCombinationBank(target) && (target >= 3 || target == letter);
-  if (!ok) throw fileioerror(kCannotLoadBank);
+  if (ok) return;
+  const bool programs = type == kProgramBank;
+  const bool named = letter >= 0 && (programs ? img::IsUserProgramBank(letter) : img::IsCombinationBank(letter));
+  const std::string own = named ? std::string("bank ") + static_cast<char>(header.bankLetter) + " or " : "";
+  throw fileioerror(kCannotLoadBank,
+                    "this bank file loads only into " + own + (programs ? "banks G to J" : "banks D to G"));
 }
 
 }  // namespace
 
 const uint8_t* Cursor::Take(size_t n, const char* failure) {
   const uint8_t* p = TryTake(n);
-  if (!p) throw fileioerror(failure);
+  if (!p) throw fileioerror(failure, kCutShort);
   return p;
 }
 
@@ -160,11 +176,14 @@ bool ParseNativeHeader(Cursor& in, NativeHeader& out) {
   out.sizeField = size;
   out.version = bytes::GetBE32(h + 8);
   out.bankLetter = (type->type == kProgramBank || type->type == kCombinationBank) ? h[24] : 0;
+  out.start = start;
   return true;
 }
 
 void ParseNativeBody(Cursor& in, const NativeHeader& header, const CDataFileRecord& record, const char* failure,
                      LoadPlan& plan) {
+  // A later version may lay its body out otherwise: nothing of it is read.
+  if (header.version > kFileVersion) throw fileioerror(failure, VersionRefusal(header.version));
   plan.type = header.type->type;
   plan.version = header.version;
   if (plan.type == kProgramBank || plan.type == kCombinationBank) CheckBankTarget(header, record.bankOrIndex);

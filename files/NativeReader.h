@@ -39,10 +39,12 @@ struct NativeHeader {
   uint32_t version = 0;
   int32_t sizeField = 0;
   uint8_t bankLetter = 0;
+  size_t start = 0;  // the cursor's position at the header
 };
 
 // Reads a 32-byte native header; false (cursor unchanged) when there is none: too short, no
-// magic, a tag not in the table or a size field below the type's minimum.
+// magic, a tag not in the table or a size field below the type's minimum. The version is not
+// checked here: ParseNativeBody refuses one it does not know.
 bool ParseNativeHeader(Cursor& in, NativeHeader& out);
 
 struct Staged {
@@ -63,7 +65,8 @@ struct LoadPlan {
 };
 
 // Reads the body that follows header for the record's target (index and wanted selection) into
-// plan, checking every index, count and length; raises failure (or "Cannot load this Bank").
+// plan, checking the version and every index, count and length; raises failure (or "Cannot load
+// this Bank") with what was wrong as its detail.
 void ParseNativeBody(Cursor& in, const NativeHeader& header, const CDataFileRecord& record, const char* failure,
                      LoadPlan& plan);
 

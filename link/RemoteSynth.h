@@ -164,6 +164,9 @@ class IRemoteSynth {
   // replaces it only once it is complete, so a failed save keeps the old file. Main thread.
   virtual bool LoadFile(const std::string& /*path*/, int32_t /*bank*/) { return false; }
   virtual bool SaveFile(const std::string& /*path*/, int32_t /*fileType*/, int32_t /*bank*/) { return false; }
+  // Why the last LoadFile or SaveFile failed, naming the file ("... is read-only; it was not
+  // replaced", "Cannot write ...: No space left on device"); empty after one that succeeded.
+  virtual std::string GetFileError() { return {}; }
 
   // Runs a transfer or utility command (Command) with its four arguments. status receives the
   // command's LinkStatus where the command reports one (may be null); a command refused for its

@@ -6,6 +6,7 @@
 
 #include "link/LinkPause.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "link/synth/RetryQuestion.h"
 #include "model/ProcessGlobals.h"
 #include "toolkit/GsvMessageBox.h"
 
@@ -16,10 +17,6 @@ namespace {
 
 constexpr const char kRescanText[] =
     "PLIMB2 Hardware is not found, or may be in very busy.\nRescan all the MIDI devices?";
-constexpr const char kRetryText[] =
-    "- If you're using a USB hub, try connecting the PLIMB directly to a USB port on the computer.\n\n"
-    "- Don't touch the keyboard or the mouse while data dump.\n\n"
-    "When you lose synchronization, perform \"Receive \nAll\" in the \"Utility\" menu.\n\nRetry?";
 constexpr int kOkCancel = 1;
 constexpr int kOk = 1;
 constexpr int32_t kLocalControlByte = 4946;  // of the global data; bit 0: the synthesizer's setting
@@ -213,7 +210,7 @@ LinkStatus CRemoteSynthImpl::TransferAtConnect() {
     f = SyncStages("Synchronizing...", stage, true);
     if (!linkstatus::IsFailure(f) || link_->IsCancelled() || ConnectCancelled()) break;
     // Retry resumes at the stage that failed, keeping what arrived.
-    if (ApplicationBox(kRetryText, kOkCancel) != kOk) break;
+    if (ApplicationBox(RetryQuestion(f).c_str(), kOkCancel) != kOk) break;
   }
   if (!linkstatus::IsFailure(f) && !standalone_ && (image_[img::kGlobalOffset + kLocalControlByte] & 0x01) &&
       SetupOn(SetupId(kSetupAutoLocalCtrl))) {

@@ -15,6 +15,7 @@
 #include "files/DataFileTypes.h"
 #include "link/synth/ChunkScratch.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "link/synth/RetryQuestion.h"
 #include "model/Sound.h"
 #include "toolkit/GsvErrorLog.h"
 
@@ -23,10 +24,6 @@ namespace img = image;
 
 namespace {
 
-constexpr const char kRetryText[] =
-    "- If you're using a USB hub, try connecting the PLIMB directly to a USB port on the computer.\n\n"
-    "- Don't touch the keyboard or the mouse while data dump.\n\n"
-    "When you lose synchronization, perform \"Receive \nAll\" in the \"Utility\" menu.\n\nRetry?";
 constexpr int kOkCancel = 1;
 constexpr int kOk = 1;
 
@@ -463,7 +460,7 @@ LinkStatus CRemoteSynthImpl::TransmitChunk() {
       f = TransmitStages(image_.get(), "Transmitting...", false, &plan);
       if (!linkstatus::IsFailure(f) || link_->IsCancelled()) break;
       // Retry resumes at the stage the instrument refused.
-      if (ApplicationBox(kRetryText, kOkCancel) != kOk) break;
+      if (ApplicationBox(RetryQuestion(f).c_str(), kOkCancel) != kOk) break;
       plan.resume = plan.failedStage < 0 ? 0 : plan.failedStage;
     }
     if (!linkstatus::IsFailure(f) && GetMode() != 4) RealtimeControl().SetValueTable(savedRtc_.data(), kSetEdit);
@@ -486,7 +483,7 @@ LinkStatus CRemoteSynthImpl::TransmitChunk() {
     for (;;) {
       const LinkStatus r = SyncStages("Synchronizing...", stage, true, &receive);
       if (!linkstatus::IsFailure(r) || link_->IsCancelled()) break;
-      if (ApplicationBox(kRetryText, kOkCancel) != kOk) break;
+      if (ApplicationBox(RetryQuestion(r).c_str(), kOkCancel) != kOk) break;
     }
   }
   --stageLists_;

@@ -676,7 +676,8 @@ bool CRemoteSynthImpl::LoadFile(const std::string& path, int32_t bank) {
     CRemoteSynthImpl& model;
     ~End() { model.AfterStageList(); }
   } end{*this};
-  const bool loaded = datafile::LoadModelFromFile(*dataFiles_, path, bank, LoadOrigin::kFile, false);
+  fileError_.clear();
+  const bool loaded = datafile::LoadModelFromFile(*dataFiles_, path, bank, LoadOrigin::kFile, false, &fileError_);
   // Chunks that could not load before it would load over it: the file replaces them.
   if (loaded && given == chunksKept_ && HasWaitingChunk()) DropWaitingChunks("a data file loaded after it replaces it");
   return loaded;
@@ -685,11 +686,18 @@ bool CRemoteSynthImpl::LoadFile(const std::string& path, int32_t bank) {
 bool CRemoteSynthImpl::SaveFile(const std::string& path, int32_t fileType, int32_t bank) {
   ApplyReceived();
   // The whole file is made first and replaces the old one only once it is on disk.
-  return datafile::SaveModelToFile(*dataFiles_, path, fileType, bank);
+  fileError_.clear();
+  return datafile::SaveModelToFile(*dataFiles_, path, fileType, bank, &fileError_);
 }
 
 bool CRemoteSynthImpl::AutoLoad(const std::string& path) {
-  if (!datafile::LoadModelFromFile(*dataFiles_, path, 0, LoadOrigin::kAutoLoad, true)) return false;
+  std::string why;
+  if (!datafile::LoadModelFromFile(*dataFiles_, path, 0, LoadOrigin::kAutoLoad, true, &why)) {
+    // No box at the editor's start: standard error is where this is told.
+    std::fprintf(stderr, "%s: the auto-load file did not load: %s\n", GetApplicationTitle(standalone_).c_str(),
+                 why.c_str());
+    return false;
+  }
   std::memset(image_.get() + img::kCurrentSoundRecordsOffset, 0,
               img::kCurrentSoundRecordCount * img::kCurrentSoundRecordSize);
   SetModeByte(2);

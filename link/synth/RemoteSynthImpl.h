@@ -150,6 +150,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool GetWaitingSoundName(int32_t index, std::string& name, bool& exists) override;
   bool LoadFile(const std::string& path, int32_t bank) override;
   bool SaveFile(const std::string& path, int32_t fileType, int32_t bank) override;
+  std::string GetFileError() override { return fileError_; }
   bool ExecuteCommand(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status) override;
   IBankList* GetBankList(int32_t mode) override;
   ISection* GetAutomationSection() override { return sections_.automation->Section(); }
@@ -620,6 +621,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool connectFinished_ = false;
   bool standalone_ = false;
   bool autoLoaded_ = false;
+  std::string fileError_;  // why the last LoadFile or SaveFile failed
   std::atomic<bool> chunkPending_{false};
   std::atomic<bool> warmUp_{false};
   // Set by CancelConnect; the connect it ends, or the next one to start, clears it on its way out.

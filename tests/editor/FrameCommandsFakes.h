@@ -63,6 +63,7 @@ class CommandModel : public editor_test::FakeModel {
     files.push_back({"auto", path, -1, index, Exists(path), syncs});
     return fileOk;
   }
+  std::string GetFileError() override { return fileOk ? std::string() : fileError; }
   void SyncCurrentMulti() override { ++syncs; }
 
   static bool Exists(const std::string& path) {
@@ -76,6 +77,7 @@ class CommandModel : public editor_test::FakeModel {
   Q52730::SoundRef current{7, 3};
   std::vector<FileCall> files;
   bool fileOk = true;
+  std::string fileError;  // why a failing LoadFile or SaveFile failed
   int syncs = 0;
 };
 

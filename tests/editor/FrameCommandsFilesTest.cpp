@@ -244,15 +244,29 @@ TEST_F(FilesTest, ASaveHandsThePathTheTypeAndTheIndexOfTheTypeToTheModel) {
 TEST_F(FilesTest, AFailedSaveLeavesNoFileBehindAndAnOldFileAsItWas) {
   Mode(0, 0);
   const std::string fresh = folder / "new.PMB2cm";
-  EXPECT_EQ(Run(1009, fresh, false, 3), std::vector<std::string>{"Save Error"});
+  model.fileError = "Cannot write \"" + fresh + "\": No space left on device";
+  EXPECT_EQ(Run(1009, fresh, false, 3), std::vector<std::string>{"Save Error\n" + model.fileError});
   ASSERT_EQ(model.files.size(), 1u);
   EXPECT_FALSE(model.files[0].existed);  // nothing was made before the model wrote
   EXPECT_FALSE(CommandModel::Exists(fresh));
 
   const std::string old = folder / "old.PMB2cm";
   WriteBytes(old, {1, 2, 3});
+  model.fileError.clear();  // a model that does not say why
   EXPECT_EQ(Run(1009, old, false, 3), std::vector<std::string>{"Save Error"});
   EXPECT_EQ(ReadBytes(old), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// Whatever failed goes to standard error too, on one line with the product's name.
+TEST_F(FilesTest, AFailureIsToldOnStandardErrorAsInItsBox) {
+  Mode(2, 2);
+  const std::string all = Data("all.PMB2all", 1);
+  model.fileError = "Cannot load \"" + all + "\": the file is cut short (load native failed)";
+  testing::internal::CaptureStderr();
+  const std::vector<std::string> boxes = Run(1008, all, false);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(boxes, std::vector<std::string>{"Load Error\n" + model.fileError});
+  EXPECT_NE(told.find(root->GetProductName() + ": Load Error: " + model.fileError + "\n"), std::string::npos) << told;
 }
 
 TEST_F(FilesTest, OpenPanelsLoadOrSetTheAutoLoadFileOrTellWhyNot) {
@@ -260,6 +274,8 @@ TEST_F(FilesTest, OpenPanelsLoadOrSetTheAutoLoadFileOrTellWhyNot) {
   const std::string all = Data("all.PMB2all", 1);
   const std::string bank = Data("bank.PMB2bpr", 6, 2);
   const std::string pcg = Data("lib.pcg", 23);
+  model.fileError = "Cannot load \"" + all + "\": its data could not be taken on or sent to the instrument";
+  const std::string gone = folder / "gone.PMB2all";
   struct Case {
     const char* what;
     int command;
@@ -269,15 +285,17 @@ TEST_F(FilesTest, OpenPanelsLoadOrSetTheAutoLoadFileOrTellWhyNot) {
     std::vector<FileCall> calls;
   } cases[] = {
       {"load", 1008, all, true, {}, {{"load", all, -1, 0, true, 0}}},
-      {"load fails", 1008, all, false, {"Load Error"}, {{"load", all, -1, 0, true, 0}}},
+      {"load fails", 1008, all, false, {"Load Error\n" + model.fileError}, {{"load", all, -1, 0, true, 0}}},
       {"a bank goes to the current bank", 1008, bank, true, {}, {{"load", bank, -1, 7, true, 0}}},
       {"import", 1010, pcg, true, {}, {{"load", pcg, -1, 0, true, 0}}},
       {"auto load", 1074, all, true, {}, {{"auto", all, -1, 0, true, 0}}},
       {"auto load of a library", 1074, pcg, true, {}, {{"auto", pcg, -1, 0, true, 0}}},
       {"auto load fails", 1074, all, false, {"Select file Error"}, {{"auto", all, -1, 0, true, 0}}},
       // The panel refuses what it does not recognise before the model sees it.
-      {"import of a native file", 1010, all, true, {"Error: Invalid data file"}, {}},
-      {"a file gone", 1008, folder / "gone.PMB2all", true, {"Error: Invalid data file"}, {}},
+      {"import of a native file", 1010, all, true, {"Error: Invalid data file\n\"" + all + "\" does not end in .PCG"},
+       {}},
+      {"a file gone", 1008, gone, true,
+       {"Error: Invalid data file\nCannot open \"" + gone + "\": No such file or directory"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

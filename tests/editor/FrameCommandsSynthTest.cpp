@@ -2,10 +2,15 @@
 // confirmation, the one-song save taking the current track, the GM program's file types, the
 // drum selectors' choices, and saves over what is no regular file, through the real model.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
+
+#include "files/ByteOrder.h"
 
 #include "editor/PageMenuCommands.h"
 #include "pages/global_browsers/SoundBrowsers.h"
@@ -76,6 +81,18 @@ class SynthCommandsTest : public synthtest::SynthFixture {
     if (rows.size() > 1) panels.ChooseType(typeIndex);
     panels.Choose(path);
     root->OpenFilePanel(1009);
+    loop.RunUntilIdle();
+    std::vector<std::string> out;
+    for (const gsv::MessageBoxCall& call : boxes.calls()) out.push_back(call.text);
+    return out;
+  }
+  // The open panel answered with path; the message boxes it showed.
+  std::vector<std::string> Load(const std::string& path) {
+    gsv::MessageBoxScript boxes;
+    boxes.Press("OK");
+    gsv::FilePanelScript panels;
+    panels.Choose(path);
+    root->OpenFilePanel(1008);
     loop.RunUntilIdle();
     std::vector<std::string> out;
     for (const gsv::MessageBoxCall& call : boxes.calls()) out.push_back(call.text);
@@ -224,9 +241,17 @@ TEST_F(SynthCommandsTest, SavingOverWhatIsNoRegularFileFailsAndLeavesItAsItWas) 
   std::string deep = folder.Path();
   while (deep.size() < 4100) deep += "/.";
   deep += "/long.PMB2all";
-  for (const std::string& path : {fifo, dangling, dir, deep}) {
-    SCOPED_TRACE(path.substr(0, 120));
-    EXPECT_EQ(Save(path), std::vector<std::string>{"Save Error"});
+  const struct {
+    std::string path, why;
+  } cases[] = {
+      {fifo, "\"" + fifo + "\" is not a regular file; it was not replaced"},
+      {dangling, "Cannot follow the link \"" + dangling + "\": No such file or directory"},
+      {dir, "\"" + dir + "\" is not a regular file; it was not replaced"},
+      {deep, "Cannot save \"" + deep + "\": File name too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.substr(0, 120));
+    EXPECT_EQ(Save(c.path), std::vector<std::string>{"Save Error\n" + c.why});
   }
   struct stat st {};
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
@@ -283,13 +308,105 @@ TEST_F(SynthCommandsTest, EachTypeSavedUnderAnyNameLoadsBackFromTheOpenPanel) {
   }
 }
 
+// A save that fails keeps the old file and says why, naming the file: one the musician keeps
+// read-only, a folder that is not there or may not be written, a file past the size this process
+// may write (where a full device fails the same way).
+TEST_F(SynthCommandsTest, AFailedSaveSaysWhyAndNamesTheFile) {
+  ASSERT_EQ(Model().SetMode(2), 2);
+  const std::string kept = folder / "kept.PMB2all";
+  WriteBytes(kept, {1, 2, 3});
+  ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
+  const std::string closed = folder / "closed";
+  ASSERT_EQ(::mkdir(closed.c_str(), 0500), 0);
+  const std::string large = folder / "large.PMB2all";
+  WriteBytes(large, {4, 5, 6});
+  struct Case {
+    const char* what;
+    std::string path, why;
+    bool limit = false;  // the file-size limit at 1 MiB while it saves
+  };
+  std::vector<Case> cases = {
+      {"a read-only file", kept, "\"" + kept + "\" is read-only; it was not replaced"},
+      {"a folder that is not there", folder / "gone/new.PMB2all",
+       "Cannot create a file in \"" + folder / "gone" + "\": No such file or directory"},
+      {"past the file-size limit", large, "Cannot write \"" + large + "\": File too large", true},
+  };
+  // Whoever may write anywhere writes here too.
+  if (::access(closed.c_str(), W_OK) != 0)
+    cases.push_back({"a folder without write permission", closed + "/new.PMB2all",
+                     "Cannot create a file in \"" + closed + "\": Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> before = ReadBytes(c.path);
+    std::vector<std::string> boxes;
+    if (c.limit) {
+      struct rlimit was {};
+      ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+      struct rlimit small = was;
+      small.rlim_cur = 1u << 20;
+      const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+      boxes = Save(c.path);
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &was), 0);
+      std::signal(SIGXFSZ, signal);
+    } else {
+      boxes = Save(c.path);
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save Error\n" + c.why});
+    EXPECT_EQ(ReadBytes(c.path), before) << "the old file changed";
+  }
+  ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+}
+
+// A load that fails says why, naming the file, and leaves the image as it was: a file cut short,
+// one of a version this editor does not know, one whose data the instrument refuses.
+TEST_F(SynthCommandsTest, AFailedLoadSaysWhyAndNamesTheFile) {
+  ASSERT_EQ(Model().SetMode(2), 2);
+  const std::string all = folder / "all.PMB2all";
+  const std::string program = folder / "one.PMB2pr";
+  ASSERT_TRUE(Model().SaveFile(all, 1, 0));
+  ASSERT_TRUE(Model().SaveFile(program, 8, 0));
+  const std::vector<uint8_t> whole = ReadBytes(all);
+  std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+  const std::string cut = folder / "cut.PMB2all";
+  WriteBytes(cut, bytes);
+  bytes = whole;
+  Q52730::bytes::PutBE32(bytes.data() + 8, 7);
+  const std::string later = folder / "later.PMB2all";
+  WriteBytes(later, bytes);
+  const struct {
+    const char* what;
+    std::string path, why;
+    bool refused;  // the instrument answers the program's transmission with write protected
+  } cases[] = {
+      {"a file cut short", cut, "Cannot load \"" + cut + "\": the file is cut short (load native failed)", false},
+      {"a later version", later,
+       "Cannot load \"" + later +
+           "\": its version 7 is unknown: this editor reads versions 0 and 1 (load native failed)",
+       false},
+      {"refused by the instrument", program,
+       "Cannot load \"" + program + "\": its data could not be taken on or sent to the instrument", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memcpy(Model().GetImage() + img::kCurrentProgramOffset, "Changed since the save  ", 24);
+    const synthtest::Bytes before = Slice(0, img::kImageSize);
+    if (c.refused)
+      sim.AddFault({plimb2sim::Match::Function(0x75, 0x00), plimb2sim::Fault::Action::kStatus, 0x02, 1});
+    EXPECT_EQ(Load(c.path), std::vector<std::string>{"Load Error\n" + c.why});
+    sim.ClearFaults();
+    EXPECT_TRUE(Slice(0, img::kImageSize) == before) << "the image changed";
+  }
+}
+
 TEST_F(SynthCommandsTest, ASaveTheModelRefusesLeavesTheOldFile) {
   ASSERT_EQ(Model().SetMode(4), 4);
   const std::string path = folder / "songs.PMB2asq";
   WriteBytes(path, {9, 8, 7});
   // No song 200: the song bank cannot be written.
   Model().GetImage()[img::CurrentSoundRecordOffset(2) + 1] = 200;
-  EXPECT_EQ(Save(path), std::vector<std::string>{"Save Error"});
+  EXPECT_EQ(Save(path),
+            std::vector<std::string>{"Save Error\nCannot save \"" + path + "\": save native failed"});
   EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{9, 8, 7}));
 }
 

@@ -202,7 +202,8 @@ TEST_F(FileService, SaveAndLoadFiles) {
                         fl::kProgramBankSize),
             0);
   EXPECT_FALSE(LoadModelFromFile(other, path, 0, LoadOrigin::kFile, false, &message));
-  EXPECT_EQ(message, "Cannot load this Bank");
+  EXPECT_EQ(message, "Cannot load \"" + path +
+                         "\": this bank file loads only into bank E or banks G to J (Cannot load this Bank)");
   EXPECT_TRUE(LoadModelFromFile(other, path, 6, LoadOrigin::kAutoLoad, true));
   EXPECT_EQ(other.lastOrigin, LoadOrigin::kAutoLoad);
 
@@ -216,7 +217,7 @@ TEST_F(FileService, SaveAndLoadFiles) {
     std::fclose(f);
     message.clear();
     EXPECT_FALSE(LoadModelFromFile(other, shortFile, 6, LoadOrigin::kFile, false, &message)) << bytes.size();
-    EXPECT_EQ(message, "Error: Invalid data file");
+    EXPECT_EQ(message, "Cannot load \"" + shortFile + "\": the file holds no data");
     EXPECT_EQ(other.image, before);
   }
 }
@@ -229,7 +230,7 @@ TEST_F(FileService, AFailedSaveKeepsTheOldFile) {
   const auto size = std::filesystem::file_size(path);
   std::string message;
   EXPECT_FALSE(SaveModelToFile(model, path, 14, 58, &message));
-  EXPECT_EQ(message, "save native failed");
+  EXPECT_EQ(message, "Cannot save \"" + path + "\": save native failed");
   EXPECT_EQ(std::filesystem::file_size(path), size);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
   const std::string fifo = dir + "/fifo";

@@ -18,6 +18,7 @@ using Q52730::bytes::PutBE32;
 struct Refusal {
   bool ok;
   std::string message;
+  std::string detail;
 };
 
 // Loads file into image (equal to target) with preset flags and record; checks nothing changed
@@ -48,7 +49,7 @@ Refusal TryLoad(const std::vector<uint8_t>& file, std::vector<uint8_t>& image, c
   } else {
     image = target;
   }
-  return {ok, info.message};
+  return {ok, info.message, info.detail};
 }
 
 // Offsets of every piece border of a file, plus a spread of points between them.
@@ -102,6 +103,7 @@ TEST(DamagedFiles, EveryTruncationIsRefused) {
       const Refusal r = TryLoad(shorter, image, target, f.index, f.selection.data());
       EXPECT_FALSE(r.ok);
       EXPECT_EQ(r.message, cut < f.headerEnd ? "unknown format" : f.failure);
+      EXPECT_EQ(r.detail, cut < f.headerEnd ? "" : "the file is cut short");
     }
   }
 }
@@ -128,41 +130,51 @@ TEST(DamagedFiles, DamagedFieldsAreRefused) {
     std::function<void(std::vector<uint8_t>&)> damage;
     int32_t index;
     const char* failure;
+    const char* detail;
   };
+  const char* kSelection = "its selection of parts is invalid";
+  const char* kBlock = "a compressed block in it is damaged";
+  const char* kNoFile = "the chunk holds no data file";
+  const char* kNoTarget = "the place it would load into does not exist";
   const std::vector<Case> cases = {
-      {"magic", &program, [](auto& b) { b[19] = '3'; }, 0, "unknown format"},
-      {"tag not in the table", &program, [](auto& b) { b[3] = 'q'; }, 0, "unknown format"},
-      {"size field one below the least", &program, [](auto& b) { PutBE32(b.data() + 4, 2175); }, 0, "unknown format"},
-      {"size field negative", &program, [](auto& b) { PutBE32(b.data() + 4, 0x80000000u); }, 0, "unknown format"},
-      {"combination count 129", &parts, [](auto& b) { b[32 + 2] = 129; }, 0, "load native failed"},
-      {"program count 200", &parts, [](auto& b) { b[32 + 7] = 200; }, 0, "load native failed"},
-      {"favorite count 129", &parts, [](auto& b) { b[32 + 11] = 129; }, 0, "load native failed"},
-      {"drum kit count 59", &parts, [](auto& b) { b[32 + 8] = 59; }, 0, "load native failed"},
+      {"magic", &program, [](auto& b) { b[19] = '3'; }, 0, "unknown format", ""},
+      {"tag not in the table", &program, [](auto& b) { b[3] = 'q'; }, 0, "unknown format", ""},
+      {"size field one below the least", &program, [](auto& b) { PutBE32(b.data() + 4, 2175); }, 0, "unknown format",
+       ""},
+      {"size field negative", &program, [](auto& b) { PutBE32(b.data() + 4, 0x80000000u); }, 0, "unknown format",
+       ""},
+      {"combination count 129", &parts, [](auto& b) { b[32 + 2] = 129; }, 0, "load native failed", kSelection},
+      {"program count 200", &parts, [](auto& b) { b[32 + 7] = 200; }, 0, "load native failed", kSelection},
+      {"favorite count 129", &parts, [](auto& b) { b[32 + 11] = 129; }, 0, "load native failed", kSelection},
+      {"drum kit count 59", &parts, [](auto& b) { b[32 + 8] = 59; }, 0, "load native failed", kSelection},
       {"block length 4 GiB", &parts, [](auto& b) { PutBE32(b.data() + kFirstBlock, 0xFFFFFFF0u); }, 0,
-       "load native failed"},
+       "load native failed", kBlock},
       {"block length below a header", &parts, [](auto& b) { PutBE32(b.data() + kFirstBlock, 15); }, 0,
-       "load native failed"},
+       "load native failed", kBlock},
       {"block length above a stored bank", &parts,
-       [](auto& b) { PutBE32(b.data() + kFirstBlock, 128 * 1980 + 17); }, 0, "load native failed"},
+       [](auto& b) { PutBE32(b.data() + kFirstBlock, 128 * 1980 + 17); }, 0, "load native failed", kBlock},
       {"block length one short", &parts, [&](auto& b) { PutBE32(b.data() + kFirstBlock, blockLength - 1); }, 0,
-       "load native failed"},
-      {"block magic", &parts, [&](auto& b) { b[block] = 'X'; }, 0, "load native failed"},
-      {"block CRC", &parts, [&](auto& b) { b[block + 12] ^= 1; }, 0, "load native failed"},
+       "load native failed", kBlock},
+      {"block magic", &parts, [&](auto& b) { b[block] = 'X'; }, 0, "load native failed", kBlock},
+      {"block CRC", &parts, [&](auto& b) { b[block + 12] ^= 1; }, 0, "load native failed", kBlock},
       {"block holds fewer bytes than the bank", &parts,
        [&](auto& b) { Q52730::bytes::PutLE32(b.data() + block + 8, Q52730::bytes::GetLE32(b.data() + block + 8) - 1); }, 0,
-       "load native failed"},
-      {"coded data", &parts, [&](auto& b) { b[block + 40] ^= 0x5A; }, 0, "load native failed"},
-      {"chunk plug-in id", &favorite, [](auto& b) { b[35] = '3'; }, 3, "unknown format"},
-      {"chunk kind", &favorite, [](auto& b) { b[17] = 'X'; }, 3, "unknown format"},
-      {"chunk kind's padding", &favorite, [](auto& b) { b[21] = 1; }, 3, "unknown format"},
-      {"native header inside the chunk", &favorite, [](auto& b) { b[96 + 16] = 'Q'; }, 3, "load VST failed"},
-      {"drum kit 58", &kit, [](auto&) {}, 58, "load native failed"},
-      {"drum kit -1", &kit, [](auto&) {}, -1, "load native failed"},
-      {"pattern 4", &pattern, [](auto&) {}, 4, "load native failed"},
-      {"pattern 1285", &pattern, [](auto&) {}, 1285, "load native failed"},
-      {"favorite 128", &favorite, [](auto&) {}, 128, "load VST failed"},
-      {"program bank 10", &bank, [](auto&) {}, 10, "Cannot load this Bank"},
-      {"program bank letter beyond J", &bank, [](auto& b) { b[24] = 'Z'; }, 3, "Cannot load this Bank"},
+       "load native failed", kBlock},
+      {"coded data", &parts, [&](auto& b) { b[block + 40] ^= 0x5A; }, 0, "load native failed", kBlock},
+      {"chunk plug-in id", &favorite, [](auto& b) { b[35] = '3'; }, 3, "unknown format", ""},
+      {"chunk kind", &favorite, [](auto& b) { b[17] = 'X'; }, 3, "unknown format", ""},
+      {"chunk kind's padding", &favorite, [](auto& b) { b[21] = 1; }, 3, "unknown format", ""},
+      {"native header inside the chunk", &favorite, [](auto& b) { b[96 + 16] = 'Q'; }, 3, "load VST failed",
+       kNoFile},
+      {"drum kit 58", &kit, [](auto&) {}, 58, "load native failed", kNoTarget},
+      {"drum kit -1", &kit, [](auto&) {}, -1, "load native failed", kNoTarget},
+      {"pattern 4", &pattern, [](auto&) {}, 4, "load native failed", kNoTarget},
+      {"pattern 1285", &pattern, [](auto&) {}, 1285, "load native failed", kNoTarget},
+      {"favorite 128", &favorite, [](auto&) {}, 128, "load VST failed", kNoTarget},
+      {"program bank 10", &bank, [](auto&) {}, 10, "Cannot load this Bank",
+       "this bank file loads only into bank D or banks G to J"},
+      {"program bank letter beyond J", &bank, [](auto& b) { b[24] = 'Z'; }, 3, "Cannot load this Bank",
+       "this bank file loads only into banks G to J"},
   };
   const std::vector<uint8_t> target = MakeImage(2);
   std::vector<uint8_t> image = target;
@@ -173,6 +185,7 @@ TEST(DamagedFiles, DamagedFieldsAreRefused) {
     const Refusal r = TryLoad(file, image, target, c.index, oneBank.data());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, c.failure);
+    EXPECT_EQ(r.detail, c.detail);
   }
   // The chunk's own size field may hold anything.
   std::vector<uint8_t> file = favorite.bytes;

@@ -231,7 +231,7 @@ TEST_F(HostChunkTest, ATransmissionRefusedAtTheFirstCombinationBankKeepsTheImage
     ASSERT_EQ(SetChunk(chunk, false), 1) << c.answer;
     Settle(next);
     ASSERT_EQ(script.calls().size(), 1u) << c.answer;
-    EXPECT_EQ(script.calls()[0].text, kRetryText);
+    EXPECT_EQ(script.calls()[0].text, std::string("The instrument answered: write protected.\n\n") + kRetryText);
     // Retry resumes at the refused bank: the program banks go out once.
     EXPECT_EQ(Sent(0x73, 0x0F), 10u) << c.answer;
     const Bytes theirs = sim.Memory().ToImage();
@@ -273,7 +273,8 @@ TEST_F(HostChunkTest, SetChunkAnswersWhileTheInstrumentStallsAndTheTransmissionS
   EXPECT_EQ(answer, 1);
   EXPECT_TRUE(stillToSend);
   Settle(next);
-  EXPECT_EQ(script.calls().size(), 1u);
+  ASSERT_EQ(script.calls().size(), 1u);
+  EXPECT_EQ(script.calls()[0].text, std::string("The instrument did not answer in time (time-out).\n\n") + kRetryText);
   std::vector<std::string> stages;  // what each window the transmission opened showed last
   for (size_t w = windows; w < progress.logs.size(); ++w)
     stages.push_back(progress.logs[w]->text);

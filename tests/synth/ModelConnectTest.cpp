@@ -190,6 +190,7 @@ TEST_F(ModelConnectTest, AFailedStageResumesThereOnRetryAndEndsWithTheSameImage)
   EXPECT_TRUE(Model().Connect(false, true));
   ASSERT_EQ(script.calls().size(), 1u);
   EXPECT_EQ(script.calls()[0].text,
+            "The instrument answered with status 01h.\n\n"
             "- If you're using a USB hub, try connecting the PLIMB directly to a USB port on the computer.\n\n"
             "- Don't touch the keyboard or the mouse while data dump.\n\n"
             "When you lose synchronization, perform \"Receive \nAll\" in the \"Utility\" menu.\n\nRetry?");
@@ -444,6 +445,35 @@ TEST_F(ModelConnectTest, AnAutoLoadedImageIsKeptAtConnect) {
   EXPECT_EQ(Slice(img::ProgramOffset(3, 0), img::kProgramBankSize), loaded);
   ASSERT_TRUE(Model().Connect(false, false));
   EXPECT_EQ(Slice(img::ProgramOffset(3, 0), img::kProgramBankSize), loaded);
+}
+
+// At the start no box can be shown: an auto-load file that does not load is told on standard
+// error, with its name and why, and the model starts without it.
+TEST_F(ModelConnectTest, AnAutoLoadFileThatDoesNotLoadIsToldOnStandardError) {
+  const std::string file = config.Path() + "/later.PMB2all";
+  const Bytes initial = Slice(img::ProgramOffset(3, 0), img::kProgramBankSize);
+  uint8_t* image = Model().GetImage();
+  for (int32_t i = 0; i < img::kProgramBankSize; ++i) image[img::ProgramOffset(3, 0) + i] = static_cast<uint8_t>(i * 3);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(Q52730::datafile::SaveModel(Model().DataFiles(), bytes, 1, 0));
+  bytes[11] = 7;  // the version's low byte
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+  std::fclose(out);
+  SetSetup(SetupId(kSetupAllSw), 0);
+  SetSetup(SetupId(kSetupAutoLoadData), 1);
+  SetSetupText(SetupId(kSetupAutoLoadFileName), file.c_str());
+  ASSERT_TRUE(Model().SetupSection().SavePreferences());
+  model.reset();
+  testing::internal::CaptureStderr();
+  const Bytes started = Slice(img::ProgramOffset(3, 0), img::kProgramBankSize);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(started == initial) << "the file loaded";
+  EXPECT_NE(told.find(": the auto-load file did not load: Cannot load \"" + file +
+                      "\": its version 7 is unknown: this editor reads versions 0 and 1 (load native failed)\n"),
+            std::string::npos)
+      << told;
 }
 
 }  // namespace
