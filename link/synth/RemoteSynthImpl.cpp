@@ -98,6 +98,7 @@ CRemoteSynthImpl::~CRemoteSynthImpl() {
   if (timerA_ != 0xFFFFFFFFu) dispatch_->DeleteTimer(timerA_);
   // The link stops its threads and closes its ports: no callback comes after this.
   link_.reset();
+  loop_.Purge(outermost_);  // what the link's threads told before they stopped
   received_.Clear();
   {
     CGsvLockGuard guard(sinkLock_);
@@ -292,12 +293,12 @@ size_t CRemoteSynthImpl::ApplyReceived() {
 
 void CRemoteSynthImpl::Refuse(const std::string& what) {
   refused_.fetch_add(1, std::memory_order_acq_rel);
-  const std::string text = "Received data refused: " + what;
+  const std::string text = "Received data refused: " + what + "; the editor keeps what it holds.";
   {
     std::lock_guard<std::mutex> lock(refusalLock_);
     lastRefusal_ = text;
   }
-  GsvErrorLog(text.c_str());
+  Tell(text);
 }
 
 std::string CRemoteSynthImpl::LastRefusal() {
@@ -483,22 +484,30 @@ bool CRemoteSynthImpl::IsValidIndex(int32_t mode, int32_t index) {
   return true;
 }
 
+// A fill leaves the songs the project holds as they are.
 void CRemoteSynthImpl::ClearSongs(int32_t index) {
   if (index < 0) {
     for (int32_t m = 0; m < img::kMultiRecordCount; ++m) {
-      uint8_t* record = image_.get() + img::MultiRecordOffset(m);
+      const int32_t offset = img::MultiRecordOffset(m);
+      if (FillKeeps(offset)) continue;
+      uint8_t* record = image_.get() + offset;
       record[img::kMultiEmptyFlagByte] = 1;
       std::memset(record, ' ', kSoundNameLength);
+      TouchRecords(offset, img::kMultiRecordSize);
     }
     return;
   }
   const int32_t offset = img::MultiRecordOffset(index);
-  if (offset >= 0) image_[offset + img::kMultiEmptyFlagByte] = 1;
+  if (offset < 0 || FillKeeps(offset)) return;
+  image_[offset + img::kMultiEmptyFlagByte] = 1;
+  TouchRecords(offset, img::kMultiRecordSize);
 }
 
 void CRemoteSynthImpl::MarkSongUsed(int32_t index) {
   const int32_t offset = img::MultiRecordOffset(index);
-  if (offset >= 0) image_[offset + img::kMultiEmptyFlagByte] = 0;
+  if (offset < 0 || FillKeeps(offset)) return;
+  image_[offset + img::kMultiEmptyFlagByte] = 0;
+  TouchRecords(offset, img::kMultiRecordSize);
 }
 
 int32_t CRemoteSynthImpl::SongNumber() { return image_[img::CurrentSoundRecordOffset(2) + 1]; }
