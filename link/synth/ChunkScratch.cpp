@@ -1,6 +1,5 @@
 #include "link/synth/ChunkScratch.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "files/ChunkOrigins.h"
@@ -28,19 +27,27 @@ void CChunkScratch::PutBackSongs(const CRemoteSynthImpl::KeptSongs& kept) {
   origins_.Restore(kSliceMultiBank, kept.origin);
 }
 
-bool CChunkScratch::Load(const std::vector<uint8_t>& chunk) {
-  std::vector<uint8_t> origins;
-  if (!ft::ReadChunkTail(chunk.data(), chunk.size(), origins)) return false;
-  const std::vector<uint8_t>* before = model_.loadingOrigins_;
-  model_.loadingOrigins_ = origins.empty() ? nullptr : &origins;
+bool CChunkScratch::Load(const std::vector<uint8_t>& chunk, uint64_t editsSince) {
+  ft::ChunkTail tail;
+  if (!model_.ReadTail(chunk.data(), chunk.size(), tail, false)) return false;
+  // Over the model's own loading state, which is put back after.
+  const ft::ChunkTail* before = model_.loadingTail_;
+  std::optional<CChunkRecords> beforeRecords = std::move(model_.loadingRecords_);
+  const std::optional<uint64_t> beforeEdits = model_.loadingEditsSince_;
+  model_.loadingTail_ = &tail;
+  model_.loadingRecords_.reset();
+  model_.loadingEditsSince_ = editsSince;
   const bool loaded = ft::LoadModel(*this, chunk.data(), chunk.size(), 0, LoadOrigin::kChunk, true);
-  model_.loadingOrigins_ = before;
+  model_.loadingTail_ = before;
+  model_.loadingRecords_ = std::move(beforeRecords);
+  model_.loadingEditsSince_ = beforeEdits;
   return loaded;
 }
 
 // As the model applies a chunk that is not sent (CRemoteSynthImpl::ApplyLoaded).
 bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
   if (!loaded.scratch) return false;
+  const CChunkRecords* records = model_.ChunkRecordsOf(loaded);
   uint8_t* const image = image_.data();
   const auto copy = [&](int32_t offset, int32_t size) {
     std::memcpy(image + offset, loaded.scratch + offset, static_cast<size_t>(size));
@@ -58,8 +65,10 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
     case ft::kSelectedParts:
     case ft::kPcgEarlierModel:
     case ft::kPcg: {
-      // Straight over ours, but for the slices the chunk leaves ours, and settled there.
-      TakeUnkept(loaded.scratch);
+      // Straight over ours, but for the records the chunk leaves ours, and settled there.
+      std::vector<uint8_t> settled(loaded.scratch, loaded.scratch + img::kImageSize);
+      if (records) records->Settle(settled.data(), image, origins_);
+      std::memcpy(image, settled.data(), settled.size());
       const uint8_t mode = model_.SettleLoadedImage(image, image, loaded.fileType);
       if (mode == 1) image[img::kModeByteOffset] = 0;
       if (mode == 3) image[img::kModeByteOffset] = 2;
@@ -68,14 +77,14 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       break;
     }
     case ft::kProgram:
-      if (model_.KeepsOurs(kSliceCurrentProgram)) return true;
+      if (model_.KeepsOurs(RecordOf(kSliceCurrentProgram, 0))) return true;
       copy(img::kCurrentProgramOffset, img::kProgramSize);
       copy(img::CurrentSoundRecordOffset(0), img::kCurrentSoundRecordSize);
       if (image[img::CurrentSoundRecordOffset(0)] > 20) image[img::CurrentSoundRecordOffset(0)] = 0;
       takeMode(2);
       break;
     case ft::kCombination:
-      if (model_.KeepsOurs(kSliceCurrentCombination)) return true;
+      if (model_.KeepsOurs(RecordOf(kSliceCurrentCombination, 0))) return true;
       copy(img::kCurrentCombinationOffset, img::kCombinationSize);
       copy(img::CurrentSoundRecordOffset(1), img::kCurrentSoundRecordSize);
       if (!img::IsCombinationBank(image[img::CurrentSoundRecordOffset(1)])) image[img::CurrentSoundRecordOffset(1)] = 0;
@@ -88,20 +97,21 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       std::memcpy(image + at, loaded.scratch + img::kCurrentMultiOffset, img::kMultiSize);
       image[at + img::kMultiCurrentTrackByte] = loaded.scratch[img::CurrentSoundRecordOffset(2) + 2] & 0x0F;
       copy(img::kCurrentMultiOffset, img::kMultiSize);
-      origins_.Set(kSliceMultiBank, SliceOrigin::kChunk);
+      origins_.Mark(at, img::kMultiRecordSize, RecordOrigin::kChunk, image);
       takeMode(4);
       break;
     }
     case ft::kFavorite: {
-      if (model_.KeepsOurs(kSliceFavorites) || img::FavoriteOffset(loaded.bank) < 0) return true;
-      const int32_t favorite = CRemoteSynthImpl::NamedFavorite(loaded.scratch);
+      if (img::FavoriteOffset(loaded.bank) < 0 || model_.KeepsOurs(RecordOf(kSliceFavorites, loaded.bank))) return true;
+      const int32_t favorite = model_.NamedFavorite(loaded.scratch);
       if (favorite < 0) return false;
       std::memcpy(image + img::FavoriteOffset(favorite), loaded.scratch + img::FavoriteOffset(loaded.bank),
                   img::kFavoriteSize);
       image[img::CurrentSoundRecordOffset(3)] = 0;
       image[img::CurrentSoundRecordOffset(3) + 1] = static_cast<uint8_t>(favorite);
       takeMode(8);
-      break;
+      origins_.Mark(img::FavoriteOffset(favorite), img::kFavoriteSize, RecordOrigin::kChunk, image);
+      return true;
     }
     default:
       // Any other file: the ranges it wrote.
@@ -109,27 +119,14 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       for (const CImageRegion& region : *loaded.regions) copy(region.offset, region.size);
       break;
   }
-  model_.MarkLoadedIn(origins_, loaded);
+  model_.MarkLoadedIn(origins_, image, loaded);
   return true;
-}
-
-void CChunkScratch::TakeUnkept(const uint8_t* loaded) {
-  std::vector<SliceRange> kept;
-  for (int32_t s = 0; s < kSliceCount; ++s)
-    if (model_.KeepsOurs(static_cast<ImageSlice>(s))) kept.push_back(RangeOf(static_cast<ImageSlice>(s)));
-  std::sort(kept.begin(), kept.end(), [](const SliceRange& a, const SliceRange& b) { return a.offset < b.offset; });
-  int32_t at = 0;
-  for (const SliceRange& r : kept) {
-    std::memcpy(image_.data() + at, loaded + at, static_cast<size_t>(r.offset - at));
-    at = r.offset + r.size;
-  }
-  std::memcpy(image_.data() + at, loaded + at, static_cast<size_t>(img::kImageSize - at));
 }
 
 bool CChunkScratch::Save(std::ostream& stream, int32_t fileType, int32_t bank) {
   if (!ft::SaveModel(*this, stream, fileType, bank)) return false;
   std::vector<uint8_t> record;
-  const auto origins = origins_.Encode(image_.data());
+  const std::vector<uint8_t> origins = origins_.Encode(image_.data());
   ft::AppendOrigins(record, origins.data(), origins.size());
   stream.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
   return stream.good();

@@ -20,7 +20,8 @@ class CChunkScratch final : public IDataFileModel {
 
   void PutBackSongs(const CRemoteSynthImpl::KeptSongs& kept);
   // A chunk that was checked when it was given; false (nothing changed) when it does not load.
-  bool Load(const std::vector<uint8_t>& chunk);
+  // The records edited after the count stood at editsSince stay.
+  bool Load(const std::vector<uint8_t>& chunk, uint64_t editsSince);
   // The chunk of fileType, with the origins record a chunk carries.
   bool Save(std::ostream& stream, int32_t fileType, int32_t bank);
 
@@ -32,9 +33,6 @@ class CChunkScratch final : public IDataFileModel {
   bool ApplyLoadedData(const CLoadedData& loaded) override;
 
  private:
-  // A loaded image's bytes into ours, but for the slices the chunk being loaded keeps ours.
-  void TakeUnkept(const uint8_t* loaded);
-
   CRemoteSynthImpl& model_;
   std::vector<uint8_t> image_;
   CImageOrigins origins_;

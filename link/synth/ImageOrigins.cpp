@@ -3,160 +3,127 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
-#include <vector>
 
 #include "link/synth/ImageTemplates.h"
-#include "model/ImageLayout.h"
 
 namespace Q52730 {
-namespace img = image;
 
 namespace {
 
-size_t HashOf(const uint8_t* bytes, int32_t size) {
+size_t StampOf(const uint8_t* bytes, int32_t size) {
   return std::hash<std::string_view>{}(
       std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
 }
 
-// The hash of each slice of the initial image, made once, one slice at a time (the whole image
-// is never built for it).
-const std::array<size_t, kSliceCount>& InitialHashes() {
-  static const std::array<size_t, kSliceCount> hashes = [] {
+size_t StampOf(const uint8_t* image, ImageRecord record) {
+  const SliceRange r = RangeOf(record);
+  return StampOf(image + r.offset, r.size);
+}
+
+// The stamp of each record of the initial image, made once, a slice at a time (the whole initial
+// image is never built for it).
+const std::vector<size_t>& InitialStamps() {
+  static const std::vector<size_t> stamps = [] {
     int32_t largest = 0;
     for (int32_t s = 0; s < kSliceCount; ++s) largest = std::max(largest, RangeOf(static_cast<ImageSlice>(s)).size);
-    std::vector<uint8_t> slice(static_cast<size_t>(largest));
-    std::array<size_t, kSliceCount> out{};
+    std::vector<uint8_t> bytes(static_cast<size_t>(largest));
+    std::vector<size_t> out(static_cast<size_t>(kRecordCount));
     for (int32_t s = 0; s < kSliceCount; ++s) {
-      const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
-      templates::BuildInitialRange(slice.data(), r.offset, r.size);
-      out[static_cast<size_t>(s)] = HashOf(slice.data(), r.size);
+      const auto slice = static_cast<ImageSlice>(s);
+      const SliceRange r = RangeOf(slice);
+      templates::BuildInitialRange(bytes.data(), r.offset, r.size);
+      const int32_t unit = RecordSizeOf(slice);
+      ForEachRecordOf(slice, [&](ImageRecord record) {
+        out[static_cast<size_t>(record.Number())] = StampOf(bytes.data() + IndexInSlice(record) * unit, unit);
+      });
     }
     return out;
   }();
-  return hashes;
+  return stamps;
 }
 
 }  // namespace
 
-SliceRange RangeOf(ImageSlice slice) {
-  if (slice >= kSliceProgramBank && slice < kSliceCombinationBank)
-    return {img::ProgramOffset(slice - kSliceProgramBank, 0), img::kProgramBankSize};
-  if (slice >= kSliceCombinationBank && slice < kSliceMultiBank)
-    return {img::CombinationOffset(slice - kSliceCombinationBank, 0), img::kCombinationBankSize};
-  switch (slice) {
-    case kSliceMultiBank: return {img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize};
-    case kSliceDrumKits: return {img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize};
-    case kSliceArpPatterns: return {img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize};
-    case kSliceFavorites: return {img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize};
-    case kSliceGlobal: return {img::kGlobalOffset, img::kGlobalSize};
-    case kSliceCurrentProgram: return {img::kCurrentProgramOffset, img::kProgramSize};
-    case kSliceCurrentCombination: return {img::kCurrentCombinationOffset, img::kCombinationSize};
-    case kSliceCurrentMulti: return {img::kCurrentMultiOffset, img::kMultiSize};
-    default: return {0, 0};
-  }
+void PutInitialRecord(uint8_t* image, ImageRecord record) {
+  const SliceRange r = RangeOf(record);
+  templates::BuildInitialRange(image + r.offset, r.offset, r.size);
 }
 
-int32_t RecordSizeOf(ImageSlice slice) {
-  if (slice >= kSliceProgramBank && slice < kSliceCombinationBank) return img::kProgramSize;
-  if (slice >= kSliceCombinationBank && slice < kSliceMultiBank) return img::kCombinationSize;
-  switch (slice) {
-    case kSliceMultiBank: return img::kMultiRecordSize;
-    case kSliceDrumKits: return img::kDrumKitSize;
-    case kSliceArpPatterns: return img::kArpPatternSize;
-    case kSliceFavorites: return img::kFavoriteSize;
-    default: return RangeOf(slice).size;
-  }
+bool IsInitialRecord(const uint8_t* image, ImageRecord record) {
+  return StampOf(image, record) == InitialStamps()[static_cast<size_t>(record.Number())];
 }
 
 void CImageOrigins::ResetAll() {
-  origins_.fill(SliceOrigin::kInitial);
-  for (auto& received : received_) received.reset();
+  const std::vector<size_t>& initial = InitialStamps();
+  entries_.resize(static_cast<size_t>(kRecordCount));
+  for (size_t i = 0; i < entries_.size(); ++i) entries_[i] = {RecordOrigin::kInitial, initial[i]};
 }
 
-void CImageOrigins::Set(ImageSlice slice, SliceOrigin origin) {
-  origins_[static_cast<size_t>(slice)] = origin;
-  received_[static_cast<size_t>(slice)].reset();
+RecordOrigin CImageOrigins::Of(ImageRecord record, const uint8_t* image) {
+  Entry& e = entries_[static_cast<size_t>(record.Number())];
+  const size_t now = StampOf(image, record);
+  if (now != e.stamp) e = {RecordOrigin::kEdit, now, ++edits_};
+  return e.origin;
 }
 
-CImageOrigins::SliceState CImageOrigins::State(ImageSlice slice) const {
-  return {Get(slice), received_[static_cast<size_t>(slice)]};
+void CImageOrigins::Refresh(const uint8_t* image) {
+  for (int32_t n = 0; n < kRecordCount; ++n) Of(ImageRecord(n), image);
 }
 
-void CImageOrigins::Restore(ImageSlice slice, const SliceState& state) {
-  origins_[static_cast<size_t>(slice)] = state.origin;
-  received_[static_cast<size_t>(slice)] = state.origin == SliceOrigin::kInitial ? state.received : std::nullopt;
+void CImageOrigins::Set(ImageRecord record, RecordOrigin origin, const uint8_t* image) {
+  Entry& e = entries_[static_cast<size_t>(record.Number())];
+  e = {origin, StampOf(image, record), origin == RecordOrigin::kEdit ? ++edits_ : 0};
 }
 
-void CImageOrigins::Mark(int32_t offset, int32_t size, SliceOrigin origin) {
-  for (int32_t s = 0; s < kSliceCount; ++s) {
-    const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
-    if (offset < r.offset + r.size && r.offset < offset + size) Set(static_cast<ImageSlice>(s), origin);
-  }
+void CImageOrigins::Touch(ImageRecord record, const uint8_t* image) {
+  entries_[static_cast<size_t>(record.Number())].stamp = StampOf(image, record);
 }
 
-void CImageOrigins::BeforeReceive(int32_t offset, int32_t size, const uint8_t* image) {
-  for (int32_t s = 0; s < kSliceCount; ++s) {
-    const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
-    if (offset < r.offset + r.size && r.offset < offset + size) HoldsOnlyInitial(static_cast<ImageSlice>(s), image);
-  }
+bool CImageOrigins::EditedSince(ImageRecord record, uint64_t since, const uint8_t* image) {
+  return Of(record, image) == RecordOrigin::kEdit && entries_[static_cast<size_t>(record.Number())].edited > since;
 }
 
-void CImageOrigins::AfterReceive(int32_t offset, int32_t size, const uint8_t* image) {
-  for (int32_t s = 0; s < kSliceCount; ++s) {
-    const auto slice = static_cast<ImageSlice>(s);
-    const SliceRange r = RangeOf(slice);
-    if (!(offset < r.offset + r.size && r.offset < offset + size)) continue;
-    if (offset <= r.offset && offset + size >= r.offset + r.size) {
-      Set(slice, SliceOrigin::kInstrument);
-      continue;
-    }
-    // Part of a slice that holds what the instrument lacks (the chunk's, a file's, an edit) or
-    // what it has: the rest of the slice is still that.
-    if (Get(slice) != SliceOrigin::kInitial) continue;
-    const int32_t unit = RecordSizeOf(slice);
-    const int32_t count = r.size / unit;
-    std::optional<Received>& received = received_[static_cast<size_t>(s)];
-    if (!received) {
-      received = Received{};
-      received->records.assign(static_cast<size_t>(count), false);
-    }
-    const int32_t first = std::max(offset, r.offset) - r.offset;
-    const int32_t last = std::min(offset + size, r.offset + r.size) - r.offset - 1;
-    for (int32_t i = first / unit; i <= last / unit && i < count; ++i)
-      if (!received->records[static_cast<size_t>(i)]) {
-        received->records[static_cast<size_t>(i)] = true;
-        ++received->count;
-      }
-    if (received->count == static_cast<size_t>(count)) {
-      Set(slice, SliceOrigin::kInstrument);
-      continue;
-    }
-    received->hash = HashOf(image + r.offset, r.size);
-  }
+void CImageOrigins::Mark(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image) {
+  ForEachRecordIn(offset, size, [&](ImageRecord record) { Set(record, origin, image); });
 }
 
-bool CImageOrigins::HoldsOnlyInitial(ImageSlice slice, const uint8_t* image) {
-  if (Get(slice) != SliceOrigin::kInitial) return false;
-  const SliceRange r = RangeOf(slice);
-  const std::optional<Received>& received = received_[static_cast<size_t>(slice)];
-  const size_t expected = received ? received->hash : InitialHashes()[static_cast<size_t>(slice)];
-  if (HashOf(image + r.offset, r.size) == expected) return true;
-  Set(slice, SliceOrigin::kEdit);
-  return false;
+bool CImageOrigins::AnyPending(ImageSlice slice, const uint8_t* image) {
+  bool any = false;
+  ForEachRecordOf(slice, [&](ImageRecord record) { any = IsPending(Of(record, image)) || any; });
+  return any;
+}
+
+bool CImageOrigins::AnyInitial(ImageSlice slice, const uint8_t* image) {
+  bool any = false;
+  ForEachRecordOf(slice, [&](ImageRecord record) { any = Of(record, image) == RecordOrigin::kInitial || any; });
+  return any;
 }
 
 bool CImageOrigins::AllInitial(const uint8_t* image) {
-  for (int32_t s = 0; s < kSliceCount; ++s)
-    if (!HoldsOnlyInitial(static_cast<ImageSlice>(s), image)) return false;
-  return true;
+  Refresh(image);
+  return std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.origin == RecordOrigin::kInitial; });
 }
 
-std::array<uint8_t, kSliceCount> CImageOrigins::Encode(const uint8_t* image) {
-  std::array<uint8_t, kSliceCount> out{};
-  for (int32_t s = 0; s < kSliceCount; ++s) {
-    HoldsOnlyInitial(static_cast<ImageSlice>(s), image);  // an edited initial slice is an edit
-    out[static_cast<size_t>(s)] = static_cast<uint8_t>(Get(static_cast<ImageSlice>(s)));
-  }
+int32_t CImageOrigins::PendingCount(const uint8_t* image) {
+  Refresh(image);
+  return static_cast<int32_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return IsPending(e.origin); }));
+}
+
+CImageOrigins::SliceState CImageOrigins::State(ImageSlice slice) const {
+  const auto first = entries_.begin() + RecordOf(slice, 0).Number();
+  return SliceState(first, first + RecordCountOf(slice));
+}
+
+void CImageOrigins::Restore(ImageSlice slice, const SliceState& state) {
+  if (state.size() != static_cast<size_t>(RecordCountOf(slice))) return;
+  std::copy(state.begin(), state.end(), entries_.begin() + RecordOf(slice, 0).Number());
+}
+
+std::vector<uint8_t> CImageOrigins::Encode(const uint8_t* image) {
+  Refresh(image);
+  std::vector<uint8_t> out(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) out[i] = static_cast<uint8_t>(entries_[i].origin);
   return out;
 }
 

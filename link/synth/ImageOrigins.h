@@ -1,85 +1,84 @@
 #pragma once
-// Where each slice of the memory image came from: the instrument, a data file, the host's chunk,
-// an edit, or nowhere (the initial image, never replaced). A slice that holds only initial content
-// is never transmitted: it would replace the instrument's sounds with "InitProg" records.
-// Records the instrument sent into an initial slice one by one leave it initial, and the
-// instrument's only once every record of it has come: its other records are still initial.
+// Where each record of the memory image came from: nowhere (the initial image, never replaced),
+// the instrument, a data file, the host's chunk, or an edit. A record the instrument is known to
+// hold (received from it, or sent and taken) is the instrument's; one the project holds that the
+// instrument may lack (a file's, a chunk's, an edit) is pending; an initial one is never sent
+// and never saved as the project's.
+//
+// Each record keeps a stamp of the bytes it held when its origin was set: a record whose bytes
+// changed since (an edit in place, a Write into it) counts as an edit from then on, so no write
+// path of the image has to report itself.
 //
 // Threads: the model's main thread, which alone writes the image.
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
+
+#include "link/synth/ImageRecords.h"
 
 namespace Q52730 {
 
-enum class SliceOrigin : uint8_t { kInitial = 0, kInstrument = 1, kFile = 2, kChunk = 3, kEdit = 4 };
+// The byte values travel in chunks: append only.
+enum class RecordOrigin : uint8_t { kInitial = 0, kInstrument = 1, kFile = 2, kChunk = 3, kEdit = 4 };
+inline constexpr uint8_t kLastRecordOrigin = 4;
 
-// The slices, in the order their origins travel in a chunk (append only).
-enum ImageSlice : int32_t {
-  kSliceProgramBank = 0,  // + bank 0 to 9
-  kSliceCombinationBank = 10,  // + bank 0 to 6
-  kSliceMultiBank = 17,
-  kSliceDrumKits = 18,
-  kSliceArpPatterns = 19,
-  kSliceFavorites = 20,
-  kSliceGlobal = 21,
-  kSliceCurrentProgram = 22,
-  kSliceCurrentCombination = 23,
-  kSliceCurrentMulti = 24,
-  kSliceCount = 25,
-};
+// Held by the project and not known to be on the instrument.
+constexpr bool IsPending(RecordOrigin origin) {
+  return origin == RecordOrigin::kFile || origin == RecordOrigin::kChunk || origin == RecordOrigin::kEdit;
+}
 
-struct SliceRange {
-  int32_t offset;
-  int32_t size;
-};
-SliceRange RangeOf(ImageSlice slice);
-
-// The size of one record of a slice (a slice of one record: its size).
-int32_t RecordSizeOf(ImageSlice slice);
+// The initial image's bytes of a record, into image.
+void PutInitialRecord(uint8_t* image, ImageRecord record);
+// True when the record's bytes in image are the initial image's.
+bool IsInitialRecord(const uint8_t* image, ImageRecord record);
 
 class CImageOrigins {
  public:
-  // The records the instrument sent into an initial slice, and the slice's hash once they came.
-  struct Received {
-    std::vector<bool> records;
-    size_t count = 0;
-    size_t hash = 0;
+  // What is known of the records of one slice, kept and put back around a receive that may fail.
+  struct Entry {
+    RecordOrigin origin = RecordOrigin::kInitial;
+    size_t stamp = 0;
+    uint64_t edited = 0;  // the edit count when this record was last seen edited
   };
-  // What is known of one slice, kept and put back around a receive that may fail.
-  struct SliceState {
-    SliceOrigin origin = SliceOrigin::kInitial;
-    std::optional<Received> received;
-  };
+  using SliceState = std::vector<Entry>;
 
   CImageOrigins() { ResetAll(); }
 
+  // Every record initial.
   void ResetAll();
-  SliceOrigin Get(ImageSlice slice) const { return origins_[static_cast<size_t>(slice)]; }
-  void Set(ImageSlice slice, SliceOrigin origin);
+  // The origin as last set, without a look at the bytes.
+  RecordOrigin Get(ImageRecord record) const { return entries_[static_cast<size_t>(record.Number())].origin; }
+  // The origin after a look at the record's bytes: changed since it was set, it is an edit.
+  RecordOrigin Of(ImageRecord record, const uint8_t* image);
+  // Every record looked at as Of does.
+  void Refresh(const uint8_t* image);
+  // The record takes origin for the bytes it holds now (initial: the caller put the initial bytes).
+  void Set(ImageRecord record, RecordOrigin origin, const uint8_t* image);
+  // The record keeps its origin for the bytes it holds now: the model itself wrote them (a byte it
+  // keeps in step, a copy of another record of the same origin), which is no edit.
+  void Touch(ImageRecord record, const uint8_t* image);
+  // Edits seen so far, and whether a record was edited after the count stood at since.
+  uint64_t EditCount() const { return edits_; }
+  bool EditedSince(ImageRecord record, uint64_t since, const uint8_t* image);
+  // Every record that [offset, offset + size) touches takes origin.
+  void Mark(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image);
+
+  // Of the records of a slice, after a look at their bytes.
+  bool AnyPending(ImageSlice slice, const uint8_t* image);
+  bool AnyInitial(ImageSlice slice, const uint8_t* image);
+  bool AllInitial(const uint8_t* image);
+  // How many records the project holds that the instrument may lack.
+  int32_t PendingCount(const uint8_t* image);
+
   SliceState State(ImageSlice slice) const;
   void Restore(ImageSlice slice, const SliceState& state);
-  // Every slice that [offset, offset + size) touches takes origin.
-  void Mark(int32_t offset, int32_t size, SliceOrigin origin);
-  // Around the instrument's dump of [offset, offset + size) written into the image: before the
-  // write, an initial slice edited in place becomes an edit; after it, a slice the dump covers
-  // is the instrument's, and an initial one it covers in part stays initial but for its records.
-  void BeforeReceive(int32_t offset, int32_t size, const uint8_t* image);
-  void AfterReceive(int32_t offset, int32_t size, const uint8_t* image);
-  // True while the slice holds the initial image's bytes, apart from records the instrument sent
-  // into it, and nothing replaced it; an initial slice whose bytes changed otherwise was edited in
-  // place (and counts as an edit from then on).
-  bool HoldsOnlyInitial(ImageSlice slice, const uint8_t* image);
-  bool AllInitial(const uint8_t* image);
 
-  // The origins as bytes (kSliceCount of them), for the chunk, and back.
-  std::array<uint8_t, kSliceCount> Encode(const uint8_t* image);
+  // One byte a record, in record order, for the chunk.
+  std::vector<uint8_t> Encode(const uint8_t* image);
 
  private:
-  std::array<SliceOrigin, kSliceCount> origins_;
-  std::array<std::optional<Received>, kSliceCount> received_;
+  std::vector<Entry> entries_;
+  uint64_t edits_ = 0;
 };
 
 }  // namespace Q52730

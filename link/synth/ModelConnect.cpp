@@ -2,6 +2,7 @@
 // of a pending host chunk or the resumable data sync, and the expansion check. Disconnect undoes
 // Local Control before the ports close. Main thread.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "link/LinkPause.h"
@@ -178,8 +179,14 @@ bool CRemoteSynthImpl::PlayWarmUp(int32_t e) {
   if (!WarmUpPause(100)) return false;
   link_->SendFunction79(0);
   if (!WarmUpPause(10)) return false;
-  link_->RequestGlobal();
-  ApplyReceived();
+  {
+    // A host chunk waiting to go out holds the project's global data: the instrument's fills
+    // only what the project lacks.
+    std::optional<FillOnly> fill;
+    if (IsTransferring()) fill.emplace(*this);
+    link_->RequestGlobal();
+    ApplyReceived();
+  }
   if (!WarmUpPause(100)) return false;
   link_->SendModeChange(4);
   if (!WarmUpPause(500)) return false;

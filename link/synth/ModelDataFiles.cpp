@@ -28,8 +28,6 @@ bool CModelDataFiles::ApplyLoadedData(const CLoadedData& loaded) { return model_
 
 namespace {
 
-bool Sent(LinkStatus s) { return !linkstatus::IsFailure(s); }
-
 // A favorite selected with this source is not sent.
 constexpr int32_t kFromInstrument = 2;
 
@@ -80,9 +78,18 @@ void CRemoteSynthImpl::TakeCurrentSounds(uint8_t* scratch) {
     std::memmove(scratch + img::kCurrentCombinationOffset, scratch + at, img::kCombinationSize);
 }
 
+bool CRemoteSynthImpl::Sent(LinkStatus status) {
+  if (!linkstatus::IsFailure(status)) return true;
+  applyFailure_ = status;
+  return false;
+}
+
 bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
+  applyFailure_ = linkstatus::kDone;
   if (!loaded.scratch) return false;
   ApplyReceived();
+  const CChunkRecords* records = ChunkRecordsOf(loaded);
+  bool marked = false;  // the case marked what it wrote itself
   // A mode or sound the instrument chose while the load's parts went out is taken after the load.
   struct End {
     CRemoteSynthImpl& model;
@@ -133,12 +140,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     case ft::kPcgEarlierModel:
     case ft::kPcg: {
       std::vector<uint8_t> scratch(s, s + img::kImageSize);
-      // What the chunk says never held sounds stays as the image has it.
-      for (int32_t slice = 0; slice < kSliceCount; ++slice)
-        if (KeepsOurs(static_cast<ImageSlice>(slice))) {
-          const SliceRange r = RangeOf(static_cast<ImageSlice>(slice));
-          std::memcpy(scratch.data() + r.offset, image + r.offset, static_cast<size_t>(r.size));
-        }
+      // What the chunk says the project never held stays as the instrument holds it.
+      if (records) records->Settle(scratch.data(), image, origins_);
       // The favorite its record names becomes current: one that does not exist refuses the load
       // (an auto-load clears the records).
       if (loaded.origin != LoadOrigin::kAutoLoad && NamedFavorite(scratch.data(), chunk) < 0) return false;
@@ -184,7 +187,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     }
     case ft::kProgram: {
       // A preset: the current program and its record.
-      if (KeepsOurs(kSliceCurrentProgram)) return true;
+      if (KeepsOurs(RecordOf(kSliceCurrentProgram, 0))) return true;
       if (send && !Sent(link_->TransmitCurrentProgram(s + img::kCurrentProgramOffset, img::kProgramSize))) return false;
       copy(img::kCurrentProgramOffset, img::kProgramSize);
       copy(img::CurrentSoundRecordOffset(0), img::kCurrentSoundRecordSize);
@@ -197,7 +200,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       break;
     }
     case ft::kCombination:
-      if (KeepsOurs(kSliceCurrentCombination)) return true;
+      if (KeepsOurs(RecordOf(kSliceCurrentCombination, 0))) return true;
       if (send && !Sent(link_->TransmitCurrentCombination(s + img::kCurrentCombinationOffset, img::kCombinationSize)))
         return false;
       copy(img::kCurrentCombinationOffset, img::kCombinationSize);
@@ -323,7 +326,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       }
       std::memcpy(image + img::MultiRecordOffset(song), record.data(), img::kMultiRecordSize);
       // A song not sent is not the instrument's: a later transmission of the image sends it.
-      if (!send) origins_.Set(kSliceMultiBank, chunk ? SliceOrigin::kChunk : SliceOrigin::kFile);
+      origins_.Mark(img::MultiRecordOffset(song), img::kMultiRecordSize,
+                    send ? RecordOrigin::kInstrument : chunk ? RecordOrigin::kChunk : RecordOrigin::kFile, image);
       CopyMulti(image + img::kCurrentMultiOffset, record.data());
       sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte]);
       sections_.multi->ClearTrackFlags();
@@ -373,7 +377,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     case ft::kFavorite: {
       const int32_t from = img::FavoriteOffset(loaded.bank);
       if (from < 0) return false;
-      if (KeepsOurs(kSliceFavorites)) return true;
+      if (KeepsOurs(RecordOf(kSliceFavorites, loaded.bank))) return true;
       // A chunk's favorite goes back to the favorite its record names, and is current again.
       const int32_t favorite = chunk ? NamedFavorite(s) : loaded.bank;
       if (favorite < 0) return false;
@@ -388,12 +392,15 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       sections_.favorite->OnDataReplaced(nullptr);
       Post(kNotifyDataReceived, 0x800FF);
       notify8();
+      // A chunk's favorite stands in favorite 0 of its data: the one it wrote is marked here.
+      if (chunk) origins_.Mark(img::FavoriteOffset(favorite), img::kFavoriteSize, RecordOrigin::kChunk, image);
+      marked = chunk;
       break;
     }
     default:
       return false;
   }
-  MarkLoaded(loaded);
+  if (!marked) MarkLoaded(loaded);
   // A host chunk that could not go out now goes out at connect.
   if (chunk && !loaded.skipTransmit && !live) SetChunkPending(true);
   PublishState();

@@ -200,33 +200,49 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
   const int32_t programBank = records[0], programNumber = records[1];
   const int32_t combiBank = records[8], combiNumber = records[9];
   image[img::kGlobalOffset + kModeDataByteIntoGlobal] = link_->GetModeData()[3];
+  if (image == image_.get()) TouchRecords(img::kGlobalOffset + kModeDataByteIntoGlobal, 1);
   bool failed = false, programFailed = false;
   LinkStatus s = linkstatus::kDone;
-  // A plan names the slices to send and the first stage; it keeps the stage that failed.
-  const auto on = [&](int32_t id) { return (plan && all) || SetupOn(id); };
-  const auto wanted = [&](int32_t stage, ImageSlice slice) {
-    return !plan || (stage >= plan->resume && plan->send[static_cast<size_t>(slice)]);
+  // Without a plan the setup's switches choose the slices; a plan names them itself (what a
+  // project holds goes out whatever a sync would exchange), and the stage that failed is kept.
+  const auto on = [&](int32_t id) { return plan || SetupOn(id); };
+  const auto wanted = [&](ImageSlice slice) { return !plan || plan->Sends(slice); };
+  const auto whole = [&](ImageSlice slice) {
+    return !plan || plan->slices[static_cast<size_t>(slice)] == SliceSend::kWhole;
   };
   int32_t stage = 0;
-  ImageSlice slice = kSliceGlobal;
-  const auto at = [&](int32_t st, ImageSlice sl) {
-    stage = st;
-    slice = sl;
-  };
   const auto step = [&](LinkStatus status) {
     s = status;
     failed = failed || Failed(s);
     if (plan && Failed(s) && plan->failedStage < 0) plan->failedStage = stage;
-    if (plan) plan->acknowledged[static_cast<size_t>(slice)] = !Failed(s);
     return !Failed(s);
+  };
+  // What the instrument took of the image is its own.
+  const auto taken = [&](int32_t offset, int32_t size) {
+    if (plan && image == image_.get()) origins_.Mark(offset, size, RecordOrigin::kInstrument, image);
+  };
+  // A slice the plan sends record by record: each of its records the plan names, in turn.
+  const auto eachRecord = [&](ImageSlice slice, const char* name, const auto& send) {
+    int32_t count = 0, done = 0;
+    ForEachRecordOf(slice, [&](ImageRecord r) { count += plan->Sends(r); });
+    bool ok = true;
+    ForEachRecordOf(slice, [&](ImageRecord r) {
+      if (!ok || !plan->Sends(r)) return;
+      Progress(name + t, 1000, 1000, 0, static_cast<uint32_t>(count), static_cast<uint32_t>(done++), name);
+      const SliceRange range = RangeOf(r);
+      ok = step(send(IndexInSlice(r), image + range.offset));
+      if (ok) taken(range.offset, range.size);
+    });
+    return ok;
   };
   const auto cubasePause = [] { linkpause::Sleep(IsCubaseHost() ? 1500 : 100); };
 
   do {
-    if (wanted(kPlanGlobal, kSliceGlobal)) {
-      at(kPlanGlobal, kSliceGlobal);
+    if (wanted(kSliceGlobal)) {
+      stage = kPlanGlobal;
       Progress(t, 1000, 50, 0, 50, 0, "GLOBAL");
       const bool global = step(TransmitGlobalData(image + img::kGlobalOffset));
+      if (global) taken(img::kGlobalOffset, img::kGlobalSize);
       Wait(1000);
       if (!global) break;
     }
@@ -234,11 +250,18 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
       link_->SendModeChange(2);
       bool ok = true;
       for (int32_t b = 0; b <= 9 && ok; ++b) {
-        if (!on(SetupProgBankId(b)) || !wanted(kPlanProgramBank + b, static_cast<ImageSlice>(kSliceProgramBank + b)))
-          continue;
-        at(kPlanProgramBank + b, static_cast<ImageSlice>(kSliceProgramBank + b));
-        Progress(kProgramBankTitles[b] + t, 1000, 1000, 0, 200, 200, kProgramBankTitles[b]);
-        ok = step(link_->TransmitPrograms(b, -1, image + img::ProgramOffset(b, 0), img::kProgramBankSize, store));
+        const auto slice = static_cast<ImageSlice>(kSliceProgramBank + b);
+        if (!on(SetupProgBankId(b)) || !wanted(slice)) continue;
+        stage = kPlanProgramBank + b;
+        if (whole(slice)) {
+          Progress(kProgramBankTitles[b] + t, 1000, 1000, 0, 200, 200, kProgramBankTitles[b]);
+          ok = step(link_->TransmitPrograms(b, -1, image + img::ProgramOffset(b, 0), img::kProgramBankSize, store));
+          if (ok) taken(img::ProgramOffset(b, 0), img::kProgramBankSize);
+        } else {
+          ok = eachRecord(slice, kProgramBankTitles[b], [&](int32_t n, const uint8_t* data) {
+            return link_->TransmitPrograms(b, n, data, img::kProgramSize, store);
+          });
+        }
         if (ok) Wait(100);
       }
       if (!ok) break;
@@ -247,80 +270,126 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
       link_->SendModeChange(0);
       bool ok = true;
       for (int32_t b = 0; b <= 6 && ok; ++b) {
-        if (!on(SetupCombiBankId(b)) ||
-            !wanted(kPlanCombinationBank + b, static_cast<ImageSlice>(kSliceCombinationBank + b)))
-          continue;
-        at(kPlanCombinationBank + b, static_cast<ImageSlice>(kSliceCombinationBank + b));
-        Progress(kCombiBankTitles[b] + t, 1000, 1000, 0, 200, 200, kCombiBankTitles[b]);
-        ok = step(link_->TransmitCombinations(b, -1, image + img::CombinationOffset(b, 0), img::kCombinationBankSize,
-                                              store));
+        const auto slice = static_cast<ImageSlice>(kSliceCombinationBank + b);
+        if (!on(SetupCombiBankId(b)) || !wanted(slice)) continue;
+        stage = kPlanCombinationBank + b;
+        if (whole(slice)) {
+          Progress(kCombiBankTitles[b] + t, 1000, 1000, 0, 200, 200, kCombiBankTitles[b]);
+          ok = step(link_->TransmitCombinations(b, -1, image + img::CombinationOffset(b, 0), img::kCombinationBankSize,
+                                                store));
+          if (ok) taken(img::CombinationOffset(b, 0), img::kCombinationBankSize);
+        } else {
+          ok = eachRecord(slice, kCombiBankTitles[b], [&](int32_t n, const uint8_t* data) {
+            return link_->TransmitCombinations(b, n, data, img::kCombinationSize, store);
+          });
+        }
         if (ok) Wait(100);
       }
       if (!ok) break;
     }
     const int32_t p = GetLinkMode();
-    if (on(SetupId(kSetupMultiSw)) && wanted(kPlanMulti, kSliceMultiBank)) {
-      at(kPlanMulti, kSliceMultiBank);
-      if (image == image_.get()) CopyCurrentMultiIntoSong();
+    if (on(SetupId(kSetupMultiSw)) && wanted(kSliceMultiBank)) {
+      stage = kPlanMulti;
+      // The current multi goes into its song's record, unless it never held a song of the project's.
+      const bool currentMulti = image == image_.get() && (!plan || OriginOf(RecordOf(kSliceCurrentMulti, 0)) !=
+                                                                       RecordOrigin::kInitial);
+      if (currentMulti) CopyCurrentMultiIntoSong();
       link_->SendModeChange(4);
       linkpause::Sleep(200);
       Progress("SEQ " + t, 1000, 100, 670, 100, 100, "SONG");
-      const bool sent = step(link_->TransmitMultiAndSong(
-          -1, image + img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize, song_.data(),
-          static_cast<uint32_t>(song_.size()), templates::SongHeader(), templates::kSongHeaderSize, false));
+      bool sent;
+      if (whole(kSliceMultiBank)) {
+        sent = step(link_->TransmitMultiAndSong(
+            -1, image + img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize, song_.data(),
+            static_cast<uint32_t>(song_.size()), templates::SongHeader(), templates::kSongHeaderSize, false));
+      } else {
+        sent = eachRecord(kSliceMultiBank, "SEQ ", [&](int32_t n, const uint8_t*) {
+          return link_->TransmitMultiAndSong(n, image + img::MultiRecordOffset(n), img::kMultiRecordSize,
+                                             song_.data(), static_cast<uint32_t>(song_.size()),
+                                             templates::SongHeader(), templates::kSongHeaderSize, false);
+        });
+      }
       linkpause::Sleep(100);
       if (sent) {
         link_->SendProgramChange(0, image[img::CurrentSoundRecordOffset(2) + 1]);
         linkpause::Sleep(100);
-        step(link_->StoreMultis());
+        if (step(link_->StoreMultis())) {
+          if (whole(kSliceMultiBank)) taken(img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize);
+          if (currentMulti) taken(img::kCurrentMultiOffset, img::kMultiSize);
+        }
         cubasePause();
       }
       link_->SendModeChange(p);
       linkpause::Sleep(p == 4 ? 1000 : 200);
     }
     if (plan && failed) break;
-    if (on(SetupId(kSetupProgSw)) && wanted(kPlanCurrentProgram, kSliceCurrentProgram)) {
-      at(kPlanCurrentProgram, kSliceCurrentProgram);
+    if (on(SetupId(kSetupProgSw)) && wanted(kSliceCurrentProgram)) {
+      stage = kPlanCurrentProgram;
       link_->SendModeChange(2);
       linkpause::Sleep(p == 4 ? 1500 : 1000);
       link_->SendProgramChange(ProgramBankId(programBank), programNumber);
       Progress(t, 100, 100, 0, 10, 10, "CURRENT PROGRAM");
       Wait(200);
       programFailed = !step(link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize));
+      if (!programFailed) taken(img::kCurrentProgramOffset, img::kProgramSize);
       linkpause::Sleep(100);
     }
-    if (!programFailed && on(SetupId(kSetupCombiSw)) && wanted(kPlanCurrentCombination, kSliceCurrentCombination)) {
-      at(kPlanCurrentCombination, kSliceCurrentCombination);
+    if (!programFailed && on(SetupId(kSetupCombiSw)) && wanted(kSliceCurrentCombination)) {
+      stage = kPlanCurrentCombination;
       link_->SendModeChange(0);
       linkpause::Sleep(GetLinkMode() == 4 ? 1500 : 200);
       link_->SendProgramChange(combiBank, combiNumber);
       Progress(t, 1000, 10, 660, 10, 10, "CURRENT COMBINATION");
       Wait(300);
-      step(link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize));
+      if (step(link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize)))
+        taken(img::kCurrentCombinationOffset, img::kCombinationSize);
       linkpause::Sleep(100);
     }
     if (failed) break;
-    if (on(SetupId(kSetupFavoriteSw)) && wanted(kPlanFavorites, kSliceFavorites)) {
-      at(kPlanFavorites, kSliceFavorites);
-      Progress("FAVORITES " + t, 1000, 1000, 0, 200, 200, "FAVORITES");
-      const bool ok = step(link_->TransmitFavorites(-1, image + img::kFavoritesOffset,
-                                                    img::kFavoriteCount * img::kFavoriteSize, store));
+    if (on(SetupId(kSetupFavoriteSw)) && wanted(kSliceFavorites)) {
+      stage = kPlanFavorites;
+      bool ok;
+      if (whole(kSliceFavorites)) {
+        Progress("FAVORITES " + t, 1000, 1000, 0, 200, 200, "FAVORITES");
+        ok = step(link_->TransmitFavorites(-1, image + img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize,
+                                           store));
+        if (ok) taken(img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
+      } else {
+        ok = eachRecord(kSliceFavorites, "FAVORITES ", [&](int32_t n, const uint8_t* data) {
+          return link_->TransmitFavorites(n, data, img::kFavoriteSize, store);
+        });
+      }
       Wait(100);
       if (!ok) break;
     }
-    if (on(SetupId(kSetupDrumkitSw)) && wanted(kPlanDrumKits, kSliceDrumKits)) {
-      at(kPlanDrumKits, kSliceDrumKits);
-      Progress(kDrumKitTitle + t, 1000, 1000, 0, 200, 200, kDrumKitTitle);
-      if (!step(link_->TransmitDrumKits(0, -1, image + img::kDrumKitsOffset,
-                                        img::kUserDrumKitCount * img::kDrumKitSize, store)))
-        break;
+    if (on(SetupId(kSetupDrumkitSw)) && wanted(kSliceDrumKits)) {
+      stage = kPlanDrumKits;
+      bool ok;
+      if (whole(kSliceDrumKits)) {
+        Progress(kDrumKitTitle + t, 1000, 1000, 0, 200, 200, kDrumKitTitle);
+        ok = step(link_->TransmitDrumKits(0, -1, image + img::kDrumKitsOffset,
+                                          img::kUserDrumKitCount * img::kDrumKitSize, store));
+        if (ok) taken(img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
+      } else {
+        ok = eachRecord(kSliceDrumKits, kDrumKitTitle, [&](int32_t n, const uint8_t* data) {
+          return link_->TransmitDrumKits(n > 41 ? 1 : 0, n, data, img::kDrumKitSize, store);
+        });
+      }
+      if (!ok) break;
       Wait(100);
     }
-    if (on(SetupId(kSetupArpPatSw)) && wanted(kPlanArpPatterns, kSliceArpPatterns)) {
-      at(kPlanArpPatterns, kSliceArpPatterns);
-      Progress("USER ARPEGGIO " + t, 1000, 1000, 0, 200, 200, "USER ARPEGGIO");
-      step(link_->TransmitArpPatterns(-1, image + img::kArpPatternsOffset,
-                                      img::kArpPatternCount * img::kArpPatternSize, store));
+    if (on(SetupId(kSetupArpPatSw)) && wanted(kSliceArpPatterns)) {
+      stage = kPlanArpPatterns;
+      if (whole(kSliceArpPatterns)) {
+        Progress("USER ARPEGGIO " + t, 1000, 1000, 0, 200, 200, "USER ARPEGGIO");
+        if (step(link_->TransmitArpPatterns(-1, image + img::kArpPatternsOffset,
+                                            img::kArpPatternCount * img::kArpPatternSize, store)))
+          taken(img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
+      } else {
+        eachRecord(kSliceArpPatterns, "USER ARPEGGIO ", [&](int32_t n, const uint8_t* data) {
+          return link_->TransmitArpPatterns(n, data, img::kArpPatternSize, store);
+        });
+      }
       Wait(100);
     }
   } while (false);
@@ -344,6 +413,7 @@ LinkStatus CRemoteSynthImpl::TransmitAllStages(uint8_t* image, const char* text,
   const int32_t programBank = records[0], programNumber = records[1];
   const int32_t combiBank = records[8], combiNumber = records[9];
   image[img::kGlobalOffset + kModeDataByteIntoGlobal] = link_->GetModeData()[3];
+  if (image == image_.get()) TouchRecords(img::kGlobalOffset + kModeDataByteIntoGlobal, 1);
   LinkStatus s = linkstatus::kDone;
   const auto ok = [&](LinkStatus status) {
     s = status;

@@ -1,7 +1,7 @@
-// The host's chunk: where each slice of the image came from, the chunk loaded at once or kept
-// until the stage list that runs has ended (its sound names answered meanwhile), its transmission
-// with Retry, and the host's own bytes handed back while nothing else came in. Main thread, but
-// for the waiting chunk's names.
+// The host's chunk: saved with where each record came from, loaded at once or kept until the
+// stage list that runs has ended (its sound names answered meanwhile; a save holds it), and the
+// host's own bytes handed back while nothing else came in. Its transmission is
+// ModelChunkTransmit.cpp. Main thread, but for the waiting chunk's names.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -72,42 +72,8 @@ int32_t PresetModeOf(int32_t fileType) {
 
 }  // namespace
 
-SliceOrigin CRemoteSynthImpl::OriginOf(ImageSlice slice) {
-  origins_.HoldsOnlyInitial(slice, image_.get());
-  return origins_.Get(slice);
-}
-
-void CRemoteSynthImpl::Received(int32_t offset, const uint8_t* data, int32_t size) {
-  origins_.BeforeReceive(offset, size, image_.get());
-  std::memcpy(image_.get() + offset, data, static_cast<size_t>(size));
-  origins_.AfterReceive(offset, size, image_.get());
-  ++arrivals_;
-}
-
 size_t CRemoteSynthImpl::ImageHash() const {
   return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(image_.get()), img::kImageSize));
-}
-
-bool CRemoteSynthImpl::KeepsOurs(ImageSlice slice) const {
-  return loadingOrigins_ && static_cast<size_t>(slice) < loadingOrigins_->size() &&
-         (*loadingOrigins_)[static_cast<size_t>(slice)] == static_cast<uint8_t>(SliceOrigin::kInitial);
-}
-
-void CRemoteSynthImpl::MarkLoaded(const CLoadedData& loaded) {
-  MarkLoadedIn(origins_, loaded);
-  if (loaded.regions && loaded.origin != LoadOrigin::kChunk) ++arrivals_;
-}
-
-void CRemoteSynthImpl::MarkLoadedIn(CImageOrigins& origins, const CLoadedData& loaded) const {
-  if (!loaded.regions) return;
-  const SliceOrigin origin = loaded.origin == LoadOrigin::kChunk ? SliceOrigin::kChunk : SliceOrigin::kFile;
-  for (const CImageRegion& region : *loaded.regions)
-    for (int32_t s = 0; s < kSliceCount; ++s) {
-      const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
-      if (region.offset < r.offset + r.size && r.offset < region.offset + region.size &&
-          !KeepsOurs(static_cast<ImageSlice>(s)))
-        origins.Set(static_cast<ImageSlice>(s), origin);
-    }
 }
 
 // Queued even on the main thread: the host's call that loads a chunk returns before it is sent.
@@ -146,7 +112,7 @@ bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int3
   if (!datafile::SaveModel(*dataFiles_, stream, fileType, bank)) return false;
   if (!IsChunkType(fileType)) return true;
   std::vector<uint8_t> record;
-  const auto origins = origins_.Encode(image_.get());
+  const std::vector<uint8_t> origins = origins_.Encode(image_.get());
   datafile::AppendOrigins(record, origins.data(), origins.size());
   stream.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
   return stream.good();
@@ -157,9 +123,9 @@ bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int3
 bool CRemoteSynthImpl::SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank) {
   CChunkScratch scratch(*this);
   if (songsAwaited_) scratch.PutBackSongs(*songsAwaited_);
-  if (presetBeforeBank_ && !waitingPreset_.empty()) scratch.Load(waitingPreset_);
-  if (!waitingBank_.empty()) scratch.Load(waitingBank_);
-  if (!presetBeforeBank_ && !waitingPreset_.empty()) scratch.Load(waitingPreset_);
+  if (presetBeforeBank_ && !waitingPreset_.empty()) scratch.Load(waitingPreset_, waitingPresetEdits_);
+  if (!waitingBank_.empty()) scratch.Load(waitingBank_, waitingBankEdits_);
+  if (!presetBeforeBank_ && !waitingPreset_.empty()) scratch.Load(waitingPreset_, waitingPresetEdits_);
   // A preset is the current sound of the mode the waiting chunks leave.
   if (IsPresetType(fileType) && HasWaitingChunk())
     fileType = datafile::PresetChunkType(scratch.GetImage()[img::kModeByteOffset]);
@@ -194,9 +160,24 @@ void CRemoteSynthImpl::DropWaitingChunks(const char* why) {
 }
 
 void CRemoteSynthImpl::LogDroppedChunk(const char* why) {
-  const std::string line = std::string("Host chunk dropped before it loaded: ") + why;
-  std::fprintf(stderr, "PLIMB2 Plug-In Editor: %s\n", line.c_str());
-  GsvErrorLog(line.c_str());
+  Tell(std::string("Host chunk dropped before it loaded: ") + why);
+}
+
+void CRemoteSynthImpl::TellChunkRefused(const std::string& why) {
+  Tell("Host chunk refused: " + why);
+}
+
+bool CRemoteSynthImpl::ReadTail(const uint8_t* data, size_t size, datafile::ChunkTail& tail, bool tell) {
+  if (!datafile::ReadChunkTail(data, size, tail)) {
+    if (tell) TellChunkRefused("it is damaged: what follows its data is no origin record");
+    return false;
+  }
+  if (tell && tail.kind != datafile::ChunkTail::Kind::kNone && !ReadsChunkTail(tail))
+    std::fprintf(stderr,
+                 "PLIMB2 Plug-In Editor: the host's chunk carries an origin record of version %u that this "
+                 "version does not read; it loads as a chunk without one, record by record by its bytes\n",
+                 static_cast<unsigned>(tail.version));
+  return true;
 }
 
 bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, bool) {
@@ -205,22 +186,27 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   const std::string_view bytes = StreamBytes(stream, held);
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bytes.size() < 5) return true;
-  // A running sequencer in sequencer mode takes no data: the chunk waits until it stops.
-  const bool running = ChunksMustWait();
-  // A preset given to a connected instance sends its sound, which is done after the host's call:
-  // it waits as one given during a stage list does.
-  if (!running && !HasWaitingChunk() && !(skipTransmit && IsConnected())) {
-    if (!LoadChunkNow(data, bytes.size(), skipTransmit)) return false;
+  datafile::ChunkTail tail;
+  if (!ReadTail(data, bytes.size(), tail, true)) return false;
+  // A stage list owns the image: it receives into it, or the sender reads it; a running sequencer
+  // in sequencer mode takes no data (and loaded now, the chunk would take the pages to its mode
+  // while the instrument plays on in sequencer mode). A preset given to a connected instance
+  // sends its sound, which is done after the host's call. Each waits; edits made meanwhile are
+  // newer than the chunk and stay when it loads.
+  if (!ChunksMustWait() && !HasWaitingChunk() && !(skipTransmit && IsConnected())) {
+    std::string why;
+    if (!LoadChunkNow(data, bytes.size(), skipTransmit, false, &why)) {
+      TellChunkRefused(why);
+      return false;
+    }
     ++chunksGiven_;
     // Not connected: the connect's sync would take the instrument's sound over the preset's, so
     // it loads (and goes out) again once the sync has ended.
     if (skipTransmit) connectPreset_.assign(data, data + bytes.size());
     return true;
   }
-  // A stage list runs (the connect's sync, a transmission), or its end has queued the load of a
-  // chunk that waited for it, which would load over one loaded now: the chunk is checked now,
-  // kept, and loaded once the list has ended. A newer chunk of the same kind replaces the
-  // waiting one; a bank and a preset load in the order they were given.
+  // The chunk is checked now, kept, and loaded once the list has ended. A newer chunk of the same
+  // kind replaces the waiting one; a bank and a preset load in the order they were given.
   // Over a copy of the image, as its load will be: the names it leaves current are answered
   // until it loads.
   std::vector<uint8_t> scratch(image_.get(), image_.get() + img::kImageSize);
@@ -228,32 +214,40 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   record.image = scratch.data();
   SetupSection().GetTransferSelection(record.transferSelection);
   CModifiedFlags modified;
+  CDataFileLoadInfo info;
   CSpanInBuffer buffer(data, bytes.size());
   std::istream in(&buffer);
-  std::vector<uint8_t> origins;
-  if (!datafile::ReadChunkTail(data, bytes.size(), origins) || !LoadDataFile(in, modelVariant_, record, modified))
+  if (!LoadDataFile(in, modelVariant_, record, modified, info)) {
+    TellChunkRefused(info.message.empty() ? std::string("its data cannot be read") : info.message);
     return false;
+  }
   // A favorite chunk goes to the favorite its record names, and a bank makes the favorite its
   // record names current: one that does not exist refuses either.
   const bool favorite = record.fileType == datafile::kFavorite || record.fileType == datafile::kWrappedFavorite;
-  if ((favorite || IsImageType(record.fileType)) && NamedFavorite(scratch.data()) < 0) return false;
+  if ((favorite || IsImageType(record.fileType)) && NamedFavorite(scratch.data()) < 0) {
+    TellChunkRefused(loadRefusal_);
+    return false;
+  }
   if (!skipTransmit) {
-    loadingOrigins_ = origins.empty() ? nullptr : &origins;
-    SetWaitingNames(NamesOfChunk(scratch.data(), record.fileType));
-    loadingOrigins_ = nullptr;
+    const CChunkRecords records(tail, scratch.data(), info.regions);
+    SetWaitingNames(NamesOfChunk(scratch.data(), record.fileType, &records));
   }
   if (!(skipTransmit ? waitingPreset_ : waitingBank_).empty()) LogDroppedChunk("the host gave a newer one");
   ++chunksKept_;
   ++chunksGiven_;
+  // Edits made from now on are newer than the chunk: its load leaves them.
+  origins_.Refresh(image_.get());
   if (skipTransmit) {
     waitingPreset_.assign(data, data + bytes.size());
+    waitingPresetEdits_ = origins_.EditCount();
     presetBeforeBank_ = false;
   } else {
     waitingBank_.assign(data, data + bytes.size());
+    waitingBankEdits_ = origins_.EditCount();
     presetBeforeBank_ = !waitingPreset_.empty();
   }
   // No list to end: the load is queued from here too (a waiting chunk's own may be missing).
-  if (!running) PostLater(kWaitingChunkEvent);
+  if (!ChunksMustWait()) PostLater(kWaitingChunkEvent);
   return true;
 }
 
@@ -262,18 +256,15 @@ int32_t CRemoteSynthImpl::ChunkFavorite(const uint8_t* image) { return image[img
 int32_t CRemoteSynthImpl::NamedFavorite(const uint8_t* scratch, bool chunk) {
   const uint8_t favorite = scratch[img::CurrentSoundRecordOffset(3) + 1];
   if (favorite < img::kFavoriteCount) return favorite;
-  GsvErrorLog((std::string(chunk ? "Host chunk" : "Data file") + " refused: it names favorite " +
-               std::to_string(favorite) + ", which does not exist")
-                  .c_str());
+  loadRefusal_ = "it names favorite " + std::to_string(favorite) + ", which does not exist";
+  // A chunk's refusal is told by its loader.
+  if (!chunk) GsvErrorLog(("Data file refused: " + loadRefusal_).c_str());
   return -1;
 }
 
-uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType) {
-  for (int32_t s = 0; s < kSliceCount && loaded != ours; ++s)
-    if (KeepsOurs(static_cast<ImageSlice>(s))) {
-      const SliceRange r = RangeOf(static_cast<ImageSlice>(s));
-      std::memcpy(loaded + r.offset, ours + r.offset, static_cast<size_t>(r.size));
-    }
+uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType,
+                                            const CChunkRecords* records, CImageOrigins* origins) {
+  if (records && origins) records->Settle(loaded, ours, *origins);
   uint8_t& mode = loaded[img::kModeByteOffset];
   if (IsPcgType(fileType) && GetMode() == 8)
     mode = 8;
@@ -287,29 +278,30 @@ uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours
 
 // The follow-ups of ApplyLoaded that choose the mode and the current sound, on the scratch image.
 std::shared_ptr<const CRemoteSynthImpl::WaitingNames> CRemoteSynthImpl::NamesOfChunk(uint8_t* scratch,
-                                                                                     int32_t fileType) {
+                                                                                     int32_t fileType,
+                                                                                     const CChunkRecords* records) {
   if (!IsImageType(fileType)) return nullptr;
-  const uint8_t mode = SettleLoadedImage(scratch, image_.get(), fileType);
+  const uint8_t mode = SettleLoadedImage(scratch, image_.get(), fileType, records, &origins_);
 
-  const uint8_t* records = scratch + img::kCurrentSoundRecordsOffset;
+  const uint8_t* soundRecords = scratch + img::kCurrentSoundRecordsOffset;
   CBankListImpl list;
   SoundRef current{};
   switch (LinkModeOf(mode)) {
     case 0:
       list.Build(img::kCombinationBankCount, img::kSoundsPerBank, "", scratch + img::kCombinationBanksOffset,
                  int64_t{img::kCombinationBankCount} * img::kCombinationBankSize);
-      current = SoundRef{records[8], records[9]};
+      current = SoundRef{soundRecords[8], soundRecords[9]};
       break;
     case 2:
       list.Build(img::kUserProgramBankCount, img::kSoundsPerBank, "", scratch + img::kProgramBanksOffset,
                  int64_t{img::kUserProgramBankCount} * img::kProgramBankSize);
       list.Build(img::kPresetProgramBankCount, img::kSoundsPerBank, "", presets_.get(), kPresetAreaSize);
-      current = SoundRef{records[0], records[1]};
+      current = SoundRef{soundRecords[0], soundRecords[1]};
       break;
     case 4:
       list.Build(1, img::kMultiRecordCount, "", scratch + img::kMultiBankOffset,
                  int64_t{img::kMultiRecordCount} * img::kMultiRecordSize);
-      current = SoundRef{0, records[17]};
+      current = SoundRef{0, soundRecords[17]};
       break;
     default: return nullptr;  // a favorite's name is that of the sound it points to
   }
@@ -340,14 +332,26 @@ bool CRemoteSynthImpl::GetWaitingSoundName(int32_t index, std::string& name, boo
   return true;
 }
 
-bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit, bool send) {
-  std::vector<uint8_t> origins;
-  if (!datafile::ReadChunkTail(data, size, origins)) return false;
-  loadingOrigins_ = origins.empty() ? nullptr : &origins;
+bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit, bool send, std::string* why,
+                                    std::optional<uint64_t> editsSince) {
+  datafile::ChunkTail tail;
+  if (!ReadTail(data, size, tail, false)) {
+    if (why) *why = "it is damaged: what follows its data is no origin record";
+    return false;
+  }
+  loadingTail_ = &tail;
+  loadingEditsSince_ = editsSince;
+  std::string message;
+  loadRefusal_.clear();
   // Into the image at once; a bank chunk goes out after the host's call.
-  const bool loaded = datafile::LoadModel(*dataFiles_, data, size, 0, LoadOrigin::kChunk, !send);
-  loadingOrigins_ = nullptr;
-  if (!loaded) return false;
+  const bool loaded = datafile::LoadModel(*dataFiles_, data, size, 0, LoadOrigin::kChunk, !send, &message);
+  loadingTail_ = nullptr;
+  loadingRecords_.reset();
+  loadingEditsSince_.reset();
+  if (!loaded) {
+    if (why) *why = !message.empty() ? message : !loadRefusal_.empty() ? loadRefusal_ : "its data cannot be read";
+    return false;
+  }
   if (skipTransmit) {
     // Offline the mode goes into the image, and the connect's warm-up takes the instrument there.
     if (!IsConnected()) TakePresetMode(TypeOfChunk(data, size));
@@ -358,50 +362,76 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
   heldHash_ = ImageHash();
   heldArrivals_ = arrivals_;
   SetChunkPending(true);
+  // While the sequencer plays, its stop sends it.
   if (IsConnected() && !warmUp_.load(std::memory_order_acquire)) PostLater(kTransmitChunkEvent);
   return true;
 }
 
 void CRemoteSynthImpl::LoadWaitingChunks() {
-  if (ChunksMustWait()) return;  // the list's end, or the sequencer's stop, posts again
+  // The list's end, or the sequencer's stop, posts again; so does a preset's Retry question.
+  if (ChunksMustWait() || presetInFlight_) return;
   Bytes bank, preset;
   bank.swap(waitingBank_);
-  preset.swap(waitingPreset_);
   const bool presetFirst = presetBeforeBank_;
   presetBeforeBank_ = false;
   // What the host gave last is what stays: a bank given after a preset loads over it, and its
   // transmission carries the sound.
-  if (presetFirst && !preset.empty()) LoadChunkNow(preset.data(), preset.size(), true);
-  if (!bank.empty()) LoadChunkNow(bank.data(), bank.size(), false);
+  if (presetFirst && !waitingPreset_.empty()) {
+    preset.swap(waitingPreset_);
+    LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, waitingPresetEdits_);
+    preset.clear();
+  }
+  if (!bank.empty()) {
+    std::string why;
+    if (!LoadChunkNow(bank.data(), bank.size(), false, false, &why, waitingBankEdits_)) TellChunkRefused(why);
+  }
   SetWaitingNames(nullptr);  // the image holds what the chunk left
-  if (!presetFirst && !preset.empty()) LoadWaitingPreset(std::move(preset));
+  if (!waitingPreset_.empty()) LoadWaitingPreset();
 }
 
-// A preset of a current program, combination, song or favorite on a connected instance goes out,
-// then loads; a bank's transmission still to come carries it instead. Not connected, it loads and is kept for
-// the next connect.
-void CRemoteSynthImpl::LoadWaitingPreset(Bytes preset) {
+// The waiting preset of a current program, combination, song or favorite: on a connected
+// instance it goes out, then loads; a bank's transmission still to come carries it instead. Not
+// connected, it loads and is kept for the next connect. Until it has loaded (or was refused) it
+// stays the waiting preset, which a save holds.
+void CRemoteSynthImpl::LoadWaitingPreset() {
+  const Bytes preset = waitingPreset_;
+  const uint64_t edits = waitingPresetEdits_;
   const int32_t type = TypeOfChunk(preset.data(), preset.size());
   // The instrument goes to the preset's mode before its sound goes out.
   if (IsConnected()) TakePresetMode(type);
   const bool sent = type == datafile::kProgram || type == datafile::kCombination || type == datafile::kMulti ||
                     type == datafile::kFavorite || type == datafile::kWrappedFavorite;
   if (!IsConnected() || warmUp_.load(std::memory_order_acquire) || IsTransferring() || !sent) {
-    LoadChunkNow(preset.data(), preset.size(), true);
-    if (!IsConnected()) connectPreset_ = std::move(preset);
+    waitingPreset_.clear();
+    LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits);
+    if (!IsConnected()) connectPreset_ = preset;
     return;
   }
   const uint64_t given = chunksGiven_;
+  presetInFlight_ = true;
+  struct Landed {
+    CRemoteSynthImpl& model;
+    ~Landed() {
+      model.presetInFlight_ = false;
+      // A chunk the host gave while the question was up waits: it loads now.
+      if (model.HasWaitingChunk()) model.PostLater(kWaitingChunkEvent);
+    }
+  } landed{*this};
   for (;;) {
-    if (LoadChunkNow(preset.data(), preset.size(), true, true)) return;
+    if (LoadChunkNow(preset.data(), preset.size(), true, true, nullptr, edits)) {
+      waitingPreset_.clear();
+      return;
+    }
     if (link_->IsCancelled()) break;
-    const int answer = ApplicationBox(kRetryText, kOkCancel);
+    const int answer = ApplicationBox(RetryQuestion(applyFailure_).c_str(), kOkCancel);
     // The host gave a newer chunk while the question was up: it stands, whatever the answer.
     if (chunksGiven_ != given) return;
     if (answer != kOk) break;
   }
   // Refused: the image keeps what the host gave.
-  LoadChunkNow(preset.data(), preset.size(), true);
+  waitingPreset_.clear();
+  LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits);
+  Tell("The instrument did not take the host's preset; the editor holds it, the instrument does not.");
 }
 
 void CRemoteSynthImpl::TakePresetMode(int32_t fileType) {
@@ -424,71 +454,13 @@ void CRemoteSynthImpl::AfterStageList() {
   if (!connectPreset_.empty() && IsConnected()) {
     if (waitingPreset_.empty()) {
       waitingPreset_.swap(connectPreset_);
+      waitingPresetEdits_ = origins_.EditCount();
       presetBeforeBank_ = !waitingBank_.empty();
     }
     connectPreset_.clear();
   }
   if (HasWaitingChunk()) PostLater(kWaitingChunkEvent);
   if (IsTransferring() && IsConnected()) PostLater(kTransmitChunkEvent);
-}
-
-// ---- transmitting ----
-
-LinkStatus CRemoteSynthImpl::TransmitChunk() {
-  if (!IsTransferring() || !IsConnected()) return linkstatus::kDone;
-  ++stageLists_;
-  std::memcpy(image_.get() + img::kCurrentSoundRecordsOffset, savedRecords_.data(), savedRecords_.size());
-  sections_.favorite->SelectFavorite(savedRecords_[25], 0);
-  PublishState();
-  const SoundRef current = GetCurrentBankIndex();
-  Post(kNotifyCurrentSound, current.bank << 8 | current.number);
-
-  // Only what holds sounds the instrument does not have goes out: what came from the chunk, a
-  // file or an edit; never the initial records, nor what came from the instrument.
-  TransmitPlan plan;
-  bool any = false;
-  for (int32_t s = 0; s < kSliceCount; ++s) {
-    const auto slice = static_cast<ImageSlice>(s);
-    const bool send = !origins_.HoldsOnlyInitial(slice, image_.get()) && origins_.Get(slice) != SliceOrigin::kInstrument;
-    plan.send[static_cast<size_t>(s)] = send;
-    any = any || (send && slice != kSliceGlobal);
-  }
-  LinkStatus f = linkstatus::kDone;
-  if (any) {
-    for (;;) {
-      plan.failedStage = -1;
-      f = TransmitStages(image_.get(), "Transmitting...", false, &plan);
-      if (!linkstatus::IsFailure(f) || link_->IsCancelled()) break;
-      // Retry resumes at the stage the instrument refused.
-      if (ApplicationBox(RetryQuestion(f).c_str(), kOkCancel) != kOk) break;
-      plan.resume = plan.failedStage < 0 ? 0 : plan.failedStage;
-    }
-    if (!linkstatus::IsFailure(f) && GetMode() != 4) RealtimeControl().SetValueTable(savedRtc_.data(), kSetEdit);
-  }
-  SetChunkPending(false);
-
-  // What the instrument did not take, and what never held sounds, comes from the instrument:
-  // the image holds what the instrument holds.
-  SliceSet receive{};
-  bool wanted = false;
-  for (int32_t s = 0; s < kSliceCount; ++s) {
-    const auto slice = static_cast<ImageSlice>(s);
-    const size_t i = static_cast<size_t>(s);
-    receive[i] = slice != kSliceGlobal &&
-                 ((plan.send[i] && !plan.acknowledged[i]) || origins_.HoldsOnlyInitial(slice, image_.get()));
-    wanted = wanted || receive[i];
-  }
-  if (wanted) {
-    int32_t stage = 0;
-    for (;;) {
-      const LinkStatus r = SyncStages("Synchronizing...", stage, true, &receive);
-      if (!linkstatus::IsFailure(r) || link_->IsCancelled()) break;
-      if (ApplicationBox(RetryQuestion(r).c_str(), kOkCancel) != kOk) break;
-    }
-  }
-  --stageLists_;
-  AfterStageList();
-  return f;
 }
 
 }  // namespace Q52730

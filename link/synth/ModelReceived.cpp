@@ -266,6 +266,7 @@ LinkStatus CRemoteSynthImpl::OnCurrentMulti(const uint8_t* data, uint32_t length
     const int32_t tempo = sections_.multi->GetSongTempo();
     current[kTempoByte] = static_cast<uint8_t>(tempo & 0xFF);
     current[kTempoByte + 1] = static_cast<uint8_t>((tempo >> 8) & 0xFF);
+    TouchRecords(img::kCurrentMultiOffset, img::kMultiSize);
     sections_.multi->ClearTrackFlags();
     sections_.multi->OnDataReplaced(nullptr);
     const SoundRef ref = CurrentSoundOf(GetLinkMode());
@@ -409,6 +410,7 @@ LinkStatus CRemoteSynthImpl::OnSong(int32_t index, const uint8_t* data, uint32_t
 }
 
 void CRemoteSynthImpl::ApplySong(int32_t index, const Bytes& data) {
+  if (FillKeeps(img::MultiRecordOffset(index))) return;
   uint8_t* record = image_.get() + img::MultiRecordOffset(index);
   if (data.size() <= 2) {
     // No such song on the synthesizer.
@@ -422,6 +424,7 @@ void CRemoteSynthImpl::ApplySong(int32_t index, const Bytes& data) {
   record[img::kMultiCurrentTrackByte] = static_cast<uint8_t>((record[img::kMultiCurrentTrackByte] & 0xF0) | track);
   record[kTempoByte] = data[kSongTempoLow];
   record[kTempoByte + 1] = data[kSongTempoHigh];
+  TouchRecords(img::MultiRecordOffset(index), img::kMultiRecordSize);
   if (index == SongNumber()) {
     sections_.multi->SetCurrentTrack(track);
     sections_.multi->SetSongTempo(data[kSongTempoHigh] << 8 | data[kSongTempoLow]);

@@ -9,6 +9,7 @@
 #include "link/TimeStamp.h"
 #include "link/synth/ImageTemplates.h"
 #include "link/synth/ModelDataFiles.h"
+#include "link/synth/RetryQuestion.h"
 #include "model/BuiltInLists.h"
 #include "model/FavoriteHelpers.h"
 #include "model/ProcessGlobals.h"
@@ -99,6 +100,7 @@ CRemoteSynthImpl::~CRemoteSynthImpl() {
   if (timerA_ != 0xFFFFFFFFu) dispatch_->DeleteTimer(timerA_);
   // The link stops its threads and closes its ports: no callback comes after this.
   link_.reset();
+  loop_.Purge(outermost_);  // what the link's threads told before they stopped
   received_.Clear();
   {
     CGsvLockGuard guard(sinkLock_);
@@ -293,14 +295,12 @@ size_t CRemoteSynthImpl::ApplyReceived() {
 
 void CRemoteSynthImpl::Refuse(const std::string& what) {
   refused_.fetch_add(1, std::memory_order_acq_rel);
-  const std::string text = "Received data refused: " + what;
+  const std::string text = "Received data refused: " + what + "; the editor keeps what it holds.";
   {
     std::lock_guard<std::mutex> lock(refusalLock_);
     lastRefusal_ = text;
   }
-  // The toolkit's log writes nothing: the musician's only word of it is standard error.
-  std::fprintf(stderr, "PLIMB2 Plug-In Editor: %s\n", text.c_str());
-  GsvErrorLog(text.c_str());
+  Tell(text);
 }
 
 std::string CRemoteSynthImpl::LastRefusal() {
@@ -486,22 +486,30 @@ bool CRemoteSynthImpl::IsValidIndex(int32_t mode, int32_t index) {
   return true;
 }
 
+// A fill leaves the songs the project holds as they are.
 void CRemoteSynthImpl::ClearSongs(int32_t index) {
   if (index < 0) {
     for (int32_t m = 0; m < img::kMultiRecordCount; ++m) {
-      uint8_t* record = image_.get() + img::MultiRecordOffset(m);
+      const int32_t offset = img::MultiRecordOffset(m);
+      if (FillKeeps(offset)) continue;
+      uint8_t* record = image_.get() + offset;
       record[img::kMultiEmptyFlagByte] = 1;
       std::memset(record, ' ', kSoundNameLength);
+      TouchRecords(offset, img::kMultiRecordSize);
     }
     return;
   }
   const int32_t offset = img::MultiRecordOffset(index);
-  if (offset >= 0) image_[offset + img::kMultiEmptyFlagByte] = 1;
+  if (offset < 0 || FillKeeps(offset)) return;
+  image_[offset + img::kMultiEmptyFlagByte] = 1;
+  TouchRecords(offset, img::kMultiRecordSize);
 }
 
 void CRemoteSynthImpl::MarkSongUsed(int32_t index) {
   const int32_t offset = img::MultiRecordOffset(index);
-  if (offset >= 0) image_[offset + img::kMultiEmptyFlagByte] = 0;
+  if (offset < 0 || FillKeeps(offset)) return;
+  image_[offset + img::kMultiEmptyFlagByte] = 0;
+  TouchRecords(offset, img::kMultiRecordSize);
 }
 
 int32_t CRemoteSynthImpl::SongNumber() { return image_[img::CurrentSoundRecordOffset(2) + 1]; }
@@ -678,6 +686,8 @@ bool CRemoteSynthImpl::LoadFile(const std::string& path, int32_t bank) {
   } end{*this};
   fileError_.clear();
   const bool loaded = datafile::LoadModelFromFile(*dataFiles_, path, bank, LoadOrigin::kFile, false, &fileError_);
+  // The instrument's answer, when it refused the file's data.
+  if (!loaded && linkstatus::IsFailure(applyFailure_)) fileError_ += ". " + DescribeLinkFailure(applyFailure_);
   // Chunks that could not load before it would load over it: the file replaces them.
   if (loaded && given == chunksKept_ && HasWaitingChunk()) DropWaitingChunks("a data file loaded after it replaces it");
   return loaded;

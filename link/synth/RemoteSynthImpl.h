@@ -14,6 +14,7 @@
 #include "link/RemoteMIDI.h"
 #include "link/RemoteSynth.h"
 #include "link/TimeStamp.h"
+#include "link/synth/ChunkRecords.h"
 #include "link/synth/DumpCopies.h"
 #include "link/synth/ImageOrigins.h"
 #include "link/synth/ImageTemplates.h"
@@ -106,12 +107,15 @@ class CRemoteSynthImpl : public IRemoteSynth,
     kPlanDrumKits = 22,
     kPlanArpPatterns = 23,
   };
-  // What a transmit list sends of the image, where it starts, and what came of it.
+  // What a transmit list sends of the image: per slice nothing, the whole slice, or the records
+  // `records` names one by one; the stage that failed. What the instrument takes becomes its own.
+  enum class SliceSend : uint8_t { kNone, kWhole, kRecords };
   struct TransmitPlan {
-    SliceSet send{};
-    SliceSet acknowledged{};
-    int32_t resume = 0;
+    std::array<SliceSend, kSliceCount> slices{};
+    std::vector<bool> records = std::vector<bool>(static_cast<size_t>(kRecordCount), false);
     int32_t failedStage = -1;
+    bool Sends(ImageSlice slice) const { return slices[static_cast<size_t>(slice)] != SliceSend::kNone; }
+    bool Sends(ImageRecord record) const { return records[static_cast<size_t>(record.Number())]; }
   };
   // Timer intervals.
   static constexpr int32_t kTimerAMs = 2000;
@@ -270,7 +274,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Stage lists.
   // only: the slices to receive (null: all that the settings select).
   LinkStatus SyncStages(const char* text, int32_t& stage, bool selective, const SliceSet* only = nullptr);
-  // With a plan: the selected slices of the plan from its stage on, whatever the all switch says.
+  // With a plan: what the plan names of the selected slices, whatever the all switch says; what the
+  // instrument takes is marked its own.
   LinkStatus TransmitStages(uint8_t* image, const char* text, bool store, TransmitPlan* plan = nullptr);
   LinkStatus TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs);
   // The global block (kGlobalSize bytes) to the instrument, which moves to its MIDI channel.
@@ -378,8 +383,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
     return true;
   }
 
-  // ---- where the image's slices came from (ModelHostChunk.cpp) ----
-  SliceOrigin OriginOf(ImageSlice slice);
+  // ---- where the image's records came from (ModelHostChunk.cpp) ----
+  RecordOrigin OriginOf(ImageRecord record);
   // A host chunk that came while a stage list ran and waits for its end.
   bool HasWaitingChunk() const { return !waitingBank_.empty() || !waitingPreset_.empty(); }
   // A stage list runs (the connect's sync, a command's or a chunk's transmission): a host chunk
@@ -391,6 +396,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool ChunksMustWait() const;
   // Runs a chunk's transmission now (the posted event does the same).
   LinkStatus TransmitChunk();
+  // What a chunk's transmission sends now: every record the project holds that the instrument
+  // may lack, a slice whole when it holds no initial record.
+  TransmitPlan PendingPlan();
 
   // ---- the data files' view of the model ----
   IDataFileModel& DataFiles() { return *dataFiles_; }
@@ -398,6 +406,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A load that the data files read and checked (CModelDataFiles): transmitted when connected,
   // then copied into the image. False leaves the image unchanged.
   bool ApplyLoaded(const CLoadedData& loaded);
+  // Whether status is no failure; a failure is kept as the last load's (applyFailure_).
+  bool Sent(LinkStatus status);
 
   // The received program change, applied (main thread): SelectSound and tests use it directly.
   LinkStatus ApplyProgramChange(int32_t bank, int32_t program);
@@ -505,41 +515,69 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void LogDroppedChunk(const char* why);
   void PostLater(uint32_t event);
   // send: a preset's sound goes to the instrument first (connected); the image is unchanged when
-  // that fails.
-  bool LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit, bool send = false);
+  // that fails. why: what was wrong with a chunk that does not load. editsSince: the edit count
+  // when a waiting chunk was kept (the records edited since stay).
+  bool LoadChunkNow(const uint8_t* data, size_t size, bool skipTransmit, bool send = false, std::string* why = nullptr,
+                    std::optional<uint64_t> editsSince = std::nullopt);
   void LoadWaitingChunks();
-  void LoadWaitingPreset(Bytes preset);
+  void LoadWaitingPreset();
   // A preset chunk holds the current sound of one mode: the instance goes to that mode.
   void TakePresetMode(int32_t fileType);
   bool WriteHeldChunk(std::ostream& stream, int32_t fileType);
   // A chunk saved while chunks wait or songs are received: the state they will leave, built on a
   // copy of the image.
   bool SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank);
-  // The follow-ups of a loaded image's bytes (in loaded): what never held sounds back from ours
-  // (ours may be loaded itself, which holds them already), the mode byte and the program record
-  // made valid. The sound mode they leave.
-  uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType);
+  // The chunk's tail; false (told, when tell is set) for a damaged one. A record this version
+  // does not read is said on standard error.
+  bool ReadTail(const uint8_t* data, size_t size, datafile::ChunkTail& tail, bool tell);
+  void TellChunkRefused(const std::string& why);
+  // The follow-ups of a loaded image's bytes (in loaded): the records the chunk leaves ours settled
+  // from ours (records and origins, when given), the mode byte and the program record made valid.
+  // The sound mode they leave.
+  uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType,
+                            const CChunkRecords* records = nullptr, CImageOrigins* origins = nullptr);
   // The favorite an image's favorite record names current. The image never holds one out of
   // range (a load naming one is refused); a save of one would be refused.
   static int32_t ChunkFavorite(const uint8_t* image);
   // The favorite a host chunk (or, with chunk false, a data file) loaded into scratch names;
-  // -1 (logged) when there is no such favorite: the load is refused.
-  static int32_t NamedFavorite(const uint8_t* scratch, bool chunk = true);
+  // -1 (the reason in loadRefusal_) when there is no such favorite: the load is refused.
+  int32_t NamedFavorite(const uint8_t* scratch, bool chunk = true);
   // The names a checked bank chunk (its image in scratch) leaves in the current bank of the mode
   // it leaves current; null when they are not known.
   struct WaitingNames {
     int32_t current = -1;
     std::vector<std::string> names;
   };
-  std::shared_ptr<const WaitingNames> NamesOfChunk(uint8_t* scratch, int32_t fileType);
+  std::shared_ptr<const WaitingNames> NamesOfChunk(uint8_t* scratch, int32_t fileType, const CChunkRecords* records);
   void SetWaitingNames(std::shared_ptr<const WaitingNames> names);
   // The instrument's dump of [offset, offset + size) into the image, and where it came from.
   void Received(int32_t offset, const uint8_t* data, int32_t size);
+  // True while a fill runs and the record at offset is the project's: the fill leaves it.
+  bool FillKeeps(int32_t offset);
+  // The model itself wrote [offset, offset + size) (a byte it keeps in step): no edit.
+  void TouchRecords(int32_t offset, int32_t size);
+  // A receive the musician did not ask for, for the life of the object.
+  struct FillOnly {
+    explicit FillOnly(CRemoteSynthImpl& model) : model_(model) { ++model_.fillOnly_; }
+    ~FillOnly() {
+      model_.ApplyReceived();
+      --model_.fillOnly_;
+    }
+    CRemoteSynthImpl& model_;
+  };
+  // Tells the musician: on standard error always, in a box when the editor is open (from the
+  // outermost loop, several at once in one box). Any thread.
+  void Tell(const std::string& text);
+  void ShowTold();
   size_t ImageHash() const;
-  // The slices a load marks: what it wrote, apart from what the chunk says never held sounds.
-  bool KeepsOurs(ImageSlice slice) const;
+  // The records of the chunk being loaded (loaded: its data), made once a load reads its data;
+  // null for a load that is no chunk.
+  const CChunkRecords* ChunkRecordsOf(const CLoadedData& loaded);
+  // A record the chunk being loaded writes but never held: ours stays.
+  bool KeepsOurs(ImageRecord record) const { return loadingRecords_ && loadingRecords_->LeavesOurs(record); }
+  // The records a load marks: what it wrote, apart from what the chunk says never held sounds.
   void MarkLoaded(const CLoadedData& loaded);
-  void MarkLoadedIn(CImageOrigins& origins, const CLoadedData& loaded) const;
+  void MarkLoadedIn(CImageOrigins& origins, const uint8_t* image, const CLoadedData& loaded) const;
   int32_t ApplicationBox(const char* text, int type);
   // The question after the instrument told of changed expansion banks (ModelExBankQuestion.cpp):
   // asked from the outermost loop, never under a link operation's window; OK runs ExPcmCheck.
@@ -622,6 +660,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool standalone_ = false;
   bool autoLoaded_ = false;
   std::string fileError_;  // why the last LoadFile or SaveFile failed
+  LinkStatus applyFailure_ = linkstatus::kDone;  // what refused the last ApplyLoaded's transmission
   std::atomic<bool> chunkPending_{false};
   std::atomic<bool> warmUp_{false};
   // Set by CancelConnect; the connect it ends, or the next one to start, clears it on its way out.
@@ -662,6 +701,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   size_t heldHash_ = 0;
   uint64_t heldArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
+  uint64_t waitingBankEdits_ = 0, waitingPresetEdits_ = 0;  // the edit counts when they were kept
+  bool presetInFlight_ = false;  // the waiting preset is being sent (its Retry question may be up)
   uint64_t chunksKept_ = 0;  // chunks kept to wait, ever
   uint64_t chunksGiven_ = 0;  // chunks the host gave that loaded or wait, ever
   bool presetBeforeBank_ = false;  // the waiting preset was given before the waiting bank
@@ -676,7 +717,15 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void HoldSelection(int32_t linkMode, int32_t bank, int32_t program);
   // The sound mode folded to the link mode (0, 2, 4, 8); global mode is none of them.
   static int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode; }
-  const std::vector<uint8_t>* loadingOrigins_ = nullptr;  // the record of the chunk being loaded
+  // The tail of the chunk being loaded (set around its load), and its records once read.
+  const datafile::ChunkTail* loadingTail_ = nullptr;
+  std::optional<CChunkRecords> loadingRecords_;
+  std::optional<uint64_t> loadingEditsSince_;
+  std::string loadRefusal_;  // why the last load was refused, where the data files do not say
+  // Above 0 while a receive runs that the musician did not ask for (the connect's warm-up for a
+  // host chunk, the receive after a chunk's transmission): it fills only what the project does
+  // not hold, and leaves the records it holds as they are.
+  int32_t fillOnly_ = 0;
 
   // Received work.
   CDumpCopies dumps_;
@@ -685,6 +734,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::atomic<uint64_t> refused_{0};
   std::mutex refusalLock_;
   std::string lastRefusal_;
+  std::mutex toldLock_;        // told_, tellQueued_
+  std::vector<std::string> told_;
+  bool tellQueued_ = false;
 };
 
 }  // namespace Q52730

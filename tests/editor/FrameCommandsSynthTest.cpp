@@ -385,7 +385,8 @@ TEST_F(SynthCommandsTest, AFailedLoadSaysWhyAndNamesTheFile) {
            "\": its version 7 is unknown: this editor reads versions 0 and 1 (load native failed)",
        false},
       {"refused by the instrument", program,
-       "Cannot load \"" + program + "\": its data could not be taken on or sent to the instrument", true},
+       "Cannot load \"" + program + "\": its data could not be taken on or sent to the instrument. The instrument answered: write protected.",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

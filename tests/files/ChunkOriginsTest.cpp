@@ -1,8 +1,10 @@
 // What may follow the native file of a host chunk: nothing, a host's zero padding, or the origins
-// record (with or without padding); anything else, a record cut short among it, is damage.
+// record of either version this reader knows (with or without padding), or a later version's,
+// known by its last nine bytes; anything else, a record cut short among it, is damage.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "files/ByteOrder.h"
@@ -12,6 +14,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Q52730::datafile::AppendOrigins;
+using Q52730::datafile::ChunkTail;
 using Q52730::datafile::ReadChunkTail;
 
 // A stand-in native file: a tag, its size behind the first 8 bytes, a body.
@@ -22,7 +25,17 @@ Bytes NativeFile() {
   return file;
 }
 
+// A record as the version that kept one origin byte a slice wrote it.
+Bytes VersionOneRecord(const Bytes& origins) {
+  Bytes record = origins;
+  record.push_back(static_cast<uint8_t>(origins.size()));
+  record.push_back(1);
+  for (char c : std::string("PMB2orgn")) record.push_back(static_cast<uint8_t>(c));
+  return record;
+}
+
 TEST(ChunkOrigins, TheTailBehindTheNativeFileIsReadOrRefused) {
+  using Kind = ChunkTail::Kind;
   const Bytes origins = {0, 1, 2, 3, 4, 0, 1};
   Bytes record;
   AppendOrigins(record, origins.data(), origins.size());
@@ -30,6 +43,8 @@ TEST(ChunkOrigins, TheTailBehindTheNativeFileIsReadOrRefused) {
     const char* what;
     Bytes tail;
     bool accepted;
+    Kind kind;
+    uint8_t version;
     Bytes found;
   };
   Bytes cut = record;
@@ -37,23 +52,48 @@ TEST(ChunkOrigins, TheTailBehindTheNativeFileIsReadOrRefused) {
   Bytes padded = record;
   padded.insert(padded.end(), 16, 0);
   Bytes wrongCount = record;
-  wrongCount[origins.size()] = 3;
+  wrongCount[origins.size() + 3] = 3;
+  const Bytes one = VersionOneRecord(origins);
+  Bytes oneWrongCount = one;
+  oneWrongCount[origins.size()] = 3;
+  // A later version's record: whatever it holds, its last nine bytes are its version and the tag.
+  Bytes later = {7, 7, 7, 7, 7};
+  later.push_back(9);
+  later.insert(later.end(), record.end() - 8, record.end());
   const Case cases[] = {
-      {"nothing", {}, true, {}},
-      {"zero padding", Bytes(12, 0), true, {}},
-      {"the record", record, true, origins},
-      {"the record and padding", padded, true, origins},
-      {"the record cut short", cut, false, {}},
-      {"a count that is not the record's", wrongCount, false, {}},
-      {"foreign bytes", Bytes{1, 2, 3}, false, {}},
+      {"nothing", {}, true, Kind::kNone, 0, {}},
+      {"zero padding", Bytes(12, 0), true, Kind::kNone, 0, {}},
+      {"the record", record, true, Kind::kRecord, 2, origins},
+      {"the record and padding", padded, true, Kind::kRecord, 2, origins},
+      {"the record cut short", cut, false, Kind::kNone, 0, {}},
+      {"a count that is not the record's", wrongCount, false, Kind::kNone, 2, {}},
+      {"a record of one byte a slice", one, true, Kind::kRecord, 1, origins},
+      {"such a record with a count that is not its own", oneWrongCount, false, Kind::kNone, 1, {}},
+      {"a record of a later version", later, true, Kind::kUnknown, 9, {}},
+      {"foreign bytes", Bytes{1, 2, 3}, false, Kind::kNone, 0, {}},
   };
   for (const Case& c : cases) {
     Bytes chunk = NativeFile();
     chunk.insert(chunk.end(), c.tail.begin(), c.tail.end());
-    Bytes got = {9};
+    ChunkTail got;
+    got.origins = {9};
     EXPECT_EQ(ReadChunkTail(chunk.data(), chunk.size(), got), c.accepted) << c.what;
-    EXPECT_EQ(got, c.found) << c.what;
+    EXPECT_EQ(got.kind, c.kind) << c.what;
+    EXPECT_EQ(got.version, c.version) << c.what;
+    EXPECT_EQ(got.origins, c.found) << c.what;
   }
+}
+
+// The count of a record of one byte a record takes four bytes: a whole image's records fit.
+TEST(ChunkOrigins, ARecordOfThousandsOfOriginsComesBackWhole) {
+  Bytes origins(5000);
+  for (size_t i = 0; i < origins.size(); ++i) origins[i] = static_cast<uint8_t>(i % 5);
+  Bytes chunk = NativeFile();
+  AppendOrigins(chunk, origins.data(), origins.size());
+  ChunkTail got;
+  ASSERT_TRUE(ReadChunkTail(chunk.data(), chunk.size(), got));
+  EXPECT_EQ(got.kind, ChunkTail::Kind::kRecord);
+  EXPECT_EQ(got.origins, origins);
 }
 
 }  // namespace

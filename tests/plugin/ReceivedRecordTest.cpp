@@ -32,8 +32,9 @@ TEST_F(ReceivedRecordTest, AProgramReceivedIntoAnUntouchedBankLeavesTheOtherInst
   first.SetupSection().SetValueEx(SetupId(kSetupAllSw), 0, kSetNotify | kSetForce, 0);
   first.SetupSection().SetValueEx(SetupProgBankId(kBank), 0, kSetNotify | kSetForce, 0);
   Settle(first);
-  ASSERT_EQ(first.OriginOf(static_cast<Q52730::ImageSlice>(Q52730::kSliceProgramBank + kBank)),
-            Q52730::SliceOrigin::kInitial);
+  const auto bankD = static_cast<Q52730::ImageSlice>(Q52730::kSliceProgramBank + kBank);
+  for (int32_t n : {0, kProgram, 127})
+    ASSERT_EQ(first.OriginOf(Q52730::RecordOf(bankD, n)), Q52730::RecordOrigin::kInitial) << n;
 
   // One of its programs comes from the instrument.
   LinkStatus status = 0;

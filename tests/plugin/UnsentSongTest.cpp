@@ -67,7 +67,8 @@ TEST_F(UnsentSongTest, ASongTheInstrumentDidNotTakeGoesOutWhenTheProjectReopens)
   ASSERT_LT(other, img::kMultiRecordCount) << "a second song";
   m.SelectSound(Q52730::SoundRef{0, static_cast<uint8_t>(other)});
   ASSERT_NE(SongAt(ImageOf(m)), song);
-  EXPECT_NE(m.OriginOf(Q52730::kSliceMultiBank), Q52730::SliceOrigin::kInstrument)
+  EXPECT_NE(m.OriginOf(Q52730::RecordOf(Q52730::kSliceMultiBank, (song - img::kMultiBankOffset) / img::kMultiRecordSize)),
+            Q52730::RecordOrigin::kInstrument)
       << "the song counted as the instrument's";
   const Bytes project = GetChunk(false);
   ASSERT_FALSE(project.empty());

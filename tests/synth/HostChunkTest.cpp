@@ -1,7 +1,7 @@
 // The host's project and the instrument against the simulated instrument, through the plug-in on
 // the fake host: a project saved before any sounds came in leaves the instrument as it was, a
 // chunk set during the start-up sync goes out once the sync has ended, a transmission the
-// instrument refuses part-way keeps the image equal to the instrument (Retry resumes there), the
+// instrument refuses part-way resumes there on Retry and keeps the project's banks on Cancel, the
 // host's setChunk answers before anything is sent, and a mode the instrument announces during the
 // sync is the image's afterwards. Every case compares the instrument's memory and the image.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/ByteOrder.h"
 #include "files/ChunkOrigins.h"
 #include "tests/synth/PluginChunkFixture.h"
 #include "toolkit/GsvMessageBox.h"
@@ -145,21 +146,38 @@ TEST_F(HostChunkTest, AProjectSavedBeforeAnySoundsCameInLeavesTheInstrumentAsItW
   }
 }
 
-TEST_F(HostChunkTest, AChunkWithoutTheOriginsRecordLoadsAsBeforeWithEverySliceReal) {
+// A chunk of a version that wrote no origin record, or a record this version cannot read: a
+// record that equals the initial image's counts as never held, any other as the project's.
+TEST_F(HostChunkTest, AChunkWithoutARecordThisVersionReadsIsJudgedRecordByRecordByItsBytes) {
   CRemoteSynthImpl& first = Open();
-  Bytes chunk = GetChunk(false);
-  std::vector<uint8_t> origins;
-  ASSERT_TRUE(Q52730::datafile::ReadChunkTail(chunk.data(), chunk.size(), origins));
-  ASSERT_EQ(origins.size(), static_cast<size_t>(Q52730::kSliceCount));
-  chunk.resize(chunk.size() - origins.size() - Q52730::datafile::kOriginsTrailerSize);
-  (void)first;
-  CRemoteSynthImpl& next = Open();
-  ASSERT_EQ(SetChunk(chunk, false), 1);
-  EXPECT_TRUE(next.IsTransferring());
-  EXPECT_EQ(next.OriginOf(Q52730::kSliceProgramBank), Q52730::SliceOrigin::kChunk);
-  EXPECT_EQ(next.OriginOf(Q52730::kSliceFavorites), Q52730::SliceOrigin::kChunk);
+  constexpr int32_t kBankD = 3, kProgram = 5;
+  Paint(first, img::ProgramOffset(kBankD, kProgram), img::kProgramSize, 9);
+  const Bytes painted = ImageOf(first);
+  const Bytes saved = GetChunk(false);
+  const size_t native = 8 + Q52730::bytes::GetBE32(saved.data() + 4);
+  ASSERT_LT(native, saved.size()) << "the chunk carries a record";
+  // No record; a record of a later version (its last nine bytes: the version and the tag).
+  const Bytes none(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(native));
+  Bytes later = none;
+  later.insert(later.end(), {5, 5, 5, 0x7F});
+  later.insert(later.end(), saved.end() - 8, saved.end());
+  later[later.size() - 9] = 9;
+  for (const auto& [what, chunk] : {std::pair<const char*, Bytes>{"no record", none}, {"a later version's", later}}) {
+    CRemoteSynthImpl& next = Open();
+    ASSERT_EQ(SetChunk(chunk, false), 1) << what;
+    EXPECT_TRUE(next.IsTransferring()) << what;
+    const auto bankD = static_cast<Q52730::ImageSlice>(Q52730::kSliceProgramBank + kBankD);
+    EXPECT_EQ(next.OriginOf(Q52730::RecordOf(bankD, kProgram)), Q52730::RecordOrigin::kChunk) << what;
+    EXPECT_EQ(next.OriginOf(Q52730::RecordOf(bankD, kProgram + 1)), Q52730::RecordOrigin::kInitial) << what;
+    EXPECT_EQ(next.OriginOf(Q52730::RecordOf(Q52730::kSliceFavorites, 0)), Q52730::RecordOrigin::kInitial) << what;
+    const Bytes image = ImageOf(next);
+    EXPECT_TRUE(std::equal(image.begin() + img::ProgramOffset(kBankD, kProgram),
+                           image.begin() + img::ProgramOffset(kBankD, kProgram + 1),
+                           painted.begin() + img::ProgramOffset(kBankD, kProgram)))
+        << what;
+  }
   // A record that was cut short is damage, not an old chunk.
-  Bytes cut = GetChunk(false);
+  Bytes cut = saved;
   cut.pop_back();
   CRemoteSynthImpl& third = Open();
   EXPECT_EQ(SetChunk(cut, false), 0);
@@ -203,7 +221,9 @@ TEST_F(HostChunkTest, AChunkSetWhileTheSyncWaitsForBankAGoesOutWhenTheSyncEnds) 
   EXPECT_TRUE(sim.Violations().empty());
 }
 
-TEST_F(HostChunkTest, ATransmissionRefusedAtTheFirstCombinationBankKeepsTheImageEqualToTheInstrument) {
+// Retry resumes at the bank the instrument refused; Cancel leaves the banks that did not go out
+// the project's in the image (the instrument keeps its own).
+TEST_F(HostChunkTest, ATransmissionRefusedAtTheFirstCombinationBankResumesThereOrKeepsTheRestTheProjects) {
   struct Case {
     const char* answer;
     bool combinationsSent;
@@ -240,8 +260,8 @@ TEST_F(HostChunkTest, ATransmissionRefusedAtTheFirstCombinationBankKeepsTheImage
       const bool program = s.what.rfind("program", 0) == 0;
       const Bytes& expected = program || (combination && c.combinationsSent) ? project : before;
       EXPECT_TRUE(Same(expected, theirs, s)) << c.answer << ": " << s.what;
+      EXPECT_TRUE(Same(program || combination ? project : theirs, ImageOf(next), s)) << c.answer << ": " << s.what;
     }
-    ExpectImageIsTheInstruments(next);
     EXPECT_TRUE(sim.Violations().empty()) << c.answer;
   }
 }

@@ -371,7 +371,7 @@ TEST_F(ModelConnectTest, AFailedExpansionCheckKeepsTheListsItHad) {
   Model().Disconnect();
 }
 
-TEST_F(ModelConnectTest, APendingChunkTransmitsWhatHoldsSoundsAndReceivesWhatNeverHeldAny) {
+TEST_F(ModelConnectTest, APendingChunkTransmitsTheRecordsItHoldsAndReceivesWhatItNeverHeld) {
   auto& m = Model();
   uint8_t* image = m.GetImage();
   for (int32_t i = 0; i < img::kProgramBankSize; ++i) image[img::ProgramOffset(3, 0) + i] = static_cast<uint8_t>(i * 13);
@@ -392,8 +392,9 @@ TEST_F(ModelConnectTest, APendingChunkTransmitsWhatHoldsSoundsAndReceivesWhatNev
   };
   for (int32_t b = 0; b < 10; ++b) same("program bank", img::ProgramOffset(b, 0), img::kProgramBankSize, b == 3);
   for (int32_t b = 0; b < 7; ++b) same("combination bank", img::CombinationOffset(b, 0), img::kCombinationBankSize, false);
-  same("drum kits", img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize, true);
-  same("favorites", img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize, true);
+  // One kit and one favorite are the project's: they go out alone, the instrument keeps the rest.
+  for (int32_t k = 0; k < img::kUserDrumKitCount; ++k) same("drum kit", img::UserDrumKitOffset(k), img::kDrumKitSize, k == 44);
+  for (int32_t f = 0; f < img::kFavoriteCount; ++f) same("favorite", img::FavoriteOffset(f), img::kFavoriteSize, f == 9);
   same("arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize, false);
   // The multi bank held no songs of the editor's: the instrument's songs are still there.
   EXPECT_TRUE(sim.Memory().multis[5].Exists());

@@ -119,7 +119,7 @@ TEST_F(PluginChunkTest, DamagedOrForeignChunksAreRefusedAndChangeNothing) {
   }
 }
 
-TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectTransmitsItsSoundsAndReceivesWhatNeverHeldAny) {
+TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectTransmitsItsRecordsAndReceivesWhatItNeverHeld) {
   // A project whose instance was changed in a few slices and never saw the instrument.
   CRemoteSynthImpl& first = Open();
   uint8_t* image = first.GetImage();
@@ -145,23 +145,30 @@ TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectTransmitsItsSoundsAndReceivesW
 
   const Bytes theirs = sim.Memory().ToImage();
   const Bytes ours = ImageOf(next);
-  struct Slice {
+  // The project's records go out; the instrument keeps its own everywhere else, in the same
+  // banks too (the other kits and favorites were never the project's).
+  struct Part {
     const char* what;
     int32_t offset, size;
-    bool fromProject;  // else the instrument keeps its own
   };
-  std::vector<Slice> slices;
-  for (int32_t b = 0; b < 10; ++b) slices.push_back({"program bank", img::ProgramOffset(b, 0), img::kProgramBankSize, b == 3});
-  for (int32_t b = 0; b < 7; ++b)
-    slices.push_back({"combination bank", img::CombinationOffset(b, 0), img::kCombinationBankSize, b == 1});
-  slices.push_back({"drum kits", img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize, true});
-  slices.push_back({"favorites", img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize, true});
-  slices.push_back({"arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize, false});
-  for (const Slice& c : slices) {
-    const Bytes& expected = c.fromProject ? saved : before;
-    const auto n = static_cast<size_t>(c.size);
-    EXPECT_EQ(0, std::memcmp(expected.data() + c.offset, theirs.data() + c.offset, n)) << c.what << " " << c.offset;
-    EXPECT_EQ(0, std::memcmp(theirs.data() + c.offset, ours.data() + c.offset, n)) << c.what << " " << c.offset;
+  const Part project[] = {{"program bank D", img::ProgramOffset(3, 0), img::kProgramBankSize},
+                          {"combination bank B", img::CombinationOffset(1, 0), img::kCombinationBankSize},
+                          {"drum kit 44", img::UserDrumKitOffset(44), img::kDrumKitSize},
+                          {"favorite 9", img::FavoriteOffset(9), img::kFavoriteSize}};
+  Bytes expected = before;
+  for (const Part& p : project) std::copy(saved.begin() + p.offset, saved.begin() + p.offset + p.size, expected.begin() + p.offset);
+  const Part stored[] = {{"program banks", img::kProgramBanksOffset, img::kUserProgramBankCount * img::kProgramBankSize},
+                         {"combination banks", img::kCombinationBanksOffset,
+                          img::kCombinationBankCount * img::kCombinationBankSize},
+                         {"drum kits", img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize},
+                         {"favorites", img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize},
+                         {"arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize}};
+  for (const Part& p : stored) {
+    const auto n = static_cast<size_t>(p.size);
+    EXPECT_EQ(0, std::memcmp(expected.data() + p.offset, theirs.data() + p.offset, n))
+        << p.what << ": " << Differences(Bytes(expected.begin() + p.offset, expected.begin() + p.offset + p.size),
+                                         Bytes(theirs.begin() + p.offset, theirs.begin() + p.offset + p.size));
+    EXPECT_EQ(0, std::memcmp(theirs.data() + p.offset, ours.data() + p.offset, n)) << p.what;
   }
   // Only what never held sounds was asked for: nine program banks, not bank D.
   size_t requests = 0;

@@ -1,0 +1,71 @@
+#include "link/synth/ChunkRecords.h"
+
+#include <cstring>
+
+namespace Q52730 {
+
+namespace {
+
+// The origin the chunk gives a record it writes; by its bytes where the chunk cannot tell.
+RecordOrigin ByBytes(const uint8_t* loaded, ImageRecord record) {
+  return IsInitialRecord(loaded, record) ? RecordOrigin::kInitial : RecordOrigin::kChunk;
+}
+
+}  // namespace
+
+bool ReadsChunkTail(const datafile::ChunkTail& tail) {
+  if (tail.kind != datafile::ChunkTail::Kind::kRecord) return false;
+  if (tail.version == 1) return tail.origins.size() == static_cast<size_t>(kSliceCount);
+  if (tail.version == 2) return tail.origins.size() == static_cast<size_t>(kRecordCount);
+  return false;
+}
+
+CChunkRecords::CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loaded,
+                             const std::vector<CImageRegion>& regions)
+    : state_(static_cast<size_t>(kRecordCount), kNotWritten) {
+  const bool read = ReadsChunkTail(tail);
+  const auto originOf = [&](ImageRecord record) {
+    if (!read) return ByBytes(loaded, record);
+    if (tail.version == 1) {
+      // One byte a slice: an initial slice could hold records the instrument sent, and an edited
+      // one the initial records around the edit; the bytes tell those apart.
+      const uint8_t slice = tail.origins[static_cast<size_t>(SliceOf(record))];
+      if (slice == static_cast<uint8_t>(RecordOrigin::kInitial) || slice == static_cast<uint8_t>(RecordOrigin::kEdit) ||
+          slice > kLastRecordOrigin)
+        return ByBytes(loaded, record);
+      return RecordOrigin::kChunk;
+    }
+    const uint8_t byte = tail.origins[Index(record)];
+    if (byte > kLastRecordOrigin) return ByBytes(loaded, record);
+    return byte == static_cast<uint8_t>(RecordOrigin::kInitial) ? RecordOrigin::kInitial : RecordOrigin::kChunk;
+  };
+  for (const CImageRegion& region : regions)
+    ForEachRecordIn(region.offset, region.size, [&](ImageRecord record) {
+      state_[Index(record)] = originOf(record) == RecordOrigin::kInitial ? kNeverHeld : kHeld;
+    });
+}
+
+void CChunkRecords::Settle(uint8_t* loaded, const uint8_t* ours, CImageOrigins& origins) const {
+  for (int32_t n = 0; n < kRecordCount; ++n) {
+    const ImageRecord record(n);
+    const uint8_t state = state_[Index(record)];
+    if (state != kNeverHeld && state != kYielded) continue;
+    const SliceRange r = RangeOf(record);
+    if (state == kNeverHeld && origins.Of(record, ours) == RecordOrigin::kChunk)
+      PutInitialRecord(loaded, record);
+    else if (loaded != ours)
+      std::memcpy(loaded + r.offset, ours + r.offset, static_cast<size_t>(r.size));
+  }
+}
+
+void CChunkRecords::Mark(CImageOrigins& origins, const uint8_t* image) const {
+  for (int32_t n = 0; n < kRecordCount; ++n) {
+    const ImageRecord record(n);
+    if (Holds(record))
+      origins.Set(record, RecordOrigin::kChunk, image);
+    else if (Keeps(record) && origins.Get(record) == RecordOrigin::kChunk && IsInitialRecord(image, record))
+      origins.Set(record, RecordOrigin::kInitial, image);
+  }
+}
+
+}  // namespace Q52730

@@ -1,0 +1,56 @@
+#pragma once
+// What a host chunk being loaded holds, record by record. Of the records it writes, the project
+// held some (they become the chunk's) and never held others: for those the image keeps what it
+// holds (the instrument's, the musician's own edits and loaded files), but never a record of an
+// earlier chunk that the instrument has not taken: that project is no longer the host's, and its
+// records must not go out as this one's. Such a record is the initial one again.
+//
+// Where the chunk says so (its origin record), that holds; a chunk without a record this version
+// reads (an older version's, or a newer one's) is judged by its bytes: a record equal to the
+// initial image's was never held.
+//
+// Threads: the model's main thread.
+#include <cstdint>
+#include <vector>
+
+#include "files/ChunkOrigins.h"
+#include "files/DataFileApi.h"
+#include "link/synth/ImageOrigins.h"
+
+namespace Q52730 {
+
+// True when this version reads the tail's record in full.
+bool ReadsChunkTail(const datafile::ChunkTail& tail);
+
+class CChunkRecords {
+ public:
+  // loaded: the image with the chunk's parts in it; regions: the ranges the chunk wrote.
+  CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loaded, const std::vector<CImageRegion>& regions);
+
+  // The chunk writes the record, and the project held it.
+  bool Holds(ImageRecord record) const { return state_[Index(record)] == kHeld; }
+  // The chunk writes the record, but the project never held it: ours stays.
+  bool Keeps(ImageRecord record) const { return state_[Index(record)] == kNeverHeld; }
+  // The chunk leaves the record as ours: kept or yielded.
+  bool LeavesOurs(ImageRecord record) const {
+    return state_[Index(record)] == kNeverHeld || state_[Index(record)] == kYielded;
+  }
+
+  // The record stays ours, bytes and origin, as if the chunk did not write it (an edit made after
+  // the chunk was given is newer than the chunk).
+  void Yield(ImageRecord record) { state_[Index(record)] = kYielded; }
+
+  // Into loaded, for each record the chunk keeps or yields: ours, but the initial record for an
+  // earlier chunk's record the instrument has not taken. origins are ours (ours their image).
+  void Settle(uint8_t* loaded, const uint8_t* ours, CImageOrigins& origins) const;
+  // The origins once image holds the settled load: what the chunk holds is the chunk's; an
+  // earlier chunk's record that is the initial one again is initial.
+  void Mark(CImageOrigins& origins, const uint8_t* image) const;
+
+ private:
+  enum State : uint8_t { kNotWritten, kHeld, kNeverHeld, kYielded };
+  static size_t Index(ImageRecord record) { return static_cast<size_t>(record.Number()); }
+  std::vector<uint8_t> state_;
+};
+
+}  // namespace Q52730

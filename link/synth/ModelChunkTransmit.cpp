@@ -1,0 +1,102 @@
+// A host chunk's transmission: what the project holds that the instrument may lack goes out (a
+// bank whole when every record of it is the project's, else record by record), with Retry; what
+// the instrument takes becomes its own. Then what the project never held comes from the
+// instrument. What did not go out stays the project's, and the musician is told. Main thread.
+#include <cstring>
+#include <string>
+
+#include "link/synth/RemoteSynthImpl.h"
+#include "link/synth/RetryQuestion.h"
+
+namespace Q52730 {
+namespace img = image;
+
+namespace {
+
+constexpr int kOkCancel = 1;
+constexpr int kOk = 1;
+
+// Slices whose records the link also sends one at a time.
+bool SendsRecords(ImageSlice slice) { return RecordCountOf(slice) > 1; }
+
+}  // namespace
+
+CRemoteSynthImpl::TransmitPlan CRemoteSynthImpl::PendingPlan() {
+  uint8_t* image = image_.get();
+  TransmitPlan plan;
+  // The current multi goes out in its song's record.
+  const ImageRecord currentMulti = RecordOf(kSliceCurrentMulti, 0);
+  const int32_t song = SongNumber();
+  for (int32_t s = 0; s < kSliceCount; ++s) {
+    const auto slice = static_cast<ImageSlice>(s);
+    bool pending = false, initial = false;
+    ForEachRecordOf(slice, [&](ImageRecord record) {
+      RecordOrigin origin = origins_.Of(record, image);
+      if (slice == kSliceMultiBank && IndexInSlice(record) == song && IsPending(origins_.Of(currentMulti, image)))
+        origin = RecordOrigin::kEdit;
+      plan.records[static_cast<size_t>(record.Number())] = IsPending(origin);
+      pending = pending || IsPending(origin);
+      initial = initial || origin == RecordOrigin::kInitial;
+    });
+    if (!pending || slice == kSliceCurrentMulti) continue;
+    plan.slices[static_cast<size_t>(s)] = initial && SendsRecords(slice) ? SliceSend::kRecords : SliceSend::kWhole;
+  }
+  return plan;
+}
+
+LinkStatus CRemoteSynthImpl::TransmitChunk() {
+  if (!IsTransferring() || !IsConnected()) return linkstatus::kDone;
+  ++stageLists_;
+  std::memcpy(image_.get() + img::kCurrentSoundRecordsOffset, savedRecords_.data(), savedRecords_.size());
+  sections_.favorite->SelectFavorite(savedRecords_[25], 0);
+  PublishState();
+  const SoundRef current = GetCurrentBankIndex();
+  Post(kNotifyCurrentSound, current.bank << 8 | current.number);
+
+  // Only what the project holds and the instrument may lack goes out: never an initial record,
+  // nor one the instrument holds. A Retry sends what is still not taken.
+  LinkStatus f = linkstatus::kDone;
+  bool sent = false;
+  for (;;) {
+    TransmitPlan plan = PendingPlan();
+    bool any = false;
+    for (int32_t s = 0; s < kSliceCount; ++s) any = any || plan.Sends(static_cast<ImageSlice>(s));
+    if (!any) break;
+    sent = true;
+    f = TransmitStages(image_.get(), "Transmitting...", false, &plan);
+    if (!linkstatus::IsFailure(f) || link_->IsCancelled()) break;
+    if (ApplicationBox(RetryQuestion(f).c_str(), kOkCancel) != kOk) break;
+  }
+  if (sent && !linkstatus::IsFailure(f) && GetMode() != 4) RealtimeControl().SetValueTable(savedRtc_.data(), kSetEdit);
+  SetChunkPending(false);
+  if (linkstatus::IsFailure(f)) {
+    Tell("The project's sounds did not all reach the instrument (" +
+         std::string(link_->IsCancelled() ? "cancelled" : "the transmission failed") + "): " +
+         std::to_string(origins_.PendingCount(image_.get())) +
+         " records differ from the instrument's. The editor and the host's project keep them.");
+  }
+
+  // What the project never held comes from the instrument; what it holds stays as it is, taken
+  // by the instrument or not.
+  SliceSet receive{};
+  bool wanted = false;
+  for (int32_t s = 0; s < kSliceCount; ++s) {
+    const auto slice = static_cast<ImageSlice>(s);
+    receive[static_cast<size_t>(s)] = slice != kSliceGlobal && origins_.AnyInitial(slice, image_.get());
+    wanted = wanted || receive[static_cast<size_t>(s)];
+  }
+  if (wanted) {
+    FillOnly fill(*this);
+    int32_t stage = 0;
+    for (;;) {
+      const LinkStatus r = SyncStages("Synchronizing...", stage, true, &receive);
+      if (!linkstatus::IsFailure(r) || link_->IsCancelled()) break;
+      if (ApplicationBox(RetryQuestion(r).c_str(), kOkCancel) != kOk) break;
+    }
+  }
+  --stageLists_;
+  AfterStageList();
+  return f;
+}
+
+}  // namespace Q52730
