@@ -71,8 +71,9 @@ TEST_F(LateReplyModelTest, TheAnswersToTwoReceivesThatTimedOutInARowChangeNothin
       EXPECT_FALSE(Model().ExecuteCommand(kCmdReceiveFavorites, index, 0, 0, 0, &status)) << index;
       EXPECT_EQ(status, linkstatus::kTimeOut) << index;
     }
-    for (const int32_t index : firstAnswerFirst ? std::vector<int32_t>{first, second} : std::vector<int32_t>{second, first})
-      deliver(favorite(index));
+    const std::vector<int32_t> answers =
+        firstAnswerFirst ? std::vector<int32_t>{first, second} : std::vector<int32_t>{second, first};
+    for (const int32_t index : answers) deliver(favorite(index));
     EXPECT_TRUE(WholeImage() == before) << "a late answer changed the image";
   }
 }
