@@ -19,7 +19,8 @@ using Bytes = std::vector<uint8_t>;
 const Key kBank3{0x73, 0x0F, 3, 0, 0}, kBank4{0x73, 0x0F, 4, 0, 0}, kProgram{0x75, 0, 0, 0, 0};
 
 Bytes HeaderOf(const Key& key) {
-  return key[0] == 0x75 ? sysex::BuildCurrentBufferHeader(0, key[1]) : sysex::BuildDumpHeader(0, key[1], key[2], key[3], key[4]);
+  return key[0] == 0x75 ? sysex::BuildCurrentBufferHeader(0, key[1])
+                        : sysex::BuildDumpHeader(0, key[1], key[2], key[3], key[4]);
 }
 
 // A dump arriving as the link hands it over: its header first, then the whole of it.
@@ -42,7 +43,9 @@ Step Arm(int64_t at, const Key& key, Why why = Why::kTimedOut) { return {Step::D
 Step Ask(const Key& key) { return {Step::Do::kAsk, 0, key}; }
 Step AskNothing() { return {Step::Do::kAskNothing}; }
 Step Clear() { return {Step::Do::kClear}; }
-Step Dump(int64_t at, const Key& key, Why dropped, uint8_t data = 1) { return {Step::Do::kDump, at, key, dropped, data}; }
+Step Dump(int64_t at, const Key& key, Why dropped, uint8_t data = 1) {
+  return {Step::Do::kDump, at, key, dropped, data};
+}
 
 TEST(LateRepliesGuard, EachRequestThatEndedWithoutItsReplyAwaitsItInItsOwnWindow) {
   constexpr Why kT = Why::kTimedOut, kC = Why::kCancelled, kApplied = Why::kNone;
@@ -58,7 +61,8 @@ TEST(LateRepliesGuard, EachRequestThatEndedWithoutItsReplyAwaitsItInItsOwnWindow
       {"another dump is applied", {Arm(0, kBank3), Dump(10, kBank4, kApplied), Dump(20, kBank3, kT)}},
       {"a later time-out leaves the earlier one awaited",
        {Arm(0, kBank3), Arm(1000, kBank4), Dump(2000, kBank3, kT), Dump(2500, kBank4, kT)}},
-      {"the later one's reply first", {Arm(0, kBank3), Arm(1000, kBank4), Dump(2000, kBank4, kT), Dump(2500, kBank3, kT)}},
+      {"the later one's reply first",
+       {Arm(0, kBank3), Arm(1000, kBank4), Dump(2000, kBank4, kT), Dump(2500, kBank3, kT)}},
       {"each its own window",
        {Arm(0, kBank3), Arm(3000, kBank4), Dump(w, kBank3, kApplied), Dump(w + 2999, kBank4, kT)}},
       {"many time-outs meanwhile",
