@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -50,6 +51,20 @@ class GlobalChannelTest : public linktest::LinkFixture {
     return took();
   }
   static Bytes ModeRequest(uint8_t channel) { return sysex::BuildModeRequest(channel); }
+  // Runs task inside whatever loop is pumping, once done() holds.
+  void OnceTrue(std::function<bool()> done, std::function<void()> task) {
+    auto id = std::make_shared<plimb2::RunLoop::TimerId>();
+    *id = loop.AddTimer(target, [this, id, done = std::move(done), task = std::move(task)]() mutable {
+      loop.RemoveTimer(*id);
+      if (done())
+        task();
+      else
+        OnceTrue(std::move(done), std::move(task));
+    });
+    loop.StartTimer(*id, 1, 0);
+  }
+
+  plimb2::RunLoop::TargetId target = loop.NewTarget();
 };
 
 TEST_F(GlobalChannelTest, AfterGlobalDataWentUnansweredTheLinkFollowsTheChannelTheInstrumentAnswersOn) {
@@ -88,6 +103,44 @@ TEST_F(GlobalChannelTest, AfterGlobalDataWentUnansweredTheLinkFollowsTheChannelT
     link->SendParameterChange(2, 0x010C, static_cast<int32_t>(++edit));
     EXPECT_TRUE(InstrumentTook(edit)) << "the edit after the global data went unheard";
     EXPECT_EQ(Received().back(), sysex::BuildParameterChange(c.listening, 2, 0x010C, edit));
+  }
+}
+
+// Cancelled once the instrument has taken the data, before its answer: the link asks where the
+// instrument listens at once, or, inside an operation whose requests the Cancel ends, before the
+// first send after it.
+TEST_F(GlobalChannelTest, AGlobalTransmissionCancelledAfterTheInstrumentTookItIsFollowedByTheNextSend) {
+  struct Case {
+    const char* name;
+    bool inOperation;
+    std::vector<Bytes> askedWithIt, askedAfter;  // mode requests with the global data, and after
+  };
+  const std::vector<Case> cases = {
+      {"on its own", false, {ModeRequest(kNew)}, {}},
+      {"inside an operation", true, {}, {ModeRequest(kNew)}},
+  };
+  const Bytes global = GlobalOnNewChannel();
+  uint32_t edit = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.SetChannel(kOld);
+    link->SetGlobalChannel(kOld);
+    sim.AddFault({Match::Function(0x73, 0x03), Fault::Action::kSilent, 0, 1});
+    if (c.inOperation) ASSERT_TRUE(link->Open());
+    OnceTrue([this] { return sim.Channel() == kNew; }, [this] { EXPECT_TRUE(progress.Last()->PressCancel()); });
+    size_t before = ReceivedCount();
+    EXPECT_EQ(link->TransmitGlobal(global.data(), 4988), linkstatus::kCancelled);
+    std::vector<Bytes> expected = {sysex::BuildDump(kOld, 0x03, 0, 0, 0, global)};
+    expected.insert(expected.end(), c.askedWithIt.begin(), c.askedWithIt.end());
+    EXPECT_EQ(Received(before), expected);
+    if (c.inOperation) link->Close();
+    before = ReceivedCount();
+    link->SendParameterChange(2, 0x010C, static_cast<int32_t>(++edit));
+    EXPECT_TRUE(InstrumentTook(edit));
+    expected = c.askedAfter;
+    expected.push_back(sysex::BuildParameterChange(kNew, 2, 0x010C, edit));
+    EXPECT_EQ(Received(before), expected);
+    EXPECT_EQ(link->GetGlobalChannel(), kNew);
   }
 }
 
