@@ -76,6 +76,7 @@ const char* FailureSuffix(LinkStatus status) {
     case 0xC0000002u: return " Error\nWrite Protected.";
     case 0xC0000004u: return " Error\nMode is Wrong";
     case 0xC0000041u: return " Error\nPreset data.";
+    case 0x80000006u: return " Error\nNo answer on either MIDI channel.";  // linkstatus::kChannelLost
     default: return " Error";
   }
 }

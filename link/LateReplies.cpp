@@ -1,5 +1,6 @@
 #include "link/LateReplies.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -44,34 +45,35 @@ void CLateReplies::SetAsking(const std::optional<Key>& key) {
 
 void CLateReplies::Arm(const Key& key, int64_t nowMs, Why why) {
   std::lock_guard<std::mutex> lock(lock_);
-  armedKey_ = key;
-  why_ = why;
-  untilMs_ = nowMs + kWindowMs;
+  ExpireLocked(nowMs);
+  awaited_.push_back({key, nowMs + kWindowMs, why, std::nullopt});
   asking_.reset();  // that request is over
-  taken_.reset();
   armed_.store(true, std::memory_order_release);
 }
 
 void CLateReplies::Clear() {
   std::lock_guard<std::mutex> lock(lock_);
+  awaited_.clear();
   armed_.store(false, std::memory_order_release);
   asking_.reset();
-  taken_.reset();
 }
 
-bool CLateReplies::InWindowLocked(const Key& key, int64_t nowMs) {
-  if (!armed_.load(std::memory_order_relaxed)) return false;
-  if (nowMs >= untilMs_) {
-    armed_.store(false, std::memory_order_release);
-    return false;
-  }
-  return key == armedKey_;
+void CLateReplies::ExpireLocked(int64_t nowMs) {
+  std::erase_if(awaited_, [nowMs](const Awaited& a) { return nowMs >= a.untilMs; });
+  armed_.store(!awaited_.empty(), std::memory_order_release);
 }
 
-CLateReplies::Why CLateReplies::DisarmLocked() {
-  armed_.store(false, std::memory_order_release);
-  taken_.reset();
-  return why_;
+std::vector<CLateReplies::Awaited>::iterator CLateReplies::FindLocked(const Key& key,
+                                                                      const std::optional<size_t>& taken) {
+  return std::find_if(awaited_.begin(), awaited_.end(),
+                      [&](const Awaited& a) { return a.key == key && a.taken == taken; });
+}
+
+CLateReplies::Why CLateReplies::DropLocked(std::vector<Awaited>::iterator awaited) {
+  const Why why = awaited->why;
+  awaited_.erase(awaited);
+  armed_.store(!awaited_.empty(), std::memory_order_release);
+  return why;
 }
 
 CLateReplies::Why CLateReplies::Take(std::span<const uint8_t> header, int64_t nowMs) {
@@ -79,9 +81,11 @@ CLateReplies::Why CLateReplies::Take(std::span<const uint8_t> header, int64_t no
   const std::optional<Key> key = KeyOf(header);
   if (!key) return Why::kNone;
   std::lock_guard<std::mutex> lock(lock_);
+  ExpireLocked(nowMs);
   // A request asking for the same dump again takes it as its own reply.
-  if (!InWindowLocked(*key, nowMs) || asking_ == armedKey_ || taken_) return Why::kNone;
-  return DisarmLocked();
+  if (asking_ == key) return Why::kNone;
+  const auto awaited = FindLocked(*key, std::nullopt);
+  return awaited == awaited_.end() ? Why::kNone : DropLocked(awaited);
 }
 
 CLateReplies::Why CLateReplies::TakeWhole(std::span<const uint8_t> header, std::span<const uint8_t> data,
@@ -90,11 +94,13 @@ CLateReplies::Why CLateReplies::TakeWhole(std::span<const uint8_t> header, std::
   const std::optional<Key> key = KeyOf(header);
   if (!key) return Why::kNone;
   std::lock_guard<std::mutex> lock(lock_);
-  if (!InWindowLocked(*key, nowMs)) return Why::kNone;
-  if (asking_ == armedKey_) {
-    taken_ = HashOf(data);
+  ExpireLocked(nowMs);
+  const size_t hash = HashOf(data);
+  if (asking_ == key) {
+    for (Awaited& a : awaited_)
+      if (a.key == *key) a.taken = hash;
     return Why::kNone;
   }
-  if (!taken_ || *taken_ != HashOf(data)) return Why::kNone;
-  return DisarmLocked();
+  const auto awaited = FindLocked(*key, hash);
+  return awaited == awaited_.end() ? Why::kNone : DropLocked(awaited);
 }

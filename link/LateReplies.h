@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <vector>
 
 // Replies that come after their request timed out or was cancelled. The user was told the
 // request failed, or stopped it (and what it was to replace was put back), so the dump that
@@ -12,6 +13,10 @@
 // instrument's panel. For a short while after a dump request timed out or was cancelled, a dump
 // of the very kind and numbers it asked for is taken as its late reply and dropped, once; any
 // other dump, and the same one after the window, is applied.
+//
+// Every such request is awaited on its own, with its own window: a slow instrument answers in
+// order, so the next request often times out too, and its time-out must not let the earlier
+// request's reply through. Two requests for the same dump that both timed out await two replies.
 //
 // A request that asks for the same dump again within the window takes the first such dump as
 // its own reply. The late reply may still follow it, or may never come: from then on only a
@@ -40,28 +45,38 @@ class CLateReplies {
 
   // The request running now, whose own reply is never dropped; nullopt when none asks for a dump.
   void SetAsking(const std::optional<Key>& key);
-  // The request asking for key timed out (or was cancelled) at nowMs.
+  // The request asking for key timed out (or was cancelled) at nowMs: its reply is awaited until
+  // nowMs + kWindowMs, beside those of earlier requests.
   void Arm(const Key& key, int64_t nowMs, Why why = Why::kTimedOut);
   void Clear();
+  // Whether any reply may still be awaited (a window that has passed may count until the next
+  // Take).
   bool Armed() const { return armed_.load(std::memory_order_acquire); }
-  // Asked as each piece of a dump arrives: once, when header is the late reply armed and nowMs
-  // is within its window, why its request ended; else kNone. kNone too while only the data can
-  // tell (TakeWhole decides).
+  // Asked as each piece of a dump arrives: once per awaited reply, when header is one awaited
+  // and nowMs is within its window, why its request ended; else kNone. kNone too while only the
+  // data can tell (TakeWhole decides).
   Why Take(std::span<const uint8_t> header, int64_t nowMs);
   // Asked once a dump has arrived whole, with its unpacked data: the asking request's own reply
-  // is remembered; after one was, a dump of that very data is the late reply (once).
+  // is remembered; after one was, a dump of that very data is the late reply (once for each
+  // request that awaits it).
   Why TakeWhole(std::span<const uint8_t> header, std::span<const uint8_t> data, int64_t nowMs);
 
  private:
-  // The armed key's dump within its window, under lock_; disarms once the window is over.
-  bool InWindowLocked(const Key& key, int64_t nowMs);
-  Why DisarmLocked();
+  struct Awaited {
+    Key key{};
+    int64_t untilMs = 0;
+    Why why = Why::kNone;
+    std::optional<size_t> taken;  // the hash of the data a request asking for key again took
+  };
+
+  // Forgets the replies whose window is over, under lock_.
+  void ExpireLocked(int64_t nowMs);
+  // The reply awaited longest of key whose data taken is (nullopt: none taken yet), or none.
+  std::vector<Awaited>::iterator FindLocked(const Key& key, const std::optional<size_t>& taken);
+  Why DropLocked(std::vector<Awaited>::iterator awaited);
 
   std::atomic<bool> armed_{false};
   std::mutex lock_;  // the fields below
-  Key armedKey_{};
-  int64_t untilMs_ = 0;
-  Why why_ = Why::kNone;
+  std::vector<Awaited> awaited_;  // in the order their requests ended
   std::optional<Key> asking_;
-  std::optional<size_t> taken_;  // the hash of the data the asking request took
 };

@@ -11,6 +11,9 @@ constexpr LinkStatus kCancelled = 0x80000002;
 constexpr LinkStatus kBusy = 0x80000003;
 constexpr LinkStatus kTimeOut = 0x80000004;
 constexpr LinkStatus kQueueFull = 0x80000005;  // output queue full
+// Not sent: the instrument answers on neither channel it may listen on after global data that
+// names another channel went unanswered.
+constexpr LinkStatus kChannelLost = 0x80000006;
 // 0xC00000xx: status byte xx of the instrument's status reply.
 constexpr LinkStatus kDeviceStatusBase = 0xC0000000;
 constexpr LinkStatus kDeviceStatusUnknown = 0xC00000FF;

@@ -210,9 +210,10 @@ bool CRemoteMIDIImpl::Open() {
   if (!request_.Progress().Open(owner_)) return false;
   if (out_.IsRunning()) {
     out_.Clear();
-    // Out before the operation's first message.
+    // Out before the operation's first message; not into a channel the instrument may have left
+    // (the operation's first request looks for it).
     const midimsg::ShortMessage m = midimsg::AllSoundOff(Channel());
-    out_.SendShortNow(m.bytes.data(), m.length);
+    if (!IsChannelInDoubt()) out_.SendShortNow(m.bytes.data(), m.length);
   }
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "link/CCoreMIDIIn.h"
 #include "link/CMIDIOut.h"
+#include "link/ChannelDoubt.h"
 #include "link/LateReplies.h"
 #include "link/NotifyReceiver.h"
 #include "link/ReceiveBuffer.h"
@@ -93,7 +94,9 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   ModeDataBytes GetModeData() override;
   int32_t GetBankSelectMode() override { return bankSelectMode_.load(std::memory_order_acquire) ? 1 : 0; }
   void SetBankSelectMode(int32_t value) override { bankSelectMode_.store(value == 1, std::memory_order_release); }
-  void SetGlobalChannel(int32_t channel) override { channel_.store(channel & 0x0F, std::memory_order_release); }
+  // The channel of global data the instrument holds (received, or taken with its answer): the
+  // instrument listens there.
+  void SetGlobalChannel(int32_t channel) override;
   int32_t GetOutputPortKind() override;
   bool IsSequencerRunning() override { return sequencerRunning_.load(std::memory_order_acquire); }
   uint32_t GetDeviceVersion() override;
@@ -205,6 +208,13 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   LinkStatus TransmitDump(const sysex::Bytes& header, const uint8_t* data, uint32_t length, uint32_t flags,
                           uint32_t expectedLength, uint32_t timeoutMs, int32_t answerChannel = -1);
   LinkStatus ShortNow(const uint8_t* bytes, int length);
+  // Before anything goes out on the global channel: while the channel is in doubt, a mode request
+  // on the channel the global data names, then on the one the instrument was on; the link follows
+  // the one that answers. kDone when the channel is known; kChannelLost (said on standard error)
+  // when neither answers; kCancelled or kBusy when it could not ask now.
+  LinkStatus FindChannel();
+  // Whether the instrument answers on no channel the link knows yet.
+  bool IsChannelInDoubt() const { return doubt_.Get().has_value(); }
   uint32_t ProgressFlags(uint32_t otherwise);
   uint8_t Channel() const { return static_cast<uint8_t>(channel_.load(std::memory_order_acquire)); }
 
@@ -259,6 +269,8 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   // While global data goes out: the channel it moves the instrument to, on which its status reply
   // is taken too; -1 otherwise.
   std::atomic<int32_t> takingChannel_{-1};
+  CChannelDoubt doubt_;
+  std::mutex findLock_;  // held while FindChannel asks
   std::atomic<int32_t> mode_{0};
   std::atomic<bool> bankSelectMode_{false};
   std::atomic<bool> sequencerRunning_{false};

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/LinkNotice.h"
 #include "link/RemoteMIDIImpl.h"
 #include "link/SysExMessages.h"
-#include "toolkit/GsvErrorLog.h"
 
 // What the instrument sends: System Exclusive pieces assembled, dumps unpacked as they arrive,
 // complete messages decoded and handed to the model, replies matched; short messages tracked.
@@ -323,7 +323,7 @@ void CRemoteMIDIImpl::LogDropped(View header, CLateReplies::Why why) {
   char text[96];
   std::snprintf(text, sizeof text, "Late reply dropped: dump %02X %02X %02X %02X %02X after its request %s",
                 key[0], key[1], key[2], key[3], key[4], why == CLateReplies::Why::kCancelled ? "was cancelled" : "timed out");
-  GsvErrorLog(text);
+  linknotice::Say(text);
 }
 
 void CRemoteMIDIImpl::CheckUnsolicitedDump() {

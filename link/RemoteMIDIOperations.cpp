@@ -8,7 +8,9 @@
 
 // The operations of IRemoteMIDI: messages without reply, requests with their templates and
 // time-outs, and transmissions of dumps. Every one answers 0x80000001 without sending while the
-// link is not connected.
+// link is not connected. Every one that addresses the instrument by its global channel first
+// makes sure of the channel (FindChannel) and sends nothing while the instrument answers on no
+// channel the link knows.
 namespace Q52730 {
 namespace {
 
@@ -33,6 +35,12 @@ constexpr LinkStatus kEmptyMulti = 0xC0000003;
 constexpr LinkStatus kDeleted = 0xC0000001;
 
 bool Failed(LinkStatus s) { return linkstatus::IsFailure(s); }
+// A failed request that may have reached the instrument without its answer coming back: not one
+// the instrument answered with its status (it takes nothing then), nor one that never started.
+bool Unanswered(LinkStatus s) {
+  const bool statusReply = (s & linkstatus::kDeviceStatusBase) == linkstatus::kDeviceStatusBase;
+  return Failed(s) && !statusReply && s != linkstatus::kBusy;
+}
 uint8_t Hi7(int32_t v) { return static_cast<uint8_t>((v >> 7) & 0x7F); }
 uint8_t Lo7(int32_t v) { return static_cast<uint8_t>(v & 0x7F); }
 uint8_t Bit7(int32_t v) { return static_cast<uint8_t>((v >> 7) & 0x01); }
@@ -41,6 +49,10 @@ uint8_t Bit7(int32_t v) { return static_cast<uint8_t>((v >> 7) & 0x01); }
 
 #define REQUIRE_CONNECTED() \
   if (!IsConnected()) return linkstatus::kError
+
+#define REQUIRE_HEARD()   \
+  REQUIRE_CONNECTED();    \
+  if (const LinkStatus heard = FindChannel(); heard != linkstatus::kDone) return heard
 
 // ---- request helpers ----
 
@@ -105,6 +117,7 @@ LinkStatus CRemoteMIDIImpl::SendShortNow(const uint8_t* bytes, uint32_t length) 
 
 void CRemoteMIDIImpl::SendParameterChange(int32_t sectionCode, int32_t id, int32_t rawValue) {
   if (id < 0 || id > 0xFFFF) return;  // only the instrument's own parameters go out
+  if (!IsConnected() || FindChannel() != linkstatus::kDone) return;
   SendOnly(sysex::BuildParameterChange(Channel(), static_cast<uint8_t>(sectionCode), static_cast<uint16_t>(id),
                                        static_cast<uint32_t>(rawValue)));
 }
@@ -123,7 +136,6 @@ LinkStatus CRemoteMIDIImpl::SendShortTimed(uint64_t stamp, const uint8_t* bytes,
 
 LinkStatus CRemoteMIDIImpl::SendProgramChange(int32_t bank, int32_t number) {
   const int32_t mode = GetMode();
-  const uint8_t n = Channel();
   const uint8_t program = Lo7(number);
   uint8_t msb = 0, lsb = 0;
   switch (mode) {
@@ -156,12 +168,15 @@ LinkStatus CRemoteMIDIImpl::SendProgramChange(int32_t bank, int32_t number) {
     case 8:
       Remember(8, 0, number);
       if (!IsConnected()) return linkstatus::kDone;
+      if (const LinkStatus heard = FindChannel(); heard != linkstatus::kDone) return heard;
       SendParameterChange(8, 0, number);
       return linkstatus::kDone;
     default:
       return linkstatus::kError;
   }
   if (!IsConnected()) return linkstatus::kDone;  // the sound is remembered all the same
+  if (const LinkStatus heard = FindChannel(); heard != linkstatus::kDone) return heard;
+  const uint8_t n = Channel();
   for (const midimsg::ShortMessage& m : midimsg::BankSelectProgramChange(n, msb, lsb, program)) {
     const LinkStatus s = ShortNow(m.bytes.data(), m.length);
     if (s != linkstatus::kDone) return s;
@@ -170,6 +185,7 @@ LinkStatus CRemoteMIDIImpl::SendProgramChange(int32_t bank, int32_t number) {
 }
 
 LinkStatus CRemoteMIDIImpl::SendFunction79(int32_t value) {
+  REQUIRE_HEARD();
   return SendOnly(sysex::BuildFunction79(Channel(), Lo7(value)));
 }
 
@@ -180,13 +196,14 @@ LinkStatus CRemoteMIDIImpl::SendSongSelect(int32_t song) {
 }
 
 LinkStatus CRemoteMIDIImpl::SendMasterVolume(int32_t value) {
+  REQUIRE_HEARD();
   return SendOnly(sysex::BuildMasterVolume(Channel(), Lo7(value)));
 }
 
 LinkStatus CRemoteMIDIImpl::SendGMSystemOn() { return SendOnly(sysex::BuildGmSystemOn()); }
 
 LinkStatus CRemoteMIDIImpl::SendModeChange(int32_t mode) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   mode_.store(mode & 0x7F, std::memory_order_release);
   const uint8_t n = Channel();
   return Ask(sysex::BuildModeChange(n, Lo7(mode)), kSendWait, reqtemplate::StatusDone(n),
@@ -195,6 +212,7 @@ LinkStatus CRemoteMIDIImpl::SendModeChange(int32_t mode) {
 
 LinkStatus CRemoteMIDIImpl::SendGlobalArrayParameter(int32_t parameter, int32_t value) {
   if (parameter < 0 || parameter > 0xFFFF) return linkstatus::kError;
+  REQUIRE_HEARD();
   return SendOnly(sysex::BuildGlobalArrayParameter(Channel(), static_cast<uint16_t>(parameter),
                                                    static_cast<uint32_t>(value)));
 }
@@ -203,11 +221,13 @@ LinkStatus CRemoteMIDIImpl::SendDrumKitParameter(int32_t kit, int32_t section, i
   REQUIRE_CONNECTED();
   const int32_t mode = GetMode();
   if (mode != 6 && mode != 9) return linkstatus::kDone;
+  REQUIRE_HEARD();
   return SendOnly(sysex::BuildDrumKitParameter(Channel(), static_cast<uint8_t>(section), kit,
                                                static_cast<uint8_t>(parameter), static_cast<uint32_t>(value)));
 }
 
 LinkStatus CRemoteMIDIImpl::SendFixedDrumKitMessage() {
+  REQUIRE_HEARD();
   sysex::Bytes m = sysex::Header(Channel(), sysex::Fn::kDrumKitParameter);
   m.insert(m.end(), {0x3C, 0x00, 0x7F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, sysex::kEnd});
   return SendOnly(m);
@@ -218,6 +238,7 @@ LinkStatus CRemoteMIDIImpl::SendArpPatternParameter(int32_t pattern, int32_t kin
   REQUIRE_CONNECTED();
   const int32_t mode = GetMode();
   if (mode != 6 && mode != 10) return linkstatus::kDone;
+  REQUIRE_HEARD();
   return SendOnly(sysex::BuildArpPatternParameter(Channel(), static_cast<uint8_t>(selector), pattern, step, kind,
                                                   static_cast<uint32_t>(value)));
 }
@@ -225,27 +246,27 @@ LinkStatus CRemoteMIDIImpl::SendArpPatternParameter(int32_t pattern, int32_t kin
 // ---- requests ----
 
 LinkStatus CRemoteMIDIImpl::RequestMode() {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildModeRequest(n), kSendWait, reqtemplate::Function(n, sysex::Fn::kModeData), {}, 14, kDefault);
 }
 
 LinkStatus CRemoteMIDIImpl::RequestSystemRTC() {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildDumpRequest(n, 0x1C, 0, 0, 0), kSendWait, reqtemplate::DumpReply(n, 0x1C),
              reqtemplate::StatusReply(n), 24, kDefault);
 }
 
 LinkStatus CRemoteMIDIImpl::RequestCurrentProgram() {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildCurrentBufferRequest(n, sysex::kCurrentProgram), ProgressFlags(kReceive),
              reqtemplate::CurrentBuffer(n, 0xFF), reqtemplate::StatusReply(n), 2456, kDefault);
 }
 
 LinkStatus CRemoteMIDIImpl::RequestPrograms(int32_t bank, int32_t number) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   const sysex::Bytes any = reqtemplate::AnyProgramDump(n), error = reqtemplate::StatusReply(n);
   if (bank < 0) {
@@ -260,14 +281,14 @@ LinkStatus CRemoteMIDIImpl::RequestPrograms(int32_t bank, int32_t number) {
 }
 
 LinkStatus CRemoteMIDIImpl::RequestCurrentCombination() {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildCurrentBufferRequest(n, sysex::kCurrentCombination), ProgressFlags(kReceive),
              reqtemplate::CurrentBuffer(n, 0x01), reqtemplate::StatusReply(n), 2273, kDefault);
 }
 
 LinkStatus CRemoteMIDIImpl::RequestCombinations(int32_t bank, int32_t number) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   const sysex::Bytes error = reqtemplate::StatusReply(n);
   if (bank < 0) {
@@ -285,14 +306,14 @@ LinkStatus CRemoteMIDIImpl::RequestCombinations(int32_t bank, int32_t number) {
 }
 
 LinkStatus CRemoteMIDIImpl::RequestCurrentMulti() {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildCurrentBufferRequest(n, sysex::kCurrentMulti), kSendWait, reqtemplate::CurrentBuffer(n, 0x02),
              reqtemplate::StatusReply(n), 2273, kDefault);
 }
 
 LinkStatus CRemoteMIDIImpl::RequestMulti(int32_t index) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   const sysex::Bytes t = reqtemplate::DumpReply(n, 0x02), error = reqtemplate::StatusReply(n);
   const auto one = [&](int32_t i) {
@@ -309,7 +330,7 @@ LinkStatus CRemoteMIDIImpl::RequestMulti(int32_t index) {
 }
 
 LinkStatus CRemoteMIDIImpl::RequestMultiAndSong(int32_t index) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   if (index >= 0) {
     const LinkStatus s = RequestMulti(index);
     if (s == kEmptyMulti) return linkstatus::kDone;  // no song there: nothing more to ask for
@@ -335,14 +356,14 @@ LinkStatus CRemoteMIDIImpl::RequestMultiAndSong(int32_t index) {
 }
 
 LinkStatus CRemoteMIDIImpl::RequestGlobal() {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildDumpRequest(n, 0x03, 0, 0, 0), kReceive, reqtemplate::DumpReply(n, 0x03),
              reqtemplate::StatusReply(n), 5714, kDefault);
 }
 
 LinkStatus CRemoteMIDIImpl::RequestDrumKits(int32_t part, int32_t kit) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   const sysex::Bytes error = reqtemplate::StatusReply(n);
   if (kit >= 0) {
@@ -358,7 +379,7 @@ LinkStatus CRemoteMIDIImpl::RequestDrumKits(int32_t part, int32_t kit) {
 }
 
 LinkStatus CRemoteMIDIImpl::RequestArpPatterns(int32_t index) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   const sysex::Bytes error = reqtemplate::StatusReply(n);
   if (index >= 0)
@@ -369,7 +390,7 @@ LinkStatus CRemoteMIDIImpl::RequestArpPatterns(int32_t index) {
 }
 
 LinkStatus CRemoteMIDIImpl::RequestSong(int32_t index) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   if (index < 0) return 1;
   const uint8_t n = Channel();
   return Ask(sysex::BuildDumpRequest(n, 0x08, 0, Bit7(index), Lo7(index)), kReceive, reqtemplate::DumpReply(n, 0x08),
@@ -377,7 +398,7 @@ LinkStatus CRemoteMIDIImpl::RequestSong(int32_t index) {
 }
 
 LinkStatus CRemoteMIDIImpl::RequestDumpKind9(int32_t index) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   if (index < 0) return 1;
   const uint8_t n = Channel();
   return Ask(sysex::BuildDumpRequest(n, 0x09, 0, Bit7(index), Lo7(index)), kSendWait, reqtemplate::DumpReply(n, 0x09),
@@ -385,7 +406,7 @@ LinkStatus CRemoteMIDIImpl::RequestDumpKind9(int32_t index) {
 }
 
 LinkStatus CRemoteMIDIImpl::SendFunction55(int32_t subCode, int32_t value) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   if (subCode == sysex::kStateSet) return SendOnly(sysex::BuildStateSet(n, Lo7(value)));
   if (subCode != sysex::kStateQuery) return linkstatus::kDone;
@@ -395,7 +416,7 @@ LinkStatus CRemoteMIDIImpl::SendFunction55(int32_t subCode, int32_t value) {
 }
 
 LinkStatus CRemoteMIDIImpl::RequestFavorites(int32_t index) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   const sysex::Bytes error = reqtemplate::StatusReply(n);
   if (index >= 0)
@@ -405,41 +426,41 @@ LinkStatus CRemoteMIDIImpl::RequestFavorites(int32_t index) {
 }
 
 LinkStatus CRemoteMIDIImpl::RequestExBankInfo() {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildDumpRequest(n, 0x13, 0, 0, 0), kReceive, reqtemplate::DumpReply(n, 0x13), {}, 1, 1000);
 }
 
 LinkStatus CRemoteMIDIImpl::RequestExBankList(int32_t list, uint32_t expectedLength) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildDumpRequest(n, 0x14, static_cast<uint8_t>((list << 6) & 0x7F), 0, 0), kReceive,
              reqtemplate::DumpReply(n, 0x14), {}, expectedLength, 1000);
 }
 
 LinkStatus CRemoteMIDIImpl::RequestExBankSampleList(int32_t list, int32_t bank, uint32_t expectedLength) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildDumpRequest(n, 0x15, static_cast<uint8_t>((list << 6) & 0x7F), Bit7(bank), Lo7(bank)),
              kReceive, reqtemplate::DumpReply(n, 0x15), {}, expectedLength, 10000);
 }
 
 LinkStatus CRemoteMIDIImpl::WriteProgram(int32_t bank, int32_t number) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildWriteRequest(n, 0x00, Lo7(bank), Lo7(number)), kSendWait, reqtemplate::StatusDone(n),
              reqtemplate::StatusReply(n), 10, 20000);
 }
 
 LinkStatus CRemoteMIDIImpl::WriteCombination(int32_t bank, int32_t number) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildWriteRequest(n, 0x01, Lo7(bank), Lo7(number)), kSendWait, reqtemplate::StatusDone(n),
              reqtemplate::StatusReply(n), 10, 20000);
 }
 
 LinkStatus CRemoteMIDIImpl::StoreProgramBanks(int32_t bank) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   const auto store = [&](int32_t b) {
     return Ask(sysex::BuildStoreRequest(n, 0x00, Lo7(b)), kSendWait, reqtemplate::StatusDone(n),
@@ -452,7 +473,7 @@ LinkStatus CRemoteMIDIImpl::StoreProgramBanks(int32_t bank) {
 }
 
 LinkStatus CRemoteMIDIImpl::StoreCombinationBanks(int32_t bank) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   const auto store = [&](int32_t b) {
     return Ask(sysex::BuildStoreRequest(n, 0x01, Lo7(b)), kSendWait, reqtemplate::StatusDone(n),
@@ -465,28 +486,28 @@ LinkStatus CRemoteMIDIImpl::StoreCombinationBanks(int32_t bank) {
 }
 
 LinkStatus CRemoteMIDIImpl::StoreMultis() {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildStoreRequest(n, 0x02, 0), kSendWait, reqtemplate::StatusDone(n), reqtemplate::StatusReply(n),
              10, kDefault);
 }
 
 LinkStatus CRemoteMIDIImpl::StoreDrumKits() {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildStoreRequest(n, 0x04, 0), kSendWait, reqtemplate::StatusDone(n), reqtemplate::StatusReply(n),
              10, 10000);
 }
 
 LinkStatus CRemoteMIDIImpl::StoreArpPatterns() {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildStoreRequest(n, 0x17, 0), kSendWait, reqtemplate::StatusDone(n), reqtemplate::StatusReply(n),
              10, 10000);
 }
 
 LinkStatus CRemoteMIDIImpl::StoreFavorites(bool all) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   return Ask(sysex::BuildStoreRequest(n, all ? 0x1B : 0x19, 0), kSendWait, reqtemplate::StatusDone(n),
              reqtemplate::StatusReply(n), 10, 10000);
@@ -495,14 +516,14 @@ LinkStatus CRemoteMIDIImpl::StoreFavorites(bool all) {
 // ---- transmissions ----
 
 LinkStatus CRemoteMIDIImpl::TransmitCurrentProgram(const uint8_t* data, uint32_t length) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   return TransmitDump(sysex::BuildCurrentBufferHeader(Channel(), sysex::kCurrentProgram), data, length,
                       ProgressFlags(kTransmit), 8, kDefault);
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitPrograms(int32_t bank, int32_t number, const uint8_t* data, uint32_t length,
                                              bool write) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   if (!data || number > 127) return linkstatus::kError;
   if (bank < 0) {
@@ -542,14 +563,14 @@ LinkStatus CRemoteMIDIImpl::TransmitPrograms(int32_t bank, int32_t number, const
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitCurrentCombination(const uint8_t* data, uint32_t length) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   return TransmitDump(sysex::BuildCurrentBufferHeader(Channel(), sysex::kCurrentCombination), data, length,
                       ProgressFlags(kTransmit), 10, kDefault);
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitCombinations(int32_t bank, int32_t number, const uint8_t* data,
                                                  uint32_t length, bool write) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   if (!data || number > 127) return linkstatus::kError;
   if (bank < 0) {
@@ -588,13 +609,13 @@ LinkStatus CRemoteMIDIImpl::TransmitCombinations(int32_t bank, int32_t number, c
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitCurrentMulti(const uint8_t* data, uint32_t length) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   return TransmitDump(sysex::BuildCurrentBufferHeader(Channel(), sysex::kCurrentMulti), data, length, kSendWait, 10,
                       kDefault);
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitMulti(int32_t index, const uint8_t* data, uint32_t length) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   if (!data || index > 127) return linkstatus::kError;
   const uint8_t n = Channel();
   if (index >= 0)
@@ -612,7 +633,7 @@ LinkStatus CRemoteMIDIImpl::TransmitMulti(int32_t index, const uint8_t* data, ui
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitSong(int32_t index, const uint8_t* data, uint32_t length) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   if (index < 0) return 1;
   if (index > 127 || (length > 0 && !data)) return linkstatus::kError;
   return TransmitDump(sysex::BuildDumpHeader(Channel(), 0x08, 0, Bit7(index), Lo7(index)), data, length, kTransmit,
@@ -620,7 +641,7 @@ LinkStatus CRemoteMIDIImpl::TransmitSong(int32_t index, const uint8_t* data, uin
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitDumpKind9(int32_t index, const uint8_t* data, uint32_t length) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   if (index < 0) return 1;
   if (index > 127 || (length > 0 && !data)) return linkstatus::kError;
   return TransmitDump(sysex::BuildDumpHeader(Channel(), 0x09, 0, Bit7(index), Lo7(index)), data, length, kTransmit,
@@ -628,7 +649,7 @@ LinkStatus CRemoteMIDIImpl::TransmitDumpKind9(int32_t index, const uint8_t* data
 }
 
 LinkStatus CRemoteMIDIImpl::DeleteSong(int32_t index, const uint8_t* songData) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const LinkStatus s = TransmitSong(index, songData, 1);
   linkpause::Sleep(kSongPauseMs);
   return s == kDeleted ? linkstatus::kDone : s;
@@ -637,7 +658,7 @@ LinkStatus CRemoteMIDIImpl::DeleteSong(int32_t index, const uint8_t* songData) {
 LinkStatus CRemoteMIDIImpl::TransmitMultiAndSong(int32_t index, uint8_t* records, uint32_t multiLength,
                                                  uint8_t* song, uint32_t songLength, const uint8_t* kind9,
                                                  uint32_t kind9Length, bool newSong) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   if (!records || !song || songLength < 6) return linkstatus::kError;
   // Song bytes 1 (track) and 4-5 (tempo) come from the multi record.
   const auto prepare = [&](uint8_t* record) -> uint32_t {
@@ -703,7 +724,7 @@ LinkStatus CRemoteMIDIImpl::TransmitMultiAndSong(int32_t index, uint8_t* records
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitGlobal(const uint8_t* data, uint32_t length) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   // The instrument listens on the MIDI channel of the global data it holds: it hears this dump on
   // the channel it is on, answers on that or on the new one, and from then on hears only the new
   // one, so the link moves there once the instrument has taken the data.
@@ -714,13 +735,20 @@ LinkStatus CRemoteMIDIImpl::TransmitGlobal(const uint8_t* data, uint32_t length)
   const LinkStatus s =
       TransmitDump(sysex::BuildDumpHeader(heard, 0x03, 0, 0, 0), data, length, kTransfer, 10, kDefault, taken);
   takingChannel_.store(-1, std::memory_order_release);
-  if (!Failed(s)) channel_.store(taken, std::memory_order_release);
+  if (!Failed(s)) {
+    channel_.store(taken, std::memory_order_release);
+  } else if (taken != heard && Unanswered(s)) {
+    // No answer: the instrument may have taken the data and moved, or not. Where it listens is
+    // asked now, and before anything else goes out while neither channel answers.
+    doubt_.Raise(heard, taken);
+    FindChannel();
+  }
   return s;
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitDrumKits(int32_t part, int32_t kit, const uint8_t* data, uint32_t length,
                                              bool write) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   if (!data) return linkstatus::kError;
   LinkStatus s;
@@ -748,7 +776,7 @@ LinkStatus CRemoteMIDIImpl::TransmitDrumKits(int32_t part, int32_t kit, const ui
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitArpPatterns(int32_t index, const uint8_t* data, uint32_t length, bool write) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   if (!data || index > 1279) return linkstatus::kError;
   LinkStatus s = index >= 0 ? TransmitDump(sysex::BuildDumpHeader(n, 0x16, 0, Hi7(index), Lo7(index)), data, length,
@@ -759,7 +787,7 @@ LinkStatus CRemoteMIDIImpl::TransmitArpPatterns(int32_t index, const uint8_t* da
 }
 
 LinkStatus CRemoteMIDIImpl::TransmitFavorites(int32_t index, const uint8_t* data, uint32_t length, bool write) {
-  REQUIRE_CONNECTED();
+  REQUIRE_HEARD();
   const uint8_t n = Channel();
   if (!data || index > 127) return linkstatus::kError;
   LinkStatus s = index >= 0 ? TransmitDump(sysex::BuildDumpHeader(n, 0x19, 0, 0, Lo7(index)), data, length,

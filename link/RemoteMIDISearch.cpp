@@ -244,8 +244,9 @@ void CRemoteMIDIImpl::Disconnect() {
     std::lock_guard<std::mutex> lock(stateLock_);
     state = state55_;
   }
-  // What the instrument had before the link set its state.
-  if (IsConnected() && (state == 0 || state == 1)) SendFunction55(sysex::kStateSet, state != 0);
+  // What the instrument had before the link set its state; not looked for on a channel in doubt.
+  if (IsConnected() && !IsChannelInDoubt() && (state == 0 || state == 1))
+    SendFunction55(sysex::kStateSet, state != 0);
 
   // A request still running on another thread, or further out on this one, ends by itself.
   if (request_.IsActive()) request_.Progress().Complete(linkstatus::kError);
@@ -264,6 +265,7 @@ void CRemoteMIDIImpl::Disconnect() {
   buffer_.Release();
   late_.Clear();
   channel_.store(0, std::memory_order_release);
+  doubt_.Settle();
   mode_.store(0, std::memory_order_release);
   for (CurrentSound* s : {&programSound_, &combinationSound_, &sequencerSound_, &favoriteSound_})
     s->packed.store(0xFFFF, std::memory_order_release);

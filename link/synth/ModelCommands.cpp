@@ -66,14 +66,16 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
     case kCmdCreateSong: return CreateSong(a2, a3, a4, status);
     case kCmdTransmitGlobal: {
       HoldImage hold(*this);
-      if (Failed(TransmitGlobalData(image_.get() + img::kGlobalOffset))) return false;
+      // A failure says why (a time-out, a refusal, an instrument heard on no channel).
+      const LinkStatus s = TransmitGlobalData(image_.get() + img::kGlobalOffset);
+      if (Failed(s)) return result(s);
       sections_.global->OnInstrumentHolds();
       return true;
     }
     case kCmdReceiveGlobal: {
       const LinkStatus s = link_->RequestGlobal();
       ApplyReceived();
-      return !Failed(s);
+      return result(s);
     }
     case kCmdWriteDrumKits: {
       if (!AllOrIn(a1, img::kUserDrumKitCount - 1)) return false;

@@ -508,10 +508,11 @@ LinkStatus CRemoteSynthImpl::TransmitAllStages(uint8_t* image, const char* text,
 }
 
 // The instrument listens on the MIDI channel of the global data it takes: the link moves there
-// with the transmission, and the channel lists mark it.
+// with the transmission, or finds where the instrument listens when the answer did not come, and
+// the channel lists mark the channel the link is on.
 LinkStatus CRemoteSynthImpl::TransmitGlobalData(const uint8_t* global) {
   const LinkStatus s = link_->TransmitGlobal(global, img::kGlobalSize);
-  if (!Failed(s)) SetConverterGlobalChannel(link_->GetGlobalChannel());
+  SetConverterGlobalChannel(link_->GetGlobalChannel());
   return s;
 }
 

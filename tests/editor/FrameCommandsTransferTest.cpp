@@ -133,6 +133,7 @@ TEST_F(TransferTest, AFailureShowsTheLabelWithTheSuffixOfItsStatus) {
   } cases[] = {
       {0x80000004u, " Error\nTimeOut"},          {0xC0000002u, " Error\nWrite Protected."},
       {0xC0000004u, " Error\nMode is Wrong"},    {0xC0000041u, " Error\nPreset data."},
+      {0x80000006u, " Error\nNo answer on either MIDI channel."},
       {0x80000001u, " Error"},                   {0xC0000001u, " Error"},
       {0u, " Error"},
   };

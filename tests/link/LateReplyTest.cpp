@@ -93,6 +93,60 @@ TEST_F(LateReplyTest, OnlyTheOneLateReplyIsDroppedAndOnlyWithinItsWindow) {
   }
 }
 
+// A slow instrument answers in order, so the request after one that timed out often times out
+// too: each awaits its own late reply, in its own window, whichever comes first. A single
+// favorite times out at once (10 ms and the cable's time), its window runs on the test's clock.
+TEST_F(LateReplyTest, EveryRequestThatTimedOutAwaitsItsOwnLateReplyInItsOwnWindow) {
+  struct Case {
+    const char* name;
+    uint8_t first, second;  // the favorites asked for, in turn; neither is answered
+    int64_t gapMs;          // between the two time-outs
+    int64_t laterMs;        // after the second time-out, before the dumps come
+    std::vector<uint8_t> sent;  // favorites the instrument then sends, in turn
+    std::vector<std::vector<int32_t>> applied;
+    size_t dropped;
+  };
+  const int64_t w = CLateReplies::kWindowMs;
+  const std::vector<Case> cases = {
+      {"both late replies in order", 4, 5, 1000, 0, {4, 5}, {}, 2},
+      {"both late replies the other way round", 4, 5, 1000, 0, {5, 4}, {}, 2},
+      {"the first late reply, then the same favorite from the panel", 4, 5, 1000, 0, {4, 4}, {{4}}, 1},
+      {"the second late reply, then another favorite", 4, 5, 1000, 0, {5, 6}, {{6}}, 1},
+      {"the first window over, the second not", 4, 5, 3000, w - 2500, {4, 5}, {{4}}, 1},
+      {"the first just within its window", 4, 5, 3000, w - 3001, {4, 5}, {}, 2},
+      {"the same favorite twice: two late replies", 4, 4, 1000, 0, {4, 4, 4}, {{4}}, 2},
+  };
+  const uint8_t n = static_cast<uint8_t>(link->GetGlobalChannel());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.AddFault({Match::Function(0x72, 0x19), Fault::Action::kSilent, 0, 2});
+    ASSERT_EQ(link->RequestFavorites(c.first), linkstatus::kTimeOut);
+    clock.Advance(c.gapMs);
+    ASSERT_EQ(link->RequestFavorites(c.second), linkstatus::kTimeOut);
+    model.Clear();
+    const size_t droppedBefore = DropLines();
+    clock.Advance(c.laterMs);
+    for (uint8_t f : c.sent) sim.SendMessage(sysex::BuildDump(n, 0x19, 0, 0, f, Bytes(16, f)));
+    Deliver();
+    EXPECT_EQ(Args("OnFavorites"), c.applied);
+    EXPECT_EQ(DropLines() - droppedBefore, c.dropped);
+    // Nothing is left armed for the next case.
+    clock.Advance(w);
+  }
+}
+
+// A dropped late reply is said on standard error, not only in the toolkit's log.
+TEST_F(LateReplyTest, ADroppedLateReplyIsSaidOnStandardError) {
+  TimeOutBank3();
+  testing::internal::CaptureStderr();
+  sim.SendProgramBankDump(3);
+  Deliver();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Late reply dropped: dump 73 0F 03 00 00 after its request timed out"), std::string::npos)
+      << said;
+  EXPECT_TRUE(model.Named("OnPrograms").empty());
+}
+
 TEST_F(LateReplyTest, ARequestAskingForTheSameDumpAgainTakesItsReply) {
   // A single program waits without a window, on the real clock.
   sim.AddFault({Match::Function(0x72, 0x00), Fault::Action::kSilent});

@@ -44,5 +44,39 @@ TEST_F(LateReplyModelTest, TheAnswerToAReceiveThatTimedOutChangesNothingInTheIma
   EXPECT_EQ(Slice(img::UserDrumKitOffset(3), img::kDrumKitSize), kit);
 }
 
+// Two receives in a row that both time out, as a slow instrument makes them: neither late
+// answer changes the image, whichever comes first. A single favorite times out after some 25 ms,
+// so both answers come well within their five seconds.
+TEST_F(LateReplyModelTest, TheAnswersToTwoReceivesThatTimedOutInARowChangeNothingInTheImage) {
+  const uint8_t n = static_cast<uint8_t>(Link().GetGlobalChannel());
+  const auto favorite = [&](int32_t index) {
+    Bytes f = Slice(img::FavoriteOffset(index), img::kFavoriteSize);
+    for (uint8_t& b : f) b ^= 0x01;
+    return sysex::BuildDump(n, 0x19, 0, 0, static_cast<uint8_t>(index), f);
+  };
+  const auto deliver = [&](const Bytes& dump) {
+    sim.SendMessage(dump);
+    ASSERT_TRUE(sim.WaitIdle(5000));
+    ASSERT_TRUE(backend.Flush());
+    loop.RunUntilIdle();
+    Model().ApplyReceived();
+  };
+  for (const bool firstAnswerFirst : {true, false}) {
+    SCOPED_TRACE(firstAnswerFirst ? "the first answer first" : "the second answer first");
+    const int32_t first = firstAnswerFirst ? 4 : 6, second = first + 1;
+    sim.AddFault({Match::Function(0x72, 0x19), Fault::Action::kSilent, 0, 2});
+    const Bytes before = WholeImage();
+    for (const int32_t index : {first, second}) {
+      LinkStatus status = 0;
+      EXPECT_FALSE(Model().ExecuteCommand(kCmdReceiveFavorites, index, 0, 0, 0, &status)) << index;
+      EXPECT_EQ(status, linkstatus::kTimeOut) << index;
+    }
+    const std::vector<int32_t> answers =
+        firstAnswerFirst ? std::vector<int32_t>{first, second} : std::vector<int32_t>{second, first};
+    for (const int32_t index : answers) deliver(favorite(index));
+    EXPECT_TRUE(WholeImage() == before) << "a late answer changed the image";
+  }
+}
+
 }  // namespace
 }  // namespace synthtest

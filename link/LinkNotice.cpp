@@ -1,0 +1,14 @@
+#include "link/LinkNotice.h"
+
+#include <cstdio>
+
+#include "toolkit/GsvErrorLog.h"
+
+namespace linknotice {
+
+void Say(const std::string& text) {
+  std::fprintf(stderr, "PLIMB2 Plug-In Editor: %s\n", text.c_str());
+  GsvErrorLog(text.c_str());
+}
+
+}  // namespace linknotice

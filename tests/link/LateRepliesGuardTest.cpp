@@ -1,0 +1,104 @@
+// The late-reply guard on its own: which dumps it takes for the late replies of requests that
+// timed out or were cancelled, step by step on a clock the test gives.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/LateReplies.h"
+#include "link/SysExMessages.h"
+
+namespace {
+
+using Key = CLateReplies::Key;
+using Why = CLateReplies::Why;
+using Bytes = std::vector<uint8_t>;
+
+const Key kBank3{0x73, 0x0F, 3, 0, 0}, kBank4{0x73, 0x0F, 4, 0, 0}, kProgram{0x75, 0, 0, 0, 0};
+
+Bytes HeaderOf(const Key& key) {
+  return key[0] == 0x75 ? sysex::BuildCurrentBufferHeader(0, key[1])
+                        : sysex::BuildDumpHeader(0, key[1], key[2], key[3], key[4]);
+}
+
+// A dump arriving as the link hands it over: its header first, then the whole of it.
+Why Arrive(CLateReplies& guard, const Key& key, const Bytes& data, int64_t nowMs) {
+  const Bytes header = HeaderOf(key);
+  const Why first = guard.Take(header, nowMs);
+  return first != Why::kNone ? first : guard.TakeWhole(header, data, nowMs);
+}
+
+struct Step {
+  enum class Do { kArm, kAsk, kAskNothing, kClear, kDump };
+  Do what;
+  int64_t atMs = 0;
+  Key key{};
+  Why why = Why::kNone;  // kArm: why the request ended; kDump: what the guard must answer
+  uint8_t data = 0;      // kDump: the value of every data byte
+};
+
+Step Arm(int64_t at, const Key& key, Why why = Why::kTimedOut) { return {Step::Do::kArm, at, key, why}; }
+Step Ask(const Key& key) { return {Step::Do::kAsk, 0, key}; }
+Step AskNothing() { return {Step::Do::kAskNothing}; }
+Step Clear() { return {Step::Do::kClear}; }
+Step Dump(int64_t at, const Key& key, Why dropped, uint8_t data = 1) {
+  return {Step::Do::kDump, at, key, dropped, data};
+}
+
+TEST(LateRepliesGuard, EachRequestThatEndedWithoutItsReplyAwaitsItInItsOwnWindow) {
+  constexpr Why kT = Why::kTimedOut, kC = Why::kCancelled, kApplied = Why::kNone;
+  constexpr int64_t w = CLateReplies::kWindowMs;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"one time-out: its reply once, within the window",
+       {Arm(0, kBank3), Dump(100, kBank3, kT), Dump(200, kBank3, kApplied)}},
+      {"the window ends", {Arm(0, kBank3), Dump(w, kBank3, kApplied)}},
+      {"another dump is applied", {Arm(0, kBank3), Dump(10, kBank4, kApplied), Dump(20, kBank3, kT)}},
+      {"a later time-out leaves the earlier one awaited",
+       {Arm(0, kBank3), Arm(1000, kBank4), Dump(2000, kBank3, kT), Dump(2500, kBank4, kT)}},
+      {"the later one's reply first",
+       {Arm(0, kBank3), Arm(1000, kBank4), Dump(2000, kBank4, kT), Dump(2500, kBank3, kT)}},
+      {"each its own window",
+       {Arm(0, kBank3), Arm(3000, kBank4), Dump(w, kBank3, kApplied), Dump(w + 2999, kBank4, kT)}},
+      {"many time-outs meanwhile",
+       {Arm(0, kBank3), Arm(10, kBank4), Arm(20, kProgram), Arm(30, {0x73, 0x19, 0, 0, 4}),
+        Arm(40, {0x73, 0x19, 0, 0, 5}), Dump(4999, kBank3, kT)}},
+      {"a cancelled and a timed-out request say which they were",
+       {Arm(0, kBank3, kC), Arm(10, kBank4), Dump(20, kBank4, kT), Dump(30, kBank3, kC)}},
+      {"the same dump asked twice, both timed out: two late replies",
+       {Arm(0, kBank3), Arm(10, kBank3), Dump(20, kBank3, kT), Dump(30, kBank3, kT), Dump(40, kBank3, kApplied)}},
+      {"a request asking for another dump: the late reply is dropped",
+       {Arm(0, kBank3), Ask(kBank4), Dump(10, kBank3, kT)}},
+      {"a request asking for the same dump takes it; then only that very data is dropped",
+       {Arm(0, kBank3), Ask(kBank3), Dump(10, kBank3, kApplied, 1), AskNothing(), Dump(20, kBank3, kApplied, 2),
+        Dump(30, kBank3, kT, 1), Dump(40, kBank3, kApplied, 1)}},
+      {"a request asking again leaves the other awaited replies alone",
+       {Arm(0, kBank3), Arm(10, kBank4), Ask(kBank3), Dump(20, kBank3, kApplied), AskNothing(),
+        Dump(30, kBank4, kT)}},
+      {"clearing forgets every awaited reply",
+       {Arm(0, kBank3), Arm(10, kBank4), Clear(), Dump(20, kBank3, kApplied), Dump(30, kBank4, kApplied)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLateReplies guard;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& s = c.steps[i];
+      switch (s.what) {
+        case Step::Do::kArm: guard.Arm(s.key, s.atMs, s.why); break;
+        case Step::Do::kAsk: guard.SetAsking(s.key); break;
+        case Step::Do::kAskNothing: guard.SetAsking(std::nullopt); break;
+        case Step::Do::kClear: guard.Clear(); break;
+        case Step::Do::kDump:
+          EXPECT_EQ(Arrive(guard, s.key, Bytes(16, s.data), s.atMs), s.why) << "step " << i;
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
