@@ -54,6 +54,10 @@ function(plimb2_add_test)
   # Without a previous run's timings CTest starts tests by COST: the long ones (a larger timeout)
   # first, so that none of them is left running alone at the end of a parallel run.
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT})
+  # No test reads or writes the preferences of the user who runs it: each has its own folder.
+  set(config "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.config")
+  file(MAKE_DIRECTORY "${config}")
+  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "XDG_CONFIG_HOME=${config}")
   if("threads" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY PLIMB2_THREADS_TESTS ${T_NAME})
   endif()
