@@ -1,14 +1,17 @@
 #include "editor/Q52730VstEditor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "editor/BackgroundLayer.h"
+#include "editor/SkinProblemLayer.h"
 #include "editor/XELayerBase.h"
 #include "model/ProcessGlobals.h"
 #include "platform/mainloop/Clock.h"
 #include "toolkit/GsvDrag.h"
+#include "toolkit/GsvImageProblem.h"
 #include "toolkit/GsvPlatform.h"
 #include "toolkit/GsvPngSize.h"
 
@@ -32,7 +35,15 @@ bool Q52730VstEditor::Init() {
   if (!dropTargetHeld_) dropTargetHeld_ = CGsvDropTarget::Acquire();
   SetDirtyRectMode(kDirtyList);
   int width = 0, height = 0;
-  if (GetContentSize(&width, &height)) SetEditorRect(CGsvRect{0, 0, width, height});
+  skinProblem_.clear();
+  if (!GetContentSize(&width, &height)) {
+    skinProblem_ = GsvDescribeUnreadableImage(kBackgroundImage);
+    if (skinProblem_.empty())  // readable again since
+      skinProblem_ = std::string(kBackgroundImage) + ".png in " + GsvGetResourceFolder() + " could not be read";
+    width = kBackgroundWidth;
+    height = kBackgroundHeight;
+  }
+  SetEditorRect(CGsvRect{0, 0, width, height});
   delete monitor_.exchange(new CMidiFifo(kMonitorCapacity));
   if (model_ && !sinkAdded_) sinkAdded_ = model_->AddSink(this);
   if (effectX_) {
@@ -42,7 +53,23 @@ bool Q52730VstEditor::Init() {
     char host[kVstMaxProductStrLen] = {};
     if (effectX_->getHostProductString(host)) SetTimerWanted(std::string(host) != GetProductName() + "RTAS");
   }
+  if (!skinProblem_.empty()) SaySkinProblem();
   return true;
+}
+
+void Q52730VstEditor::SaySkinProblem() const {
+  const std::string product = GetProductName().empty() ? std::string("PLIMB2 Plug-In Editor") : GetProductName();
+  std::fprintf(stderr, "%s: the editor's images cannot be read: %s; the editor shows this reason instead of its pages.\n",
+               product.c_str(), skinProblem_.c_str());
+}
+
+void Q52730VstEditor::ShowSkinProblem(const CGsvRect& area) {
+  // Owned by the window's stack, like every layer but the root (DestroyLayers).
+  auto* problem = new SkinProblemLayer(skinProblem_);
+  if (problem->Create(0, 0, area.Width(), area.Height(), this))
+    problem->Show(false);
+  else
+    delete problem;
 }
 
 void Q52730VstEditor::AttachModel(Q52730::IRemoteSynth* model) {
@@ -81,12 +108,23 @@ void Q52730VstEditor::RemoveParamListener(CParamListener* listener) {
 bool Q52730VstEditor::WantsMouseTracking() {
   const bool tracking = CGsvVstEditor::WantsMouseTracking();
   DestroyLayers();  // layers left from an earlier open
-  root_ = new BackgroundLayer(effectX_, model_);
-  int width = 0, height = 0;
-  GetContentSize(&width, &height);
-  const CGsvRect all{0, 0, width, height};
+  CGsvRect all;
+  GetWindowRect(&all);
   AddDirtyRect(&all);
-  if (!root_->CreateRootLayer(this)) return tracking;
+  if (!skinProblem_.empty()) {
+    ShowSkinProblem(all);
+    return tracking;
+  }
+  root_ = new BackgroundLayer(effectX_, model_);
+  if (!root_->CreateRootLayer(this)) {
+    // The header was read, the pixels are not: no page can be drawn either.
+    skinProblem_ = GsvDescribeUnreadableImage(kBackgroundImage);
+    if (skinProblem_.empty())
+      skinProblem_ = std::string(kBackgroundImage) + ".png in " + GsvGetResourceFolder() + " cannot be decoded";
+    SaySkinProblem();
+    ShowSkinProblem(all);
+    return tracking;
+  }
   AddParamListener(root_);
   // The current mode's switch, strip, page and sound display are set before the layer is shown,
   // so that its first drawing has them; the layers then get what the first tick would do to them
