@@ -10,6 +10,7 @@
 #include "editor/XELayerBase.h"
 #include "model/ProcessGlobals.h"
 #include "platform/mainloop/Clock.h"
+#include "toolkit/GsvBmp.h"
 #include "toolkit/GsvDrag.h"
 #include "toolkit/GsvImageProblem.h"
 #include "toolkit/GsvPlatform.h"
@@ -37,9 +38,7 @@ bool Q52730VstEditor::Init() {
   int width = 0, height = 0;
   skinProblem_.clear();
   if (!GetContentSize(&width, &height)) {
-    skinProblem_ = GsvDescribeUnreadableImage(kBackgroundImage);
-    if (skinProblem_.empty())  // readable again since
-      skinProblem_ = std::string(kBackgroundImage) + ".png in " + GsvGetResourceFolder() + " could not be read";
+    skinProblem_ = BackgroundProblem("could not be read");
     width = kBackgroundWidth;
     height = kBackgroundHeight;
   }
@@ -57,7 +56,15 @@ bool Q52730VstEditor::Init() {
   return true;
 }
 
-void Q52730VstEditor::SaySkinProblem() const {
+std::string Q52730VstEditor::BackgroundProblem(const char* otherwise) {
+  std::string reason = GsvDescribeUnreadableImage(kBackgroundImage);
+  if (reason.empty()) reason = std::string(kBackgroundImage) + ".png in " + GsvGetResourceFolder() + " " + otherwise;
+  return reason;
+}
+
+void Q52730VstEditor::SaySkinProblem() {
+  if (skinProblem_ == skinProblemSaid_) return;
+  skinProblemSaid_ = skinProblem_;
   const std::string product = GetProductName().empty() ? std::string("PLIMB2 Plug-In Editor") : GetProductName();
   std::fprintf(stderr, "%s: the editor's images cannot be read: %s; the editor shows this reason instead of its pages.\n",
                product.c_str(), skinProblem_.c_str());
@@ -108,23 +115,22 @@ void Q52730VstEditor::RemoveParamListener(CParamListener* listener) {
 bool Q52730VstEditor::WantsMouseTracking() {
   const bool tracking = CGsvVstEditor::WantsMouseTracking();
   DestroyLayers();  // layers left from an earlier open
+  root_ = new BackgroundLayer(effectX_, model_);
   CGsvRect all;
   GetWindowRect(&all);
   AddDirtyRect(&all);
-  if (!skinProblem_.empty()) {
-    ShowSkinProblem(all);
-    return tracking;
-  }
-  root_ = new BackgroundLayer(effectX_, model_);
   if (!root_->CreateRootLayer(this)) {
-    // The header was read, the pixels are not: no page can be drawn either.
-    skinProblem_ = GsvDescribeUnreadableImage(kBackgroundImage);
-    if (skinProblem_.empty())
-      skinProblem_ = std::string(kBackgroundImage) + ".png in " + GsvGetResourceFolder() + " cannot be decoded";
+    // The root layer stays allocated until the next close. Without the background's pixels (the
+    // file unreadable, or its pixels not decoded) no page can be drawn: the reason instead.
+    const CGsvBmp* background = root_->GetBackgroundBitmap();
+    if (background && background->HasPixels()) return tracking;  // not the skin: the editor stays empty
+    skinProblem_ = BackgroundProblem("cannot be decoded");
     SaySkinProblem();
     ShowSkinProblem(all);
     return tracking;
   }
+  skinProblem_.clear();  // readable (again: a bundle mended since Init)
+  skinProblemSaid_.clear();
   AddParamListener(root_);
   // The current mode's switch, strip, page and sound display are set before the layer is shown,
   // so that its first drawing has them; the layers then get what the first tick would do to them

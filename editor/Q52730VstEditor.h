@@ -44,8 +44,9 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   // Main thread: the model made after Init (a plug-in makes it when the host first needs it);
   // registers with it. Nothing when the editor has one.
   void AttachModel(Q52730::IRemoteSynth* model);
-  // Builds the root layer with the current mode's page, or, when Init found the skin unreadable
-  // or the root layer cannot be created, a panel with the reason (true in every case).
+  // Builds the root layer with the current mode's page; when the skin's background cannot be
+  // had (unreadable, or its pixels not decoded), a panel with the reason instead. True in every
+  // case; a root layer that cannot be created for another reason leaves the editor empty.
   bool WantsMouseTracking() override;
   // The tick: monitored MIDI to the root layer, Tick(elapsed) of every visible page layer from
   // the bottom, the dirty rectangles to the view.
@@ -61,7 +62,7 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   bool setKnobMode(VstInt32) override { return false; }
   // The size of the background image, from its PNG header; false when the skin has none.
   virtual bool GetContentSize(int* width, int* height);
-  // Why Init could not read the background image; empty when it could.
+  // Why the background image cannot be read, as Init or the last open found; empty when it could.
   const std::string& GetSkinProblem() const { return skinProblem_; }
 
   // True when the tick runs from the editor's own timer, false when from the host's idle calls.
@@ -90,8 +91,12 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   // Every visible layer's Tick, bottom to top.
   void TickLayers(uint32_t elapsedMs);
   void DestroyLayers();
-  // The skin's problem on standard error; in the window, a panel with it over area.
-  void SaySkinProblem() const;
+  // Why the background image cannot be read now; otherwise ends the sentence for a file whose
+  // header reads.
+  static std::string BackgroundProblem(const char* otherwise);
+  // The skin's problem on standard error (once for each reason in a row); in the window, a panel
+  // with it over area.
+  void SaySkinProblem();
   void ShowSkinProblem(const CGsvRect& area);
 
   AudioEffectX* effectX_;
@@ -104,4 +109,5 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   uint32_t lastTick_ = 0;
   std::vector<CParamListener*> listeners_;
   std::string skinProblem_;
+  std::string skinProblemSaid_;
 };
