@@ -188,6 +188,31 @@ TEST_F(EditorSkinProblem, TheHostGetsTheEditorsSizeTheReasonIsSaidAndShown) {
   }
 }
 
+// The skin put back after the editor was made (a bundle mended while the host runs): the next
+// open builds the pages, on the size the editor kept.
+TEST_F(EditorSkinProblem, ASkinPutBackBeforeAnOpenGivesThePages) {
+  Effect effect;
+  Q52730VstEditor editor(&effect, &model);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(editor.Init());
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  ASSERT_NE(editor.GetSkinProblem(), "");
+  GsvSetPluginBundle(PLIMB2_BUNDLE_DIR);
+  gsv::HeadlessContentViews views;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(editor.open(HostWindow()));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(editor.GetSkinProblem(), "");
+  ASSERT_NE(editor.GetRootLayer(), nullptr);
+  EXPECT_TRUE(editor.GetRootLayer()->IsVisible());
+  for (int i = 0; i < editor.GetLayerCount(); ++i)
+    EXPECT_EQ(dynamic_cast<SkinProblemLayer*>(editor.GetLayer(i)), nullptr) << i;
+  ASSERT_NE(views.Current(), nullptr);
+  EXPECT_EQ(views.Current()->GetWidth(), Q52730VstEditor::kBackgroundWidth);
+  editor.close();
+  editor.Release();
+}
+
 // The fixed size is the skin's: with the skin readable, the editor takes the image's size, which
 // is the one it keeps when the image cannot be read, and says nothing.
 TEST_F(EditorSkinProblem, AReadableSkinSizesTheEditorAsTheFixedSizeAndNothingIsSaid) {
