@@ -3,7 +3,8 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <vector>
+#include <string>
+#include <utility>
 
 #include "platform/x11/DialogStyle.h"
 #include "platform/x11/Text.h"

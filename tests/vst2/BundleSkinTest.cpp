@@ -79,6 +79,9 @@ class BundleSkin : public ::testing::Test {
     char pattern[] = "/tmp/plimb2-bundles-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
+    // The user's preferences (the MIDI ports last chosen) stay out of it.
+    if (const char* saved = std::getenv("XDG_CONFIG_HOME")) savedConfigHome_ = saved;
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
   }
   void TearDown() override {
     if (effect_ && hostWindow_) host_.Dispatch(effect_, effEditClose);
@@ -88,6 +91,10 @@ class BundleSkin : public ::testing::Test {
       XCloseDisplay(display_);
     }
     if (!savedDisplay_.empty()) setenv("DISPLAY", savedDisplay_.c_str(), 1);
+    if (savedConfigHome_.empty())
+      unsetenv("XDG_CONFIG_HOME");
+    else
+      setenv("XDG_CONFIG_HOME", savedConfigHome_.c_str(), 1);
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -183,6 +190,7 @@ class BundleSkin : public ::testing::Test {
   AEffect* effect_ = nullptr;
   std::string said_;
   std::string savedDisplay_;
+  std::string savedConfigHome_;
   Display* display_ = nullptr;
   ::Window hostWindow_ = 0;
 };
