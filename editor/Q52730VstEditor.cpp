@@ -1,14 +1,18 @@
 #include "editor/Q52730VstEditor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "editor/BackgroundLayer.h"
+#include "editor/SkinProblemLayer.h"
 #include "editor/XELayerBase.h"
 #include "model/ProcessGlobals.h"
 #include "platform/mainloop/Clock.h"
+#include "toolkit/GsvBmp.h"
 #include "toolkit/GsvDrag.h"
+#include "toolkit/GsvImageProblem.h"
 #include "toolkit/GsvPlatform.h"
 #include "toolkit/GsvPngSize.h"
 
@@ -32,7 +36,13 @@ bool Q52730VstEditor::Init() {
   if (!dropTargetHeld_) dropTargetHeld_ = CGsvDropTarget::Acquire();
   SetDirtyRectMode(kDirtyList);
   int width = 0, height = 0;
-  if (GetContentSize(&width, &height)) SetEditorRect(CGsvRect{0, 0, width, height});
+  skinProblem_.clear();
+  if (!GetContentSize(&width, &height)) {
+    skinProblem_ = BackgroundProblem("could not be read");
+    width = kBackgroundWidth;
+    height = kBackgroundHeight;
+  }
+  SetEditorRect(CGsvRect{0, 0, width, height});
   delete monitor_.exchange(new CMidiFifo(kMonitorCapacity));
   if (model_ && !sinkAdded_) sinkAdded_ = model_->AddSink(this);
   if (effectX_) {
@@ -42,7 +52,31 @@ bool Q52730VstEditor::Init() {
     char host[kVstMaxProductStrLen] = {};
     if (effectX_->getHostProductString(host)) SetTimerWanted(std::string(host) != GetProductName() + "RTAS");
   }
+  if (!skinProblem_.empty()) SaySkinProblem();
   return true;
+}
+
+std::string Q52730VstEditor::BackgroundProblem(const char* otherwise) {
+  std::string reason = GsvDescribeUnreadableImage(kBackgroundImage);
+  if (reason.empty()) reason = std::string(kBackgroundImage) + ".png in " + GsvGetResourceFolder() + " " + otherwise;
+  return reason;
+}
+
+void Q52730VstEditor::SaySkinProblem() {
+  if (skinProblem_ == skinProblemSaid_) return;
+  skinProblemSaid_ = skinProblem_;
+  const std::string product = GetProductName().empty() ? std::string("PLIMB2 Plug-In Editor") : GetProductName();
+  std::fprintf(stderr, "%s: the editor's images cannot be read: %s; the editor shows this reason instead of its pages.\n",
+               product.c_str(), skinProblem_.c_str());
+}
+
+void Q52730VstEditor::ShowSkinProblem(const CGsvRect& area) {
+  // Owned by the window's stack, like every layer but the root (DestroyLayers).
+  auto* problem = new SkinProblemLayer(skinProblem_);
+  if (problem->Create(0, 0, area.Width(), area.Height(), this))
+    problem->Show(false);
+  else
+    delete problem;
 }
 
 void Q52730VstEditor::AttachModel(Q52730::IRemoteSynth* model) {
@@ -82,11 +116,21 @@ bool Q52730VstEditor::WantsMouseTracking() {
   const bool tracking = CGsvVstEditor::WantsMouseTracking();
   DestroyLayers();  // layers left from an earlier open
   root_ = new BackgroundLayer(effectX_, model_);
-  int width = 0, height = 0;
-  GetContentSize(&width, &height);
-  const CGsvRect all{0, 0, width, height};
+  CGsvRect all;
+  GetWindowRect(&all);
   AddDirtyRect(&all);
-  if (!root_->CreateRootLayer(this)) return tracking;
+  if (!root_->CreateRootLayer(this)) {
+    // The root layer stays allocated until the next close. Without the background's pixels (the
+    // file unreadable, or its pixels not decoded) no page can be drawn: the reason instead.
+    const CGsvBmp* background = root_->GetBackgroundBitmap();
+    if (background && background->HasPixels()) return tracking;  // not the skin: the editor stays empty
+    skinProblem_ = BackgroundProblem("cannot be decoded");
+    SaySkinProblem();
+    ShowSkinProblem(all);
+    return tracking;
+  }
+  skinProblem_.clear();  // readable (again: a bundle mended since Init)
+  skinProblemSaid_.clear();
   AddParamListener(root_);
   // The current mode's switch, strip, page and sound display are set before the layer is shown,
   // so that its first drawing has them; the layers then get what the first tick would do to them

@@ -8,6 +8,7 @@
 // thread, the tick under the UI lock.
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "link/RemoteSynth.h"
@@ -23,6 +24,8 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   static constexpr int kMonitorCapacity = 1024;
   // The skin image whose size is the editor's.
   static constexpr const char* kBackgroundImage = "Background_Base";
+  // The size that image is drawn at: the editor's size when the image cannot be read.
+  static constexpr int kBackgroundWidth = 820, kBackgroundHeight = 600;
 
   // Publishes itself as the process's editor.
   Q52730VstEditor(AudioEffectX* effect, Q52730::IRemoteSynth* model);
@@ -30,17 +33,20 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   ~Q52730VstEditor() override;
 
   // Acquires the drop target, keeps dirty rectangles as a list, sizes the editor to the
-  // background image (an empty rectangle when the skin lacks it: the host cannot open the
-  // editor then), creates the monitor ring, registers with the model, attaches to the effect
-  // (the host then sees an editor) and chooses the idle source. Always true.
+  // background image, creates the monitor ring, registers with the model, attaches to the effect
+  // (the host then sees an editor) and chooses the idle source. Always true. When the background
+  // image cannot be read the editor keeps the size the image is drawn at (a host is never given
+  // an empty rectangle), says on standard error which file it is and where it was looked for,
+  // and shows only that reason when it opens.
   virtual bool Init();
   // The reverse of Init; the object stays alive.
   void Release() override;
   // Main thread: the model made after Init (a plug-in makes it when the host first needs it);
   // registers with it. Nothing when the editor has one.
   void AttachModel(Q52730::IRemoteSynth* model);
-  // Builds the root layer with the current mode's page (still true when it cannot be created: the
-  // editor stays empty).
+  // Builds the root layer with the current mode's page; when the skin's background cannot be
+  // had (unreadable, or its pixels not decoded), a panel with the reason instead. True in every
+  // case; a root layer that cannot be created for another reason leaves the editor empty.
   bool WantsMouseTracking() override;
   // The tick: monitored MIDI to the root layer, Tick(elapsed) of every visible page layer from
   // the bottom, the dirty rectangles to the view.
@@ -56,6 +62,8 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   bool setKnobMode(VstInt32) override { return false; }
   // The size of the background image, from its PNG header; false when the skin has none.
   virtual bool GetContentSize(int* width, int* height);
+  // Why the background image cannot be read, as Init or the last open found; empty when it could.
+  const std::string& GetSkinProblem() const { return skinProblem_; }
 
   // True when the tick runs from the editor's own timer, false when from the host's idle calls.
   bool UsesOwnIdleTimer() const { return IsTimerWanted(); }
@@ -83,6 +91,13 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   // Every visible layer's Tick, bottom to top.
   void TickLayers(uint32_t elapsedMs);
   void DestroyLayers();
+  // Why the background image cannot be read now; otherwise ends the sentence for a file whose
+  // header reads.
+  static std::string BackgroundProblem(const char* otherwise);
+  // The skin's problem on standard error (once for each reason in a row); in the window, a panel
+  // with it over area.
+  void SaySkinProblem();
+  void ShowSkinProblem(const CGsvRect& area);
 
   AudioEffectX* effectX_;
   Q52730::IRemoteSynth* model_;
@@ -93,4 +108,6 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   BackgroundLayer* root_ = nullptr;
   uint32_t lastTick_ = 0;
   std::vector<CParamListener*> listeners_;
+  std::string skinProblem_;
+  std::string skinProblemSaid_;
 };

@@ -43,6 +43,12 @@ CGsvVstEditor::~CGsvVstEditor() {
 
 bool CGsvVstEditor::getRect(ERect** rect) {
   if (!rect) return false;
+  // A host sizes its window to the answer: an empty one (an X window of 0 x 0 is an error that
+  // ends some hosts) is no rectangle at all.
+  if (Cut16(rect_.right) - Cut16(rect_.left) < 1 || Cut16(rect_.bottom) - Cut16(rect_.top) < 1) {
+    *rect = nullptr;
+    return false;
+  }
   erect_.top = Cut16(rect_.top);
   erect_.left = Cut16(rect_.left);
   erect_.bottom = Cut16(rect_.bottom);
@@ -67,9 +73,8 @@ bool CGsvVstEditor::open(void* parentPointer) {
   std::unique_ptr<IGsvContentView> view;
   if (parent) {
     ERect* r = nullptr;
-    getRect(&r);
+    if (!getRect(&r)) return false;  // an empty rectangle cannot be shown
     const int width = r->right - r->left, height = r->bottom - r->top;
-    if (width < 1 || height < 1) return false;
     view = GsvContentViewFactory().CreateContentView(parent, width, height);
     if (!view) return false;
   }

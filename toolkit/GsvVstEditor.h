@@ -39,7 +39,9 @@ class CGsvVstEditor : public AEffEditor, public CGsvWindow {
   explicit CGsvVstEditor(AudioEffect* effect);
   ~CGsvVstEditor() override;
 
-  // The editor rectangle as top, left, bottom, right, each cut to 16 bits.
+  // The editor rectangle as top, left, bottom, right, each cut to 16 bits. A rectangle whose
+  // width or height (of the cut values) is below 1 is never handed out: false and no rectangle
+  // (null), as for a null rect.
   bool getRect(ERect** rect) override;
   // parent: the host's window. Without one no view is made and no timer started, the hook still
   // runs: true. With one: false (nothing changed) when no view can be made there (no display, no

@@ -9,7 +9,7 @@
 namespace plimb2 {
 
 std::string BundleFolderFor(const std::string& soPath) {
-  // <bundle>.vst/Contents/<architecture>/<file>: take the last three components off, in turn.
+  // <bundle>/Contents/<architecture>/<file>: take the last three components off, in turn.
   std::string path = soPath;
   std::string parts[3];  // the file, the architecture folder, "Contents"
   for (std::string& part : parts) {
@@ -20,9 +20,11 @@ std::string BundleFolderFor(const std::string& soPath) {
     if (part.empty()) return {};
   }
   if (parts[2] != "Contents") return {};
+  // The bundle is the folder that holds Contents, whatever it is called (a copy of the bundle
+  // may have lost its ".vst"); there must be one.
   const auto slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.size() <= 4 || !name.ends_with(".vst")) return {};
+  if (name.empty()) return {};
   return path;
 }
 

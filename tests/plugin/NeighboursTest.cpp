@@ -8,15 +8,19 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "editor/Q52730VstEditor.h"
 #include "model/ProcessGlobals.h"
+#include "platform/mainloop/Clock.h"
+#include "platform/mainloop/RunLoop.h"
 #include "plugin/InstanceLock.h"
 #include "tests/plugin/FakeRemoteSynth.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/TempLockDir.h"
 #include "toolkit/BitmapRepository.h"
 #include "toolkit/FontRegistry.h"
+#include "toolkit/GsvContentView.h"
 #include "toolkit/GsvPlatform.h"
 #include "toolkit/LayoutTable.h"
 
@@ -121,22 +125,39 @@ TEST(EditorObject, InitAndReleaseRegisterWithModelAndEffect) {
   EXPECT_EQ(GetEditorInstance(), nullptr);
 }
 
-TEST(EditorObject, WithoutTheBackgroundImageTheRectangleIsEmptyAndTheHostCannotOpenIt) {
+// A host sizes its window to the editor's rectangle: without the skin's background the editor
+// keeps the size the background is drawn at, and opens on the reason instead of its pages.
+TEST(EditorObject, WithoutTheBackgroundImageTheHostStillGetsTheEditorsSizeAndCanOpenIt) {
+  plimb2::ManualClock clock;
+  plimb2::RunLoop loop(&clock);
+  plimb2::RunLoop::SetMainForTesting(&loop);
   fakehost::FakeHost host;
   NamedEffect effect(&fakehost::FakeHost::Callback);
   CBitmapRepository::Acquire();
   GsvSetPluginBundle("/nonexistent");
-  Q52730VstEditor editor(&effect, nullptr);
-  editor.Init();
-  ERect* rect = nullptr;
-  ASSERT_TRUE(editor.getRect(&rect));
-  EXPECT_EQ(rect->right - rect->left, 0);
-  EXPECT_EQ(rect->bottom - rect->top, 0);
-  EXPECT_FALSE(editor.open(reinterpret_cast<void*>(uintptr_t{0x400001})));
-  EXPECT_FALSE(editor.isOpen());
-  editor.Release();
+  {
+    Q52730VstEditor editor(&effect, nullptr);
+    testing::internal::CaptureStderr();
+    editor.Init();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Background_Base.png is missing: the folder /nonexistent/Contents/Resources does not exist"),
+              std::string::npos)
+        << said;
+    ERect* rect = nullptr;
+    ASSERT_TRUE(editor.getRect(&rect));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, 820);
+    EXPECT_EQ(rect->bottom - rect->top, 600);
+    gsv::HeadlessContentViews views;
+    EXPECT_TRUE(editor.open(reinterpret_cast<void*>(uintptr_t{0x400001})));
+    EXPECT_TRUE(editor.isOpen());
+    EXPECT_EQ(views.TakeJournal().front(), "create(" + std::to_string(0x400001) + ",820x600)");
+    editor.close();
+    editor.Release();
+  }
   CBitmapRepository::Release();
   GsvSetPluginBundle("");
+  plimb2::RunLoop::SetMainForTesting(nullptr);
 }
 
 TEST(EditorObject, RtasHostDrivesTheTickFromItsIdleCalls) {

@@ -19,9 +19,14 @@ TEST(BundlePath, ResourcesOnlyForTheBundleShape) {
        "/home/u/.vst/PLIMB2 Plug-In Editor.vst/Contents/Resources/"},
       {"/a/B.vst/Contents/aarch64-linux/other.so", "/a/B.vst/Contents/Resources/"},
       {"B.vst/Contents/x86_64-linux/B.so", "B.vst/Contents/Resources/"},
+      // A bundle copied into a folder of another name is the same bundle.
+      {"/a/B/Contents/x86_64-linux/B.so", "/a/B/Contents/Resources/"},
+      {"/home/u/PLIMB2 Plug-In Editor (copy)/Contents/x86_64-linux/PLIMB2 Plug-In Editor.so",
+       "/home/u/PLIMB2 Plug-In Editor (copy)/Contents/Resources/"},
+      {"/a/.vst/Contents/x86_64-linux/B.so", "/a/.vst/Contents/Resources/"},
       {"/a/b/c/d.so", ""},                                  // no bundle folder
-      {"/a/B/Contents/x86_64-linux/B.so", ""},              // not a .vst folder
-      {"/a/.vst/Contents/x86_64-linux/B.so", ""},           // a .vst without a name
+      {"/Contents/x86_64-linux/B.so", ""},                  // no folder above Contents
+      {"Contents/x86_64-linux/B.so", ""},
       {"/a/B.vst/Resources/x86_64-linux/B.so", ""},         // not Contents
       {"/a/B.vst/Contents//B.so", ""},                      // no architecture folder
       {"/a/B.vst/Contents/x86_64-linux/", ""},              // no file
@@ -93,6 +98,15 @@ TEST_F(LoadedBundle, ABundleLoadedThroughALinkedFolderOrDotDotFindsTheRealOne) {
   Install(other + "/Contents/x86_64-linux/Second.so");
   EXPECT_EQ(ResourcesSeenBy(root_ + "/bundles/../other/Second.vst/Contents/x86_64-linux/../x86_64-linux/Second.so"),
             other + "/Contents/Resources/");
+}
+
+TEST_F(LoadedBundle, ABundleCopiedIntoAFolderOfAnyNameFindsItsOwnResources) {
+  for (const std::string name : {"Probe", "PLIMB2 Plug-In Editor (copy)", "Probe.vst.old"}) {
+    const std::string bundle = root_ + "/copies/" + name;
+    Install(bundle + "/Contents/x86_64-linux/" + name + ".so");
+    EXPECT_EQ(ResourcesSeenBy(bundle + "/Contents/x86_64-linux/" + name + ".so"), bundle + "/Contents/Resources/")
+        << name;
+  }
 }
 
 TEST_F(LoadedBundle, ALibraryOutsideABundleHasNoResources) {
