@@ -349,7 +349,8 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
   loadingRecords_.reset();
   loadingEditsSince_.reset();
   if (!loaded) {
-    if (why) *why = !message.empty() ? message : !loadRefusal_.empty() ? loadRefusal_ : "its data cannot be read";
+    // The model's own reason is the closer one.
+    if (why) *why = !loadRefusal_.empty() ? loadRefusal_ : !message.empty() ? message : "its data cannot be read";
     return false;
   }
   if (skipTransmit) {

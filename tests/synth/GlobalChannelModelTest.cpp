@@ -74,21 +74,20 @@ TEST_F(GlobalChannelModelTest, AfterTheGlobalCommandsAnswerWasLostEditsAndReceiv
   EXPECT_TRUE(sim.Violations().empty());
 }
 
-// A chunk's transmission retried after its global stage failed resumes at that stage (as the
-// Retry box does): the global data and what follows it go out on the channel the instrument
+// A chunk's transmission retried after its global stage failed (as the Retry box does, with what
+// is still to go): the global data and what follows it go out on the channel the instrument
 // moved to.
 TEST_F(GlobalChannelModelTest, ATransmissionRetriedAfterItsGlobalAnswerWasLostGoesOnWhereTheInstrumentListens) {
   SetSetup(SetupId(kSetupAllSw), 1);
   for (int32_t i = 0; i < img::kProgramBankSize; ++i)
     Model().GetImage()[img::ProgramOffset(6, 0) + i] = static_cast<uint8_t>((i * 5 + 3) & 0x7F);
   CRemoteSynthImpl::TransmitPlan plan;
-  plan.send[kSliceGlobal] = true;
-  plan.send[kSliceProgramBank + 6] = true;
+  plan.slices[kSliceGlobal] = CRemoteSynthImpl::SliceSend::kWhole;
+  plan.slices[kSliceProgramBank + 6] = CRemoteSynthImpl::SliceSend::kWhole;
   LoseTheGlobalAnswer();
   EXPECT_EQ(Model().TransmitStages(Model().GetImage(), "Transmitting...", false, &plan), linkstatus::kTimeOut);
   ASSERT_EQ(plan.failedStage, CRemoteSynthImpl::kPlanGlobal);
   ASSERT_EQ(sim.Channel(), kNewChannel);
-  plan.resume = plan.failedStage;
   plan.failedStage = -1;
   EXPECT_EQ(Model().TransmitStages(Model().GetImage(), "Transmitting...", false, &plan), 0u);
   EXPECT_EQ(plan.failedStage, -1);
