@@ -275,7 +275,7 @@ TEST(NativeFiles, ProbeReportsTheTypeAndLeavesTheStreamBehindTheHeader) {
   for (const auto& [type, native, offset] : std::vector<std::tuple<int, int, size_t>>{
            {8, 8, 32}, {13, 13, 32}, {17, 2, 224}, {24, 16, 128}}) {
     const Saved s = Save(image, type, 0);
-    std::istringstream in(std::string(s.bytes.begin(), s.bytes.end()));
+    std::istringstream in(StreamText(s.bytes));
     int32_t found = -1;
     uint8_t product = 0;
     ASSERT_TRUE(ProbeDataStream(in, &found, &product));
