@@ -47,8 +47,11 @@ function(plimb2_add_test)
     target_precompile_headers(${T_NAME} REUSE_FROM ${pch})
     plimb2_test_pch_launcher(${T_NAME})
   endif()
+  # A time-out only ends a test that hangs: it lies far above what a busy machine makes of the
+  # test. With the whole suite on 16 jobs beside other work (load 20 to 34), tests that take half
+  # a minute alone took up to 112 s.
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+    set(T_TIMEOUT 300)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   # Without a previous run's timings CTest starts tests by COST: the long ones (a larger timeout)

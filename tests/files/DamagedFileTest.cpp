@@ -198,7 +198,7 @@ TEST(DamagedFiles, ALoadWithoutImageFails) {
   const Saved s = Save(source, 8, 0);
   CDataFileRecord record;
   CModifiedFlags flags;
-  std::istringstream in(std::string(s.bytes.begin(), s.bytes.end()));
+  std::istringstream in(StreamText(s.bytes));
   EXPECT_FALSE(LoadDataFile(in, 0, record, flags));
 }
 

@@ -12,6 +12,16 @@
 
 namespace filetest {
 
+// A file's bytes as a stream's text and back, copied as one block (a copy through iterators of
+// another type goes byte by byte, which costs seconds for whole images in unoptimised builds).
+inline std::string StreamText(const std::vector<uint8_t>& bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+inline std::vector<uint8_t> TextBytes(const std::string& text) {
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  return std::vector<uint8_t>(p, p + text.size());
+}
+
 struct Saved {
   bool ok = false;
   std::string message;
@@ -30,7 +40,7 @@ inline Saved Save(std::vector<uint8_t>& image, int32_t type, int32_t index, cons
   std::ostringstream out(std::ios::binary);
   s.ok = SaveDataFile(out, 0, r, &s.message);
   const std::string text = out.str();
-  s.bytes.assign(text.begin(), text.end());
+  s.bytes = TextBytes(text);
   return s;
 }
 
@@ -49,7 +59,7 @@ inline Loaded Load(const std::vector<uint8_t>& file, std::vector<uint8_t>& image
   if (rtc) std::memcpy(l.record.rtcValues, rtc, 128);
   l.record.image = image.data();
   std::memcpy(l.record.transferSelection, wanted, 12);
-  std::istringstream in(std::string(file.begin(), file.end()), std::ios::binary);
+  std::istringstream in(StreamText(file), std::ios::binary);
   l.ok = LoadDataFile(in, 0, l.record, l.flags, l.info);
   return l;
 }

@@ -272,10 +272,14 @@ TEST(NativeFiles, FavoriteFileWithoutRecord) {
 
 TEST(NativeFiles, ProbeReportsTheTypeAndLeavesTheStreamBehindTheHeader) {
   std::vector<uint8_t> image = MakeImage(1);
+  // The probe reads the header only: the selected parts hold the favorites alone, which saves
+  // compressing the whole image.
+  const uint8_t favoritesOnly[12] = {0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 128};
   for (const auto& [type, native, offset] : std::vector<std::tuple<int, int, size_t>>{
            {8, 8, 32}, {13, 13, 32}, {17, 2, 224}, {24, 16, 128}}) {
-    const Saved s = Save(image, type, 0);
-    std::istringstream in(std::string(s.bytes.begin(), s.bytes.end()));
+    const Saved s = Save(image, type, 0, type == 17 ? favoritesOnly : kAllSelected);
+    ASSERT_TRUE(s.ok) << s.message;
+    std::istringstream in(StreamText(s.bytes));
     int32_t found = -1;
     uint8_t product = 0;
     ASSERT_TRUE(ProbeDataStream(in, &found, &product));

@@ -4,6 +4,8 @@
 // the current-sound records name valid banks and slots.
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ inline void FillRecords(std::vector<uint8_t>& image, int32_t offset, int32_t siz
   }
 }
 
-inline std::vector<uint8_t> MakeImage(uint32_t seed = 1) {
+inline std::vector<uint8_t> BuildImage(uint32_t seed) {
   std::vector<uint8_t> image(img::kImageSize);
   std::mt19937 rng(seed);
   for (int32_t i = 0; i < img::kGlobalSize; ++i) image[img::kGlobalOffset + i] = static_cast<uint8_t>(rng());
@@ -49,6 +51,17 @@ inline std::vector<uint8_t> MakeImage(uint32_t seed = 1) {
   for (int w = 0; w < 4; ++w) std::memcpy(image.data() + img::CurrentSoundRecordOffset(w), records[w], 8);
   image[img::kModeByteOffset] = 2;
   return image;
+}
+
+// A fresh copy of the image of that seed. Each seed's image is built once a process (building
+// one costs far more than copying it in an unoptimised build) and is never handed out itself.
+inline std::vector<uint8_t> MakeImage(uint32_t seed = 1) {
+  static std::mutex lock;
+  static std::map<uint32_t, std::vector<uint8_t>> built;
+  std::lock_guard<std::mutex> hold(lock);
+  auto found = built.find(seed);
+  if (found == built.end()) found = built.emplace(seed, BuildImage(seed)).first;
+  return found->second;
 }
 
 struct Slice {

@@ -19,8 +19,14 @@ class IncomingTest : public linktest::LinkFixture {
     ASSERT_TRUE(Connect());
     model.Clear();
   }
-  // Hands bytes to the link as its input port would, on this thread.
-  void Feed(const Bytes& piece) { link->OnSysEx(link->Input(), 0, piece.data(), piece.size()); }
+  // Hands bytes to the link as its input port would, on this thread. The port's input thread
+  // may still be inside the link with the last reply it delivered (a request completes before
+  // the thread has finished that message), so the test waits until that thread is idle: one
+  // thread assembles at a time, as with a real port.
+  void Feed(const Bytes& piece) {
+    ASSERT_TRUE(backend.Flush());
+    link->OnSysEx(link->Input(), 0, piece.data(), piece.size());
+  }
   void Short(const Bytes& m) {
     sim.SendShort(m);
     ASSERT_TRUE(backend.Flush());

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "model/GlobalTable.h"
@@ -38,9 +37,9 @@ void SimMemory::DefaultGlobal(std::vector<uint8_t>& global) {
   // Combination sub-category names of its own, so that a copy of it is told from the editor's
   // initial image; no other row lies on them.
   for (size_t k = 0; k < static_cast<size_t>(img::kSubCategoryNameCount); ++k) {
-    char name[img::kSubCategoryNameSize + 1];
-    std::snprintf(name, sizeof name, "Sim Combi Sub %02zu%-*s", k, img::kSubCategoryNameSize, "");
-    std::memcpy(global.data() + img::kGlobalCombinationSubCategoryNames + k * img::kSubCategoryNameSize, name,
+    std::string name = "Sim Combi Sub " + std::string(k < 10 ? "0" : "") + std::to_string(k);
+    name.resize(img::kSubCategoryNameSize, ' ');
+    std::memcpy(global.data() + img::kGlobalCombinationSubCategoryNames + k * img::kSubCategoryNameSize, name.data(),
                 img::kSubCategoryNameSize);
   }
 }
