@@ -126,6 +126,7 @@ void Runner::Dispatch(const Step& s) {
     case StepKind::kNewInstance: return NewInstance(s);
     case StepKind::kRestore: return Restore(s);
     case StepKind::kGiveChunk: return GiveChunk(s);
+    case StepKind::kGiveTwoChunks: return GiveTwoChunks(s);
     case StepKind::kSave: return Save();
     case StepKind::kSavePreset: return SavePreset();
     case StepKind::kGivePreset: return GivePreset(s);
@@ -278,6 +279,31 @@ void Runner::GiveChunk(const Step& s) {
   }
   TakeReceivedGaps();
   step_.restored = saved.had;
+}
+
+void Runner::GiveTwoChunks(const Step& s) {
+  const Saved& first = saves_[static_cast<size_t>(s.item - 1)];
+  const Saved& second = saves_[static_cast<size_t>(s.second - 1)];
+  const Holdings before = oracle_.Had();
+  oracle_.Replace(first.had);
+  const bool firstTaken = world_.SetChunk(first.bytes, false);
+  oracle_.Replace(second.had);
+  if (!world_.SetChunk(second.bytes, false)) {
+    oracle_.Replace(firstTaken ? first.had : before);
+    Break("setChunk refused the saved project");
+    return;
+  }
+  if (!firstTaken) Break("setChunk refused the first saved project");
+  Settle();
+  if (!breaks_.empty()) return;
+  if (world_.Model().HasWaitingChunk()) {
+    waitingProject_ = second.had;
+    beforeWaiting_ = before;
+    Note("the chunk waits");
+    return;
+  }
+  TakeReceivedGaps();
+  step_.restored = second.had;
 }
 
 void Runner::Save() {

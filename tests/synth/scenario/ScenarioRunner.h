@@ -54,6 +54,7 @@ class Runner {
   void NewInstance(const Step& step);
   void Restore(const Step& step);
   void GiveChunk(const Step& step);
+  void GiveTwoChunks(const Step& step);
   void Save();
   void SavePreset();
   void GivePreset(const Step& step);

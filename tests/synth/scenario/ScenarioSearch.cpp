@@ -25,6 +25,8 @@ bool Valid(const Step& s, const SearchState& state) {
     case StepKind::kNewInstance: return true;
     case StepKind::kRestore:
     case StepKind::kGiveChunk: return state.instance && s.item >= 1 && s.item <= state.saves;
+    case StepKind::kGiveTwoChunks:
+      return state.instance && s.item >= 1 && s.item <= state.saves && s.second >= 1 && s.second <= state.saves;
     case StepKind::kGivePreset: return state.instance && s.item >= 1 && s.item <= state.presets;
     case StepKind::kLoadFile: return state.instance && s.item >= 1 && s.item <= state.files;
     default: return state.instance;
@@ -42,10 +44,20 @@ void Apply(const Step& s, SearchState& state) {
   }
 }
 
+// Steps the search leaves out (SearchOptions::without).
+std::vector<std::string> gWithout;
+
+bool LeftOut(const Step& s) {
+  const std::string text = Describe(s);
+  for (const std::string& w : gWithout)
+    if (!w.empty() && text.find(w) != std::string::npos) return true;
+  return false;
+}
+
 class StepCommand : public rc::state::Command<SearchState, Runner> {
  public:
   explicit StepCommand(Step step) : step_(step) {}
-  void checkPreconditions(const SearchState& s) const override { RC_PRE(Valid(step_, s)); }
+  void checkPreconditions(const SearchState& s) const override { RC_PRE(Valid(step_, s) && !LeftOut(step_)); }
   void apply(SearchState& s) const override { Apply(step_, s); }
   void run(const SearchState&, Runner& runner) const override {
     if (!runner.Run(step_)) RC_FAIL(runner.Report());
@@ -79,8 +91,12 @@ rc::Gen<Selection> ASelection() {
 
 // A few numbers of each block, so that steps meet on the same records.
 rc::Gen<int32_t> ASoundNumber() { return rc::gen::element<int32_t>(5, 0, 127); }
-rc::Gen<int32_t> AProgramBank() { return rc::gen::inRange<int32_t>(0, 10); }
-rc::Gen<int32_t> ACombinationBank() { return rc::gen::inRange<int32_t>(0, 7); }
+rc::Gen<int32_t> AProgramBank() {
+  return rc::gen::weightedOneOf<int32_t>({{3, rc::gen::element<int32_t>(3, 0, 9)}, {1, rc::gen::inRange<int32_t>(0, 10)}});
+}
+rc::Gen<int32_t> ACombinationBank() {
+  return rc::gen::weightedOneOf<int32_t>({{3, rc::gen::element<int32_t>(1, 3)}, {1, rc::gen::inRange<int32_t>(0, 7)}});
+}
 
 rc::Gen<Target> AProgram() {
   return rc::gen::exec([] { return Target{RecordKind::kProgram, *AProgramBank(), *ASoundNumber(), false}; });
@@ -239,6 +255,12 @@ rc::Gen<Step> AStep(const SearchState& state) {
                                                                               {1, ChunkVariant::kCutShort}});
                          return s;
                        })});
+    choices.push_back({1, rc::gen::exec([state, kind] {
+                         Step s = kind(StepKind::kGiveTwoChunks);
+                         s.item = *rc::gen::inRange<int32_t>(1, state.saves + 1);
+                         s.second = *rc::gen::inRange<int32_t>(1, state.saves + 1);
+                         return s;
+                       })});
   }
   if (state.presets > 0) choices.push_back({1, numbered(StepKind::kGivePreset, state.presets)});
   if (state.files > 0) choices.push_back({2, numbered(StepKind::kLoadFile, state.files)});
@@ -265,6 +287,7 @@ rc::Gen<Step> AnyStep() {
 
 SearchResult Search(const SearchOptions& options) {
   using Clock = std::chrono::steady_clock;
+  gWithout = options.without;
   SearchResult result;
   const Clock::time_point start = Clock::now();
   bool failed = false;

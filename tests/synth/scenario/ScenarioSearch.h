@@ -19,9 +19,11 @@ namespace scenario {
 struct SearchOptions {
   uint64_t seed = 1;
   int count = 10;          // sequences drawn
-  int maxSteps = 24;       // the longest sequence drawn
+  int maxSteps = 40;       // the longest sequence drawn
   int shrinkMinutes = 20;  // after a break: how long shrinking may go on
   bool verbose = false;    // print every sequence's run
+  // Steps whose text holds one of these are not drawn (to look past breaks already known).
+  std::vector<std::string> without;
 };
 
 struct SearchResult {

@@ -5,9 +5,10 @@
 //   PLIMB2_SCENARIO_SEED     the first seed (1)
 //   PLIMB2_SCENARIO_COUNT    sequences a seed (10)
 //   PLIMB2_SCENARIO_MINUTES  further seeds, one after the other, for as long (0: that seed alone)
-//   PLIMB2_SCENARIO_STEPS    the longest sequence (24)
+//   PLIMB2_SCENARIO_STEPS    the longest sequence (40)
 //   PLIMB2_SCENARIO_SHRINK   minutes a seed's shrinking may take (20)
 //   PLIMB2_SCENARIO_VERBOSE  1: every sequence's steps as they ran
+//   PLIMB2_SCENARIO_WITHOUT  steps not to draw: pieces of their text, separated by commas
 //   PLIMB2_SCENARIO_REPLAY   instead: this step list, run once and reported
 // Each failing seed is printed with its shortest sequence, shortest first.
 #include <gtest/gtest.h>
@@ -54,6 +55,23 @@ TEST(ScenarioSearch, DrawnScenariosKeepTheRule) {
   }
 }
 
+// "a, b" as {"a", "b"}.
+std::vector<std::string> Split(const char* list) {
+  std::vector<std::string> out;
+  std::string item;
+  for (const char* c = list ? list : ""; ; ++c) {
+    if (*c == ',' || *c == 0) {
+      const size_t first = item.find_first_not_of(' '), last = item.find_last_not_of(' ');
+      if (first != std::string::npos) out.push_back(item.substr(first, last - first + 1));
+      item.clear();
+      if (*c == 0) break;
+    } else {
+      item += *c;
+    }
+  }
+  return out;
+}
+
 int EnvNumber(const char* name, int otherwise) {
   const char* v = std::getenv(name);
   return v && *v ? std::atoi(v) : otherwise;
@@ -85,13 +103,14 @@ TEST(ScenarioSearch, Explore) {
     SearchOptions options;
     options.seed = seed;
     options.count = EnvNumber("PLIMB2_SCENARIO_COUNT", 10);
-    options.maxSteps = EnvNumber("PLIMB2_SCENARIO_STEPS", 24);
+    options.maxSteps = EnvNumber("PLIMB2_SCENARIO_STEPS", 40);
     options.shrinkMinutes = EnvNumber("PLIMB2_SCENARIO_SHRINK", 20);
     options.verbose = EnvNumber("PLIMB2_SCENARIO_VERBOSE", 0) != 0;
+    options.without = Split(std::getenv("PLIMB2_SCENARIO_WITHOUT"));
     const SearchResult r = Search(options);
     sequences += r.sequences;
     steps += r.steps;
-    std::printf("%s\n", Summary(seed, r).c_str());
+    std::printf("%s\n", r.passed ? Summary(seed, r).c_str() : Failure(seed, r).c_str());
     std::fflush(stdout);
     if (!r.passed) found.push_back({seed, r});
     ++seed;
@@ -100,7 +119,8 @@ TEST(ScenarioSearch, Explore) {
     return std::count(a.result.stepsText.begin(), a.result.stepsText.end(), ';') <
            std::count(b.result.stepsText.begin(), b.result.stepsText.end(), ';');
   });
-  std::printf("\n%d sequences, %d steps; %zu seeds broke the rule\n", sequences, steps, found.size());
+  std::printf("\n%d sequences, %d steps; %zu seeds broke the rule%s\n", sequences, steps, found.size(),
+              found.empty() ? "" : ", shortest first:");
   for (const Found& f : found) std::printf("\n%s\n", Failure(f.seed, f.result).c_str());
   EXPECT_TRUE(found.empty());
 }

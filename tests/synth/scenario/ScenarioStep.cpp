@@ -198,6 +198,10 @@ bool ReadStep(string_view s, Step& step) {
       if (s == VariantText(v)) return step.variant = v, true;
     return false;
   }
+  if (Eat(s, "host gives saves ")) {
+    kind(StepKind::kGiveTwoChunks);
+    return Number(s, step.item) && Eat(s, " and ") && Number(s, step.second) && s == " at once";
+  }
   if (Eat(s, "host gives preset ")) return kind(StepKind::kGivePreset) && Number(s, step.item) && s.empty();
   if (Eat(s, "select ")) return kind(StepKind::kSelect) && ReadSelection(s, step.selection);
   if (Eat(s, "receive ")) return kind(StepKind::kReceive) && ReadTarget(s, step.target) && !step.target.allData;
@@ -351,6 +355,8 @@ std::string Describe(const Step& s) {
       return "restore save " + std::to_string(s.item) + " beside " + InstrumentName(s.beside) +
              (s.chunkFirst ? ", chunk before connect" : ", chunk after connect");
     case StepKind::kGiveChunk: return "host gives save " + std::to_string(s.item) + VariantText(s.variant);
+    case StepKind::kGiveTwoChunks:
+      return "host gives saves " + std::to_string(s.item) + " and " + std::to_string(s.second) + " at once";
     case StepKind::kSave: return "save";
     case StepKind::kSavePreset: return "save preset";
     case StepKind::kGivePreset: return "host gives preset " + std::to_string(s.item);

@@ -16,6 +16,7 @@ enum class StepKind : uint8_t {
   kNewInstance,     // close the instance, open one beside an instrument, connect with a selection
   kRestore,         // close the instance, open one beside an instrument with a saved project
   kGiveChunk,       // the host's setChunk of a saved project (as saved or altered)
+  kGiveTwoChunks,   // two setChunks of saved projects, the second before the loop runs again
   kSave,            // the host's getChunk of the bank
   kSavePreset,      // the host's getChunk of the preset
   kGivePreset,      // the host's setChunk of a saved preset
@@ -98,6 +99,7 @@ struct Step {
   Instrument beside = Instrument::kX;  // kNewInstance, kRestore
   Selection selection;                 // kNewInstance, kSelect
   int32_t item = 1;                    // kRestore, kGiveChunk: save; kGivePreset: preset; kLoadFile: file (from 1)
+  int32_t second = 1;                  // kGiveTwoChunks: the second save
   bool chunkFirst = true;              // kRestore: setChunk before the connect, else after it
   ChunkVariant variant = ChunkVariant::kAsSaved;  // kGiveChunk
   Target target;                       // kReceive, kWrite, kSaveFile, kPanelChange, kPanelDump
