@@ -139,6 +139,30 @@ TEST(ScenarioOracle, TheInstrumentGetsOnlyWhatTheMusicianHas) {
   EXPECT_EQ(breaks.back(), "... and 122 more records");
 }
 
+TEST(ScenarioOracle, TwoEmptySongsAreTheSameWhateverTheirSettingsHold) {
+  const Record& song = AllRecords()[static_cast<size_t>(RecordIndex(RecordKind::kSong, 0, 9))];
+  const Record& program = AllRecords()[static_cast<size_t>(RecordIndex(RecordKind::kProgram, 0, 9))];
+  struct Case {
+    const char* what;
+    const Record& record;
+    uint8_t firstA, firstB;  // the records' first bytes
+    uint8_t emptyA, emptyB;  // their empty flags (songs) or a byte there (programs)
+    bool same;
+  };
+  for (const Case c : {Case{"two empty songs", song, 'S', 'Y', 1, 1, true},
+                       Case{"an empty song and a song", song, 'S', 'S', 1, 0, false},
+                       Case{"two songs that differ", song, 'S', 'Y', 0, 0, false},
+                       Case{"two programs that differ", program, 'S', 'Y', 1, 1, false},
+                       Case{"two equal programs", program, 'S', 'S', 1, 1, true}}) {
+    Bytes a(static_cast<size_t>(c.record.size), 0), b = a;
+    a[0] = c.firstA;
+    b[0] = c.firstB;
+    a[img::kMultiEmptyFlagByte] = c.emptyA;
+    b[img::kMultiEmptyFlagByte] = c.emptyB;
+    EXPECT_EQ(Same(c.record, a.data(), b.data()), c.same) << c.what;
+  }
+}
+
 TEST(ScenarioOracle, TheProjectHoldsWhatTheMusicianHas) {
   const int32_t global = RecordIndex(RecordKind::kGlobal, 0, 0), kit = RecordIndex(RecordKind::kDrumKit, 0, 3);
   Images images;

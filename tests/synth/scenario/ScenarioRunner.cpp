@@ -95,6 +95,10 @@ bool Runner::Run(const Step& step) {
     Note("(no instance: skipped)");
     return true;
   }
+  if (!NamesWhatExists(step)) {
+    Note("(no such save, preset or file yet: skipped)");
+    return true;
+  }
   step_ = StepState{};
   for (Instrument i : {Instrument::kX, Instrument::kY}) step_.before[IndexOf(i)] = world_.Sim(i).Memory().ToImage();
   step_.offered.resize(AllRecords().size());
@@ -112,13 +116,25 @@ bool Runner::Run(const Step& step) {
   Dispatch(step);
   if (askedSave) saveAtQuestion_ = false;
   step_.boxes = script.calls().size();
-  for (const auto& call : script.calls())
-    Note("question: \"" + call.text.substr(0, 60) + (call.text.size() > 60 ? "...\"" : "\"") + " answered " +
-         (call.result == 1 ? call.buttons.front() : call.result > 0 ? call.buttons[static_cast<size_t>(call.result - 1)]
-                                                                    : "(none)"));
+  for (const auto& call : script.calls()) {
+    const std::string answer = call.result > 0 ? call.buttons[static_cast<size_t>(call.result - 1)] : "(none)";
+    Note("question: \"" + call.text.substr(0, 60) + (call.text.size() > 60 ? "...\"" : "\"") + " answered " + answer);
+  }
   if (const std::string sent = world_.TakeSent(); !sent.empty()) Note("sent " + sent);
   if (breaks_.empty()) CheckAfter();
   return breaks_.empty();
+}
+
+bool Runner::NamesWhatExists(const Step& s) const {
+  const auto in = [](int32_t item, size_t count) { return item >= 1 && static_cast<size_t>(item) <= count; };
+  switch (s.kind) {
+    case StepKind::kRestore:
+    case StepKind::kGiveChunk: return in(s.item, saves_.size());
+    case StepKind::kGiveTwoChunks: return in(s.item, saves_.size()) && in(s.second, saves_.size());
+    case StepKind::kGivePreset: return in(s.item, presets_.size());
+    case StepKind::kLoadFile: return in(s.item, files_.size());
+    default: return true;
+  }
 }
 
 void Runner::Dispatch(const Step& s) {
@@ -258,6 +274,8 @@ void Runner::GiveChunk(const Step& s) {
     step_.mustSay = true;
     if (world_.SetChunk(chunk, false)) Break("a chunk cut short was taken");
     Settle();
+    if (breaks_.empty())
+      BreakIf("a refused chunk changed the image:", oracle_.CheckRestored(Image(), nullptr, {}));
     return;
   }
   if (s.variant == ChunkVariant::kNewerRecord) step_.mustSay = true;

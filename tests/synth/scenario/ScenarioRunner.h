@@ -50,6 +50,8 @@ class Runner {
     size_t boxes = 0;
   };
 
+  // A list written by hand may name a save, preset or file that does not exist (yet).
+  bool NamesWhatExists(const Step& step) const;
   void Dispatch(const Step& step);
   void NewInstance(const Step& step);
   void Restore(const Step& step);

@@ -73,20 +73,28 @@ using CommandPtr = std::shared_ptr<const rc::state::Command<SearchState, Runner>
 
 rc::Gen<Instrument> AnInstrument() { return rc::gen::element(Instrument::kX, Instrument::kY); }
 
+// Everything; everything but a few banks or blocks (the sync a musician trims); or any switches.
 rc::Gen<Selection> ASelection() {
-  return rc::gen::oneOf(rc::gen::just(Selection{}), rc::gen::exec([] {
-                          Selection s;
-                          s.all = false;
-                          s.programs = *rc::gen::arbitrary<bool>();
-                          if (s.programs) s.programBanks = *rc::gen::inRange<uint16_t>(0, 1 << 10);
-                          s.combinations = *rc::gen::arbitrary<bool>();
-                          if (s.combinations) s.combinationBanks = *rc::gen::inRange<uint8_t>(0, 1 << 7);
-                          s.songs = *rc::gen::arbitrary<bool>();
-                          s.drumKits = *rc::gen::arbitrary<bool>();
-                          s.arpPatterns = *rc::gen::arbitrary<bool>();
-                          s.favorites = *rc::gen::arbitrary<bool>();
-                          return s;
-                        }));
+  const auto some = [](bool most) {
+    return rc::gen::exec([most] {
+      // Each switch off with a chance of one in five (most), else of one in two.
+      const auto on = [most] { return *rc::gen::inRange(0, most ? 5 : 2) != 0; };
+      Selection s;
+      s.all = false;
+      s.programs = on();
+      for (int32_t b = 0; b < 10 && s.programs; ++b)
+        if (on()) s.programBanks = static_cast<uint16_t>(s.programBanks | 1u << b);
+      s.combinations = on();
+      for (int32_t b = 0; b < 7 && s.combinations; ++b)
+        if (on()) s.combinationBanks = static_cast<uint8_t>(s.combinationBanks | 1u << b);
+      s.songs = on();
+      s.drumKits = on();
+      s.arpPatterns = on();
+      s.favorites = on();
+      return s;
+    });
+  };
+  return rc::gen::weightedOneOf<Selection>({{2, rc::gen::just(Selection{})}, {2, some(true)}, {1, some(false)}});
 }
 
 // A few numbers of each block, so that steps meet on the same records.
@@ -148,8 +156,19 @@ rc::Gen<Target> APanelRecord() {
   });
 }
 
+// The messages of a restore's transmission and of a sync most often.
 rc::Gen<Message> AMessage() {
-  return rc::gen::map(rc::gen::inRange<size_t>(0, Messages().size()), [](size_t i) { return Messages()[i].message; });
+  return rc::gen::weightedElement<Message>({{3, Message::kProgramBankDump},
+                                            {2, Message::kCombinationBankDump},
+                                            {1, Message::kProgramDump},
+                                            {1, Message::kDrumKitsDump},
+                                            {1, Message::kGlobalDump},
+                                            {2, Message::kCurrentProgramDump},
+                                            {3, Message::kProgramBankRequest},
+                                            {1, Message::kCombinationBankRequest},
+                                            {1, Message::kProgramRequest},
+                                            {1, Message::kDrumKitsRequest},
+                                            {2, Message::kWrite}});
 }
 
 // One step valid in state, each kind by its weight.
@@ -175,9 +194,9 @@ rc::Gen<Step> AStep(const SearchState& state) {
   });
   if (!state.instance) return rc::gen::resize(100, newInstance);
   std::vector<std::pair<size_t, rc::Gen<Step>>> choices = {
-      {8, rc::gen::just(kind(StepKind::kSave))},
-      {2, newInstance},
-      {2, rc::gen::exec([kind] {
+      {6, rc::gen::just(kind(StepKind::kSave))},
+      {3, newInstance},
+      {3, rc::gen::exec([kind] {
          Step s = kind(StepKind::kSelect);
          s.selection = *ASelection();
          return s;
@@ -188,12 +207,12 @@ rc::Gen<Step> AStep(const SearchState& state) {
          return s;
        })},
       {1, rc::gen::just(kind(StepKind::kReceiveAll))},
-      {4, rc::gen::exec([kind] {
+      {5, rc::gen::exec([kind] {
          Step s = kind(StepKind::kWrite);
          s.target = *rc::gen::weightedOneOf<Target>({{3, AProgram()}, {1, ACombination()}});
          return s;
        })},
-      {4, rc::gen::exec([kind] {
+      {3, rc::gen::exec([kind] {
          Step s = kind(StepKind::kEdit);
          s.edit = *rc::gen::element(EditKind::kMasterTune, EditKind::kProgramLevel, EditKind::kProgramName,
                                     EditKind::kCombinationName);
@@ -239,7 +258,7 @@ rc::Gen<Step> AStep(const SearchState& state) {
       {1, rc::gen::just(kind(StepKind::kSequencerStop))},
   };
   if (state.saves > 0) {
-    choices.push_back({6, rc::gen::exec([state, kind] {
+    choices.push_back({7, rc::gen::exec([state, kind] {
                          Step s = kind(StepKind::kRestore);
                          s.item = *rc::gen::inRange<int32_t>(1, state.saves + 1);
                          s.beside = *AnInstrument();
