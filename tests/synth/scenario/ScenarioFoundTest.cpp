@@ -1,7 +1,7 @@
 // Sequences that break the "no lost sounds" rule, each replayed by name: the step list as the
 // scenario search prints it (scripts/scenarios), run in a fresh world and judged by the same
-// oracle. Some the search found and shrank; the others are written for a fault that a random
-// sequence meets too seldom (two chunks within one host call, a save while a question is up).
+// oracle. Some the search found and shrank (their comments say so); the others were written for
+// a known fault that the drawn sequences meet too seldom.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,10 +35,17 @@ const std::string kCases[][3] = {
      "new instance beside X, sync all; save; new instance beside Y, sync all; refuse the next program bank dump; "
      "answer Cancel; restore save 1 beside Y, chunk before connect",
      "after a disturbed restore, the project's records are not where they belong:\n      favorite 0: the image holds"},
-    // Cancel in the restore's progress window: nothing tells the musician what was not sent.
+    // Found by the search (seed 13, then shortened by hand): the same beside the same instrument
+    // takes the instrument's current combination over the project's edited one.
+    {"ARestoreCancelledAtItsRetryQuestionTakesTheInstrumentsEditBuffer",
+     "new instance beside X, sync all; edit combination name 44; save; refuse the next program bank dump; "
+     "answer Cancel; restore save 1 beside X, chunk before connect",
+     "current combination: the image holds \"Sim Combi A-000\", but the musician has \"Edit 44\""},
+    // Found by the search (seed 3): Cancel in the restore's progress window, and nothing tells the
+    // musician what was not sent.
     {"ARestoreCancelledInItsProgressWindowIsNotSaid",
-     "new instance beside X, sync all; save; new instance beside Y, sync all; "
-     "cancel at the next combination bank dump; restore save 1 beside Y, chunk before connect",
+     "new instance beside X, sync all; cancel at the next program bank dump; save; "
+     "restore save 1 beside X, chunk before connect",
      "a refused or cancelled transmission was not said"},
     // Two chunks in one go: the older one's bank that the newer never held goes to the instrument.
     {"TheOlderOfTwoQuickChunksPutsItsBankOnTheInstrument",
@@ -68,6 +75,13 @@ const std::string kCases[][3] = {
      "new instance beside X, sync all; save preset; edit program name 7; refuse the next current program dump; "
      "save while the next question is up; host gives preset 1",
      "current program: the project holds \"Edit 7\", but the musician has \"Sim Prog A-000\""},
+    // Found by the search (seed 12): a chunk loads only the parts the instance's own selection
+    // names; the project's others stay as the image had them, and the next save drops them.
+    {"AChunkLoadsOnlyThePartsTheInstancesSelectionNames",
+     "new instance beside Y, sync only programs[A,D,E,F,UA,UB,UC] combinations[A,B,UA,UB,UC,UD] songs drum-kits "
+     "arpeggio-patterns favorites; save; select only programs[A,B,C,D,E,F,UA,UB,UC,UD] drum-kits favorites; "
+     "write current combination to B-127; host gives save 1",
+     "combination B-127: the image holds \"Yim Combi A-000\", but the musician has \"Yim Combi B-127\""},
     // A damaged chunk is refused with nothing said.
     {"ADamagedChunkIsRefusedWithNothingSaid", "new instance beside X, sync all; save; host gives save 1 cut short",
      "a refused or newer chunk was not said"},
@@ -79,6 +93,7 @@ const std::set<std::string> kNotMendedYet = {
     "AProgramWrittenIntoAnUnsyncedBankTakesTheBanksInitialProgramsAlong",
     "AProgramWrittenAfterACancelledSyncTakesTheBanksInitialProgramsAlong",
     "ARestoreCancelledAtItsRetryQuestionTakesTheInstrumentsBanks",
+    "ARestoreCancelledAtItsRetryQuestionTakesTheInstrumentsEditBuffer",
     "ARestoreCancelledInItsProgressWindowIsNotSaid",
     "TheOlderOfTwoQuickChunksPutsItsBankOnTheInstrument",
     "AProgramReceivedIntoAnUnsyncedBankIsLostAtTheRestore",
@@ -87,6 +102,7 @@ const std::set<std::string> kNotMendedYet = {
     "AChunkWithANewerOriginRecordIsRefusedWhole",
     "ASaveWhileAPresetsRetryQuestionIsUpLacksThePreset",
     "ADamagedChunkIsRefusedWithNothingSaid",
+    "AChunkLoadsOnlyThePartsTheInstancesSelectionNames",
 };
 
 class ScenarioFound : public testing::TestWithParam<size_t> {};

@@ -414,6 +414,8 @@ void Runner::Receive(const Target& t) {
   }
   Settle();
   if (!breaks_.empty()) return;
+  step_.command = true;
+  step_.commandFailed = !ok;
   Note(ok ? "received" : "the receive failed");
   if (!ok) return;
   const Bytes theirs = InstrumentAsReceived();
@@ -425,6 +427,8 @@ void Runner::ReceiveAll() {
   const bool ok = world_.Model().ExecuteCommand(Q52730::kCmdReceiveAll, 0, 0, 0, 0, &status);
   Settle();
   if (!breaks_.empty()) return;
+  step_.command = true;
+  step_.commandFailed = !ok;
   Note(ok ? "received" : "the receive failed");
   if (!ok) return;
   const Bytes theirs = InstrumentAsReceived();
@@ -455,6 +459,8 @@ void Runner::Write(const Target& slot) {
   const bool ok = m.ExecuteCommand(Q52730::kCmdWriteSound, programs ? 2 : 0, slot.bank, slot.number, category, &status);
   Settle();
   if (!breaks_.empty()) return;
+  step_.command = true;
+  step_.commandFailed = !ok;
   Note(ok ? "written" : "the write failed");
   if (!ok) return;
   const Bytes after = Image();
@@ -519,6 +525,8 @@ void Runner::LoadFile(const Step& s) {
   const bool ok = world_.Model().LoadFile(file.path, file.bank);
   Settle();
   if (!breaks_.empty()) return;
+  step_.command = true;
+  step_.commandFailed = !ok;
   Note(ok ? "loaded" : "the load failed");
   if (!ok) return;
   ForgetDroppedChunk();
@@ -636,10 +644,13 @@ void Runner::CheckAfter() {
                                    : "after the restore, the project's records are not where they belong:"),
             oracle_.CheckRestored(image, disturbed ? nullptr : &theirs, *step_.restored));
   }
-  // Rule 3: a refused or cancelled transmission, or a refused chunk, is said.
-  if ((d.dumpFailed || step_.mustSay) && step_.boxes == 0 && said.empty())
-    Break(step_.mustSay ? "a refused or newer chunk was not said on standard error or in a box"
-                        : "a refused or cancelled transmission was not said on standard error or in a box");
+  // Rule 3: a refused or cancelled transmission, or a refused chunk, is said. A command that
+  // failed tells its caller (the page or menu that ran it shows the failure); one that reports
+  // success though its transmission was refused says nothing at all.
+  if ((d.dumpFailed || step_.mustSay) && !step_.commandFailed && step_.boxes == 0 && said.empty())
+    Break(step_.mustSay  ? "a refused or newer chunk was not said on standard error or in a box"
+          : step_.command ? "a refused or cancelled transmission was reported as done, and nothing was said"
+                          : "a refused or cancelled transmission was not said on standard error or in a box");
   if (d.faultMet) Note("a fault met its message");
   if (d.cancelled) Note("Cancel pressed in the progress window");
 }

@@ -46,6 +46,8 @@ class Runner {
     std::optional<Instrument> panel;   // the instrument whose panel the step changed
     std::optional<Holdings> restored;  // a project the step restored
     bool mustSay = false;              // a chunk was refused or read as older
+    bool command = false;              // the step ran a command, which reports to its caller
+    bool commandFailed = false;        // and it reported a failure
     size_t stderrMark = 0;
     size_t boxes = 0;
   };

@@ -26,9 +26,11 @@
 namespace scenario {
 namespace {
 
-// Measured to take some four minutes under the sanitizers on two busy cores (docs/testing.md).
+// Some four minutes of scenarios under the sanitizers on two busy cores (docs/testing.md); a break
+// is shrunk for at most kShrinkMinutes (scripts/scenarios shrinks for longer).
 constexpr uint64_t kSeeds[] = {1, 2, 3};
-constexpr int kSequencesEach = 4;
+constexpr int kSequencesEach = 8;
+constexpr int kShrinkMinutes = 3;
 
 std::string Summary(uint64_t seed, const SearchResult& r) {
   char text[160];
@@ -47,7 +49,7 @@ TEST(ScenarioSearch, DrawnScenariosKeepTheRule) {
     SearchOptions options;
     options.seed = seed;
     options.count = kSequencesEach;
-    options.shrinkMinutes = 5;
+    options.shrinkMinutes = kShrinkMinutes;
     const SearchResult r = Search(options);
     std::printf("%s\n", Summary(seed, r).c_str());
     std::fflush(stdout);
