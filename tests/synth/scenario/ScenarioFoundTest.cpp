@@ -18,8 +18,13 @@ constexpr const char kAllButBankD[] =
     "new instance beside X, sync only programs[A,B,C,E,F,UA,UB,UC,UD] combinations[A,B,C,UA,UB,UC,UD] songs "
     "drum-kits arpeggio-patterns favorites; select all; ";
 
-// Name, steps, and the break each shows while the model does not keep the rule.
-const std::string kCases[][3] = {
+struct Case {
+  std::string name;
+  std::string steps;
+  std::string breaksToday;  // a piece of the report while the model does not keep the rule
+};
+
+const Case kCases[] = {
     // One written program in a bank the sync left out: the restore sends the bank's initial programs.
     {"AProgramWrittenIntoAnUnsyncedBankTakesTheBanksInitialProgramsAlong",
      std::string(kAllButBankD) + "write current program to D-005; save; restore save 1 beside X, chunk before connect",
@@ -75,9 +80,14 @@ const std::string kCases[][3] = {
      "new instance beside X, sync all; save preset; edit program name 7; refuse the next current program dump; "
      "save while the next question is up; host gives preset 1",
      "current program: the project holds \"Edit 7\", but the musician has \"Sim Prog A-000\""},
-    // Found by the search (seed 12): a chunk loads only the parts the instance's own selection
-    // names; the project's others stay as the image had them, and the next save drops them.
-    {"AChunkLoadsOnlyThePartsTheInstancesSelectionNames",
+    // Found by the search (seed 22): a chunk given to an instance whose data selection names less
+    // goes out only as far as that selection names; the instrument keeps its own records.
+    {"AChunkGoesOutOnlyAsFarAsTheInstancesSelectionNames",
+     "new instance beside X, sync all; save; new instance beside Y, sync only global; host gives save 1",
+     "favorite 0: the instrument holds 20 20 0B 21 00 20 00 20 ..., not the project's"},
+    // Found by the search (seed 12): the same, and the records not sent are then received from the
+    // instrument over the project's.
+    {"AChunkLosesThePartsTheInstancesSelectionDoesNotName",
      "new instance beside Y, sync only programs[A,D,E,F,UA,UB,UC] combinations[A,B,UA,UB,UC,UD] songs drum-kits "
      "arpeggio-patterns favorites; save; select only programs[A,B,C,D,E,F,UA,UB,UC,UD] drum-kits favorites; "
      "write current combination to B-127; host gives save 1",
@@ -102,34 +112,36 @@ const std::set<std::string> kNotMendedYet = {
     "AChunkWithANewerOriginRecordIsRefusedWhole",
     "ASaveWhileAPresetsRetryQuestionIsUpLacksThePreset",
     "ADamagedChunkIsRefusedWithNothingSaid",
-    "AChunkLoadsOnlyThePartsTheInstancesSelectionNames",
+    "AChunkGoesOutOnlyAsFarAsTheInstancesSelectionNames",
+    "AChunkLosesThePartsTheInstancesSelectionDoesNotName",
 };
 
 class ScenarioFound : public testing::TestWithParam<size_t> {};
 
 TEST_P(ScenarioFound, KeepsTheRule) {
-  const std::string& name = kCases[GetParam()][0];
+  const Case& c = kCases[GetParam()];
   std::string error;
-  const auto steps = ParseSteps(kCases[GetParam()][1], &error);
+  const auto steps = ParseSteps(c.steps, &error);
   ASSERT_TRUE(steps.has_value()) << error;
   Runner runner;
   const bool kept = runner.RunAll(*steps);
-  if (kNotMendedYet.count(name)) {
-    EXPECT_FALSE(kept) << name << " keeps the rule now: take it off kNotMendedYet";
+  if (kNotMendedYet.count(c.name)) {
+    EXPECT_FALSE(kept) << c.name << " keeps the rule now: take it off kNotMendedYet";
     // Still the break it was kept for, not another one.
     const std::string report = runner.Report();
-    EXPECT_NE(report.find(kCases[GetParam()][2]), std::string::npos) << report;
+    EXPECT_NE(report.find(c.breaksToday), std::string::npos) << report;
   } else {
     EXPECT_TRUE(kept) << runner.Report();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScenarioFound, testing::Range<size_t>(0, std::size(kCases)),
-                         [](const testing::TestParamInfo<size_t>& info) { return kCases[info.param][0]; });
+                         [](const testing::TestParamInfo<size_t>& info) { return kCases[info.param].name; });
 
 TEST(ScenarioFoundList, EveryNameNotMendedYetIsACase) {
   for (const std::string& name : kNotMendedYet)
-    EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), [&](const auto& c) { return c[0] == name; })) << name;
+    EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), [&](const Case& c) { return c.name == name; }))
+        << name;
 }
 
 }  // namespace

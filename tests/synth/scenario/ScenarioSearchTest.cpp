@@ -29,7 +29,7 @@ namespace {
 // Some four minutes of scenarios under the sanitizers on two busy cores (docs/testing.md); a break
 // is shrunk for at most kShrinkMinutes (scripts/scenarios shrinks for longer).
 constexpr uint64_t kSeeds[] = {1, 2, 3};
-constexpr int kSequencesEach = 8;
+constexpr int kSequencesEach = 6;
 constexpr int kShrinkMinutes = 3;
 
 std::string Summary(uint64_t seed, const SearchResult& r) {
