@@ -85,13 +85,11 @@ const Case kCases[] = {
     {"AChunkGoesOutOnlyAsFarAsTheInstancesSelectionNames",
      "new instance beside X, sync all; save; new instance beside Y, sync only global; host gives save 1",
      "favorite 0: the instrument holds 20 20 0B 21 00 20 00 20 ..., not the project's"},
-    // Found by the search (seed 12): the same, and the records not sent are then received from the
-    // instrument over the project's.
+    // Found by the search (seeds 12 and 26): the same, and the project's records that selection
+    // does not name stay as the image had them (or are received from the instrument over them).
     {"AChunkLosesThePartsTheInstancesSelectionDoesNotName",
-     "new instance beside Y, sync only programs[A,D,E,F,UA,UB,UC] combinations[A,B,UA,UB,UC,UD] songs drum-kits "
-     "arpeggio-patterns favorites; save; select only programs[A,B,C,D,E,F,UA,UB,UC,UD] drum-kits favorites; "
-     "write current combination to B-127; host gives save 1",
-     "combination B-127: the image holds \"Yim Combi A-000\", but the musician has \"Yim Combi B-127\""},
+     "new instance beside Y, sync all; save; new instance beside Y, sync only global; host gives save 1",
+     "drum kit 0: the image holds \"InitDrumkit\", but the musician has \"Yim Kit K-000\""},
     // A damaged chunk is refused with nothing said.
     {"ADamagedChunkIsRefusedWithNothingSaid", "new instance beside X, sync all; save; host gives save 1 cut short",
      "a refused or newer chunk was not said"},

@@ -26,7 +26,7 @@
 namespace scenario {
 namespace {
 
-// Some four minutes of scenarios under the sanitizers on two busy cores (docs/testing.md); a break
+// Some three minutes of scenarios under the sanitizers on two busy cores (docs/testing.md); a break
 // is shrunk for at most kShrinkMinutes (scripts/scenarios shrinks for longer).
 constexpr uint64_t kSeeds[] = {1, 2, 3};
 constexpr int kSequencesEach = 6;
