@@ -1,0 +1,146 @@
+// Sequences that break the "no lost sounds" rule, each replayed by name: the step list as the
+// scenario search prints it (scripts/scenarios), run in a fresh world and judged by the same
+// oracle. Some the search found and shrank (their comments say so); the others were written for
+// a known fault that the drawn sequences meet too seldom.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "tests/synth/scenario/ScenarioRunner.h"
+
+namespace scenario {
+namespace {
+
+constexpr const char kAllButBankD[] =
+    "new instance beside X, sync only programs[A,B,C,E,F,UA,UB,UC,UD] combinations[A,B,C,UA,UB,UC,UD] songs "
+    "drum-kits arpeggio-patterns favorites; select all; ";
+
+struct Case {
+  std::string name;
+  std::string steps;
+  std::string breaksToday;  // a piece of the report while the model does not keep the rule
+};
+
+const Case kCases[] = {
+    // One written program in a bank the sync left out: the restore sends the bank's initial programs.
+    {"AProgramWrittenIntoAnUnsyncedBankTakesTheBanksInitialProgramsAlong",
+     std::string(kAllButBankD) + "write current program to D-005; save; restore save 1 beside X, chunk before connect",
+     "got records the musician did not have:\n      program D-000: the instrument's \"Sim Prog D-000\" became \"InitProg\""},
+    // The same after a sync cancelled at its Retry question.
+    {"AProgramWrittenAfterACancelledSyncTakesTheBanksInitialProgramsAlong",
+     "new instance beside X, sync all; refuse the next program bank request; answer Cancel; "
+     "new instance beside X, sync all; write current program to D-005; save; "
+     "restore save 1 beside Y, chunk before connect",
+     "got records the musician did not have:\n      program D-000: the instrument's \"Yim Prog D-000\" became \"InitProg\""},
+    // Cancel at the Retry question of a restore: the banks not sent come from the instrument.
+    {"ARestoreCancelledAtItsRetryQuestionTakesTheInstrumentsBanks",
+     "new instance beside X, sync all; save; new instance beside Y, sync all; refuse the next program bank dump; "
+     "answer Cancel; restore save 1 beside Y, chunk before connect",
+     "after a disturbed restore, the project's records are not where they belong:\n      favorite 0: the image holds"},
+    // Found by the search (seed 13, then shortened by hand): the same beside the same instrument
+    // takes the instrument's current combination over the project's edited one.
+    {"ARestoreCancelledAtItsRetryQuestionTakesTheInstrumentsEditBuffer",
+     "new instance beside X, sync all; edit combination name 44; save; refuse the next program bank dump; "
+     "answer Cancel; restore save 1 beside X, chunk before connect",
+     "current combination: the image holds \"Sim Combi A-000\", but the musician has \"Edit 44\""},
+    // Found by the search (seed 3): Cancel in the restore's progress window, and nothing tells the
+    // musician what was not sent.
+    {"ARestoreCancelledInItsProgressWindowIsNotSaid",
+     "new instance beside X, sync all; cancel at the next program bank dump; save; "
+     "restore save 1 beside X, chunk before connect",
+     "a refused or cancelled transmission was not said"},
+    // Two chunks in one go: the older one's bank that the newer never held goes to the instrument.
+    {"TheOlderOfTwoQuickChunksPutsItsBankOnTheInstrument",
+     std::string(kAllButBankD) + "save; new instance beside Y, sync all; save; new instance beside X, sync all; "
+                                 "host gives saves 2 and 1 at once",
+     "got records the musician did not have:\n      program D-000: the instrument's \"Sim Prog D-000\" became \"Yim Prog D-000\""},
+    // One program received into a bank the sync left out: the restore takes the instrument's instead.
+    {"AProgramReceivedIntoAnUnsyncedBankIsLostAtTheRestore",
+     std::string(kAllButBankD) + "receive program D-005; save; panel changes program D-005; "
+                                 "restore save 1 beside X, chunk before connect",
+     "program D-005: the image holds \"Panel 1\", but the musician has \"Sim Prog D-005\""},
+    // An edit made while a chunk waits for the sequencer's stop is gone once it stops.
+    {"AnEditWhileAChunkWaitsForTheSequencersStopIsLostAtTheStop",
+     "new instance beside X, sync all; save; start the sequencer; host gives save 1; edit master tune 10; "
+     "stop the sequencer",
+     "global: the image holds 00 "},
+    // A chunk without the origin record sends the banks its project never synced.
+    {"AnOldChunkSendsTheBanksItsProjectNeverSynced",
+     std::string(kAllButBankD) + "save; host gives save 1 as an old version wrote it",
+     "program D-000: the instrument's \"Sim Prog D-000\" became \"InitProg\""},
+    // A chunk with a newer origin record is refused whole, though its native file reads.
+    {"AChunkWithANewerOriginRecordIsRefusedWhole",
+     "new instance beside X, sync all; save; host gives save 1 with a newer origin record",
+     "setChunk refused the saved project, whose native file reads"},
+    // The host saves while the question about a refused preset is up: the project lacks the preset.
+    {"ASaveWhileAPresetsRetryQuestionIsUpLacksThePreset",
+     "new instance beside X, sync all; save preset; edit program name 7; refuse the next current program dump; "
+     "save while the next question is up; host gives preset 1",
+     "current program: the project holds \"Edit 7\", but the musician has \"Sim Prog A-000\""},
+    // Found by the search (seed 22): a chunk given to an instance whose data selection names less
+    // goes out only as far as that selection names; the instrument keeps its own records.
+    {"AChunkGoesOutOnlyAsFarAsTheInstancesSelectionNames",
+     "new instance beside X, sync all; save; new instance beside Y, sync only global; host gives save 1",
+     "favorite 0: the instrument holds 20 20 0B 21 00 20 00 20 ..., not the project's"},
+    // Found by the search (seeds 12 and 26): the same, and the project's records that selection
+    // does not name stay as the image had them (or are received from the instrument over them).
+    {"AChunkLosesThePartsTheInstancesSelectionDoesNotName",
+     "new instance beside Y, sync all; save; new instance beside Y, sync only global; host gives save 1",
+     "drum kit 0: the image holds \"InitDrumkit\", but the musician has \"Yim Kit K-000\""},
+    // A damaged chunk is refused with nothing said.
+    {"ADamagedChunkIsRefusedWithNothingSaid", "new instance beside X, sync all; save; host gives save 1 cut short",
+     "a refused or newer chunk was not said"},
+};
+
+// What the model does not keep yet: each of these must still break the rule, and once one keeps
+// it, its name goes from this list (then it must keep it).
+const std::set<std::string> kNotMendedYet = {
+    "AProgramWrittenIntoAnUnsyncedBankTakesTheBanksInitialProgramsAlong",
+    "AProgramWrittenAfterACancelledSyncTakesTheBanksInitialProgramsAlong",
+    "ARestoreCancelledAtItsRetryQuestionTakesTheInstrumentsBanks",
+    "ARestoreCancelledAtItsRetryQuestionTakesTheInstrumentsEditBuffer",
+    "ARestoreCancelledInItsProgressWindowIsNotSaid",
+    "TheOlderOfTwoQuickChunksPutsItsBankOnTheInstrument",
+    "AProgramReceivedIntoAnUnsyncedBankIsLostAtTheRestore",
+    "AnEditWhileAChunkWaitsForTheSequencersStopIsLostAtTheStop",
+    "AnOldChunkSendsTheBanksItsProjectNeverSynced",
+    "AChunkWithANewerOriginRecordIsRefusedWhole",
+    "ASaveWhileAPresetsRetryQuestionIsUpLacksThePreset",
+    "ADamagedChunkIsRefusedWithNothingSaid",
+    "AChunkGoesOutOnlyAsFarAsTheInstancesSelectionNames",
+    "AChunkLosesThePartsTheInstancesSelectionDoesNotName",
+};
+
+class ScenarioFound : public testing::TestWithParam<size_t> {};
+
+TEST_P(ScenarioFound, KeepsTheRule) {
+  const Case& c = kCases[GetParam()];
+  std::string error;
+  const auto steps = ParseSteps(c.steps, &error);
+  ASSERT_TRUE(steps.has_value()) << error;
+  Runner runner;
+  const bool kept = runner.RunAll(*steps);
+  if (kNotMendedYet.count(c.name)) {
+    EXPECT_FALSE(kept) << c.name << " keeps the rule now: take it off kNotMendedYet";
+    // Still the break it was kept for, not another one.
+    const std::string report = runner.Report();
+    EXPECT_NE(report.find(c.breaksToday), std::string::npos) << report;
+  } else {
+    EXPECT_TRUE(kept) << runner.Report();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScenarioFound, testing::Range<size_t>(0, std::size(kCases)),
+                         [](const testing::TestParamInfo<size_t>& info) { return kCases[info.param].name; });
+
+TEST(ScenarioFoundList, EveryNameNotMendedYetIsACase) {
+  for (const std::string& name : kNotMendedYet)
+    EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), [&](const Case& c) { return c.name == name; }))
+        << name;
+}
+
+}  // namespace
+}  // namespace scenario

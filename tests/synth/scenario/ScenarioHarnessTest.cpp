@@ -1,0 +1,217 @@
+// The scenario harness's own parts, without an instrument: every step the search draws prints as
+// text that reads back to the same step, the selections and targets name the records they
+// should, and the oracle's checks find what breaks the rule and pass what keeps it.
+#include <gtest/gtest.h>
+#include <rapidcheck.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "model/ImageLayout.h"
+#include "tests/synth/scenario/ScenarioDraw.h"
+#include "tests/synth/scenario/ScenarioOracle.h"
+
+namespace scenario {
+namespace {
+
+namespace img = Q52730::image;
+
+TEST(ScenarioSteps, EveryDrawnStepReadsBackFromItsText) {
+  rc::detail::TestParams params;
+  params.seed = 67;
+  params.maxSuccess = 2000;
+  const auto result = rc::detail::checkProperty(rc::detail::toProperty([] {
+                                                  const Step step = *AnyStep();
+                                                  std::string error;
+                                                  const std::optional<Step> back = ParseStep(Describe(step), &error);
+                                                  RC_ASSERT(back.has_value());
+                                                  RC_ASSERT(*back == step);
+                                                }),
+                                                rc::detail::TestMetadata{"steps", "steps"}, params);
+  std::ostringstream message;
+  rc::detail::printResultMessage(result, message);
+  EXPECT_TRUE(result.is<rc::detail::SuccessResult>()) << message.str();
+}
+
+TEST(ScenarioSteps, AListReadsBackAndAWrongStepIsNamed) {
+  const std::string text =
+      "new instance beside X, sync only programs[A,C] drum-kits; write current program to D-005; save; "
+      "restore save 1 beside Y, chunk after connect; host gives save 1 cut short; refuse the next program bank dump; "
+      "cancel at the next combination bank request; answer Retry; edit master tune -10; panel changes favorite 3";
+  const std::optional<std::vector<Step>> steps = ParseSteps(text);
+  ASSERT_TRUE(steps.has_value());
+  ASSERT_EQ(steps->size(), 10u);
+  EXPECT_EQ(Describe(*steps), text);
+  EXPECT_EQ((*steps)[0].selection.programBanks, 0b101);
+  EXPECT_EQ((*steps)[1].target, (Target{RecordKind::kProgram, 3, 5, false}));
+  EXPECT_EQ((*steps)[3].beside, Instrument::kY);
+  EXPECT_FALSE((*steps)[3].chunkFirst);
+  EXPECT_EQ((*steps)[8].value, -10);
+
+  std::string error;
+  EXPECT_FALSE(ParseSteps("save; write current program to Q-005", &error).has_value());
+  EXPECT_EQ(error, "not a step: \"write current program to Q-005\"");
+  EXPECT_FALSE(ParseStep("receive all data").has_value());
+}
+
+size_t Count(const std::vector<bool>& flags) { return static_cast<size_t>(std::count(flags.begin(), flags.end(), true)); }
+
+TEST(ScenarioSteps, SelectionsAndTargetsNameTheirRecords) {
+  struct Case {
+    const char* selection;
+    size_t records;
+  };
+  const size_t all = AllRecords().size();
+  for (const Case c : {Case{"all", all}, Case{"only global", 1}, Case{"only programs[D]", 1 + 128 + 1},
+                       Case{"only programs[]", 1 + 1}, Case{"only combinations[A,UD] favorites", 1 + 256 + 1 + 128},
+                       Case{"only songs drum-kits arpeggio-patterns", 1 + 128 + 1 + 58 + 1280}}) {
+    const std::optional<Step> step = ParseStep(std::string("select ") + c.selection);
+    ASSERT_TRUE(step.has_value()) << c.selection;
+    EXPECT_EQ(Count(RecordsOf(step->selection)), c.records) << c.selection;
+  }
+  const std::vector<bool> d = RecordsOf(ParseStep("select only programs[D]")->selection);
+  EXPECT_TRUE(d[static_cast<size_t>(RecordIndex(RecordKind::kProgram, 3, 127))]);
+  EXPECT_FALSE(d[static_cast<size_t>(RecordIndex(RecordKind::kProgram, 4, 0))]);
+
+  struct Named {
+    const char* target;
+    size_t records;
+    const char* first;
+  };
+  for (const Named n : {Named{"program D-005", 1, "program D-005"}, Named{"program bank UA", 128, "program UA-000"},
+                        Named{"every combination bank", 7 * 128, "combination A-000"},
+                        Named{"drum kits", 58, "drum kit 0"}, Named{"global", 1, "global"},
+                        Named{"all data", all, "global"}}) {
+    const std::optional<Step> step = ParseStep(std::string("receive ") + n.target);
+    const std::optional<Step> file = ParseStep(std::string("save file ") + n.target);
+    ASSERT_TRUE(file.has_value()) << n.target;
+    const std::vector<int32_t> records = RecordsOf(file->target);
+    ASSERT_EQ(records.size(), n.records) << n.target;
+    EXPECT_EQ(RecordName(AllRecords()[static_cast<size_t>(records.front())]), n.first) << n.target;
+    EXPECT_EQ(step.has_value(), std::string(n.target) != "all data") << n.target;
+  }
+}
+
+// Two images that differ only where a case writes.
+struct Images {
+  Bytes before = Bytes(img::kImageSize, 0x11);
+  Bytes after = before;
+  void Write(Bytes& image, int32_t record, uint8_t value) {
+    const Record& r = AllRecords()[static_cast<size_t>(record)];
+    std::memset(image.data() + r.offset, value, static_cast<size_t>(r.size));
+  }
+};
+
+TEST(ScenarioOracle, TheInstrumentGetsOnlyWhatTheMusicianHas) {
+  const int32_t d005 = RecordIndex(RecordKind::kProgram, 3, 5);
+  const int32_t current = RecordIndex(RecordKind::kCurrentProgram, 0, 0);
+  struct Case {
+    const char* what;
+    bool had;        // the musician has D-005 as 0x22
+    bool offered;    // the step offered 0x22 for D-005
+    uint8_t sent;    // what D-005 becomes on the instrument
+    size_t breaks;
+  };
+  for (const Case c : {Case{"a record the musician never had", false, false, 0x22, 1},
+                       Case{"the musician's record", true, false, 0x22, 0},
+                       Case{"another content than the musician's", true, false, 0x33, 1},
+                       Case{"what the step offered", false, true, 0x22, 0},
+                       Case{"nothing changed", false, false, 0x11, 0}}) {
+    Images images;
+    Oracle oracle;
+    images.Write(images.after, d005, c.sent);
+    images.Write(images.after, current, 0x44);  // the instrument's own edit buffer: not judged
+    Bytes musicians = images.after;
+    images.Write(musicians, d005, 0x22);
+    if (c.had) oracle.Take(static_cast<size_t>(d005), musicians);
+    Offered offered(AllRecords().size());
+    if (c.offered) offered[static_cast<size_t>(d005)] = {ContentOf(musicians, AllRecords()[static_cast<size_t>(d005)])};
+    const std::vector<std::string> breaks = oracle.CheckSent(images.before, images.after, offered);
+    ASSERT_EQ(breaks.size(), c.breaks) << c.what;
+    if (!breaks.empty()) EXPECT_EQ(breaks[0].rfind("program D-005: the instrument's", 0), 0u) << breaks[0];
+  }
+  // Many records at once: a few are named, the rest counted.
+  Images images;
+  for (int32_t n = 0; n < 128; ++n) images.Write(images.after, RecordIndex(RecordKind::kProgram, 3, n), 0x55);
+  const std::vector<std::string> breaks = Oracle().CheckSent(images.before, images.after, {});
+  ASSERT_EQ(breaks.size(), 7u);
+  EXPECT_EQ(breaks.back(), "... and 122 more records");
+}
+
+TEST(ScenarioOracle, TwoEmptySongsAreTheSameWhateverTheirSettingsHold) {
+  const Record& song = AllRecords()[static_cast<size_t>(RecordIndex(RecordKind::kSong, 0, 9))];
+  const Record& program = AllRecords()[static_cast<size_t>(RecordIndex(RecordKind::kProgram, 0, 9))];
+  struct Case {
+    const char* what;
+    const Record& record;
+    uint8_t firstA, firstB;  // the records' first bytes
+    uint8_t emptyA, emptyB;  // their empty flags (songs) or a byte there (programs)
+    bool same;
+  };
+  for (const Case c : {Case{"two empty songs", song, 'S', 'Y', 1, 1, true},
+                       Case{"an empty song and a song", song, 'S', 'S', 1, 0, false},
+                       Case{"two songs that differ", song, 'S', 'Y', 0, 0, false},
+                       Case{"two programs that differ", program, 'S', 'Y', 1, 1, false},
+                       Case{"two equal programs", program, 'S', 'S', 1, 1, true}}) {
+    Bytes a(static_cast<size_t>(c.record.size), 0), b = a;
+    a[0] = c.firstA;
+    b[0] = c.firstB;
+    a[img::kMultiEmptyFlagByte] = c.emptyA;
+    b[img::kMultiEmptyFlagByte] = c.emptyB;
+    EXPECT_EQ(Same(c.record, a.data(), b.data()), c.same) << c.what;
+  }
+}
+
+TEST(ScenarioOracle, TheProjectHoldsWhatTheMusicianHas) {
+  const int32_t global = RecordIndex(RecordKind::kGlobal, 0, 0), kit = RecordIndex(RecordKind::kDrumKit, 0, 3);
+  Images images;
+  Oracle oracle;
+  images.Write(images.after, global, 0x22);
+  oracle.Take(static_cast<size_t>(global), images.after);
+  oracle.Take(static_cast<size_t>(kit), images.after);
+  Decoded chunk;
+  chunk.ok = true;
+  chunk.image = images.before;  // holds 0x11 everywhere
+  chunk.carried.assign(AllRecords().size(), false);
+  // Not carried: nothing to judge.
+  EXPECT_TRUE(oracle.CheckProject(chunk).empty());
+  chunk.carried[static_cast<size_t>(global)] = chunk.carried[static_cast<size_t>(kit)] = true;
+  const std::vector<std::string> breaks = oracle.CheckProject(chunk);
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(breaks[0], "global: the project holds 11 11 11 11 11 11 11 11 ..., but the musician has 22 22 22 22 22 22 22 22 ...");
+  // A record a step is changing is left alone while a question is up.
+  std::vector<bool> skip(AllRecords().size(), false);
+  skip[static_cast<size_t>(global)] = true;
+  EXPECT_TRUE(oracle.CheckProject(chunk, skip).empty());
+  // Nothing the musician has: a project that does not read is still a break.
+  Decoded broken;
+  broken.error = "load native failed";
+  EXPECT_EQ(Oracle().CheckProject(broken), std::vector<std::string>{"the chunk does not read: load native failed"});
+}
+
+TEST(ScenarioOracle, ARestoreLeavesTheProjectOnTheInstrumentAndInTheImage) {
+  const int32_t a = RecordIndex(RecordKind::kProgram, 0, 0), b = RecordIndex(RecordKind::kProgram, 0, 1);
+  Images images;
+  Bytes project = images.before;
+  images.Write(project, a, 0x22);
+  images.Write(project, b, 0x33);
+  Oracle oracle;
+  oracle.Take(static_cast<size_t>(a), project);
+  oracle.Take(static_cast<size_t>(b), project);
+  const Holdings restored = oracle.Had();
+  Bytes edited = project;  // b edited since the restore: only the image must hold the edit
+  images.Write(edited, b, 0x44);
+  oracle.Take(static_cast<size_t>(b), edited);
+  EXPECT_TRUE(oracle.CheckRestored(edited, &project, restored).empty());
+  // The instrument kept its own a, and the image lost the edit.
+  const std::vector<std::string> breaks = oracle.CheckRestored(project, &images.before, restored);
+  ASSERT_EQ(breaks.size(), 2u);
+  EXPECT_EQ(breaks[0].rfind("program A-000: the instrument holds", 0), 0u) << breaks[0];
+  EXPECT_EQ(breaks[1].rfind("program A-001: the image holds", 0), 0u) << breaks[1];
+  // Without the instrument (a disturbed restore) only the image is judged.
+  EXPECT_EQ(oracle.CheckRestored(edited, nullptr, restored).size(), 0u);
+}
+
+}  // namespace
+}  // namespace scenario

@@ -1,0 +1,157 @@
+#include "tests/synth/scenario/ScenarioOracle.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "files/DataFileService.h"
+#include "model/ImageLayout.h"
+#include "tests/files/ImageBufferModel.h"
+
+namespace scenario {
+
+namespace img = Q52730::image;
+
+namespace {
+
+bool Named(RecordKind kind) { return kind != RecordKind::kFavorite && kind != RecordKind::kGlobal; }
+
+std::string NameIn(const uint8_t* bytes) {
+  std::string name(reinterpret_cast<const char*>(bytes), 24);
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '.';
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return "\"" + name + "\"";
+}
+
+std::string Hex(const uint8_t* bytes, size_t n) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    out += i ? " " : "";
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 15];
+  }
+  return out;
+}
+
+Decoded Decode(const std::function<bool(filetest::CImageBufferModel&, std::string&)>& load) {
+  Decoded out;
+  filetest::CImageBufferModel buffer(0);
+  if (!load(buffer, out.error)) return out;
+  out.ok = true;
+  out.fileType = buffer.lastType;
+  out.image = std::move(buffer.image);
+  out.carried.assign(AllRecords().size(), false);
+  for (const auto& region : buffer.lastRegions)
+    for (int32_t r : RecordsWithin(region.offset, region.size)) out.carried[static_cast<size_t>(r)] = true;
+  return out;
+}
+
+}  // namespace
+
+bool Same(const Record& r, const uint8_t* a, const uint8_t* b) {
+  if (r.kind == RecordKind::kSong && a[img::kMultiEmptyFlagByte] != 0 && b[img::kMultiEmptyFlagByte] != 0) return true;
+  return std::memcmp(a, b, static_cast<size_t>(r.size)) == 0;
+}
+
+Content ContentOf(const Bytes& image, const Record& r) {
+  return std::make_shared<const Bytes>(image.begin() + r.offset, image.begin() + r.offset + r.size);
+}
+
+bool Holds(const Bytes& image, const Record& r, const Content& c) {
+  return c && Same(r, image.data() + r.offset, c->data());
+}
+
+std::string Label(const Record& r, const Bytes& image) {
+  const uint8_t* at = image.data() + r.offset;
+  return Named(r.kind) ? NameIn(at) : Hex(at, std::min<size_t>(static_cast<size_t>(r.size), 8)) + " ...";
+}
+
+std::string Label(const Record& r, const Content& c) {
+  if (!c) return "nothing";
+  return Named(r.kind) ? NameIn(c->data()) : Hex(c->data(), std::min<size_t>(c->size(), 8)) + " ...";
+}
+
+Decoded DecodeChunk(const Bytes& chunk) {
+  return Decode([&](filetest::CImageBufferModel& model, std::string& error) {
+    return Q52730::datafile::LoadModel(model, chunk.data(), chunk.size(), 0, Q52730::LoadOrigin::kChunk, true, &error);
+  });
+}
+
+Decoded DecodeFile(const std::string& path, int32_t bank) {
+  return Decode([&](filetest::CImageBufferModel& model, std::string& error) {
+    return Q52730::datafile::LoadModelFromFile(model, path, bank, Q52730::LoadOrigin::kFile, true, &error);
+  });
+}
+
+Oracle::Oracle() : had_(AllRecords().size()) {}
+
+void Oracle::Forget() { had_.assign(AllRecords().size(), nullptr); }
+
+Holdings Oracle::Carried(const Decoded& chunk) const {
+  Holdings out(had_.size());
+  for (size_t r = 0; r < had_.size() && chunk.ok; ++r)
+    if (chunk.carried[r]) out[r] = had_[r];
+  return out;
+}
+
+std::vector<std::string> Oracle::CheckSent(const Bytes& before, const Bytes& after, const Offered& offered) const {
+  std::vector<std::string> out;
+  const auto& all = AllRecords();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const Record& r = all[i];
+    if (IsEditBuffer(r.kind)) continue;
+    if (Same(r, before.data() + r.offset, after.data() + r.offset)) continue;
+    if (Holds(after, r, had_[i])) continue;
+    bool wasOffered = false;
+    if (i < offered.size())
+      for (const Content& c : offered[i]) wasOffered = wasOffered || Holds(after, r, c);
+    if (wasOffered) continue;
+    out.push_back(RecordName(r) + ": the instrument's " + Label(r, before) + " became " + Label(r, after) +
+                  (had_[i] ? ", but the musician has " + Label(r, had_[i]) : ", which the musician never had"));
+  }
+  return Shortened(std::move(out));
+}
+
+std::vector<std::string> Oracle::CheckProject(const Decoded& chunk, const std::vector<bool>& skip) const {
+  std::vector<std::string> out;
+  if (!chunk.ok) return {"the chunk does not read: " + chunk.error};
+  const auto& all = AllRecords();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!chunk.carried[i] || !had_[i] || (i < skip.size() && skip[i])) continue;
+    if (Holds(chunk.image, all[i], had_[i])) continue;
+    out.push_back(RecordName(all[i]) + ": the project holds " + Label(all[i], chunk.image) + ", but the musician has " +
+                  Label(all[i], had_[i]));
+  }
+  return Shortened(std::move(out));
+}
+
+std::vector<std::string> Oracle::CheckRestored(const Bytes& image, const Bytes* instrument,
+                                               const Holdings& project) const {
+  std::vector<std::string> out;
+  const auto& all = AllRecords();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const Record& r = all[i];
+    if (!had_[i]) continue;
+    if (!Holds(image, r, had_[i]))
+      out.push_back(RecordName(r) + ": the image holds " + Label(r, image) + ", but the musician has " +
+                    Label(r, had_[i]));
+    // A record the project brought, and that nothing changed since, is on the instrument.
+    if (instrument && !IsEditBuffer(r.kind) && i < project.size() && project[i] && *project[i] == *had_[i] &&
+        !Holds(*instrument, r, had_[i]))
+      out.push_back(RecordName(r) + ": the instrument holds " + Label(r, *instrument) + ", not the project's " +
+                    Label(r, had_[i]));
+  }
+  return Shortened(std::move(out));
+}
+
+std::vector<std::string> Shortened(std::vector<std::string> lines, size_t shown) {
+  if (lines.size() <= shown) return lines;
+  const size_t more = lines.size() - shown;
+  lines.resize(shown);
+  lines.push_back("... and " + std::to_string(more) + " more records");
+  return lines;
+}
+
+}  // namespace scenario

@@ -1,0 +1,81 @@
+#pragma once
+// The plain oracle of the "no lost sounds" rule: for each record, what the musician last had
+// (its content, or nothing: a record the editor never had from the instrument, a file, a chunk or
+// an edit), and the checks that judge what the system did by that alone:
+//  1. the instrument never gets a record the musician did not have;
+//  2. the host's project holds what the musician had;
+//  and after a restore, the instrument and the image hold the project's records.
+// It knows nothing of how the model keeps track: it reads images and chunks.
+//
+// Threads: any; one oracle per scenario.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/synth/scenario/ScenarioRecords.h"
+
+namespace scenario {
+
+using Bytes = std::vector<uint8_t>;
+// A record's content; null: the musician never had the record.
+using Content = std::shared_ptr<const Bytes>;
+// One content (or none) per record of AllRecords().
+using Holdings = std::vector<Content>;
+
+// Two copies of a record are the same: byte for byte, but two empty songs are the same whatever
+// their settings hold (an empty song's are nobody's).
+bool Same(const Record& record, const uint8_t* a, const uint8_t* b);
+Content ContentOf(const Bytes& image, const Record& record);
+bool Holds(const Bytes& image, const Record& record, const Content& content);
+// A short text of a content for a report: the name it holds, else its first differing byte.
+std::string Label(const Record& record, const Bytes& image);
+std::string Label(const Record& record, const Content& content);
+
+// A chunk or a data file read with the files layer into an empty image: which records it
+// carries, and their contents.
+struct Decoded {
+  bool ok = false;
+  std::string error;
+  int32_t fileType = 0;
+  Bytes image;
+  std::vector<bool> carried;  // per record
+};
+Decoded DecodeChunk(const Bytes& chunk);
+Decoded DecodeFile(const std::string& path, int32_t bank);
+
+// What a step may put on the instrument beside what the musician has after it (the contents of
+// a file or a slot that a step offered even when it failed); empty or one per record.
+using Offered = std::vector<std::vector<Content>>;
+
+class Oracle {
+ public:
+  Oracle();
+
+  const Holdings& Had() const { return had_; }
+  const Content& Had(size_t record) const { return had_[record]; }
+  void Forget();  // a new instance: the musician has nothing in it
+  void Replace(Holdings holdings) { had_ = std::move(holdings); }
+  void Set(size_t record, Content content) { had_[record] = std::move(content); }
+  void Take(size_t record, const Bytes& image) { had_[record] = ContentOf(image, AllRecords()[record]); }
+  // What the musician had of the records a chunk carries (a save's copy).
+  Holdings Carried(const Decoded& chunk) const;
+
+  // Rule 1: each record of the instrument that changed from before to after (edit buffers aside)
+  // holds what the musician has, or what the step offered.
+  std::vector<std::string> CheckSent(const Bytes& before, const Bytes& after, const Offered& offered) const;
+  // Rule 2: each record the chunk carries holds what the musician has, where the musician has one.
+  // skip: records a step in progress may change (empty: none).
+  std::vector<std::string> CheckProject(const Decoded& chunk, const std::vector<bool>& skip = {}) const;
+  // After a restore: the image holds every record the musician has; the instrument (when given)
+  // every record that still holds what the project brought (edit buffers aside).
+  std::vector<std::string> CheckRestored(const Bytes& image, const Bytes* instrument, const Holdings& project) const;
+
+ private:
+  Holdings had_;
+};
+
+// Breaks of one check, at most a few shown and the rest counted.
+std::vector<std::string> Shortened(std::vector<std::string> lines, size_t shown = 6);
+
+}  // namespace scenario

@@ -1,0 +1,658 @@
+#include "tests/synth/scenario/ScenarioRunner.h"
+
+#include <cstring>
+
+#include "model/GlobalTable.h"
+#include "model/ImageLayout.h"
+#include "model/Section.h"
+#include "tests/synth/scenario/StderrTee.h"
+#include "toolkit/GsvMessageBox.h"
+#include "tools/plimb2-sim/SimPattern.h"
+
+namespace scenario {
+
+namespace img = Q52730::image;
+
+namespace {
+
+constexpr int32_t kFlagCurrent = 1, kFlagStored = 2;
+constexpr int32_t kLevelId = 0x010C;           // a program's mixer level, as its page edits it
+constexpr int32_t kNameId = static_cast<int32_t>(0xFFFF0000);  // a sound's name
+constexpr size_t kAnswers = 64;                // answers a step's questions can take
+
+size_t IndexOf(Instrument i) { return i == Instrument::kX ? 0 : 1; }
+const char* NameOf(Instrument i) { return i == Instrument::kX ? "X" : "Y"; }
+
+// A few names of a list, and how many more.
+std::string Listed(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < names.size() && i < 4; ++i) out += (i ? ", " : "") + names[i];
+  return names.size() > 4 ? out + " and " + std::to_string(names.size() - 4) + " more" : out;
+}
+
+bool Needs(StepKind k) { return k != StepKind::kNewInstance; }
+
+// The chunk as an older or newer version wrote it, or damaged.
+Bytes Variant(const Bytes& chunk, ChunkVariant v) {
+  if (v == ChunkVariant::kAsSaved || chunk.size() < 8) return chunk;
+  // The native header gives the file's length behind its first 8 bytes; the rest is this
+  // version's own record.
+  const size_t native = 8 + (size_t{chunk[4]} << 24 | size_t{chunk[5]} << 16 | size_t{chunk[6]} << 8 | chunk[7]);
+  Bytes out = chunk;
+  switch (v) {
+    case ChunkVariant::kOldVersion: out.resize(std::min(native, chunk.size())); break;
+    case ChunkVariant::kNewerRecord:
+      // The record ends in a version byte and an 8-byte tag: a version this one does not know.
+      if (chunk.size() > native + 9) out[chunk.size() - 9] = 0x7F;
+      break;
+    case ChunkVariant::kCutShort: out.resize(std::min(native, chunk.size()) / 2); break;
+    case ChunkVariant::kAsSaved: break;
+  }
+  return out;
+}
+
+}  // namespace
+
+Runner::Runner() { oracle_.Forget(); }
+
+Bytes Runner::Image() {
+  const uint8_t* image = world_.Model().GetImage();
+  return Bytes(image, image + img::kImageSize);
+}
+
+void Runner::Note(const std::string& what) { log_.back() += "\n      " + what; }
+
+void Runner::Break(const std::string& what, const std::vector<std::string>& records) {
+  std::string text = "after step " + std::to_string(log_.size()) + " (" + log_.back().substr(0, log_.back().find('\n')) +
+                     "): " + what;
+  for (const std::string& r : records) text += "\n      " + r;
+  breaks_.push_back(text);
+}
+
+void Runner::BreakIf(const std::string& what, const std::vector<std::string>& records) {
+  if (!records.empty()) Break(what, records);
+}
+
+std::string Runner::Report() const {
+  std::string out = "steps:\n";
+  for (size_t i = 0; i < log_.size(); ++i) out += "  " + std::to_string(i + 1) + ". " + log_[i] + "\n";
+  out += "replay: " + Describe(ran_) + "\n";
+  out += "breaks:\n";
+  for (const std::string& b : breaks_) out += "  " + b + "\n";
+  return out;
+}
+
+bool Runner::RunAll(const std::vector<Step>& steps) {
+  for (const Step& s : steps)
+    if (!Run(s)) return false;
+  return true;
+}
+
+bool Runner::Run(const Step& step) {
+  ran_.push_back(step);
+  log_.push_back(Describe(step));
+  if (Needs(step.kind) && !world_.HasInstance()) {
+    Note("(no instance: skipped)");
+    return true;
+  }
+  if (!NamesWhatExists(step)) {
+    Note("(no such save, preset or file yet: skipped)");
+    return true;
+  }
+  step_ = StepState{};
+  for (Instrument i : {Instrument::kX, Instrument::kY}) step_.before[IndexOf(i)] = world_.Sim(i).Memory().ToImage();
+  step_.offered.resize(AllRecords().size());
+  step_.stderrMark = StderrTee::Get().Mark();
+  world_.TakeDisturbance();
+  world_.TakeSent();
+  gsv::MessageBoxScript script;
+  for (size_t i = 0; i < kAnswers; ++i) script.Press(retry_ ? "OK" : "Cancel");
+  bool askedSave = false;
+  if (saveAtQuestion_)
+    script.WhileUp([this, &askedSave] {
+      askedSave = true;
+      SaveWhileAsked();
+    });
+  Dispatch(step);
+  if (askedSave) saveAtQuestion_ = false;
+  step_.boxes = script.calls().size();
+  for (const auto& call : script.calls()) {
+    const std::string answer = call.result > 0 ? call.buttons[static_cast<size_t>(call.result - 1)] : "(none)";
+    Note("question: \"" + call.text.substr(0, 60) + (call.text.size() > 60 ? "...\"" : "\"") + " answered " + answer);
+  }
+  if (const std::string sent = world_.TakeSent(); !sent.empty()) Note("sent " + sent);
+  if (breaks_.empty()) CheckAfter();
+  return breaks_.empty();
+}
+
+bool Runner::NamesWhatExists(const Step& s) const {
+  const auto in = [](int32_t item, size_t count) { return item >= 1 && static_cast<size_t>(item) <= count; };
+  switch (s.kind) {
+    case StepKind::kRestore:
+    case StepKind::kGiveChunk: return in(s.item, saves_.size());
+    case StepKind::kGiveTwoChunks: return in(s.item, saves_.size()) && in(s.second, saves_.size());
+    case StepKind::kGivePreset: return in(s.item, presets_.size());
+    case StepKind::kLoadFile: return in(s.item, files_.size());
+    default: return true;
+  }
+}
+
+void Runner::Dispatch(const Step& s) {
+  switch (s.kind) {
+    case StepKind::kNewInstance: return NewInstance(s);
+    case StepKind::kRestore: return Restore(s);
+    case StepKind::kGiveChunk: return GiveChunk(s);
+    case StepKind::kGiveTwoChunks: return GiveTwoChunks(s);
+    case StepKind::kSave: return Save();
+    case StepKind::kSavePreset: return SavePreset();
+    case StepKind::kGivePreset: return GivePreset(s);
+    case StepKind::kSelect: return ApplySelection(s.selection);
+    case StepKind::kReceive: return Receive(s.target);
+    case StepKind::kReceiveAll: return ReceiveAll();
+    case StepKind::kWrite: return Write(s.target);
+    case StepKind::kEdit: return Edit(s);
+    case StepKind::kSaveFile: return SaveFile(s.target);
+    case StepKind::kLoadFile: return LoadFile(s);
+    case StepKind::kPanelChange: return PanelChange(s.target);
+    case StepKind::kPanelDump: return PanelDump(s.target.bank);
+    case StepKind::kFault: return world_.ArmFault(InfoOf(s.message), s.action);
+    case StepKind::kCancelAt: return world_.ArmCancel(InfoOf(s.message));
+    case StepKind::kAnswer: retry_ = s.retry; return;
+    case StepKind::kSaveAtQuestion: saveAtQuestion_ = true; return;
+    case StepKind::kSequencerStart: return SequencerStart();
+    case StepKind::kSequencerStop: return SequencerStop();
+  }
+}
+
+void Runner::Settle() {
+  const std::string stuck = world_.Settle();
+  if (!stuck.empty()) Break("stuck: " + stuck);
+}
+
+// ---- instances and the host's chunks ----
+
+void Runner::ApplySelection(const Selection& s) {
+  CSetupSectionImpl& setup = world_.Model().SetupSection();
+  const auto set = [&](int32_t id, bool on) { setup.SetValueEx(id, on ? 1 : 0, kSetNotify | kSetForce, 0); };
+  set(SetupId(kSetupAllSw), s.all);
+  set(SetupId(kSetupProgSw), s.all || s.programs);
+  for (int32_t b = 0; b < kSetupProgBankCount; ++b) set(SetupProgBankId(b), s.all || (s.programBanks & (1u << b)));
+  set(SetupId(kSetupCombiSw), s.all || s.combinations);
+  for (int32_t b = 0; b < kSetupCombiBankCount; ++b)
+    set(SetupCombiBankId(b), s.all || (s.combinationBanks & (1u << b)));
+  set(SetupId(kSetupMultiSw), s.all || s.songs);
+  set(SetupId(kSetupDrumkitSw), s.all || s.drumKits);
+  set(SetupId(kSetupArpPatSw), s.all || s.arpPatterns);
+  set(SetupId(kSetupFavoriteSw), s.all || s.favorites);
+}
+
+// The instrument's records as they were before the step (a receive leaves them so; one the step
+// changed is rule 1's to judge, not a record received), but its edit buffers as they are now.
+Bytes Runner::InstrumentAsReceived() {
+  Bytes theirs = step_.before[IndexOf(world_.Beside())];
+  const Bytes now = world_.SimBeside().Memory().ToImage();
+  for (const Record& r : AllRecords())
+    if (IsEditBuffer(r.kind)) std::memcpy(theirs.data() + r.offset, now.data() + r.offset, static_cast<size_t>(r.size));
+  return theirs;
+}
+
+void Runner::TakeSynced(const Selection& selection) {
+  const Bytes image = Image(), theirs = InstrumentAsReceived();
+  const std::vector<bool> selected = RecordsOf(selection);
+  const auto& all = AllRecords();
+  size_t taken = 0;
+  std::vector<std::string> missed;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!selected[i]) continue;
+    if (!Same(all[i], image.data() + all[i].offset, theirs.data() + all[i].offset)) {
+      missed.push_back(RecordName(all[i]));
+      continue;
+    }
+    oracle_.Take(i, image);
+    ++taken;
+  }
+  Note("synced " + std::to_string(taken) + " of " + std::to_string(std::count(selected.begin(), selected.end(), true)) +
+       " selected records" + (missed.empty() ? "" : "; not the same as the instrument's: " + Listed(missed)));
+}
+
+void Runner::TakeReceivedGaps() {
+  const Bytes image = Image(), theirs = InstrumentAsReceived();
+  const auto& all = AllRecords();
+  std::vector<std::string> taken;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (oracle_.Had(i) || !Same(all[i], image.data() + all[i].offset, theirs.data() + all[i].offset)) continue;
+    oracle_.Take(i, image);
+    taken.push_back(RecordName(all[i]));
+  }
+  if (!taken.empty()) Note("received records the project never held: " + Listed(taken));
+}
+
+void Runner::NewInstance(const Step& s) {
+  world_.Open(s.beside);
+  waitingProject_.reset();
+  beforeWaiting_.reset();
+  ApplySelection(s.selection);
+  oracle_.Forget();
+  world_.Use();
+  Settle();
+  if (breaks_.empty()) TakeSynced(s.selection);
+}
+
+void Runner::Restore(const Step& s) {
+  const Saved& saved = saves_[static_cast<size_t>(s.item - 1)];
+  world_.Open(s.beside);
+  waitingProject_.reset();
+  beforeWaiting_.reset();
+  oracle_.Forget();
+  if (!s.chunkFirst) {
+    world_.Use();
+    Settle();
+    if (!breaks_.empty()) return;
+    TakeSynced(Selection{});
+  }
+  const Holdings before = oracle_.Had();
+  oracle_.Replace(saved.had);
+  if (!world_.SetChunk(saved.bytes, false)) {
+    oracle_.Replace(before);
+    Break("setChunk refused the saved project");
+    return;
+  }
+  if (s.chunkFirst) world_.Use();
+  Settle();
+  if (!breaks_.empty()) return;
+  TakeReceivedGaps();
+  step_.restored = saved.had;
+}
+
+void Runner::GiveChunk(const Step& s) {
+  const Saved& saved = saves_[static_cast<size_t>(s.item - 1)];
+  const Bytes chunk = Variant(saved.bytes, s.variant);
+  CRemoteSynthImpl& m = world_.Model();
+  const bool waited = m.HasWaitingChunk();
+  const Holdings before = oracle_.Had();
+  if (s.variant == ChunkVariant::kCutShort) {
+    step_.mustSay = true;
+    if (world_.SetChunk(chunk, false)) Break("a chunk cut short was taken");
+    Settle();
+    if (breaks_.empty())
+      BreakIf("a refused chunk changed the image:", oracle_.CheckRestored(Image(), nullptr, {}));
+    return;
+  }
+  if (s.variant == ChunkVariant::kNewerRecord) step_.mustSay = true;
+  oracle_.Replace(saved.had);
+  if (!world_.SetChunk(chunk, false)) {
+    oracle_.Replace(before);
+    Break("setChunk refused the saved project" +
+          std::string(s.variant == ChunkVariant::kAsSaved ? "" : ", whose native file reads"));
+    return;
+  }
+  Settle();
+  if (!breaks_.empty()) return;
+  if (m.HasWaitingChunk()) {
+    // The running sequencer holds it: checked once it has loaded.
+    waitingProject_ = saved.had;
+    if (!waited) beforeWaiting_ = before;
+    Note("the chunk waits");
+    return;
+  }
+  TakeReceivedGaps();
+  step_.restored = saved.had;
+}
+
+void Runner::GiveTwoChunks(const Step& s) {
+  const Saved& first = saves_[static_cast<size_t>(s.item - 1)];
+  const Saved& second = saves_[static_cast<size_t>(s.second - 1)];
+  const Holdings before = oracle_.Had();
+  oracle_.Replace(first.had);
+  const bool firstTaken = world_.SetChunk(first.bytes, false);
+  oracle_.Replace(second.had);
+  if (!world_.SetChunk(second.bytes, false)) {
+    oracle_.Replace(firstTaken ? first.had : before);
+    Break("setChunk refused the saved project");
+    return;
+  }
+  if (!firstTaken) Break("setChunk refused the first saved project");
+  Settle();
+  if (!breaks_.empty()) return;
+  if (world_.Model().HasWaitingChunk()) {
+    waitingProject_ = second.had;
+    beforeWaiting_ = before;
+    Note("the chunk waits");
+    return;
+  }
+  TakeReceivedGaps();
+  step_.restored = second.had;
+}
+
+void Runner::Save() {
+  const Bytes chunk = world_.GetChunk(false);
+  if (chunk.empty()) {
+    Break("getChunk gave no project");
+    return;
+  }
+  const Decoded decoded = DecodeChunk(chunk);
+  BreakIf("the project lost what the musician has:", oracle_.CheckProject(decoded));
+  saves_.push_back({chunk, oracle_.Carried(decoded)});
+  std::vector<std::string> left;
+  for (size_t i = 0; i < decoded.carried.size(); ++i)
+    if (!decoded.carried[i]) left.push_back(RecordName(AllRecords()[i]));
+  Note("save " + std::to_string(saves_.size()) + " carries " +
+       std::to_string(std::count(decoded.carried.begin(), decoded.carried.end(), true)) + " records" +
+       (left.empty() ? "" : ", not " + Listed(left)));
+}
+
+void Runner::SaveWhileAsked() {
+  const Bytes chunk = world_.GetChunk(false);
+  if (chunk.empty()) {
+    Break("getChunk while a question was up gave no project");
+    return;
+  }
+  const Decoded decoded = DecodeChunk(chunk);
+  BreakIf("the project saved while a question was up lost what the musician has:",
+          oracle_.CheckProject(decoded, step_.inFlux));
+  Note("saved while a question was up");
+}
+
+void Runner::SavePreset() {
+  const Bytes chunk = world_.GetChunk(true);
+  const Decoded decoded = DecodeChunk(chunk);
+  if (!chunk.empty())
+    BreakIf("the preset lost what the musician has:", oracle_.CheckProject(decoded));
+  presets_.push_back({chunk, oracle_.Carried(decoded)});
+  Note(chunk.empty() ? "no preset in this mode" : "preset " + std::to_string(presets_.size()));
+}
+
+void Runner::GivePreset(const Step& s) {
+  const Saved& preset = presets_[static_cast<size_t>(s.item - 1)];
+  if (preset.bytes.empty()) {
+    Note("(that preset is empty: skipped)");
+    return;
+  }
+  const Decoded decoded = DecodeChunk(preset.bytes);
+  const Holdings before = oracle_.Had();
+  for (size_t i = 0; i < decoded.carried.size(); ++i)
+    if (decoded.carried[i]) oracle_.Set(i, preset.had[i]);
+  if (!world_.SetChunk(preset.bytes, true)) {
+    oracle_.Replace(before);
+    Break("setChunk refused the saved preset");
+    return;
+  }
+  Settle();
+}
+
+// ---- the musician's commands ----
+
+void Runner::Receive(const Target& t) {
+  CRemoteSynthImpl& m = world_.Model();
+  const std::vector<int32_t> records = RecordsOf(t);
+  step_.inFlux.assign(AllRecords().size(), false);
+  for (int32_t r : records) step_.inFlux[static_cast<size_t>(r)] = true;
+  const int32_t one = t.number;
+  LinkStatus status = 0;
+  bool ok = false;
+  switch (t.kind) {
+    case RecordKind::kProgram:
+      ok = m.ExecuteCommand(Q52730::kCmdReceiveSounds, 2, t.bank, t.bank < 0 ? -1 : one, kFlagStored, &status);
+      break;
+    case RecordKind::kCombination:
+      ok = m.ExecuteCommand(Q52730::kCmdReceiveSounds, 0, t.bank, t.bank < 0 ? -1 : one, kFlagStored, &status);
+      break;
+    case RecordKind::kSong:
+      ok = m.ExecuteCommand(Q52730::kCmdReceiveSounds, 4, one < 0 ? -1 : 0, one, kFlagStored, &status);
+      break;
+    case RecordKind::kCurrentProgram: ok = m.ExecuteCommand(Q52730::kCmdReceiveSounds, 2, 0, 0, kFlagCurrent, &status); break;
+    case RecordKind::kCurrentCombination:
+      ok = m.ExecuteCommand(Q52730::kCmdReceiveSounds, 0, 0, 0, kFlagCurrent, &status);
+      break;
+    case RecordKind::kCurrentMulti: ok = m.ExecuteCommand(Q52730::kCmdReceiveSounds, 4, 0, 0, kFlagCurrent, &status); break;
+    case RecordKind::kDrumKit: ok = m.ExecuteCommand(Q52730::kCmdReceiveDrumKits, one, 0, 0, 0, &status); break;
+    case RecordKind::kArpPattern:
+      ok = m.ExecuteCommand(Q52730::kCmdReceiveArpPatterns, one < 0 ? -1 : one + 5, 0, 0, 0, &status);
+      break;
+    case RecordKind::kFavorite: ok = m.ExecuteCommand(Q52730::kCmdReceiveFavorites, one, 0, 0, 0, &status); break;
+    case RecordKind::kGlobal: ok = m.ExecuteCommand(Q52730::kCmdReceiveGlobal, 0, 0, 0, 0, &status); break;
+  }
+  Settle();
+  if (!breaks_.empty()) return;
+  step_.command = true;
+  step_.commandFailed = !ok;
+  Note(ok ? "received" : "the receive failed");
+  if (!ok) return;
+  const Bytes theirs = InstrumentAsReceived();
+  for (int32_t r : records) oracle_.Take(static_cast<size_t>(r), theirs);
+}
+
+void Runner::ReceiveAll() {
+  LinkStatus status = 0;
+  const bool ok = world_.Model().ExecuteCommand(Q52730::kCmdReceiveAll, 0, 0, 0, 0, &status);
+  Settle();
+  if (!breaks_.empty()) return;
+  step_.command = true;
+  step_.commandFailed = !ok;
+  Note(ok ? "received" : "the receive failed");
+  if (!ok) return;
+  const Bytes theirs = InstrumentAsReceived();
+  for (size_t r = 0; r < AllRecords().size(); ++r) oracle_.Take(r, theirs);
+}
+
+void Runner::Write(const Target& slot) {
+  CRemoteSynthImpl& m = world_.Model();
+  const bool programs = slot.kind == RecordKind::kProgram;
+  const size_t at = static_cast<size_t>(RecordIndex(slot.kind, slot.bank, slot.number));
+  const size_t current = static_cast<size_t>(
+      RecordIndex(programs ? RecordKind::kCurrentProgram : RecordKind::kCurrentCombination, 0, 0));
+  const Record& buffer = AllRecords()[current];
+  const Bytes image = Image();
+  // What may land in the slot: the editor's edit buffer, or the instrument's own (its write
+  // request stores what it holds).
+  step_.offered[at] = {std::make_shared<const Bytes>(image.begin() + buffer.offset,
+                                                     image.begin() + buffer.offset + buffer.size),
+                       std::make_shared<const Bytes>(step_.before[IndexOf(world_.Beside())].begin() + buffer.offset,
+                                                     step_.before[IndexOf(world_.Beside())].begin() + buffer.offset +
+                                                         buffer.size)};
+  step_.inFlux.assign(AllRecords().size(), false);
+  step_.inFlux[at] = step_.inFlux[current] = true;
+  const int32_t category =
+      programs ? image[img::kCurrentProgramOffset + img::kProgramCategoryByte] & 0x1F
+               : image[img::kCurrentCombinationOffset + img::kCombinationCategoryByte] & 0x1F;
+  LinkStatus status = 0;
+  const bool ok = m.ExecuteCommand(Q52730::kCmdWriteSound, programs ? 2 : 0, slot.bank, slot.number, category, &status);
+  Settle();
+  if (!breaks_.empty()) return;
+  step_.command = true;
+  step_.commandFailed = !ok;
+  Note(ok ? "written" : "the write failed");
+  if (!ok) return;
+  const Bytes after = Image();
+  oracle_.Take(at, after);
+  oracle_.Take(current, after);
+}
+
+void Runner::Edit(const Step& s) {
+  CRemoteSynthImpl& m = world_.Model();
+  const std::string name = "Edit " + std::to_string(s.value);
+  RecordKind edited = RecordKind::kCurrentProgram;
+  Q52730::ISection* section = nullptr;
+  switch (s.edit) {
+    case EditKind::kProgramLevel:
+      if ((section = m.GetSoundSection(2))) section->SetValue(kLevelId, s.value);
+      break;
+    case EditKind::kProgramName:
+      if ((section = m.GetSoundSection(2))) section->SetValueText(kNameId, name.c_str());
+      break;
+    case EditKind::kCombinationName:
+      edited = RecordKind::kCurrentCombination;
+      if ((section = m.GetSoundSection(0))) section->SetValueText(kNameId, name.c_str());
+      break;
+    case EditKind::kMasterTune:
+      edited = RecordKind::kGlobal;
+      if ((section = m.GetGlobalSection())) section->SetValue(global_id::kMasterTune, s.value);
+      break;
+  }
+  if (!section) {
+    Note("(no such section: skipped)");
+    return;
+  }
+  ForgetDroppedChunk();
+  oracle_.Take(static_cast<size_t>(RecordIndex(edited, 0, 0)), Image());
+  Settle();
+}
+
+void Runner::SaveFile(const Target& t) {
+  const FileKind kind = FileKindOf(t);
+  SavedFile file;
+  file.path = world_.Folder() + "/file-" + std::to_string(files_.size() + 1);
+  file.bank = kind.bank;
+  file.saved = world_.Model().SaveFile(file.path, kind.type, kind.bank);
+  files_.push_back(file);
+  Note((file.saved ? "file " : "not saved: file ") + std::to_string(files_.size()));
+}
+
+void Runner::LoadFile(const Step& s) {
+  const SavedFile& file = files_[static_cast<size_t>(s.item - 1)];
+  if (!file.saved) {
+    Note("(that file was not saved: skipped)");
+    return;
+  }
+  const Decoded decoded = DecodeFile(file.path, file.bank);
+  if (!decoded.ok) {
+    Break("a file this editor saved does not read: " + decoded.error);
+    return;
+  }
+  step_.inFlux = decoded.carried;
+  for (size_t i = 0; i < decoded.carried.size(); ++i)
+    if (decoded.carried[i]) step_.offered[i] = {ContentOf(decoded.image, AllRecords()[i])};
+  const bool ok = world_.Model().LoadFile(file.path, file.bank);
+  Settle();
+  if (!breaks_.empty()) return;
+  step_.command = true;
+  step_.commandFailed = !ok;
+  Note(ok ? "loaded" : "the load failed");
+  if (!ok) return;
+  ForgetDroppedChunk();
+  for (size_t i = 0; i < decoded.carried.size(); ++i)
+    if (decoded.carried[i]) oracle_.Set(i, step_.offered[i].front());
+}
+
+void Runner::ForgetDroppedChunk() {
+  if (!waitingProject_ || world_.Model().HasWaitingChunk()) return;
+  const std::string said = StderrTee::Get().Since(step_.stderrMark);
+  if (said.find("dropped") == std::string::npos) return;
+  Note("the waiting chunk was dropped, and that was said");
+  if (beforeWaiting_) oracle_.Replace(*beforeWaiting_);
+  waitingProject_.reset();
+  beforeWaiting_.reset();
+}
+
+// ---- the instrument ----
+
+void Runner::PanelChange(const Target& t) {
+  const Instrument at = world_.Beside();
+  step_.panel = at;
+  const std::string name = "Panel " + std::to_string(++panelEdits_);
+  const size_t n = static_cast<size_t>(t.number), bank = static_cast<size_t>(t.bank);
+  world_.Sim(at).WithMemory([&](plimb2sim::SimMemory& m) {
+    switch (t.kind) {
+      case RecordKind::kProgram: plimb2sim::PatternName(m.Program(bank, n), name); break;
+      case RecordKind::kCombination: plimb2sim::PatternName(m.Combination(bank, n), name); break;
+      case RecordKind::kDrumKit: plimb2sim::PatternName(m.DrumKit(n), name); break;
+      case RecordKind::kArpPattern: plimb2sim::PatternName(m.ArpPattern(n), name); break;
+      case RecordKind::kSong: plimb2sim::PatternName(m.multis[n].data, name); break;
+      case RecordKind::kFavorite: m.Favorite(n)[3] = static_cast<uint8_t>((m.Favorite(n)[3] + 1) & 0x7F); break;
+      default: break;
+    }
+  });
+}
+
+void Runner::PanelDump(int32_t bank) {
+  plimb2sim::CSimInstrument& sim = world_.SimBeside();
+  const int32_t at = img::ProgramOffset(bank, 0);
+  const auto taken = [&] {
+    const Bytes theirs = sim.Memory().ToImage();
+    return std::memcmp(world_.Model().GetImage() + at, theirs.data() + at, img::kProgramBankSize) == 0;
+  };
+  sim.SendProgramBankDump(static_cast<uint8_t>(bank));
+  const bool took = world_.PumpUntil(taken, 20000);
+  Settle();
+  if (!breaks_.empty()) return;
+  Note(took ? "the image took it" : "the image did not take it");
+  if (!took) return;
+  const Bytes image = Image(), theirs = sim.Memory().ToImage();
+  for (int32_t r : RecordsOf(Target{RecordKind::kProgram, bank, -1, false})) {
+    const Record& record = AllRecords()[static_cast<size_t>(r)];
+    if (Same(record, image.data() + record.offset, theirs.data() + record.offset)) oracle_.Take(static_cast<size_t>(r), image);
+  }
+}
+
+void Runner::SequencerStart() {
+  CRemoteSynthImpl& m = world_.Model();
+  if (m.GetLinkMode() != 4) m.SetMode(4);
+  Settle();
+  if (!breaks_.empty()) return;
+  if (m.GetLinkMode() != 4) {
+    Note("(sequencer mode refused: skipped)");
+    return;
+  }
+  world_.SimBeside().SendShort({0xFA});
+  if (!world_.PumpUntil([&] { return m.IsSequencerRunning(); }, 20000)) Note("the sequencer start did not arrive");
+  Settle();
+}
+
+void Runner::SequencerStop() {
+  CRemoteSynthImpl& m = world_.Model();
+  world_.SimBeside().SendShort({0xFC});
+  world_.PumpUntil([&] { return !m.IsSequencerRunning(); }, 20000);
+  Settle();
+  if (!breaks_.empty() || !waitingProject_ || m.HasWaitingChunk()) return;
+  // The chunk that waited has loaded and gone out.
+  TakeReceivedGaps();
+  step_.restored = *waitingProject_;
+  waitingProject_.reset();
+  beforeWaiting_.reset();
+}
+
+// ---- the checks after each step ----
+
+void Runner::CheckAfter() {
+  const World::Disturbance d = world_.TakeDisturbance();
+  const std::string said = StderrTee::Get().Since(step_.stderrMark);
+  // Rule 1, on each instrument: what changed is what the musician has (or what the step offered);
+  // the instrument that no instance stood beside keeps what it had.
+  for (Instrument i : {Instrument::kX, Instrument::kY}) {
+    if (step_.panel == i) continue;
+    const Bytes after = world_.Sim(i).Memory().ToImage();
+    if (i == world_.Beside() && world_.HasInstance()) {
+      BreakIf(std::string("instrument ") + NameOf(i) + " got records the musician did not have:",
+              oracle_.CheckSent(step_.before[IndexOf(i)], after, step_.offered));
+    } else {
+      Oracle untouched;  // no instance beside it: nothing may change
+      untouched.Forget();
+      BreakIf(std::string("instrument ") + NameOf(i) + " changed with no instance beside it:",
+              untouched.CheckSent(step_.before[IndexOf(i)], after, {}));
+    }
+    const std::vector<std::string> violations = world_.Sim(i).Violations();
+    for (size_t v = violationsSeen_[IndexOf(i)]; v < violations.size(); ++v)
+      Break(std::string("instrument ") + NameOf(i) + " saw a malformed message: " + violations[v]);
+    violationsSeen_[IndexOf(i)] = violations.size();
+  }
+  // After a restore: the image holds what the musician has; undisturbed, the instrument holds
+  // the project's records too.
+  const bool disturbed = d.faultMet || d.cancelled;
+  if (step_.restored && world_.HasInstance()) {
+    const Bytes image = Image(), theirs = world_.SimBeside().Memory().ToImage();
+    BreakIf(std::string(disturbed ? "after a disturbed restore, the project's records are not where they belong:"
+                                   : "after the restore, the project's records are not where they belong:"),
+            oracle_.CheckRestored(image, disturbed ? nullptr : &theirs, *step_.restored));
+  }
+  // Rule 3: a refused or cancelled transmission, or a refused chunk, is said. A command that
+  // failed tells its caller (the page or menu that ran it shows the failure); one that reports
+  // success though its transmission was refused says nothing at all.
+  if ((d.dumpFailed || step_.mustSay) && !step_.commandFailed && step_.boxes == 0 && said.empty())
+    Break(step_.mustSay  ? "a refused or newer chunk was not said on standard error or in a box"
+          : step_.command ? "a refused or cancelled transmission was reported as done, and nothing was said"
+                          : "a refused or cancelled transmission was not said on standard error or in a box");
+  if (d.faultMet) Note("a fault met its message");
+  if (d.cancelled) Note("Cancel pressed in the progress window");
+}
+
+}  // namespace scenario

@@ -1,0 +1,264 @@
+#include "tests/synth/scenario/ScenarioWorld.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "link/LinkPause.h"
+#include "plugin/Q52730Vst.h"
+#include "tests/support/TempLockDir.h"
+#include "tools/plimb2-sim/SimPattern.h"
+
+namespace scenario {
+
+namespace img = Q52730::image;
+using plimb2sim::Fault;
+using plimb2sim::Match;
+
+namespace {
+
+// Instrument Y's memory: X's, every named record renamed, so that no record of one equals the other's.
+const plimb2sim::SimMemory& MemoryOfY() {
+  static const plimb2sim::SimMemory y = [] {
+    plimb2sim::SimMemory m = synthtest::FilledMemory();
+    const auto rename = [](std::span<uint8_t> record) { record[0] = 'Y'; };
+    for (size_t b = 0; b < plimb2sim::SimMemory::kProgramBanks; ++b)
+      for (size_t n = 0; n < plimb2sim::SimMemory::kSounds; ++n) rename(m.Program(b, n));
+    for (size_t b = 0; b < plimb2sim::SimMemory::kCombinationBanks; ++b)
+      for (size_t n = 0; n < plimb2sim::SimMemory::kSounds; ++n) rename(m.Combination(b, n));
+    for (size_t k = 0; k < plimb2sim::SimMemory::kDrumKits; ++k) rename(m.DrumKit(k));
+    for (size_t p = 0; p < plimb2sim::SimMemory::kArpPatterns; ++p) rename(m.ArpPattern(p));
+    for (auto& multi : m.multis) multi.data[0] = 'Y';
+    for (size_t f = 0; f < plimb2sim::SimMemory::kFavorites; ++f) {
+      auto favorite = m.Favorite(f);
+      favorite[3] = static_cast<uint8_t>((favorite[3] + 1) & 0x7F);
+    }
+    m.currentProgram = std::vector<uint8_t>(m.Program(0, 0).begin(), m.Program(0, 0).end());
+    m.currentCombination = std::vector<uint8_t>(m.Combination(0, 0).begin(), m.Combination(0, 0).end());
+    m.currentMulti = m.multis[0].data;
+    return m;
+  }();
+  return y;
+}
+
+bool IsDumpFunction(uint8_t fn) { return fn == 0x73 || fn == 0x75 || fn == 0x77; }
+
+bool Matches(const MessageInfo& m, const Bytes& bytes) {
+  return bytes.size() > 8 && bytes[0] == 0xF0 && bytes[1] == 0x42 && bytes[6] == m.function &&
+         (m.sub < 0 || bytes[7] == m.sub);
+}
+
+}  // namespace
+
+struct World::Side {
+  Side() : device(backend, sim) {}
+  plimb2::midi::LoopbackBackend backend;
+  plimb2sim::CSimInstrument sim;
+  plimb2sim::CSimLoopbackDevice device;
+};
+
+World::World() {
+  fakehost::UseTempLockDir();
+  plimb2::RunLoop::SetMainForTesting(&loop_);
+  linkpause::SetScale(0);
+  sides_[0] = std::make_unique<Side>();
+  sides_[1] = std::make_unique<Side>();
+  sides_[0]->sim.WithMemory([](plimb2sim::SimMemory& m) { m = synthtest::FilledMemory(); });
+  sides_[1]->sim.WithMemory([](plimb2sim::SimMemory& m) { m = MemoryOfY(); });
+  for (Instrument i : {Instrument::kX, Instrument::kY})
+    Sim(i).SetTranscriptSink([this, i](const plimb2sim::TranscriptEntry& e) { OnMessage(i, e); });
+  current_ = this;
+  Q52730Vst::SetModelFactoryForTesting(&MakeModel);
+  target_ = loop_.NewTarget();
+  cancelTimer_ = loop_.AddTimer(target_, [this] { CancelWhenWaiting(); });
+}
+
+World::~World() {
+  Close();
+  loop_.RemoveTimer(cancelTimer_);
+  loop_.Purge(target_);
+  for (Instrument i : {Instrument::kX, Instrument::kY}) Sim(i).SetTranscriptSink(nullptr);
+  Q52730Vst::SetModelFactoryForTesting(nullptr);
+  current_ = nullptr;
+  sides_[0].reset();
+  sides_[1].reset();
+  plimb2::RunLoop::SetMainForTesting(nullptr);
+  linkpause::SetScale(1);
+}
+
+Q52730::IRemoteSynth* World::MakeModel(AudioEffectX* effect) {
+  World& w = *current_;
+  Q52730::CRemoteMIDIImpl::Setup setup;
+  setup.backend = &w.Backend(w.beside_);
+  setup.loop = &w.loop_;
+  setup.progressUI = w.progress_.MakeDialog(w.loop_);
+  Q52730::CRemoteSynthImpl::Setup options;
+  options.effect = effect;
+  options.link = std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
+  return new Q52730::CRemoteSynthImpl(std::move(options));
+}
+
+CRemoteSynthImpl& World::Model() {
+  auto* plugin = static_cast<Q52730Vst*>(AudioEffect::FromAEffect(effect_));
+  return *dynamic_cast<CRemoteSynthImpl*>(plugin->Model());
+}
+
+CRemoteSynthImpl& World::Open(Instrument beside) {
+  Close();
+  beside_ = beside;
+  effect_ = host_.Load(&Q52730VstMain);
+  return Model();
+}
+
+void World::Close() {
+  if (effect_) host_.Close(effect_);
+  effect_ = nullptr;
+}
+
+void World::Use() { host_.Dispatch(effect_, effMainsChanged, 0, 1); }
+
+Bytes World::GetChunk(bool preset) {
+  void* data = nullptr;
+  const VstIntPtr size = host_.Dispatch(effect_, effGetChunk, preset ? 1 : 0, 0, &data);
+  return size > 0 ? Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size) : Bytes();
+}
+
+bool World::SetChunk(const Bytes& chunk, bool preset) {
+  Bytes copy = chunk;  // the host's buffer
+  return host_.Dispatch(effect_, effSetChunk, preset ? 1 : 0, static_cast<VstIntPtr>(copy.size()), copy.data()) == 1;
+}
+
+plimb2sim::CSimInstrument& World::Sim(Instrument which) { return sides_[which == Instrument::kX ? 0 : 1]->sim; }
+
+plimb2::midi::LoopbackBackend& World::Backend(Instrument which) {
+  return sides_[which == Instrument::kX ? 0 : 1]->backend;
+}
+
+// ---- faults and Cancel ----
+
+void World::ArmFault(const MessageInfo& message, FaultAction action) {
+  SimBeside().AddFault({Match::Function(message.function, message.sub),
+                        action == FaultAction::kRefuse ? Fault::Action::kStatus : Fault::Action::kSilent,
+                        action == FaultAction::kRefuse ? 0x02u : 0u, 1});
+  std::lock_guard<std::mutex> lock(armedLock_);
+  faults_.push_back({beside_, message, IsDumpFunction(message.function)});
+}
+
+void World::ArmCancel(const MessageInfo& message) {
+  SimBeside().AddFault({Match::Function(message.function, message.sub), Fault::Action::kSilent, 0, 1});
+  std::lock_guard<std::mutex> lock(armedLock_);
+  faults_.push_back({beside_, message, IsDumpFunction(message.function)});
+  cancels_.push_back({beside_, message, IsDumpFunction(message.function)});
+  if (!loop_.IsTimerRunning(cancelTimer_)) loop_.StartTimer(cancelTimer_, 1, 1);
+}
+
+World::Disturbance World::TakeDisturbance() {
+  std::lock_guard<std::mutex> lock(armedLock_);
+  return std::exchange(disturbance_, Disturbance{});
+}
+
+std::string World::TakeSent() {
+  std::lock_guard<std::mutex> lock(armedLock_);
+  std::string out;
+  for (const auto& [key, count] : sent_) out += (out.empty() ? "" : ", ") + key + " x" + std::to_string(count);
+  sent_.clear();
+  return out;
+}
+
+// The instruments' threads: what passes, and the first message each armed fault meets (the one
+// the instrument applies it to).
+void World::OnMessage(Instrument from, const plimb2sim::TranscriptEntry& e) {
+  messages_.fetch_add(1);
+  if (!e.fromEditor) return;
+  std::lock_guard<std::mutex> lock(armedLock_);
+  if (e.bytes.size() > 8 && e.bytes[0] == 0xF0 && (IsDumpFunction(e.bytes[6]) || e.bytes[6] == 0x76)) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%s: %02X %02X", from == Instrument::kX ? "X" : "Y", e.bytes[6], e.bytes[7]);
+    ++sent_[key];
+  }
+  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    if (it->on != from || !Matches(it->message, e.bytes)) continue;
+    disturbance_.faultMet = true;
+    disturbance_.dumpFailed = disturbance_.dumpFailed || it->dump;
+    for (auto c = cancels_.begin(); c != cancels_.end(); ++c)
+      if (c->on == from && c->message.message == it->message.message) {
+        cancels_.erase(c);
+        cancelDue_ = true;
+        break;
+      }
+    faults_.erase(it);
+    break;
+  }
+}
+
+// The loop's timer while a Cancel is armed: presses it once its message waits in an open window.
+void World::CancelWhenWaiting() {
+  bool due = false, armed = false;
+  {
+    std::lock_guard<std::mutex> lock(armedLock_);
+    due = cancelDue_;
+    armed = !cancels_.empty();
+  }
+  if (due) {
+    const auto window = progress_.Last();
+    if (!window || !window->open || !window->PressCancel()) return;
+    std::lock_guard<std::mutex> lock(armedLock_);
+    cancelDue_ = false;
+    disturbance_.cancelled = true;
+    armed = !cancels_.empty();
+  }
+  if (!armed) loop_.StopTimer(cancelTimer_);
+}
+
+// ---- settling ----
+
+bool World::PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done() && std::chrono::steady_clock::now() < end) loop_.Pump(5);
+  return done();
+}
+
+std::string World::Settle() {
+  using Clock = std::chrono::steady_clock;
+  // The link's own silence watch ends a request after 10 s: a longer silence is a stuck instance.
+  constexpr auto kQuiet = std::chrono::seconds(30);
+  constexpr auto kLongest = std::chrono::minutes(5);
+  const auto busy = [this]() -> std::string {
+    if (!effect_) return {};
+    CRemoteSynthImpl& m = Model();
+    if (!m.IsConnected()) return "not connected";
+    const bool held = m.GetMode() == 4 && m.IsSequencerRunning();
+    if (m.IsTransferring() && !held) return "a chunk's transmission still to come";
+    if (m.HasWaitingChunk() && !held) return "a chunk still waits";
+    if (m.Link()->IsProgressOpen()) return "a progress window open";
+    return {};
+  };
+  const Clock::time_point start = Clock::now();
+  Clock::time_point lastMessage = start;
+  uint64_t seen = messages_.load();
+  for (int calm = 0; calm < 2;) {
+    std::string what = busy();
+    while (!what.empty()) {
+      loop_.Pump(5);
+      const Clock::time_point now = Clock::now();
+      if (const uint64_t count = messages_.load(); count != seen) {
+        seen = count;
+        lastMessage = now;
+      }
+      if (now - lastMessage > kQuiet || now - start > kLongest) return what;
+      what = busy();
+    }
+    // What either instrument still has to say arrives, and the loop applies it.
+    const uint64_t before = messages_.load();
+    for (Instrument i : {Instrument::kX, Instrument::kY}) {
+      Sim(i).WaitIdle(30000);
+      Backend(i).Flush(10000);
+    }
+    loop_.RunUntilIdle();
+    calm = busy().empty() && messages_.load() == before ? calm + 1 : 0;
+    if (Clock::now() - start > kLongest) return "still busy after 5 minutes";
+  }
+  return {};
+}
+
+}  // namespace scenario
