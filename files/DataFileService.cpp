@@ -91,6 +91,8 @@ bool LoadModel(IDataFileModel& model, std::istream& in, int32_t bank, LoadOrigin
   record.fileType = 0;
   record.bankOrIndex = bank;
   model.GetTransferSelection(record.transferSelection);
+  if (origin == LoadOrigin::kChunk)
+    std::memcpy(record.transferSelection, selection::kEverything, sizeof selection::kEverything);
   model.GetRealtimeValues(record.rtcValues);
   CModifiedFlags modified;
   CDataFileLoadInfo info;

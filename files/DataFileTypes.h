@@ -115,6 +115,9 @@ inline bool ProgramBank(const uint8_t* s, int bank) {
   if (s[kProgramBanksLow] & 0x80) return true;
   return bank < 7 ? (s[kProgramBanksLow] & (1u << bank)) != 0 : (s[kProgramBanksHigh] & (1u << (bank - 7))) != 0;
 }
+// Every part, as a host chunk is loaded: the project comes back whole, whatever the instance's
+// selection names.
+inline constexpr uint8_t kEverything[12] = {0xFF, 0x80, 0x80, 0xFF, 0x80, 0xFF, 0x87, 0x80, 58, 0xFF, 0, 0x80};
 // Counts within the banks they name.
 inline bool Valid(const uint8_t* s) {
   return s[kCombinationCount] <= 128 && s[kMultiCount] <= 128 && s[kProgramCount] <= 128 && s[kFavorites] <= 128 &&

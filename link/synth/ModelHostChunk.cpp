@@ -212,7 +212,7 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   std::vector<uint8_t> scratch(image_.get(), image_.get() + img::kImageSize);
   CDataFileRecord record;
   record.image = scratch.data();
-  SetupSection().GetTransferSelection(record.transferSelection);
+  std::memcpy(record.transferSelection, datafile::selection::kEverything, sizeof datafile::selection::kEverything);
   CModifiedFlags modified;
   CDataFileLoadInfo info;
   CSpanInBuffer buffer(data, bytes.size());

@@ -21,7 +21,7 @@ constexpr const char kAllButBankD[] =
 struct Case {
   std::string name;
   std::string steps;
-  std::string breaksToday;  // a piece of the report while the model does not keep the rule
+  std::string breaksToday;  // a piece of the report of its break, while it is on kNotMendedYet
 };
 
 const Case kCases[] = {
@@ -97,22 +97,7 @@ const Case kCases[] = {
 
 // What the model does not keep yet: each of these must still break the rule, and once one keeps
 // it, its name goes from this list (then it must keep it).
-const std::set<std::string> kNotMendedYet = {
-    "AProgramWrittenIntoAnUnsyncedBankTakesTheBanksInitialProgramsAlong",
-    "AProgramWrittenAfterACancelledSyncTakesTheBanksInitialProgramsAlong",
-    "ARestoreCancelledAtItsRetryQuestionTakesTheInstrumentsBanks",
-    "ARestoreCancelledAtItsRetryQuestionTakesTheInstrumentsEditBuffer",
-    "ARestoreCancelledInItsProgressWindowIsNotSaid",
-    "TheOlderOfTwoQuickChunksPutsItsBankOnTheInstrument",
-    "AProgramReceivedIntoAnUnsyncedBankIsLostAtTheRestore",
-    "AnEditWhileAChunkWaitsForTheSequencersStopIsLostAtTheStop",
-    "AnOldChunkSendsTheBanksItsProjectNeverSynced",
-    "AChunkWithANewerOriginRecordIsRefusedWhole",
-    "ASaveWhileAPresetsRetryQuestionIsUpLacksThePreset",
-    "ADamagedChunkIsRefusedWithNothingSaid",
-    "AChunkGoesOutOnlyAsFarAsTheInstancesSelectionNames",
-    "AChunkLosesThePartsTheInstancesSelectionDoesNotName",
-};
+const std::set<std::string> kNotMendedYet = {};
 
 class ScenarioFound : public testing::TestWithParam<size_t> {};
 

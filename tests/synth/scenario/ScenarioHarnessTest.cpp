@@ -213,5 +213,45 @@ TEST(ScenarioOracle, ARestoreLeavesTheProjectOnTheInstrumentAndInTheImage) {
   EXPECT_EQ(oracle.CheckRestored(edited, nullptr, restored).size(), 0u);
 }
 
+// A chunk given to a running instance: what it held is the musician's; of what it carries but
+// never held, the musician keeps their own, but not what an earlier chunk brought that never
+// reached the instrument. A chunk that replaces a waiting one leaves what was there before it.
+TEST(ScenarioOracle, AChunkKeepsTheMusiciansOwnButNotAnEarlierChunksUnsentRecords) {
+  const auto at = [](int32_t n) { return static_cast<size_t>(RecordIndex(RecordKind::kProgram, 3, n)); };
+  const auto holds = [](const Oracle& o, size_t r, const Bytes& image) { return Holds(image, AllRecords()[r], o.Had(r)); };
+  Images images;
+  Bytes mine = images.before, first = images.before, second = images.before, theirs = images.before;
+  images.Write(mine, static_cast<int32_t>(at(0)), 0x21);
+  images.Write(first, static_cast<int32_t>(at(1)), 0x31);
+  images.Write(first, static_cast<int32_t>(at(2)), 0x32);
+  images.Write(theirs, static_cast<int32_t>(at(2)), 0x32);  // the instrument took only program 2
+  images.Write(second, static_cast<int32_t>(at(3)), 0x43);
+  const auto project = [](const Bytes& image, std::vector<size_t> held) {
+    Holdings out(AllRecords().size());
+    for (size_t r : held) out[r] = ContentOf(image, AllRecords()[r]);
+    return out;
+  };
+  const std::vector<bool> all(AllRecords().size(), true);
+  Oracle oracle;
+  oracle.Take(at(0), mine);  // an edit of the musician's
+  const Oracle beforeFirst = oracle;
+  oracle.GiveChunk(project(first, {at(1), at(2)}), all);
+  EXPECT_TRUE(holds(oracle, at(1), first));
+  const Oracle waiting = oracle;
+  oracle.SeenOn(theirs);
+  oracle.GiveChunk(project(second, {at(3)}), all);
+  EXPECT_TRUE(holds(oracle, at(0), mine)) << "the musician's own edit stays";
+  EXPECT_FALSE(oracle.Had(at(1))) << "the earlier chunk's record that never reached the instrument";
+  EXPECT_TRUE(holds(oracle, at(2), first)) << "the earlier chunk's record the instrument took";
+  EXPECT_TRUE(holds(oracle, at(3), second));
+  // The second chunk replaces the first while the first waits: what was there before the first.
+  Oracle replacing = waiting;
+  replacing.GiveChunk(project(second, {at(3)}), all, &beforeFirst);
+  EXPECT_TRUE(holds(replacing, at(0), mine));
+  EXPECT_FALSE(replacing.Had(at(1)));
+  EXPECT_FALSE(replacing.Had(at(2)));
+  EXPECT_TRUE(holds(replacing, at(3), second));
+}
+
 }  // namespace
 }  // namespace scenario

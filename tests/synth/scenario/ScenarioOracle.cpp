@@ -85,9 +85,41 @@ Decoded DecodeFile(const std::string& path, int32_t bank) {
   });
 }
 
-Oracle::Oracle() : had_(AllRecords().size()) {}
+Oracle::Oracle() : had_(AllRecords().size()), fromChunk_(AllRecords().size(), false) {}
 
-void Oracle::Forget() { had_.assign(AllRecords().size(), nullptr); }
+void Oracle::Forget() {
+  had_.assign(AllRecords().size(), nullptr);
+  fromChunk_.assign(AllRecords().size(), false);
+}
+
+void Oracle::Set(size_t record, Content content) {
+  had_[record] = std::move(content);
+  fromChunk_[record] = false;
+}
+
+void Oracle::GiveChunk(const Holdings& project, const std::vector<bool>& carried, const Oracle* replaced) {
+  for (size_t r = 0; r < had_.size(); ++r) {
+    // A record the replaced chunk brought, unchanged since, is what was there before it.
+    if (replaced && fromChunk_[r]) {
+      had_[r] = replaced->had_[r];
+      fromChunk_[r] = replaced->fromChunk_[r];
+    }
+    if (r >= carried.size() || !carried[r]) continue;
+    if (project[r]) {
+      had_[r] = project[r];
+      fromChunk_[r] = true;
+    } else if (fromChunk_[r]) {
+      had_[r] = nullptr;
+      fromChunk_[r] = false;
+    }
+  }
+}
+
+void Oracle::SeenOn(const Bytes& instrument) {
+  const auto& all = AllRecords();
+  for (size_t r = 0; r < had_.size(); ++r)
+    if (fromChunk_[r] && Holds(instrument, all[r], had_[r])) fromChunk_[r] = false;
+}
 
 Holdings Oracle::Carried(const Decoded& chunk) const {
   Holdings out(had_.size());

@@ -55,9 +55,15 @@ class Oracle {
   const Holdings& Had() const { return had_; }
   const Content& Had(size_t record) const { return had_[record]; }
   void Forget();  // a new instance: the musician has nothing in it
-  void Replace(Holdings holdings) { had_ = std::move(holdings); }
-  void Set(size_t record, Content content) { had_[record] = std::move(content); }
-  void Take(size_t record, const Bytes& image) { had_[record] = ContentOf(image, AllRecords()[record]); }
+  void Set(size_t record, Content content);
+  void Take(size_t record, const Bytes& image) { Set(record, ContentOf(image, AllRecords()[record])); }
+  // The host gives a chunk: the musician has each record the project held. Of the records it
+  // carries but never held, the musician keeps what they had, but not a record an earlier chunk
+  // brought that never reached the instrument: that project is no longer the host's. replaced:
+  // the oracle before a waiting chunk this one replaces (whose records never loaded).
+  void GiveChunk(const Holdings& project, const std::vector<bool>& carried, const Oracle* replaced = nullptr);
+  // A record a chunk brought that the instrument now holds has reached it.
+  void SeenOn(const Bytes& instrument);
   // What the musician had of the records a chunk carries (a save's copy).
   Holdings Carried(const Decoded& chunk) const;
 
@@ -73,6 +79,7 @@ class Oracle {
 
  private:
   Holdings had_;
+  std::vector<bool> fromChunk_;  // brought by a chunk, and not seen on the instrument since
 };
 
 // Breaks of one check, at most a few shown and the rest counted.

@@ -122,6 +122,7 @@ bool Runner::Run(const Step& step) {
   }
   if (const std::string sent = world_.TakeSent(); !sent.empty()) Note("sent " + sent);
   if (breaks_.empty()) CheckAfter();
+  if (world_.HasInstance() && world_.Model().IsConnected()) oracle_.SeenOn(world_.SimBeside().Memory().ToImage());
   return breaks_.empty();
 }
 
@@ -250,10 +251,10 @@ void Runner::Restore(const Step& s) {
     if (!breaks_.empty()) return;
     TakeSynced(Selection{});
   }
-  const Holdings before = oracle_.Had();
-  oracle_.Replace(saved.had);
+  const Oracle before = oracle_;
+  oracle_.GiveChunk(saved.had, saved.carried);
   if (!world_.SetChunk(saved.bytes, false)) {
-    oracle_.Replace(before);
+    oracle_ = before;
     Break("setChunk refused the saved project");
     return;
   }
@@ -269,7 +270,7 @@ void Runner::GiveChunk(const Step& s) {
   const Bytes chunk = Variant(saved.bytes, s.variant);
   CRemoteSynthImpl& m = world_.Model();
   const bool waited = m.HasWaitingChunk();
-  const Holdings before = oracle_.Had();
+  const Oracle before = oracle_;
   if (s.variant == ChunkVariant::kCutShort) {
     step_.mustSay = true;
     if (world_.SetChunk(chunk, false)) Break("a chunk cut short was taken");
@@ -279,9 +280,10 @@ void Runner::GiveChunk(const Step& s) {
     return;
   }
   if (s.variant == ChunkVariant::kNewerRecord) step_.mustSay = true;
-  oracle_.Replace(saved.had);
+  // A chunk that waits is replaced by this one: its records never loaded.
+  oracle_.GiveChunk(saved.had, saved.carried, waited && beforeWaiting_ ? &*beforeWaiting_ : nullptr);
   if (!world_.SetChunk(chunk, false)) {
-    oracle_.Replace(before);
+    oracle_ = before;
     Break("setChunk refused the saved project" +
           std::string(s.variant == ChunkVariant::kAsSaved ? "" : ", whose native file reads"));
     return;
@@ -302,21 +304,28 @@ void Runner::GiveChunk(const Step& s) {
 void Runner::GiveTwoChunks(const Step& s) {
   const Saved& first = saves_[static_cast<size_t>(s.item - 1)];
   const Saved& second = saves_[static_cast<size_t>(s.second - 1)];
-  const Holdings before = oracle_.Had();
-  oracle_.Replace(first.had);
+  CRemoteSynthImpl& m = world_.Model();
+  const bool waited = m.HasWaitingChunk();
+  const Oracle before = oracle_;
+  const Oracle* replaced = waited && beforeWaiting_ ? &*beforeWaiting_ : nullptr;
+  oracle_.GiveChunk(first.had, first.carried, replaced);
   const bool firstTaken = world_.SetChunk(first.bytes, false);
-  oracle_.Replace(second.had);
+  if (!firstTaken) oracle_ = before;
+  const Oracle afterFirst = oracle_;
+  // The second replaces the first where the first waits.
+  if (m.HasWaitingChunk() && !replaced) replaced = &before;
+  oracle_.GiveChunk(second.had, second.carried, m.HasWaitingChunk() ? replaced : nullptr);
   if (!world_.SetChunk(second.bytes, false)) {
-    oracle_.Replace(firstTaken ? first.had : before);
+    oracle_ = afterFirst;
     Break("setChunk refused the saved project");
     return;
   }
   if (!firstTaken) Break("setChunk refused the first saved project");
   Settle();
   if (!breaks_.empty()) return;
-  if (world_.Model().HasWaitingChunk()) {
+  if (m.HasWaitingChunk()) {
     waitingProject_ = second.had;
-    beforeWaiting_ = before;
+    if (!waited) beforeWaiting_ = before;
     Note("the chunk waits");
     return;
   }
@@ -332,7 +341,7 @@ void Runner::Save() {
   }
   const Decoded decoded = DecodeChunk(chunk);
   BreakIf("the project lost what the musician has:", oracle_.CheckProject(decoded));
-  saves_.push_back({chunk, oracle_.Carried(decoded)});
+  saves_.push_back({chunk, oracle_.Carried(decoded), decoded.carried});
   std::vector<std::string> left;
   for (size_t i = 0; i < decoded.carried.size(); ++i)
     if (!decoded.carried[i]) left.push_back(RecordName(AllRecords()[i]));
@@ -358,7 +367,7 @@ void Runner::SavePreset() {
   const Decoded decoded = DecodeChunk(chunk);
   if (!chunk.empty())
     BreakIf("the preset lost what the musician has:", oracle_.CheckProject(decoded));
-  presets_.push_back({chunk, oracle_.Carried(decoded)});
+  presets_.push_back({chunk, oracle_.Carried(decoded), decoded.carried});
   Note(chunk.empty() ? "no preset in this mode" : "preset " + std::to_string(presets_.size()));
 }
 
@@ -369,11 +378,10 @@ void Runner::GivePreset(const Step& s) {
     return;
   }
   const Decoded decoded = DecodeChunk(preset.bytes);
-  const Holdings before = oracle_.Had();
-  for (size_t i = 0; i < decoded.carried.size(); ++i)
-    if (decoded.carried[i]) oracle_.Set(i, preset.had[i]);
+  const Oracle before = oracle_;
+  oracle_.GiveChunk(preset.had, decoded.carried);
   if (!world_.SetChunk(preset.bytes, true)) {
-    oracle_.Replace(before);
+    oracle_ = before;
     Break("setChunk refused the saved preset");
     return;
   }
@@ -539,7 +547,7 @@ void Runner::ForgetDroppedChunk() {
   const std::string said = StderrTee::Get().Since(step_.stderrMark);
   if (said.find("dropped") == std::string::npos) return;
   Note("the waiting chunk was dropped, and that was said");
-  if (beforeWaiting_) oracle_.Replace(*beforeWaiting_);
+  if (beforeWaiting_) oracle_ = *beforeWaiting_;
   waitingProject_.reset();
   beforeWaiting_.reset();
 }

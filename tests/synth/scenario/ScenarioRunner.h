@@ -31,7 +31,8 @@ class Runner {
  private:
   struct Saved {
     Bytes bytes;
-    Holdings had;  // what the musician had of the records the chunk carries
+    Holdings had;               // what the musician had of the records the chunk carries
+    std::vector<bool> carried;  // the records the chunk carries
   };
   struct SavedFile {
     std::string path;
@@ -100,7 +101,7 @@ class Runner {
   bool retry_ = false;            // answer questions with Retry, else Cancel
   bool saveAtQuestion_ = false;   // the host saves while the next question is up
   std::optional<Holdings> waitingProject_;  // a chunk that waits: the project it brings
-  std::optional<Holdings> beforeWaiting_;   // what the musician had before it came
+  std::optional<Oracle> beforeWaiting_;     // what the musician had before it came
   int32_t panelEdits_ = 0;
   size_t violationsSeen_[2] = {0, 0};
   StepState step_;

@@ -1,10 +1,12 @@
 #include "tests/synth/scenario/ScenarioWorld.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "link/LinkPause.h"
+#include "link/synth/ImageTemplates.h"
 #include "plugin/Q52730Vst.h"
 #include "tests/support/TempLockDir.h"
 #include "tools/plimb2-sim/SimPattern.h"
@@ -17,10 +19,25 @@ using plimb2sim::Match;
 
 namespace {
 
+// Instrument X's memory: the filled one, its empty favorites changed, so that no
+// record of it equals the editor's initial one (a sync cut short would leave such a record
+// looking received).
+const plimb2sim::SimMemory& MemoryOfX() {
+  static const plimb2sim::SimMemory x = [] {
+    plimb2sim::SimMemory m = synthtest::FilledMemory();
+    for (size_t f = 0; f < plimb2sim::SimMemory::kFavorites; ++f) {
+      auto favorite = m.Favorite(f);
+      if (std::equal(favorite.begin(), favorite.end(), Q52730::templates::FavoriteTemplate())) favorite[3] = 2;
+    }
+    return m;
+  }();
+  return x;
+}
+
 // Instrument Y's memory: X's, every named record renamed, so that no record of one equals the other's.
 const plimb2sim::SimMemory& MemoryOfY() {
   static const plimb2sim::SimMemory y = [] {
-    plimb2sim::SimMemory m = synthtest::FilledMemory();
+    plimb2sim::SimMemory m = MemoryOfX();
     const auto rename = [](std::span<uint8_t> record) { record[0] = 'Y'; };
     for (size_t b = 0; b < plimb2sim::SimMemory::kProgramBanks; ++b)
       for (size_t n = 0; n < plimb2sim::SimMemory::kSounds; ++n) rename(m.Program(b, n));
@@ -63,7 +80,7 @@ World::World() {
   linkpause::SetScale(0);
   sides_[0] = std::make_unique<Side>();
   sides_[1] = std::make_unique<Side>();
-  sides_[0]->sim.WithMemory([](plimb2sim::SimMemory& m) { m = synthtest::FilledMemory(); });
+  sides_[0]->sim.WithMemory([](plimb2sim::SimMemory& m) { m = MemoryOfX(); });
   sides_[1]->sim.WithMemory([](plimb2sim::SimMemory& m) { m = MemoryOfY(); });
   for (Instrument i : {Instrument::kX, Instrument::kY})
     Sim(i).SetTranscriptSink([this, i](const plimb2sim::TranscriptEntry& e) { OnMessage(i, e); });
