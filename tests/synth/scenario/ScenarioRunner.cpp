@@ -51,6 +51,21 @@ Bytes Variant(const Bytes& chunk, ChunkVariant v) {
   return out;
 }
 
+// What standard error said, but the line every instance made outside a bundle writes about the
+// editor's images: it tells nothing of the step.
+std::string SaidOfTheStep(const std::string& said) {
+  std::string out;
+  size_t from = 0;
+  while (from < said.size()) {
+    size_t end = said.find('\n', from);
+    end = end == std::string::npos ? said.size() : end + 1;
+    const std::string line = said.substr(from, end - from);
+    if (line.find("the editor's images cannot be read") == std::string::npos) out += line;
+    from = end;
+  }
+  return out;
+}
+
 }  // namespace
 
 Runner::Runner() { oracle_.Forget(); }
@@ -623,7 +638,7 @@ void Runner::SequencerStop() {
 
 void Runner::CheckAfter() {
   const World::Disturbance d = world_.TakeDisturbance();
-  const std::string said = StderrTee::Get().Since(step_.stderrMark);
+  const std::string said = SaidOfTheStep(StderrTee::Get().Since(step_.stderrMark));
   // Rule 1, on each instrument: what changed is what the musician has (or what the step offered);
   // the instrument that no instance stood beside keeps what it had.
   for (Instrument i : {Instrument::kX, Instrument::kY}) {
