@@ -55,7 +55,9 @@ class IRemoteMIDICallback {
   virtual LinkStatus OnDumpKind9(int32_t index, const uint8_t* data, uint32_t length) = 0;
   virtual LinkStatus OnGlobal(const uint8_t* data, uint32_t length) = 0;
   // bank 0 or 1 (the 40h bank, kits 42-57), kit k of it; kit -1: the bank's kits (bank 0: its 42
-  // kits, or all 58 when the data holds them); bank -1: all 58 kits.
+  // kits, or all 58 when the data holds them); bank -1: all 58 kits; kNoDrumKitBank: a dump whose
+  // bank code is neither 00 nor 40h.
+  static constexpr int32_t kNoDrumKitBank = -2;
   virtual LinkStatus OnDrumKits(int32_t bank, int32_t kit, const uint8_t* data, uint32_t length) = 0;
   virtual LinkStatus OnArpPatterns(int32_t index, const uint8_t* data, uint32_t length) = 0;
   virtual LinkStatus OnFavorites(int32_t first, const uint8_t* data, uint32_t length) = 0;

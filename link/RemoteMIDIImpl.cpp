@@ -30,7 +30,8 @@ CRemoteMIDIImpl::CRemoteMIDIImpl(Setup setup)
       loop_(setup.loop ? *setup.loop : plimb2::RunLoop::Main()),
       dispatch_(std::make_unique<AsyncDispatchMac::CAsyncDispatchMac>(loop_)),
       request_(ProgressWindowFor(setup), loop_),
-      out_(std::make_unique<CoreMIDIOut>(backend_), nullptr) {
+      out_(std::make_unique<CoreMIDIOut>(backend_), nullptr),
+      channelReaskMs_(setup.channelReaskMs) {
   for (auto& t : trackBanks_) t.store(0xFFFF, std::memory_order_relaxed);
   identity_[0] = sysex::kManufacturer;
 }
@@ -133,7 +134,8 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
     // as a late reply. A reply that came before the Cancel leaves nothing to drop. A message of
     // another kind under way (a parameter change from the panel) arrives as it would have.
     const bool replyUnderway = asks && ReplyUnderway(*asks);
-    if (waits && asks && !request_.Answered() && !replyUnderway) {
+    // A request that timed out is awaited already.
+    if (waits && asks && result != linkstatus::kTimeOut && !request_.Answered() && !replyUnderway) {
       late_.Arm(*asks, loop_.NowMs(), CLateReplies::Why::kCancelled);
     }
     if (!asks || replyUnderway) buffer_.MarkDiscard();

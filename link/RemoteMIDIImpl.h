@@ -44,6 +44,8 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
     plimb2::RunLoop* loop = nullptr;                // null: RunLoop::Main()
     std::unique_ptr<IAsyncProgressUI> progressUI;   // null: CreateAsyncProgressUI(cubaseHost)
     bool cubaseHost = false;
+    // After neither channel answered (FindChannel): how long a send is refused without asking again.
+    int64_t channelReaskMs = 5000;
   };
 
   static constexpr uint32_t kDefaultWaitMs = 1000;           // a wait without a window: absolute
@@ -211,8 +213,11 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   // Before anything goes out on the global channel: while the channel is in doubt, a mode request
   // on the channel the global data names, then on the one the instrument was on; the link follows
   // the one that answers. kDone when the channel is known; kChannelLost (said on standard error)
-  // when neither answers; kCancelled or kBusy when it could not ask now.
-  LinkStatus FindChannel();
+  // when neither answers; kCancelled or kBusy when it could not ask now. An edit (a message
+  // without reply) does not ask again for channelReaskMs_ after neither answered: it is refused.
+  enum class Asker { kOperation, kEdit };
+  LinkStatus FindChannel(Asker asker = Asker::kOperation);
+  static constexpr int64_t kNeverLost = INT64_MIN;
   // Whether the instrument answers on no channel the link knows yet.
   bool IsChannelInDoubt() const { return doubt_.Get().has_value(); }
   uint32_t ProgressFlags(uint32_t otherwise);
@@ -271,6 +276,8 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   std::atomic<int32_t> takingChannel_{-1};
   CChannelDoubt doubt_;
   std::mutex findLock_;  // held while FindChannel asks
+  const int64_t channelReaskMs_;
+  std::atomic<int64_t> lostAtMs_{kNeverLost};  // on loop_'s clock: when neither channel answered last
   std::atomic<int32_t> mode_{0};
   std::atomic<bool> bankSelectMode_{false};
   std::atomic<bool> sequencerRunning_{false};

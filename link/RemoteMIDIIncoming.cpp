@@ -29,10 +29,10 @@ size_t DataLimit(const sysex::DumpKindInfo& info) {
 
 int CombinationBankOf(uint8_t code) { return (code & 0x40) ? (code & 0x7F) - 57 : code; }
 
-// Drum-kit bank codes: 40h is bank 1 (kits 42-57), any other code itself. A kind-12h dump of
-// bank 1 holds that bank's 16 kits; one of bank 0 its 42 kits or all 58 (the model tells which
-// by the data's length).
-int DrumKitBankOf(uint8_t code) { return code == 0x40 ? 1 : code; }
+// Drum-kit bank codes: 00 is bank 0 (kits 0-41), 40h bank 1 (kits 42-57); any other code names
+// no bank (kNoDrumKitBank, which the model refuses). A kind-12h dump of bank 1 holds that bank's
+// 16 kits; one of bank 0 its 42 kits or all 58 (the model tells which by the data's length).
+int DrumKitBankOf(uint8_t code) { return code == 0x40 ? 1 : code == 0 ? 0 : IRemoteMIDICallback::kNoDrumKitBank; }
 
 // The fewest bytes in all of the dump whose header this is; 0 when its kind leaves them open.
 size_t LeastTotal(View header) {

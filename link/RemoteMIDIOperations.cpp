@@ -54,6 +54,10 @@ uint8_t Bit7(int32_t v) { return static_cast<uint8_t>((v >> 7) & 0x01); }
   REQUIRE_CONNECTED();    \
   if (const LinkStatus heard = FindChannel(); heard != linkstatus::kDone) return heard
 
+#define REQUIRE_HEARD_EDIT() \
+  REQUIRE_CONNECTED();       \
+  if (const LinkStatus heard = FindChannel(Asker::kEdit); heard != linkstatus::kDone) return heard
+
 // ---- request helpers ----
 
 uint32_t CRemoteMIDIImpl::ProgressFlags(uint32_t otherwise) {
@@ -117,7 +121,7 @@ LinkStatus CRemoteMIDIImpl::SendShortNow(const uint8_t* bytes, uint32_t length) 
 
 void CRemoteMIDIImpl::SendParameterChange(int32_t sectionCode, int32_t id, int32_t rawValue) {
   if (id < 0 || id > 0xFFFF) return;  // only the instrument's own parameters go out
-  if (!IsConnected() || FindChannel() != linkstatus::kDone) return;
+  if (!IsConnected() || FindChannel(Asker::kEdit) != linkstatus::kDone) return;
   SendOnly(sysex::BuildParameterChange(Channel(), static_cast<uint8_t>(sectionCode), static_cast<uint16_t>(id),
                                        static_cast<uint32_t>(rawValue)));
 }
@@ -168,14 +172,14 @@ LinkStatus CRemoteMIDIImpl::SendProgramChange(int32_t bank, int32_t number) {
     case 8:
       Remember(8, 0, number);
       if (!IsConnected()) return linkstatus::kDone;
-      if (const LinkStatus heard = FindChannel(); heard != linkstatus::kDone) return heard;
+      if (const LinkStatus heard = FindChannel(Asker::kEdit); heard != linkstatus::kDone) return heard;
       SendParameterChange(8, 0, number);
       return linkstatus::kDone;
     default:
       return linkstatus::kError;
   }
   if (!IsConnected()) return linkstatus::kDone;  // the sound is remembered all the same
-  if (const LinkStatus heard = FindChannel(); heard != linkstatus::kDone) return heard;
+  if (const LinkStatus heard = FindChannel(Asker::kEdit); heard != linkstatus::kDone) return heard;
   const uint8_t n = Channel();
   for (const midimsg::ShortMessage& m : midimsg::BankSelectProgramChange(n, msb, lsb, program)) {
     const LinkStatus s = ShortNow(m.bytes.data(), m.length);
@@ -185,7 +189,7 @@ LinkStatus CRemoteMIDIImpl::SendProgramChange(int32_t bank, int32_t number) {
 }
 
 LinkStatus CRemoteMIDIImpl::SendFunction79(int32_t value) {
-  REQUIRE_HEARD();
+  REQUIRE_HEARD_EDIT();
   return SendOnly(sysex::BuildFunction79(Channel(), Lo7(value)));
 }
 
@@ -196,7 +200,7 @@ LinkStatus CRemoteMIDIImpl::SendSongSelect(int32_t song) {
 }
 
 LinkStatus CRemoteMIDIImpl::SendMasterVolume(int32_t value) {
-  REQUIRE_HEARD();
+  REQUIRE_HEARD_EDIT();
   return SendOnly(sysex::BuildMasterVolume(Channel(), Lo7(value)));
 }
 
@@ -212,7 +216,7 @@ LinkStatus CRemoteMIDIImpl::SendModeChange(int32_t mode) {
 
 LinkStatus CRemoteMIDIImpl::SendGlobalArrayParameter(int32_t parameter, int32_t value) {
   if (parameter < 0 || parameter > 0xFFFF) return linkstatus::kError;
-  REQUIRE_HEARD();
+  REQUIRE_HEARD_EDIT();
   return SendOnly(sysex::BuildGlobalArrayParameter(Channel(), static_cast<uint16_t>(parameter),
                                                    static_cast<uint32_t>(value)));
 }
@@ -221,13 +225,13 @@ LinkStatus CRemoteMIDIImpl::SendDrumKitParameter(int32_t kit, int32_t section, i
   REQUIRE_CONNECTED();
   const int32_t mode = GetMode();
   if (mode != 6 && mode != 9) return linkstatus::kDone;
-  REQUIRE_HEARD();
+  REQUIRE_HEARD_EDIT();
   return SendOnly(sysex::BuildDrumKitParameter(Channel(), static_cast<uint8_t>(section), kit,
                                                static_cast<uint8_t>(parameter), static_cast<uint32_t>(value)));
 }
 
 LinkStatus CRemoteMIDIImpl::SendFixedDrumKitMessage() {
-  REQUIRE_HEARD();
+  REQUIRE_HEARD_EDIT();
   sysex::Bytes m = sysex::Header(Channel(), sysex::Fn::kDrumKitParameter);
   m.insert(m.end(), {0x3C, 0x00, 0x7F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, sysex::kEnd});
   return SendOnly(m);
@@ -238,7 +242,7 @@ LinkStatus CRemoteMIDIImpl::SendArpPatternParameter(int32_t pattern, int32_t kin
   REQUIRE_CONNECTED();
   const int32_t mode = GetMode();
   if (mode != 6 && mode != 10) return linkstatus::kDone;
-  REQUIRE_HEARD();
+  REQUIRE_HEARD_EDIT();
   return SendOnly(sysex::BuildArpPatternParameter(Channel(), static_cast<uint8_t>(selector), pattern, step, kind,
                                                   static_cast<uint32_t>(value)));
 }
@@ -406,7 +410,7 @@ LinkStatus CRemoteMIDIImpl::RequestDumpKind9(int32_t index) {
 }
 
 LinkStatus CRemoteMIDIImpl::SendFunction55(int32_t subCode, int32_t value) {
-  REQUIRE_HEARD();
+  REQUIRE_HEARD_EDIT();
   const uint8_t n = Channel();
   if (subCode == sysex::kStateSet) return SendOnly(sysex::BuildStateSet(n, Lo7(value)));
   if (subCode != sysex::kStateQuery) return linkstatus::kDone;
@@ -741,6 +745,7 @@ LinkStatus CRemoteMIDIImpl::TransmitGlobal(const uint8_t* data, uint32_t length)
     // No answer: the instrument may have taken the data and moved, or not. Where it listens is
     // asked now, and before anything else goes out while neither channel answers.
     doubt_.Raise(heard, taken);
+    lostAtMs_.store(kNeverLost, std::memory_order_release);
     FindChannel();
   }
   return s;

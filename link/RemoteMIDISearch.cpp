@@ -266,6 +266,7 @@ void CRemoteMIDIImpl::Disconnect() {
   late_.Clear();
   channel_.store(0, std::memory_order_release);
   doubt_.Settle();
+  lostAtMs_.store(kNeverLost, std::memory_order_release);
   mode_.store(0, std::memory_order_release);
   for (CurrentSound* s : {&programSound_, &combinationSound_, &sequencerSound_, &favoriteSound_})
     s->packed.store(0xFFFF, std::memory_order_release);

@@ -490,6 +490,10 @@ std::string KitsSized(const KitSpan& kits, uint32_t length) {
 // kits is a dump cut short, or one of something else.
 LinkStatus CRemoteSynthImpl::OnDrumKits(int32_t bank, int32_t kit, const uint8_t* data, uint32_t length) {
   const KitSpan kits = NamedKits(bank, kit, length);
+  if (bank == kNoDrumKitBank) {
+    Refuse("a drum-kit dump whose bank code is neither 00 nor 40h");
+    return linkstatus::kError;
+  }
   if (kits.count == 0) {
     Refuse(Indexed("a drum-kit dump for bank/kit", bank, kit < 0 ? 0 : kit));
     return linkstatus::kError;

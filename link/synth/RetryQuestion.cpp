@@ -27,6 +27,7 @@ constexpr Known kKnown[] = {
     {linkstatus::kCancelled, "The transmission was cancelled."},
     {linkstatus::kBusy, "The link was busy with another request."},
     {linkstatus::kQueueFull, "The MIDI output queue was full."},
+    {linkstatus::kChannelLost, "No answer on either MIDI channel."},
 };
 
 }  // namespace

@@ -51,6 +51,17 @@ class GlobalChannelTest : public linktest::LinkFixture {
     return took();
   }
   static Bytes ModeRequest(uint8_t channel) { return sysex::BuildModeRequest(channel); }
+  // The global data goes out and moves the instrument; its answer and every mode data never come.
+  void LoseTheChannel(const Bytes& global) {
+    sim.AddFault({Match::Function(0x73, 0x03), Fault::Action::kSilent, 0, 1});
+    sim.AddFault({Match::Function(0x12), Fault::Action::kSilent, 0, -1});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(link->TransmitGlobal(global.data(), 4988), linkstatus::kTimeOut);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the instrument answers on neither MIDI channel 5 nor MIDI channel 1"), std::string::npos)
+        << said;
+    ASSERT_EQ(sim.Channel(), kNew);
+  }
   // Runs task inside whatever loop is pumping, once done() holds.
   void OnceTrue(std::function<bool()> done, std::function<void()> task) {
     auto id = std::make_shared<plimb2::RunLoop::TimerId>();
@@ -145,15 +156,10 @@ TEST_F(GlobalChannelTest, AGlobalTransmissionCancelledAfterTheInstrumentTookItIs
 }
 
 TEST_F(GlobalChannelTest, WhileNeitherChannelAnswersNothingGoesOutOnEitherAndEachSendAsksAgain) {
+  ASSERT_TRUE(Relink(0));  // an edit asks again however soon it follows the last ask
   const Bytes global = GlobalOnNewChannel();
-  sim.AddFault({Match::Function(0x73, 0x03), Fault::Action::kSilent, 0, 1});
-  sim.AddFault({Match::Function(0x12), Fault::Action::kSilent, 0, -1});  // no mode data, ever
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(link->TransmitGlobal(global.data(), 4988), linkstatus::kTimeOut);
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("the instrument answers on neither MIDI channel 5 nor MIDI channel 1"), std::string::npos)
-      << said;
-  ASSERT_EQ(sim.Channel(), kNew);
+  ASSERT_NO_FATAL_FAILURE(LoseTheChannel(global));
+  std::string said;
 
   // Each refused send asks on both channels first, and sends nothing else.
   const Bytes program(2140, 0x11);
@@ -209,6 +215,41 @@ TEST_F(GlobalChannelTest, WhileNeitherChannelAnswersNothingGoesOutOnEitherAndEac
   EXPECT_TRUE(InstrumentTook(78));
   EXPECT_EQ(link->GetGlobalChannel(), kNew);
   EXPECT_EQ(link->RequestGlobal(), 0u);
+}
+
+// An edit soon after neither channel answered does not ask again (each ask waits on both
+// channels, a knob sends a stream of edits) and sends nothing; a command asks whenever it is given.
+TEST_F(GlobalChannelTest, AnEditSoonAfterNeitherChannelAnsweredIsRefusedWithoutAskingACommandAsks) {
+  ASSERT_TRUE(Relink(3600 * 1000));
+  const Bytes global = GlobalOnNewChannel();
+  ASSERT_NO_FATAL_FAILURE(LoseTheChannel(global));
+  const Bytes program(2140, 0x11);
+  struct Case {
+    const char* name;
+    std::function<std::optional<LinkStatus>()> send;  // nullopt: a send without result
+    bool asks;
+  };
+  const std::vector<Case> cases = {
+      {"an edit",
+       [&]() -> std::optional<LinkStatus> {
+         link->SendParameterChange(2, 0x010C, 77);
+         return std::nullopt;
+       },
+       false},
+      {"a program change", [&] { return link->SendProgramChange(3, 5); }, false},
+      {"master volume", [&] { return link->SendMasterVolume(100); }, false},
+      {"a receive", [&] { return link->RequestGlobal(); }, true},
+      {"a transmission", [&] { return link->TransmitPrograms(6, 2, program.data(), 2140, true); }, true},
+      {"an edit after the command", [&] { return link->SendMasterVolume(90); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = ReceivedCount();
+    if (const std::optional<LinkStatus> result = c.send()) EXPECT_EQ(*result, linkstatus::kChannelLost);
+    const std::vector<Bytes> asked = c.asks ? std::vector<Bytes>{ModeRequest(kNew), ModeRequest(kOld)} : std::vector<Bytes>{};
+    EXPECT_EQ(Received(before), asked);
+  }
+  EXPECT_TRUE(sim.Parameters().empty());
 }
 
 }  // namespace

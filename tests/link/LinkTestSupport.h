@@ -180,11 +180,13 @@ inline const char* kSimOut = "PLIMB2 Simulator:MIDI In";   // the link's output
 
 // A link on backend whose waits run on loop, with headless progress windows progress logs.
 inline std::unique_ptr<Q52730::CRemoteMIDIImpl> MakeLink(plimb2::midi::IMidiBackend& backend, plimb2::RunLoop& loop,
-                                                         ProgressLogs& progress) {
+                                                         ProgressLogs& progress,
+                                                         std::optional<int64_t> channelReaskMs = std::nullopt) {
   Q52730::CRemoteMIDIImpl::Setup setup;
   setup.backend = &backend;
   setup.loop = &loop;
   setup.progressUI = progress.MakeDialog(loop);
+  if (channelReaskMs) setup.channelReaskMs = *channelReaskMs;
   return std::make_unique<Q52730::CRemoteMIDIImpl>(std::move(setup));
 }
 
@@ -205,6 +207,13 @@ class LinkFixture : public ::testing::Test {
   }
 
   bool Connect() { return link->TryPortPair(&model, false, kSimIn, kSimOut); }
+  // A new link, connected, that asks again for the instrument's channel channelReaskMs after
+  // neither channel answered.
+  bool Relink(int64_t channelReaskMs) {
+    link.reset();
+    link = MakeLink(backend, loop, progress, channelReaskMs);
+    return Connect();
+  }
   // What the instrument received from the editor, System Exclusive only, from index on.
   std::vector<Bytes> Received(size_t from = 0) {
     std::vector<Bytes> out;

@@ -1,6 +1,6 @@
 // Drum-kit bank dumps over the simulated instrument, as replies and as its panel sends them: each
-// form lands in exactly the kits it names and leaves the others; one cut short is refused, said
-// on standard error, and changes nothing.
+// form lands in exactly the kits it names and leaves the others; one cut short or of a bank code
+// that names no bank is refused, said on standard error, and changes nothing.
 #include <functional>
 #include <string>
 
@@ -92,7 +92,7 @@ TEST_F(DrumKitBankDumpTest, EachFormLandsInTheKitsItNames) {
   }
 }
 
-TEST_F(DrumKitBankDumpTest, ADumpCutShortIsRefusedAndSaidAndChangesNothing) {
+TEST_F(DrumKitBankDumpTest, ADumpCutShortOrOfNoBankIsRefusedAndSaidAndChangesNothing) {
   struct Case {
     const char* what;
     uint8_t code;
@@ -107,6 +107,8 @@ TEST_F(DrumKitBankDumpTest, ADumpCutShortIsRefusedAndSaidAndChangesNothing) {
       {"all kits cut off after kit 49", 0x00, 50 * kKit,
        "a dump of all 58 drum kits of 436400 bytes (506224 expected)"},
       {"one kit", 0x40, kKit, "a dump of the 16 drum kits of bank 40h of 8728 bytes (139648 expected)"},
+      {"bank code 01, read as bank 40h once", 0x01, 16 * kKit, "a drum-kit dump whose bank code is neither 00 nor 40h"},
+      {"bank code 7Fh", 0x7F, 42 * kKit, "a drum-kit dump whose bank code is neither 00 nor 40h"},
   };
   ChangeTheInstrumentsKits();
   const Bytes before = Slice(0, img::kImageSize);

@@ -31,6 +31,7 @@ TEST(RetryQuestion, NamesTheAnswerAboveTheQuestion) {
       {0x80000002u, "The transmission was cancelled."},
       {0x80000003u, "The link was busy with another request."},
       {0x80000005u, "The MIDI output queue was full."},
+      {0x80000006u, "No answer on either MIDI channel."},
       {0x80001234u, "The transmission failed (status 80001234h)."},
       {0u, ""},
       {0x40000002u, ""},
