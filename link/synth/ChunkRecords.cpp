@@ -23,18 +23,12 @@ bool ReadsChunkTail(const datafile::ChunkTail& tail) {
 CChunkRecords::CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loaded,
                              const std::vector<CImageRegion>& regions)
     : state_(static_cast<size_t>(kRecordCount), kNotWritten) {
-  const bool read = ReadsChunkTail(tail);
+  // One byte a slice (version 1) does not tell a slice's records apart: the last release set it
+  // for the whole slice when a load, a dump or an edit touched part of it, so a slice of any
+  // origin may hold initial records. Its records are judged by their bytes.
+  const bool read = ReadsChunkTail(tail) && tail.version != 1;
   const auto originOf = [&](ImageRecord record) {
     if (!read) return ByBytes(loaded, record);
-    if (tail.version == 1) {
-      // One byte a slice: an initial slice could hold records the instrument sent, and an edited
-      // one the initial records around the edit; the bytes tell those apart.
-      const uint8_t slice = tail.origins[static_cast<size_t>(SliceOf(record))];
-      if (slice == static_cast<uint8_t>(RecordOrigin::kInitial) || slice == static_cast<uint8_t>(RecordOrigin::kEdit) ||
-          slice > kLastRecordOrigin)
-        return ByBytes(loaded, record);
-      return RecordOrigin::kChunk;
-    }
     const uint8_t byte = tail.origins[Index(record)];
     if (byte > kLastRecordOrigin) return ByBytes(loaded, record);
     return byte == static_cast<uint8_t>(RecordOrigin::kInitial) ? RecordOrigin::kInitial : RecordOrigin::kChunk;

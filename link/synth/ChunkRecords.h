@@ -5,9 +5,9 @@
 // earlier chunk that the instrument has not taken: that project is no longer the host's, and its
 // records must not go out as this one's. Such a record is the initial one again.
 //
-// Where the chunk says so (its origin record), that holds; a chunk without a record this version
-// reads (an older version's, or a newer one's) is judged by its bytes: a record equal to the
-// initial image's was never held.
+// Where the chunk says so (its origin record of one byte a record), that holds; a chunk without
+// one (none, the last release's of one byte a slice, or a newer version's) is judged by its
+// bytes: a record equal to the initial image's was never held.
 //
 // Threads: the model's main thread.
 #include <cstdint>
@@ -19,7 +19,7 @@
 
 namespace Q52730 {
 
-// True when this version reads the tail's record in full.
+// True when the tail's record is of a version this one knows (version 1 is read by its bytes).
 bool ReadsChunkTail(const datafile::ChunkTail& tail);
 
 class CChunkRecords {
