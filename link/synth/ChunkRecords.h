@@ -11,6 +11,7 @@
 //
 // Threads: the model's main thread.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "files/ChunkOrigins.h"
@@ -22,10 +23,19 @@ namespace Q52730 {
 // True when the tail's record is of a version this one knows (version 1 is read by its bytes).
 bool ReadsChunkTail(const datafile::ChunkTail& tail);
 
+// A record the reader put at another record than the one the chunk names: a favorite chunk's
+// favorite stands at the favorite the load was asked for, and names its own. The bytes at `at`
+// are record `named`'s, judged by named's origin and standing for it.
+struct PlacedRecord {
+  ImageRecord at;
+  ImageRecord named;
+};
+
 class CChunkRecords {
  public:
   // loaded: the image with the chunk's parts in it; regions: the ranges the chunk wrote.
-  CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loaded, const std::vector<CImageRegion>& regions);
+  CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loaded, const std::vector<CImageRegion>& regions,
+                std::optional<PlacedRecord> placed = std::nullopt);
 
   // The chunk writes the record, and the project held it.
   bool Holds(ImageRecord record) const { return state_[Index(record)] == kHeld; }
