@@ -116,11 +116,15 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       origins_.Mark(img::FavoriteOffset(favorite), img::kFavoriteSize, RecordOrigin::kChunk, image);
       return true;
     }
-    default:
-      // Any other file: the ranges it wrote.
+    default: {
+      // Any other file: the ranges it wrote, but for the records the chunk leaves ours.
       if (!loaded.regions) return false;
-      for (const CImageRegion& region : *loaded.regions) copy(region.offset, region.size);
+      std::vector<uint8_t> settled(loaded.scratch, loaded.scratch + img::kImageSize);
+      if (records) records->Settle(settled.data(), image, origins_);
+      for (const CImageRegion& region : *loaded.regions)
+        std::memcpy(image + region.offset, settled.data() + region.offset, static_cast<size_t>(region.size));
       break;
+    }
   }
   model_.MarkLoadedIn(origins_, image, loaded);
   return true;

@@ -34,6 +34,12 @@ constexpr int32_t kFromInstrument = 2;
 // The sound mode folded to the link mode (0, 2, 4, 8).
 uint8_t Fold(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode == 4 ? 4 : 8; }
 
+// Files that load as a whole image (their chunks settle what they never held themselves).
+bool IsImageFile(int32_t fileType) {
+  return fileType == ft::kAllData || fileType == ft::kSelectedParts || fileType == ft::kPcgEarlierModel ||
+         fileType == ft::kPcg;
+}
+
 }  // namespace
 
 void CRemoteSynthImpl::AfterImageReplaced() {
@@ -101,6 +107,14 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
   const uint8_t* s = loaded.scratch;
   uint8_t* image = image_.get();
   const auto copy = [&](int32_t offset, int32_t size) { std::memcpy(image + offset, s + offset, static_cast<size_t>(size)); };
+  // A chunk of one kind writes only the records it held: the others (never held, or edited here
+  // while it waited) are ours before any case below reads them.
+  std::vector<uint8_t> settled;
+  if (records && !IsImageFile(loaded.fileType)) {
+    settled.assign(s, s + img::kImageSize);
+    records->Settle(settled.data(), image, origins_);
+    s = settled.data();
+  }
   // A preset chunk's sound plays in its mode: the instrument goes there before the sound goes out.
   const auto takePresetMode = [&] {
     if (chunk && send) TakePresetMode(loaded.fileType);

@@ -1,7 +1,8 @@
 // The record a host chunk of one kind names, judged as that record: a preset's sound (the current
 // program, combination or multi, or the favorite its record names) loads and goes out only when
 // the project held it, and stays the instance's when the project never held it or when it was
-// edited while the preset waited; such a preset loads nothing, the mode included.
+// edited while the preset waited; such a preset loads nothing, the mode included. A chunk of one
+// bank kind writes only the records it held.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -305,6 +306,71 @@ TEST_F(PresetRecordsTest, AProjectSavedWhileAPresetWaitsHoldsWhatItWillLoad) {
       Land();
       EXPECT_EQ(Slice(target.offset, target.size), had ? sound : ours) << "the load differs from the project saved";
     }
+}
+
+// A chunk of one kind, saved from an instance that held one record of it (or none). Given as a
+// bank, the record it held goes out, and a record it never held stays as the instrument holds it,
+// in the image and on the instrument. Given as a preset, it waits for the host's call to return:
+// the project saved meanwhile holds what it will load, and it loads only the record it held.
+TEST_F(PresetRecordsTest, AChunkOfOneKindWritesOnlyTheRecordsItHeld) {
+  struct Case {
+    const char* what;
+    int32_t type;
+    int32_t bank;
+    Target held;     // the record the saving instance held (size 0: none)
+    int32_t from;    // the instrument's record it holds a renamed copy of
+    Target initial;  // a record the chunk holds but never held (size 0: none)
+  };
+  const Case cases[] = {
+      {"all drum kits", ft::kAllDrumKits, 0, {img::UserDrumKitOffset(3), img::kDrumKitSize}, img::UserDrumKitOffset(7),
+       {img::UserDrumKitOffset(10), img::kDrumKitSize}},
+      {"one drum kit never held", ft::kDrumKit, 0, {0, 0}, 0, {img::UserDrumKitOffset(0), img::kDrumKitSize}},
+      {"one drum kit held", ft::kDrumKit, 0, {img::UserDrumKitOffset(0), img::kDrumKitSize}, img::UserDrumKitOffset(7),
+       {0, 0}},
+      {"all programs", ft::kAllPrograms, 0, {img::ProgramOffset(2, 4), img::kProgramSize}, img::ProgramOffset(1, 9),
+       {img::ProgramOffset(2, 5), img::kProgramSize}},
+      {"a program bank", ft::kProgramBank, 0, {img::ProgramOffset(0, 4), img::kProgramSize}, img::ProgramOffset(1, 9),
+       {img::ProgramOffset(0, 5), img::kProgramSize}},
+      {"all arpeggio patterns", ft::kAllArpPatterns, 0, {img::ArpPatternOffset(3), img::kArpPatternSize},
+       img::ArpPatternOffset(8), {img::ArpPatternOffset(11), img::kArpPatternSize}},
+      {"all favorites", ft::kAllFavorites, 0, {img::FavoriteOffset(3), img::kFavoriteSize}, img::FavoriteOffset(6),
+       {img::FavoriteOffset(11), img::kFavoriteSize}},
+  };
+  const auto bytesOf = [](const Bytes& image, Target t) {
+    return Bytes(image.begin() + t.offset, image.begin() + t.offset + t.size);
+  };
+  for (const bool asPreset : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (asPreset ? ", as a preset" : ", as a bank"));
+      model.reset();
+      if (c.held.size > 0)
+        Put(c.held.offset, c.from, c.held.size, c.held.size > img::kFavoriteSize ? "Held Record" : nullptr);
+      const Bytes held = Slice(c.held.offset, c.held.size);
+      const Bytes chunk = Saved(c.type, c.bank);
+      Reconnect();
+      const Bytes instrument = SimImage();
+      ASSERT_EQ(Slice(c.initial.offset, c.initial.size), bytesOf(instrument, c.initial));
+      EXPECT_TRUE(Given(chunk, asPreset));
+      if (asPreset) {
+        ASSERT_TRUE(Model().HasWaitingChunk());
+        const SavedChunk saved = ReadSavedChunk(Model(), Saved(ft::kSelectedParts), Slice(0, img::kImageSize));
+        ASSERT_TRUE(saved.read);
+        EXPECT_TRUE(bytesOf(saved.image, c.initial) == bytesOf(instrument, c.initial))
+            << "the project saved while the chunk waits holds a record it never held";
+        EXPECT_TRUE(bytesOf(saved.image, c.held) == held) << "the project saved while the chunk waits lacks its record";
+      }
+      Land();
+      const Bytes after = SimImage();
+      EXPECT_EQ(Slice(c.initial.offset, c.initial.size), bytesOf(instrument, c.initial))
+          << "the image took a record the chunk never held";
+      EXPECT_TRUE(bytesOf(after, c.initial) == bytesOf(instrument, c.initial))
+          << "the instrument got a record the chunk never held";
+      EXPECT_EQ(Slice(c.held.offset, c.held.size), held) << "the chunk's record did not load";
+      // A preset of no sound kind does not go out on its own: it is the project's, for the next
+      // transmission.
+      if (!asPreset) EXPECT_TRUE(bytesOf(after, c.held) == held) << "the chunk's record did not reach the instrument";
+    }
+  }
 }
 
 }  // namespace
