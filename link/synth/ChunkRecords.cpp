@@ -6,9 +6,10 @@ namespace Q52730 {
 
 namespace {
 
-// The origin the chunk gives a record it writes; by its bytes where the chunk cannot tell.
-RecordOrigin ByBytes(const uint8_t* loaded, ImageRecord record) {
-  return IsInitialRecord(loaded, record) ? RecordOrigin::kInitial : RecordOrigin::kChunk;
+// The origin the chunk gives record by the bytes it holds for it (at at, in loaded), where the
+// chunk cannot tell.
+RecordOrigin ByBytes(const uint8_t* loaded, ImageRecord at, ImageRecord record) {
+  return IsInitialBytesOf(loaded + RangeOf(at).offset, record) ? RecordOrigin::kInitial : RecordOrigin::kChunk;
 }
 
 }  // namespace
@@ -21,27 +22,23 @@ bool ReadsChunkTail(const datafile::ChunkTail& tail) {
 }
 
 CChunkRecords::CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loaded,
-                             const std::vector<CImageRegion>& regions)
+                             const std::vector<CImageRegion>& regions, std::optional<PlacedRecord> placed)
     : state_(static_cast<size_t>(kRecordCount), kNotWritten) {
-  const bool read = ReadsChunkTail(tail);
-  const auto originOf = [&](ImageRecord record) {
-    if (!read) return ByBytes(loaded, record);
-    if (tail.version == 1) {
-      // One byte a slice: an initial slice could hold records the instrument sent, and an edited
-      // one the initial records around the edit; the bytes tell those apart.
-      const uint8_t slice = tail.origins[static_cast<size_t>(SliceOf(record))];
-      if (slice == static_cast<uint8_t>(RecordOrigin::kInitial) || slice == static_cast<uint8_t>(RecordOrigin::kEdit) ||
-          slice > kLastRecordOrigin)
-        return ByBytes(loaded, record);
-      return RecordOrigin::kChunk;
-    }
+  // One byte a slice (version 1) does not tell a slice's records apart: the last release set it
+  // for the whole slice when a load, a dump or an edit touched part of it, so a slice of any
+  // origin may hold initial records. Its records are judged by their bytes.
+  const bool read = ReadsChunkTail(tail) && tail.version != 1;
+  // record: the one the bytes at at stand for.
+  const auto originOf = [&](ImageRecord at, ImageRecord record) {
+    if (!read) return ByBytes(loaded, at, record);
     const uint8_t byte = tail.origins[Index(record)];
-    if (byte > kLastRecordOrigin) return ByBytes(loaded, record);
+    if (byte > kLastRecordOrigin) return ByBytes(loaded, at, record);
     return byte == static_cast<uint8_t>(RecordOrigin::kInitial) ? RecordOrigin::kInitial : RecordOrigin::kChunk;
   };
   for (const CImageRegion& region : regions)
-    ForEachRecordIn(region.offset, region.size, [&](ImageRecord record) {
-      state_[Index(record)] = originOf(record) == RecordOrigin::kInitial ? kNeverHeld : kHeld;
+    ForEachRecordIn(region.offset, region.size, [&](ImageRecord at) {
+      const ImageRecord record = placed && at == placed->at ? placed->named : at;
+      state_[Index(record)] = originOf(at, record) == RecordOrigin::kInitial ? kNeverHeld : kHeld;
     });
 }
 

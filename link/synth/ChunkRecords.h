@@ -5,12 +5,13 @@
 // earlier chunk that the instrument has not taken: that project is no longer the host's, and its
 // records must not go out as this one's. Such a record is the initial one again.
 //
-// Where the chunk says so (its origin record), that holds; a chunk without a record this version
-// reads (an older version's, or a newer one's) is judged by its bytes: a record equal to the
-// initial image's was never held.
+// Where the chunk says so (its origin record of one byte a record), that holds; a chunk without
+// one (none, the last release's of one byte a slice, or a newer version's) is judged by its
+// bytes: a record equal to the initial image's was never held.
 //
 // Threads: the model's main thread.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "files/ChunkOrigins.h"
@@ -19,13 +20,22 @@
 
 namespace Q52730 {
 
-// True when this version reads the tail's record in full.
+// True when the tail's record is of a version this one knows (version 1 is read by its bytes).
 bool ReadsChunkTail(const datafile::ChunkTail& tail);
+
+// A record the reader put at another record than the one the chunk names: a favorite chunk's
+// favorite stands at the favorite the load was asked for, and names its own. The bytes at `at`
+// are record `named`'s, judged by named's origin and standing for it.
+struct PlacedRecord {
+  ImageRecord at;
+  ImageRecord named;
+};
 
 class CChunkRecords {
  public:
   // loaded: the image with the chunk's parts in it; regions: the ranges the chunk wrote.
-  CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loaded, const std::vector<CImageRegion>& regions);
+  CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loaded, const std::vector<CImageRegion>& regions,
+                std::optional<PlacedRecord> placed = std::nullopt);
 
   // The chunk writes the record, and the project held it.
   bool Holds(ImageRecord record) const { return state_[Index(record)] == kHeld; }

@@ -91,6 +91,7 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       takeMode(0);
       break;
     case ft::kMulti: {
+      if (model_.KeepsOurs(RecordOf(kSliceCurrentMulti, 0))) return true;
       const int32_t at = img::MultiRecordOffset(image[img::CurrentSoundRecordOffset(2) + 1]);
       if (at < 0) return false;
       std::memset(image + at, 0, img::kMultiRecordSize);
@@ -102,9 +103,11 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       break;
     }
     case ft::kFavorite: {
-      if (img::FavoriteOffset(loaded.bank) < 0 || model_.KeepsOurs(RecordOf(kSliceFavorites, loaded.bank))) return true;
+      if (img::FavoriteOffset(loaded.bank) < 0) return true;
+      // The favorite its record names is the one the chunk held or not.
       const int32_t favorite = model_.NamedFavorite(loaded.scratch);
       if (favorite < 0) return false;
+      if (model_.KeepsOurs(RecordOf(kSliceFavorites, favorite))) return true;
       std::memcpy(image + img::FavoriteOffset(favorite), loaded.scratch + img::FavoriteOffset(loaded.bank),
                   img::kFavoriteSize);
       image[img::CurrentSoundRecordOffset(3)] = 0;
@@ -113,11 +116,15 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       origins_.Mark(img::FavoriteOffset(favorite), img::kFavoriteSize, RecordOrigin::kChunk, image);
       return true;
     }
-    default:
-      // Any other file: the ranges it wrote.
+    default: {
+      // Any other file: the ranges it wrote, but for the records the chunk leaves ours.
       if (!loaded.regions) return false;
-      for (const CImageRegion& region : *loaded.regions) copy(region.offset, region.size);
+      std::vector<uint8_t> settled(loaded.scratch, loaded.scratch + img::kImageSize);
+      if (records) records->Settle(settled.data(), image, origins_);
+      for (const CImageRegion& region : *loaded.regions)
+        std::memcpy(image + region.offset, settled.data() + region.offset, static_cast<size_t>(region.size));
       break;
+    }
   }
   model_.MarkLoadedIn(origins_, image, loaded);
   return true;

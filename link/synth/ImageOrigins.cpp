@@ -53,6 +53,10 @@ bool IsInitialRecord(const uint8_t* image, ImageRecord record) {
   return StampOf(image, record) == InitialStamps()[static_cast<size_t>(record.Number())];
 }
 
+bool IsInitialBytesOf(const uint8_t* bytes, ImageRecord record) {
+  return StampOf(bytes, RangeOf(record).size) == InitialStamps()[static_cast<size_t>(record.Number())];
+}
+
 void CImageOrigins::ResetAll() {
   const std::vector<size_t>& initial = InitialStamps();
   entries_.resize(static_cast<size_t>(kRecordCount));

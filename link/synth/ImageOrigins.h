@@ -31,6 +31,8 @@ constexpr bool IsPending(RecordOrigin origin) {
 void PutInitialRecord(uint8_t* image, ImageRecord record);
 // True when the record's bytes in image are the initial image's.
 bool IsInitialRecord(const uint8_t* image, ImageRecord record);
+// True when bytes (one record's size) are the initial image's bytes of record.
+bool IsInitialBytesOf(const uint8_t* bytes, ImageRecord record);
 
 class CImageOrigins {
  public:

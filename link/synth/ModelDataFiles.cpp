@@ -34,6 +34,12 @@ constexpr int32_t kFromInstrument = 2;
 // The sound mode folded to the link mode (0, 2, 4, 8).
 uint8_t Fold(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode == 4 ? 4 : 8; }
 
+// Files that load as a whole image (their chunks settle what they never held themselves).
+bool IsImageFile(int32_t fileType) {
+  return fileType == ft::kAllData || fileType == ft::kSelectedParts || fileType == ft::kPcgEarlierModel ||
+         fileType == ft::kPcg;
+}
+
 }  // namespace
 
 void CRemoteSynthImpl::AfterImageReplaced() {
@@ -101,6 +107,18 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
   const uint8_t* s = loaded.scratch;
   uint8_t* image = image_.get();
   const auto copy = [&](int32_t offset, int32_t size) { std::memcpy(image + offset, s + offset, static_cast<size_t>(size)); };
+  // A chunk of one kind writes only the records it held: the others (never held, or edited here
+  // while it waited) are ours before any case below reads them.
+  std::vector<uint8_t> settled;
+  if (records && !IsImageFile(loaded.fileType)) {
+    settled.assign(s, s + img::kImageSize);
+    records->Settle(settled.data(), image, origins_);
+    s = settled.data();
+  }
+  // A preset chunk's sound plays in its mode: the instrument goes there before the sound goes out.
+  const auto takePresetMode = [&] {
+    if (chunk && send) TakePresetMode(loaded.fileType);
+  };
   // The program the program record names, as the loaded data holds it: after a bank load the
   // current program becomes exactly that (no reference repair, which would make it differ from
   // what the instrument holds and from the file). Null for a record that names no program.
@@ -187,7 +205,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     }
     case ft::kProgram: {
       // A preset: the current program and its record.
-      if (KeepsOurs(RecordOf(kSliceCurrentProgram, 0))) return true;
+      if (KeepsPreset(RecordOf(kSliceCurrentProgram, 0), "program")) return true;
+      takePresetMode();
       if (send && !Sent(link_->TransmitCurrentProgram(s + img::kCurrentProgramOffset, img::kProgramSize))) return false;
       copy(img::kCurrentProgramOffset, img::kProgramSize);
       copy(img::CurrentSoundRecordOffset(0), img::kCurrentSoundRecordSize);
@@ -200,7 +219,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       break;
     }
     case ft::kCombination:
-      if (KeepsOurs(RecordOf(kSliceCurrentCombination, 0))) return true;
+      if (KeepsPreset(RecordOf(kSliceCurrentCombination, 0), "combination")) return true;
+      takePresetMode();
       if (send && !Sent(link_->TransmitCurrentCombination(s + img::kCurrentCombinationOffset, img::kCombinationSize)))
         return false;
       copy(img::kCurrentCombinationOffset, img::kCombinationSize);
@@ -306,6 +326,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     }
     case ft::kMulti: {
       // One song, into the current song's record: sent first while connected.
+      if (KeepsPreset(RecordOf(kSliceCurrentMulti, 0), "song")) return true;
+      takePresetMode();
       const int32_t song = SongNumber();
       if (img::MultiRecordOffset(song) < 0) return false;
       std::vector<uint8_t> record(s + img::kCurrentMultiOffset, s + img::kCurrentMultiOffset + img::kMultiSize);
@@ -360,6 +382,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     case ft::kDrumKit: {
       const int32_t kit = loaded.bank, at = img::UserDrumKitOffset(kit);
       if (at < 0) return false;
+      if (KeepsPreset(RecordOf(kSliceDrumKits, kit), "drum kit")) return true;
       if (send && !Sent(link_->TransmitDrumKits(kit > 41 ? 1 : 0, kit, s + at, img::kDrumKitSize, true))) return false;
       copy(at, img::kDrumKitSize);
       sections_.drumKit->PostSectionChanged();
@@ -368,6 +391,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     case ft::kArpPattern: {
       const int32_t pattern = loaded.bank - 5, at = img::ArpPatternOffset(pattern);
       if (at < 0) return false;
+      if (KeepsPreset(RecordOf(kSliceArpPatterns, pattern), "arpeggio pattern")) return true;
       if (send && !Sent(link_->TransmitArpPatterns(pattern, s + at, img::kArpPatternSize, true))) return false;
       copy(at, img::kArpPatternSize);
       sections_.arpPattern->PostSectionChanged();
@@ -377,10 +401,12 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
     case ft::kFavorite: {
       const int32_t from = img::FavoriteOffset(loaded.bank);
       if (from < 0) return false;
-      if (KeepsOurs(RecordOf(kSliceFavorites, loaded.bank))) return true;
-      // A chunk's favorite goes back to the favorite its record names, and is current again.
+      // A chunk's favorite goes back to the favorite its record names, and is current again; it
+      // is that favorite the chunk held or not.
       const int32_t favorite = chunk ? NamedFavorite(s) : loaded.bank;
       if (favorite < 0) return false;
+      if (KeepsPreset(RecordOf(kSliceFavorites, favorite), "favorite")) return true;
+      takePresetMode();
       if (send && !Sent(link_->TransmitFavorites(favorite, s + from, img::kFavoriteSize, true))) return false;
       std::memcpy(image + img::FavoriteOffset(favorite), s + from, img::kFavoriteSize);
       if (chunk) {

@@ -343,6 +343,7 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
   loadingEditsSince_ = editsSince;
   std::string message;
   loadRefusal_.clear();
+  presetLeftOurs_ = false;
   // Into the image at once; a bank chunk goes out after the host's call.
   const bool loaded = datafile::LoadModel(*dataFiles_, data, size, 0, LoadOrigin::kChunk, !send, &message);
   loadingTail_ = nullptr;
@@ -354,8 +355,9 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
     return false;
   }
   if (skipTransmit) {
-    // Offline the mode goes into the image, and the connect's warm-up takes the instrument there.
-    if (!IsConnected()) TakePresetMode(TypeOfChunk(data, size));
+    // Offline the mode goes into the image, and the connect's warm-up takes the instrument there;
+    // a preset that left its sound ours loads nothing, its mode included.
+    if (!IsConnected() && !presetLeftOurs_) TakePresetMode(TypeOfChunk(data, size));
     return true;
   }
   connectPreset_.clear();  // the bank's sound is the later one
@@ -398,13 +400,14 @@ void CRemoteSynthImpl::LoadWaitingPreset() {
   const Bytes preset = waitingPreset_;
   const uint64_t edits = waitingPresetEdits_;
   const int32_t type = TypeOfChunk(preset.data(), preset.size());
-  // The instrument goes to the preset's mode before its sound goes out.
-  if (IsConnected()) TakePresetMode(type);
+  // The instrument goes to the preset's mode before its sound goes out (its load does that), but
+  // not for a preset that loads nothing.
   const bool sent = type == datafile::kProgram || type == datafile::kCombination || type == datafile::kMulti ||
                     type == datafile::kFavorite || type == datafile::kWrappedFavorite;
   if (!IsConnected() || warmUp_.load(std::memory_order_acquire) || IsTransferring() || !sent) {
     waitingPreset_.clear();
-    LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits);
+    if (LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits) && IsConnected() && !presetLeftOurs_)
+      TakePresetMode(type);
     if (!IsConnected()) connectPreset_ = preset;
     return;
   }

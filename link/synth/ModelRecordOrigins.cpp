@@ -1,8 +1,10 @@
 // Where each record of the image came from, as the model writes it: a dump of the instrument's,
 // a load of a file or a chunk. Main thread.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "files/DataFileTypes.h"
 #include "link/synth/RemoteSynthImpl.h"
 
 namespace Q52730 {
@@ -40,7 +42,12 @@ void CRemoteSynthImpl::TouchRecords(int32_t offset, int32_t size) {
 
 const CChunkRecords* CRemoteSynthImpl::ChunkRecordsOf(const CLoadedData& loaded) {
   if (!loadingTail_ || loaded.origin != LoadOrigin::kChunk || !loaded.regions || !loaded.scratch) return nullptr;
-  loadingRecords_.emplace(*loadingTail_, loaded.scratch, *loaded.regions);
+  // A favorite chunk's favorite is the one its record names, wherever the reader put it.
+  std::optional<PlacedRecord> placed;
+  if (loaded.fileType == datafile::kFavorite && image::FavoriteOffset(loaded.bank) >= 0)
+    if (const int32_t named = NamedFavorite(loaded.scratch); named >= 0)
+      placed = PlacedRecord{RecordOf(kSliceFavorites, loaded.bank), RecordOf(kSliceFavorites, named)};
+  loadingRecords_.emplace(*loadingTail_, loaded.scratch, *loaded.regions, placed);
   // An edit made while the chunk waited is newer than the chunk: it stays.
   if (loadingEditsSince_)
     for (int32_t n = 0; n < kRecordCount; ++n) {
@@ -49,6 +56,22 @@ const CChunkRecords* CRemoteSynthImpl::ChunkRecordsOf(const CLoadedData& loaded)
         loadingRecords_->Yield(record);
     }
   return &*loadingRecords_;
+}
+
+bool CRemoteSynthImpl::KeepsPreset(ImageRecord record, const char* sound) {
+  if (!KeepsOurs(record)) return false;
+  presetLeftOurs_ = true;
+  // No failure: the project never had the sound, or the musician's edit is newer than the chunk.
+  if (loadingRecords_->Keeps(record))
+    std::fprintf(stderr,
+                 "PLIMB2 Plug-In Editor: the host's chunk holds a %s the project never had: nothing of it loads\n",
+                 sound);
+  else
+    std::fprintf(stderr,
+                 "PLIMB2 Plug-In Editor: the %s of the host's chunk was edited here after the host gave it: the edit "
+                 "stays, and nothing of the chunk loads\n",
+                 sound);
+  return true;
 }
 
 void CRemoteSynthImpl::MarkLoaded(const CLoadedData& loaded) {

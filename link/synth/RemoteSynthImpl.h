@@ -575,6 +575,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   const CChunkRecords* ChunkRecordsOf(const CLoadedData& loaded);
   // A record the chunk being loaded writes but never held: ours stays.
   bool KeepsOurs(ImageRecord record) const { return loadingRecords_ && loadingRecords_->LeavesOurs(record); }
+  // The same for the sound a preset chunk (or a chunk of one record) names: true when nothing of
+  // the chunk loads, which is said on standard error and kept for the loader (presetLeftOurs_).
+  bool KeepsPreset(ImageRecord record, const char* sound);
   // The records a load marks: what it wrote, apart from what the chunk says never held sounds.
   void MarkLoaded(const CLoadedData& loaded);
   void MarkLoadedIn(CImageOrigins& origins, const uint8_t* image, const CLoadedData& loaded) const;
@@ -722,6 +725,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::optional<CChunkRecords> loadingRecords_;
   std::optional<uint64_t> loadingEditsSince_;
   std::string loadRefusal_;  // why the last load was refused, where the data files do not say
+  // The preset chunk being loaded leaves its sound ours (KeepsPreset): nothing of it loads, its
+  // mode included.
+  bool presetLeftOurs_ = false;
   // Above 0 while a receive runs that the musician did not ask for (the connect's warm-up for a
   // host chunk, the receive after a chunk's transmission): it fills only what the project does
   // not hold, and leaves the records it holds as they are.
