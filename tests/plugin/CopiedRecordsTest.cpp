@@ -50,13 +50,15 @@ ImageRecord Combination(int32_t bank, int32_t number) {
   return RecordOf(static_cast<Q52730::ImageSlice>(Q52730::kSliceCombinationBank + bank), number);
 }
 
-Bytes Part(const Bytes& image, int32_t offset, int32_t size) {
-  return Bytes(image.begin() + offset, image.begin() + offset + size);
-}
 Bytes Part(const uint8_t* bytes, int32_t size) { return Bytes(bytes, bytes + size); }
 
 class CopiedRecordsTest : public WaitingChunkFixture {
  protected:
+  // The instrument as filled, for each case afresh.
+  void FreshInstrument() {
+    sim.WithMemory([](plimb2sim::SimMemory& memory) { memory = FilledMemory(); });
+    sim.ClearFaults();
+  }
   // A new instance beside the instrument in mode, its sync leaving out bank D of programs and
   // combinations (and the songs, when songs is false), settled.
   CRemoteSynthImpl& ConnectedWithout(uint8_t mode, bool songs = true) {
@@ -153,6 +155,7 @@ const SelectionCase kSelectionCases[] = {
 TEST_F(CopiedRecordsTest, TheCurrentSoundAfterASelectionComesFromWhereTheSoundSelectedCameFrom) {
   for (const SelectionCase& c : kSelectionCases) {
     SCOPED_TRACE(c.what);
+    FreshInstrument();
     const int32_t mode = c.combination ? 0 : 2;
     CRemoteSynthImpl& m = ConnectedWithout(static_cast<uint8_t>(mode));
     LoadArp(m, c.loadArp);
@@ -206,6 +209,146 @@ TEST_F(CopiedRecordsTest, TheCurrentSoundAfterASelectionComesFromWhereTheSoundSe
     EXPECT_TRUE(restored == (c.expected == RecordOrigin::kInitial ? theirs : ours))
         << "the instrument's current sound after the restore is named \""
         << std::string(restored.begin(), restored.begin() + 24) << "\"";
+    EXPECT_TRUE(sim.Violations().empty()) << sim.Violations().front();
+  }
+}
+
+// ---- song selects ----
+
+enum class SongEdit { kNone, kSongSelected, kCurrentMulti };
+
+struct SongSelectCase {
+  const char* what;
+  SongEdit edit;
+  RecordOrigin currentMulti, songBefore;
+};
+
+const SongSelectCase kSongSelectCases[] = {
+    {"both as received", SongEdit::kNone, RecordOrigin::kInstrument, RecordOrigin::kInstrument},
+    {"the song selected edited in the editor", SongEdit::kSongSelected, RecordOrigin::kEdit, RecordOrigin::kInstrument},
+    {"the current multi edited in the editor", SongEdit::kCurrentMulti, RecordOrigin::kInstrument, RecordOrigin::kEdit},
+};
+
+// A song select copies the current multi into the song before and the song selected into the
+// current multi: each takes the origin of what it was copied from.
+TEST_F(CopiedRecordsTest, ASongSelectGivesTheCurrentMultiAndTheSongBeforeTheOriginsOfTheirSources) {
+  constexpr int32_t kSongBefore = 0, kSongSelected = 1;
+  for (const SongSelectCase& c : kSongSelectCases) {
+    SCOPED_TRACE(c.what);
+    FreshInstrument();
+    sim.WithMemory([](plimb2sim::SimMemory& memory) {
+      plimb2sim::SimMemory::Multi& multi = memory.multis[kSongSelected];
+      multi.emptyFlag = 0;
+      multi.song = plimb2sim::SimMemory::DefaultSong(multi);
+      multi.kind9.assign(plimb2sim::SimMemory::kKind9Block, 0);
+    });
+    CRemoteSynthImpl& m = ConnectedWithout(4);
+    ASSERT_EQ(m.GetCurrentSound(4).number, kSongBefore);
+    ASSERT_EQ(m.OriginOf(kCurrentMulti), RecordOrigin::kInstrument);
+    ASSERT_EQ(m.OriginOf(Song(kSongSelected)), RecordOrigin::kInstrument);
+    if (c.edit == SongEdit::kSongSelected) std::memcpy(m.GetImage() + img::MultiRecordOffset(kSongSelected), "Edited", 6);
+    if (c.edit == SongEdit::kCurrentMulti) std::memcpy(m.GetImage() + img::kCurrentMultiOffset, "Edited", 6);
+    m.SelectSound(SoundRef{0, kSongSelected});
+    AwaitCurrent(m, 4, SoundRef{0, kSongSelected});
+    EXPECT_EQ(Part(m.GetImage() + img::kCurrentMultiOffset, img::kMultiSize),
+              Part(m.GetImage() + img::MultiRecordOffset(kSongSelected), img::kMultiSize));
+    EXPECT_EQ(NameOf(m.OriginOf(kCurrentMulti)), std::string(NameOf(c.currentMulti))) << "the current multi";
+    EXPECT_EQ(NameOf(m.OriginOf(Song(kSongBefore))), std::string(NameOf(c.songBefore))) << "the song before";
+  }
+}
+
+// ---- writes ----
+
+enum class Write { kWriteSound, kTransmitWrite };
+enum class Current { kLeftOut, kAsReceived, kEdited };
+
+struct WriteCase {
+  const char* what;
+  uint8_t mode;
+  Write write;
+  Current current;
+  RecordOrigin slot;  // the slot written, in the image
+};
+
+const WriteCase kWriteCases[] = {
+    {"a Write of a program the sync left out", 2, Write::kWriteSound, Current::kLeftOut, RecordOrigin::kInstrument},
+    {"a Write of a combination the sync left out", 0, Write::kWriteSound, Current::kLeftOut, RecordOrigin::kInstrument},
+    {"a Write of a current multi the sync left out", 4, Write::kWriteSound, Current::kLeftOut, RecordOrigin::kInitial},
+    {"a transmission's Write of a program the sync left out", 2, Write::kTransmitWrite, Current::kLeftOut,
+     RecordOrigin::kInitial},
+    {"a transmission's Write of a combination the sync left out", 0, Write::kTransmitWrite, Current::kLeftOut,
+     RecordOrigin::kInitial},
+    {"a transmission's Write of a program received", 2, Write::kTransmitWrite, Current::kAsReceived,
+     RecordOrigin::kInstrument},
+    {"a transmission's Write of a program edited in the editor", 2, Write::kTransmitWrite, Current::kEdited,
+     RecordOrigin::kEdit},
+};
+
+// A Write copies the current sound into a slot on both sides: the slot takes the current sound's
+// origin, and a current sound the image never had is written as the instrument holds it, never as
+// the image's initial one; a restore of the project sends the slot only when the project had it.
+TEST_F(CopiedRecordsTest, AWrittenSlotHoldsWhatTheInstrumentWroteAndTheOriginOfTheCurrentSound) {
+  for (const WriteCase& c : kWriteCases) {
+    SCOPED_TRACE(c.what);
+    FreshInstrument();
+    const bool program = c.mode == 2, combination = c.mode == 0;
+    CRemoteSynthImpl& m = ConnectedWithout(c.mode, c.mode != 4);
+    const ImageRecord current = program ? kCurrentProgram : combination ? kCurrentCombination : kCurrentMulti;
+    const int32_t currentAt = program       ? img::kCurrentProgramOffset
+                              : combination ? img::kCurrentCombinationOffset
+                                            : img::kCurrentMultiOffset;
+    const int32_t size = program ? img::kProgramSize : combination ? img::kCombinationSize : img::kMultiSize;
+    if (c.current == Current::kLeftOut && c.mode != 4) {
+      sim.SelectOnPanel(0, kBankD, kNumber);
+      AwaitCurrent(m, c.mode, SoundRef{kBankD, kNumber});
+    }
+    if (c.current == Current::kEdited) {
+      // An edit the instrument took (edits go out at once).
+      std::memcpy(m.GetImage() + currentAt, "Edited in the editor    ", 24);
+      const Bytes edited = Part(m.GetImage() + currentAt, size);
+      sim.WithMemory([&](plimb2sim::SimMemory& memory) {
+        (program ? memory.currentProgram : memory.currentCombination) = edited;
+      });
+    }
+    ASSERT_EQ(NameOf(m.OriginOf(current)), std::string(NameOf(c.current == Current::kLeftOut    ? RecordOrigin::kInitial
+                                                              : c.current == Current::kEdited ? RecordOrigin::kEdit
+                                                                                              : RecordOrigin::kInstrument)));
+    const plimb2sim::SimMemory before = sim.Memory();
+    const Bytes theirs = program ? before.currentProgram : combination ? before.currentCombination : before.currentMulti;
+    const int32_t slotAt = program       ? img::ProgramOffset(0, kSlot)
+                           : combination ? img::CombinationOffset(0, kSlot)
+                                         : img::MultiRecordOffset(0);
+    const ImageRecord slot = program ? Program(0, kSlot) : combination ? Combination(0, kSlot) : Song(0);
+    LinkStatus status = 0;
+    if (c.write == Write::kWriteSound)
+      ASSERT_TRUE(m.ExecuteCommand(Q52730::kCmdWriteSound, c.mode, 0, c.mode == 4 ? 0 : kSlot, 0, &status));
+    else
+      ASSERT_TRUE(m.ExecuteCommand(Q52730::kCmdTransmitSounds, c.mode, 0, kSlot, kFlagWrite, &status));
+    loop.RunFor(50);
+    m.ApplyReceived();
+    EXPECT_EQ(NameOf(m.OriginOf(slot)), std::string(NameOf(c.slot))) << "the slot";
+    plimb2sim::SimMemory written = sim.Memory();
+    const Bytes stored = program       ? Part(written.Program(0, kSlot).data(), size)
+                         : combination ? Part(written.Combination(0, kSlot).data(), size)
+                                       : written.multis[0].data;
+    // The instrument wrote its current sound as it held it.
+    EXPECT_TRUE(stored == theirs) << "the instrument's slot is named \"" << std::string(stored.begin(), stored.begin() + 24)
+                                 << "\"";
+    if (c.slot == RecordOrigin::kInstrument)
+      EXPECT_TRUE(Part(m.GetImage() + slotAt, size) == stored) << "the image's slot is not the instrument's";
+
+    // A restore sends the slot only when the project had it.
+    const Bytes ours = Part(m.GetImage() + slotAt, size);
+    const Bytes project = GetChunk(false);
+    ASSERT_FALSE(project.empty());
+    Restore(project);
+    plimb2sim::SimMemory after = sim.Memory();
+    const Bytes restored = program       ? Part(after.Program(0, kSlot).data(), size)
+                           : combination ? Part(after.Combination(0, kSlot).data(), size)
+                                         : after.multis[0].data;
+    EXPECT_TRUE(restored == (c.slot == RecordOrigin::kInitial ? stored : ours))
+        << "the instrument's slot after the restore is named \"" << std::string(restored.begin(), restored.begin() + 24)
+        << "\"";
     EXPECT_TRUE(sim.Violations().empty()) << sim.Violations().front();
   }
 }
