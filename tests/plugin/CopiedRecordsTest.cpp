@@ -99,6 +99,35 @@ class CopiedRecordsTest : public WaitingChunkFixture {
   }
 };
 
+// ---- the rule ----
+
+// A copy takes its source's origin; where it kept bytes of its own that differ, the two meet.
+TEST(CopiedOriginTest, ACopyTakesItsSourcesOriginAndMeetsItsOwnWhereItKeptBytes) {
+  using O = RecordOrigin;
+  struct Case {
+    const char* what;
+    O source, own;
+    bool kept;
+    O expected;
+  };
+  const Case cases[] = {
+      {"an initial source over the instrument's", O::kInitial, O::kInstrument, false, O::kInitial},
+      {"the instrument's over an edit", O::kInstrument, O::kEdit, false, O::kInstrument},
+      {"an edit over the instrument's", O::kEdit, O::kInstrument, false, O::kEdit},
+      {"a file's over an initial record", O::kFile, O::kInitial, false, O::kFile},
+      {"a chunk's over an edit", O::kChunk, O::kEdit, false, O::kChunk},
+      {"the instrument's keeping the instrument's bytes", O::kInstrument, O::kInstrument, true, O::kInstrument},
+      {"a file's keeping a file's bytes", O::kFile, O::kFile, true, O::kFile},
+      {"the instrument's keeping an edit's bytes", O::kInstrument, O::kEdit, true, O::kEdit},
+      {"a file's keeping the instrument's bytes", O::kFile, O::kInstrument, true, O::kEdit},
+      {"a chunk's keeping a file's bytes", O::kChunk, O::kFile, true, O::kEdit},
+      {"an initial source keeping an edit's bytes", O::kInitial, O::kEdit, true, O::kInitial},
+      {"the instrument's keeping initial bytes", O::kInstrument, O::kInitial, true, O::kInitial},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NameOf(Q52730::CopiedOrigin(c.source, c.own, c.kept)), std::string(NameOf(c.expected))) << c.what;
+}
+
 // ---- selections ----
 
 enum class Path { kPanel, kEditor, kKeptPreview };
