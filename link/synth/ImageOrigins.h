@@ -27,9 +27,9 @@ constexpr bool IsPending(RecordOrigin origin) {
   return origin == RecordOrigin::kFile || origin == RecordOrigin::kChunk || origin == RecordOrigin::kEdit;
 }
 
-// The origin of a record the model wrote as a copy of a record of origin source (CopyRecord,
-// RemoteSynthImpl.h, gives the rule): source's, unless the copy kept bytes of the record's own
-// that differ from the source's, when own counts too.
+// The origin of a record the model wrote as a copy of a record of origin source (the rule is at
+// CRemoteSynthImpl::CopyRecord): source's, unless the copy kept bytes of the record's own that
+// differ from the source's, when own counts too.
 RecordOrigin CopiedOrigin(RecordOrigin source, RecordOrigin own, bool keptOwnBytes);
 
 // The initial image's bytes of a record, into image.

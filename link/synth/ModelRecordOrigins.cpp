@@ -66,8 +66,9 @@ void CRemoteSynthImpl::TouchRecords(int32_t offset, int32_t size) {
 // file's the file's, of an edit an edit; a preset program is the instrument's. Bytes the copy
 // keeps of the record's own (the tempo and arpeggiator bytes a selection keeps) that differ from
 // the source's make the record hold both: the origin both have, else initial where either is (the
-// instrument's copy differs from ours in those bytes), else an edit. A change of its bytes after
-// the copy makes it an edit, as it does any record's.
+// instrument's copy differs from ours in those bytes), else an edit; a song's bytes behind its
+// settings (its flags) are its own and no part of the copy. A change of its bytes after the copy
+// makes it an edit, as it does any record's.
 void CRemoteSynthImpl::CopyRecord(int32_t to, const uint8_t* source, int32_t size, int32_t keptAt, int32_t keptSize) {
   uint8_t* image = image_.get();
   uint8_t* target = image + to;
