@@ -44,6 +44,12 @@ const std::vector<size_t>& InitialStamps() {
 
 }  // namespace
 
+RecordOrigin CopiedOrigin(RecordOrigin source, RecordOrigin own, bool keptOwnBytes) {
+  if (!keptOwnBytes || source == own) return source;
+  if (source == RecordOrigin::kInitial || own == RecordOrigin::kInitial) return RecordOrigin::kInitial;
+  return RecordOrigin::kEdit;
+}
+
 void PutInitialRecord(uint8_t* image, ImageRecord record) {
   const SliceRange r = RangeOf(record);
   templates::BuildInitialRange(image + r.offset, r.offset, r.size);

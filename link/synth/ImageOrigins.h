@@ -27,6 +27,11 @@ constexpr bool IsPending(RecordOrigin origin) {
   return origin == RecordOrigin::kFile || origin == RecordOrigin::kChunk || origin == RecordOrigin::kEdit;
 }
 
+// The origin of a record the model wrote as a copy of a record of origin source (the rule is at
+// CRemoteSynthImpl::CopyRecord): source's, unless the copy kept bytes of the record's own that
+// differ from the source's, when own counts too.
+RecordOrigin CopiedOrigin(RecordOrigin source, RecordOrigin own, bool keptOwnBytes);
+
 // The initial image's bytes of a record, into image.
 void PutInitialRecord(uint8_t* image, ImageRecord record);
 // True when the record's bytes in image are the initial image's.
@@ -54,7 +59,8 @@ class CImageOrigins {
   RecordOrigin Of(ImageRecord record, const uint8_t* image);
   // Every record looked at as Of does.
   void Refresh(const uint8_t* image);
-  // The record takes origin for the bytes it holds now (initial: the caller put the initial bytes).
+  // The record takes origin for the bytes it holds now (initial: the initial image's bytes, or a
+  // copy of a record that was initial).
   void Set(ImageRecord record, RecordOrigin origin, const uint8_t* image);
   // The record keeps its origin for the bytes it holds now: the model itself wrote them (a byte it
   // keeps in step, a copy of another record of the same origin), which is no edit.

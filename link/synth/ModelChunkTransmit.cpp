@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kOkCancel = 1;
 constexpr int kOk = 1;
+constexpr int32_t kFavoriteKept = 2;  // a favorite selection the instrument is not told
 
 // Slices whose records the link also sends one at a time.
 bool SendsRecords(ImageSlice slice) { return RecordCountOf(slice) > 1; }
@@ -48,7 +49,9 @@ LinkStatus CRemoteSynthImpl::TransmitChunk() {
   if (!IsTransferring() || !IsConnected()) return linkstatus::kDone;
   ++stageLists_;
   std::memcpy(image_.get() + img::kCurrentSoundRecordsOffset, savedRecords_.data(), savedRecords_.size());
-  sections_.favorite->SelectFavorite(savedRecords_[25], 0);
+  // The favorite goes to the instrument in favorites mode only: in another mode the selection
+  // would go out as a program change of that mode and replace the instrument's current sound.
+  sections_.favorite->SelectFavorite(savedRecords_[25], link_->GetMode() == 8 ? 0 : kFavoriteKept);
   PublishState();
   const SoundRef current = GetCurrentBankIndex();
   Post(kNotifyCurrentSound, current.bank << 8 | current.number);

@@ -232,12 +232,12 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
                    : link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize);
     }
     if (!Failed(s) && bank >= 0 && index >= 0 && (flags & kFlagWrite)) {
+      // The instrument writes its current sound into the slot, and the image does the same.
       if (programs) {
-        SetProgramData(bank, index, image + img::kCurrentProgramOffset);
+        CopyRecord(img::ProgramOffset(bank, index), image + img::kCurrentProgramOffset, img::kProgramSize);
         s = link_->WriteProgram(bank, index);
       } else {
-        std::memcpy(image + img::CombinationOffset(bank, index), image + img::kCurrentCombinationOffset,
-                    img::kCombinationSize);
+        CopyRecord(img::CombinationOffset(bank, index), image + img::kCurrentCombinationOffset, img::kCombinationSize);
         s = link_->WriteCombination(bank, index);
       }
       if (programs) ProgramListsChanged(); else CombinationListsChanged();
@@ -377,6 +377,8 @@ void CRemoteSynthImpl::StoreFirstSound(int32_t kind, int32_t category, int32_t b
     RebuildCategoryLists(combiCategories_, &combinations_, 0);
 }
 
+// A current sound the image never had (initial: ours is false) is the instrument's own: it writes
+// it as it holds it, and nothing of the image's goes into it.
 bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int32_t category, LinkStatus* status) {
   uint8_t* image = image_.get();
   LinkStatus s = linkstatus::kDone;
@@ -386,30 +388,35 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
   };
   if (mode == 2 || mode == 3) {
     if (!img::IsUserProgramBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
+    const bool ours = OriginOf(RecordOf(kSliceCurrentProgram, 0)) != RecordOrigin::kInitial;
     ISection* play = sections_.progPlay->Section();
     const std::string name = play ? play->GetValueText(0xFFFF0000) : std::string();
-    const int32_t keptCategory = play ? play->GetValue(0x100) : image[img::kCurrentProgramOffset + img::kProgramCategoryByte] & 0x1F;
+    int32_t keptCategory = play ? play->GetValue(0x100) : image[img::kCurrentProgramOffset + img::kProgramCategoryByte] & 0x1F;
     std::array<uint8_t, kRealtimeValueCount> rtc{};
     const bool rtcSaved = RealtimeControl().GetValueTable(rtc.data());
-    if (play && play->GetValue(0x202) == 0) play->SetValueEx(0x20A, 0, 255, 0);
+    if (ours && play && play->GetValue(0x202) == 0) play->SetValueEx(0x20A, 0, 255, 0);
     s = link_->WriteProgram(bank, index);
     if (Failed(s)) return end();
     link_->RequestCurrentProgram();
     ApplyReceived();
-    if (play) {
-      play->SetValueTextEx(0xFFFF0000, name.c_str(), 255, 0);
-      play->SetValueEx(0x100, keptCategory, 255, 0);
+    if (ours) {
+      if (play) {
+        play->SetValueTextEx(0xFFFF0000, name.c_str(), 255, 0);
+        play->SetValueEx(0x100, keptCategory, 255, 0);
+      }
+      {
+        HoldImage hold(*this);
+        s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
+      }
+      if (Failed(s)) return end();
+      if (rtcSaved) RealtimeControl().SetValueTable(rtc.data(), 0);
+      s = link_->WriteProgram(bank, index);
+      if (Failed(s)) return end();
+      link_->RequestCurrentProgram();
+      ApplyReceived();
+    } else {
+      keptCategory = image[img::kCurrentProgramOffset + img::kProgramCategoryByte] & 0x1F;
     }
-    {
-      HoldImage hold(*this);
-      s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
-    }
-    if (Failed(s)) return end();
-    if (rtcSaved) RealtimeControl().SetValueTable(rtc.data(), 0);
-    s = link_->WriteProgram(bank, index);
-    if (Failed(s)) return end();
-    link_->RequestCurrentProgram();
-    ApplyReceived();
     SetProgramData(bank, index, image + img::kCurrentProgramOffset);
     // The instrument holds what it wrote, and the current program it was sent.
     origins_.Mark(img::ProgramOffset(bank, index), img::kProgramSize, RecordOrigin::kInstrument, image);
@@ -422,9 +429,10 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
   }
   if (mode == 0 || mode == 1) {
     if (!img::IsCombinationBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
+    const bool ours = OriginOf(RecordOf(kSliceCurrentCombination, 0)) != RecordOrigin::kInitial;
     ISection* play = sections_.combiPlay->Section();
-    if (play && play->GetValue(0x502) == 0) play->SetValueEx(0x50A, 0, 255, 0);
-    {
+    if (ours && play && play->GetValue(0x502) == 0) play->SetValueEx(0x50A, 0, 255, 0);
+    if (ours) {
       HoldImage hold(*this);
       s = link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize);
     }
@@ -445,9 +453,10 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
   }
   if (mode == 4) {
     if (bank != 0 || !In(index, 0, img::kMultiRecordCount - 1)) return false;
+    const bool ours = OriginOf(RecordOf(kSliceCurrentMulti, 0)) != RecordOrigin::kInitial;
     ISection* multi = sections_.multi->Section();
-    if (multi && multi->GetValue(0x402) == 0) multi->SetValueEx(0x40A, 0, 255, 0);
-    {
+    if (ours && multi && multi->GetValue(0x402) == 0) multi->SetValueEx(0x40A, 0, 255, 0);
+    if (ours) {
       HoldImage hold(*this);
       s = link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize);
     }

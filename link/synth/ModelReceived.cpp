@@ -129,14 +129,10 @@ void CRemoteSynthImpl::FollowTheInstrument() {
 // combinations); the image's current buffer does the same.
 void CRemoteSynthImpl::TakeSelectedSound(int32_t linkMode, const uint8_t* stored) {
   if (!stored || (linkMode != 0 && linkMode != 2)) return;
-  uint8_t* image = image_.get();
   const bool combination = linkMode == 0;
-  uint8_t* current = image + (combination ? img::kCurrentCombinationOffset : img::kCurrentProgramOffset);
-  uint8_t kept[32];
-  const size_t keptSize = combination ? 32 : 20;
-  std::memcpy(kept, current + kTempoByte, keptSize);
-  std::memmove(current, stored, static_cast<size_t>(combination ? img::kCombinationSize : img::kProgramSize));
-  if (!(image[img::kGlobalOffset + 4] & (combination ? 0x10 : 0x08))) std::memcpy(current + kTempoByte, kept, keptSize);
+  const bool loadsArp = image_[img::kGlobalOffset + 4] & (combination ? 0x10 : 0x08);
+  CopyRecord(combination ? img::kCurrentCombinationOffset : img::kCurrentProgramOffset, stored,
+             combination ? img::kCombinationSize : img::kProgramSize, kTempoByte, loadsArp ? 0 : (combination ? 32 : 20));
 }
 
 LinkStatus CRemoteSynthImpl::ApplyProgramChange(int32_t bank, int32_t program) {

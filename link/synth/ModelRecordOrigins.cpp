@@ -1,13 +1,33 @@
 // Where each record of the image came from, as the model writes it: a dump of the instrument's,
-// a load of a file or a chunk. Main thread.
+// a load of a file or a chunk, a copy of another record. Main thread.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "files/DataFileTypes.h"
 #include "link/synth/RemoteSynthImpl.h"
 
 namespace Q52730 {
+namespace img = image;
+
+namespace {
+
+// The record the image's byte at offset lies in.
+ImageRecord RecordAt(int32_t offset) {
+  ImageRecord found;
+  ForEachRecordIn(offset, 1, [&](ImageRecord record) { found = record; });
+  return found;
+}
+
+bool Within(const uint8_t* p, const uint8_t* base, size_t size) {
+  const auto at = reinterpret_cast<uintptr_t>(p), first = reinterpret_cast<uintptr_t>(base);
+  return at >= first && at - first < size;
+}
+
+}  // namespace
 
 RecordOrigin CRemoteSynthImpl::OriginOf(ImageRecord record) { return origins_.Of(record, image_.get()); }
 
@@ -38,6 +58,35 @@ bool CRemoteSynthImpl::FillKeeps(int32_t offset) {
 
 void CRemoteSynthImpl::TouchRecords(int32_t offset, int32_t size) {
   ForEachRecordIn(offset, size, [&](ImageRecord record) { origins_.Touch(record, image_.get()); });
+}
+
+// A record written as a copy of another, the way the instrument makes the same copy itself (a
+// program change copies the stored sound into the current one, a song select the song into the
+// current multi and the current multi into the song before, a Write the current sound into a
+// slot), holds what its source holds and comes from where the source came from: a copy of an
+// initial record is initial and never sent, a copy of the instrument's is the instrument's, of a
+// file's the file's, of an edit an edit; a preset program is the instrument's. Bytes the copy
+// keeps of the record's own (the tempo and arpeggiator bytes a selection keeps) that differ from
+// the source's make the record hold both: the origin both have, else initial where either is (the
+// instrument's copy differs from ours in those bytes), else an edit; a song's bytes behind its
+// settings (its flags) are its own and no part of the copy. A change of its bytes after the copy
+// makes it an edit, as it does any record's.
+void CRemoteSynthImpl::CopyRecord(int32_t to, const uint8_t* source, int32_t size, int32_t keptAt, int32_t keptSize) {
+  uint8_t* image = image_.get();
+  uint8_t* target = image + to;
+  if (!source || source == target || size <= 0) return;
+  std::optional<RecordOrigin> from;
+  if (Within(source, image, img::kImageSize))
+    from = origins_.Of(RecordAt(static_cast<int32_t>(source - image)), image);
+  else if (Within(source, presets_.get(), templates::kPresetAreaSize))
+    from = RecordOrigin::kInstrument;
+  const ImageRecord record = RecordAt(to);
+  const RecordOrigin own = origins_.Of(record, image);
+  const std::vector<uint8_t> kept(target + keptAt, target + keptAt + keptSize);
+  std::memmove(target, source, static_cast<size_t>(size));
+  const bool keptOwn = keptSize > 0 && std::memcmp(target + keptAt, kept.data(), kept.size()) != 0;
+  if (keptSize > 0) std::memcpy(target + keptAt, kept.data(), kept.size());
+  if (from) origins_.Set(record, CopiedOrigin(*from, own, keptOwn), image);
 }
 
 const CChunkRecords* CRemoteSynthImpl::ChunkRecordsOf(const CLoadedData& loaded) {

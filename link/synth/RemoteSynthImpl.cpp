@@ -463,7 +463,13 @@ bool CRemoteSynthImpl::SetProgramData(int32_t bank, int32_t number, const uint8_
 }
 
 void CRemoteSynthImpl::CopyMulti(uint8_t* destination, const uint8_t* source) {
-  if (destination && source && destination != source) std::memmove(destination, source, img::kMultiSize);
+  if (!destination || !source || destination == source) return;
+  uint8_t* image = image_.get();
+  const auto at = reinterpret_cast<uintptr_t>(destination), first = reinterpret_cast<uintptr_t>(image);
+  if (at >= first && at - first < static_cast<uintptr_t>(img::kImageSize))
+    CopyRecord(static_cast<int32_t>(destination - image), source, img::kMultiSize);
+  else
+    std::memmove(destination, source, img::kMultiSize);
 }
 
 bool CRemoteSynthImpl::IsValidBank(int32_t mode, int32_t bank) {
@@ -712,9 +718,8 @@ bool CRemoteSynthImpl::AutoLoad(const std::string& path) {
               img::kCurrentSoundRecordCount * img::kCurrentSoundRecordSize);
   SetModeByte(2);
   // As the file holds them: the instrument plays program and combination A-000 as stored.
-  std::memmove(image_.get() + img::kCurrentProgramOffset, image_.get() + img::ProgramOffset(0, 0), img::kProgramSize);
-  std::memmove(image_.get() + img::kCurrentCombinationOffset, image_.get() + img::CombinationOffset(0, 0),
-               img::kCombinationSize);
+  CopyRecord(img::kCurrentProgramOffset, image_.get() + img::ProgramOffset(0, 0), img::kProgramSize);
+  CopyRecord(img::kCurrentCombinationOffset, image_.get() + img::CombinationOffset(0, 0), img::kCombinationSize);
   CopyMulti(image_.get() + img::kCurrentMultiOffset, image_.get() + img::MultiRecordOffset(0));
   sections_.multi->SetCurrentTrack(image_[img::MultiRecordOffset(0) + img::kMultiCurrentTrackByte] & 0x0F);
   soundMode_.store(2);

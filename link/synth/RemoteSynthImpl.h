@@ -178,6 +178,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   SoundRef GetCurrentSound(int32_t mode);
   uint8_t* GetProgramDataIn(uint8_t* image, int32_t bank, int32_t number);
   bool SetProgramData(int32_t bank, int32_t number, const uint8_t* data);
+  // A multi's 1,980 bytes; into a record of the image, a copy that takes the source's origin
+  // (CopyRecord).
   void CopyMulti(uint8_t* destination, const uint8_t* source);
   bool IsValidBank(int32_t mode, int32_t bank);
   bool IsValidIndex(int32_t mode, int32_t index);
@@ -556,6 +558,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool FillKeeps(int32_t offset);
   // The model itself wrote [offset, offset + size) (a byte it keeps in step): no edit.
   void TouchRecords(int32_t offset, int32_t size);
+  // Copies size bytes from source over the image's at offset to, but for the bytes [to + keptAt,
+  // to + keptAt + keptSize), and gives the record at to the origin of the copy (the rule is at the
+  // definition). source lies in the image or the preset area; from elsewhere only the bytes are
+  // copied and the caller gives the origin.
+  void CopyRecord(int32_t to, const uint8_t* source, int32_t size, int32_t keptAt = 0, int32_t keptSize = 0);
   // A receive the musician did not ask for, for the life of the object.
   struct FillOnly {
     explicit FillOnly(CRemoteSynthImpl& model) : model_(model) { ++model_.fillOnly_; }
