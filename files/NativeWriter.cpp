@@ -72,33 +72,54 @@ void WriteFixedBody(Writer& w, int32_t type, const CDataFileRecord& record) {
   }
 }
 
-void WriteSelectedParts(Writer& w, const CDataFileRecord& record, CLzhEncoder& encoder) {
-  const uint8_t* s = record.transferSelection;
-  w.Bytes(s, kSelectionSize);
+// A selected-parts body after its selection: the blocks the selection names (compressed), then
+// the current sounds, their records, the global data when named and the mode byte as they are.
+enum class PartKind { kBlock, kImage, kZeros };
+struct SelectedPart {
+  PartKind kind;
+  int32_t offset, size;
+};
+
+std::vector<SelectedPart> SelectedPartsLayout(const uint8_t* s) {
+  std::vector<SelectedPart> parts;
+  const auto block = [&](int32_t offset, int32_t size) { parts.push_back({PartKind::kBlock, offset, size}); };
+  const auto image = [&](int32_t offset, int32_t size) { parts.push_back({PartKind::kImage, offset, size}); };
   if (s[sel::kCombinationCount] != 0)
     for (int32_t b = 0; b < img::kCombinationBankCount; ++b)
       if (sel::CombinationBank(s, b))
-        w.Block(encoder, img::kCombinationBanksOffset + b * img::kCombinationBankSize,
-                s[sel::kCombinationCount] * img::kCombinationSize);
-  if (s[sel::kMultiCount] != 0) w.Block(encoder, img::kMultiBankOffset, s[sel::kMultiCount] * img::kMultiRecordSize);
+        block(img::kCombinationBanksOffset + b * img::kCombinationBankSize,
+              s[sel::kCombinationCount] * img::kCombinationSize);
+  if (s[sel::kMultiCount] != 0) block(img::kMultiBankOffset, s[sel::kMultiCount] * img::kMultiRecordSize);
   if (s[sel::kProgramCount] != 0)
     for (int32_t b = 0; b < img::kUserProgramBankCount; ++b)
       if (sel::ProgramBank(s, b))
-        w.Block(encoder, img::kProgramBanksOffset + b * img::kProgramBankSize, s[sel::kProgramCount] * img::kProgramSize);
-  if (s[sel::kDrumKits] != 0) w.Block(encoder, img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
-  if (s[sel::kArpPatterns] != 0)
-    w.Block(encoder, img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
-  w.Image(img::kCurrentCombinationOffset, img::kCombinationSize);
-  w.Image(img::kCurrentMultiOffset, img::kMultiSize);
-  w.Image(img::kCurrentProgramOffset, img::kProgramSize);
-  for (int32_t r : {1, 2, 0, 3}) w.Image(img::CurrentSoundRecordOffset(r), img::kCurrentSoundRecordSize);
-  if (s[sel::kFavorites] != 0) w.Block(encoder, img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
+        block(img::kProgramBanksOffset + b * img::kProgramBankSize, s[sel::kProgramCount] * img::kProgramSize);
+  if (s[sel::kDrumKits] != 0) block(img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
+  if (s[sel::kArpPatterns] != 0) block(img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
+  image(img::kCurrentCombinationOffset, img::kCombinationSize);
+  image(img::kCurrentMultiOffset, img::kMultiSize);
+  image(img::kCurrentProgramOffset, img::kProgramSize);
+  for (int32_t r : {1, 2, 0, 3}) image(img::CurrentSoundRecordOffset(r), img::kCurrentSoundRecordSize);
+  if (s[sel::kFavorites] != 0) block(img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
   if (s[sel::kGlobal] != 0) {
-    w.Image(img::kGlobalOffset, img::kGlobalSize);
-    w.Zeros(2);
+    image(img::kGlobalOffset, img::kGlobalSize);
+    parts.push_back({PartKind::kZeros, 0, 2});
   }
-  w.Image(img::kModeByteOffset, 1);
-  w.Zeros(3);
+  image(img::kModeByteOffset, 1);
+  parts.push_back({PartKind::kZeros, 0, 3});
+  return parts;
+}
+
+void WriteSelectedParts(Writer& w, const CDataFileRecord& record, CLzhEncoder& encoder) {
+  const uint8_t* s = record.transferSelection;
+  w.Bytes(s, kSelectionSize);
+  for (const SelectedPart& p : SelectedPartsLayout(s)) {
+    switch (p.kind) {
+      case PartKind::kBlock: w.Block(encoder, p.offset, p.size); break;
+      case PartKind::kImage: w.Image(p.offset, p.size); break;
+      case PartKind::kZeros: w.Zeros(static_cast<size_t>(p.size)); break;
+    }
+  }
   w.Trailer();
   w.Zeros(4);
 }
@@ -117,6 +138,14 @@ bool Writable(int32_t type, const CDataFileRecord& r) {
 }
 
 }  // namespace
+
+std::vector<CImageRegion> SelectedPartsRegions(const uint8_t* selection) {
+  std::vector<CImageRegion> regions;
+  if (!sel::Valid(selection)) return regions;
+  for (const SelectedPart& p : SelectedPartsLayout(selection))
+    if (p.kind != PartKind::kZeros) regions.push_back({p.offset, p.size});
+  return regions;
+}
 
 void WriteNativeFile(std::vector<uint8_t>& out, int32_t type, const CDataFileRecord& record, CLzhEncoder* encoder,
                      const char* failure) {

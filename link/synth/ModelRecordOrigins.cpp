@@ -42,13 +42,15 @@ const CChunkRecords* CRemoteSynthImpl::ChunkRecordsOf(const CLoadedData& loaded)
   if (!loadingTail_ || loaded.origin != LoadOrigin::kChunk || !loaded.regions || !loaded.scratch) return nullptr;
   loadingRecords_.emplace(*loadingTail_, loaded.scratch, *loaded.regions);
   // An edit made while the chunk waited is newer than the chunk: it stays.
-  if (loadingEditsSince_)
-    for (int32_t n = 0; n < kRecordCount; ++n) {
-      const ImageRecord record(n);
-      if (loadingRecords_->Holds(record) && origins_.EditedSince(record, *loadingEditsSince_, image_.get()))
-        loadingRecords_->Yield(record);
-    }
+  if (loadingEditsSince_) YieldEditedSince(*loadingRecords_, *loadingEditsSince_);
   return &*loadingRecords_;
+}
+
+void CRemoteSynthImpl::YieldEditedSince(CChunkRecords& records, uint64_t since) {
+  for (int32_t n = 0; n < kRecordCount; ++n) {
+    const ImageRecord record(n);
+    if (records.Holds(record) && origins_.EditedSince(record, since, image_.get())) records.Yield(record);
+  }
 }
 
 void CRemoteSynthImpl::MarkLoaded(const CLoadedData& loaded) {
