@@ -74,16 +74,21 @@ void WriteFixedBody(Writer& w, int32_t type, const CDataFileRecord& record) {
 
 // A selected-parts body after its selection: the blocks the selection names (compressed), then
 // the current sounds, their records, the global data when named and the mode byte as they are.
+// A load takes each current sound (and its record) only where the file holds its kind's banks.
 enum class PartKind { kBlock, kImage, kZeros };
 struct SelectedPart {
   PartKind kind;
   int32_t offset, size;
+  bool taken;  // by a load that asks for everything
 };
 
 std::vector<SelectedPart> SelectedPartsLayout(const uint8_t* s) {
   std::vector<SelectedPart> parts;
-  const auto block = [&](int32_t offset, int32_t size) { parts.push_back({PartKind::kBlock, offset, size}); };
-  const auto image = [&](int32_t offset, int32_t size) { parts.push_back({PartKind::kImage, offset, size}); };
+  const auto block = [&](int32_t offset, int32_t size) { parts.push_back({PartKind::kBlock, offset, size, true}); };
+  const auto image = [&](int32_t offset, int32_t size, bool taken) {
+    parts.push_back({PartKind::kImage, offset, size, taken});
+  };
+  const auto zeros = [&](int32_t size) { parts.push_back({PartKind::kZeros, 0, size, false}); };
   if (s[sel::kCombinationCount] != 0)
     for (int32_t b = 0; b < img::kCombinationBankCount; ++b)
       if (sel::CombinationBank(s, b))
@@ -96,17 +101,22 @@ std::vector<SelectedPart> SelectedPartsLayout(const uint8_t* s) {
         block(img::kProgramBanksOffset + b * img::kProgramBankSize, s[sel::kProgramCount] * img::kProgramSize);
   if (s[sel::kDrumKits] != 0) block(img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
   if (s[sel::kArpPatterns] != 0) block(img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
-  image(img::kCurrentCombinationOffset, img::kCombinationSize);
-  image(img::kCurrentMultiOffset, img::kMultiSize);
-  image(img::kCurrentProgramOffset, img::kProgramSize);
-  for (int32_t r : {1, 2, 0, 3}) image(img::CurrentSoundRecordOffset(r), img::kCurrentSoundRecordSize);
-  if (s[sel::kFavorites] != 0) block(img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
+  const bool combinations = s[sel::kCombinationCount] != 0, multis = s[sel::kMultiCount] != 0,
+             programs = s[sel::kProgramCount] != 0, favorites = s[sel::kFavorites] != 0;
+  image(img::kCurrentCombinationOffset, img::kCombinationSize, combinations);
+  image(img::kCurrentMultiOffset, img::kMultiSize, multis);
+  image(img::kCurrentProgramOffset, img::kProgramSize, programs);
+  image(img::CurrentSoundRecordOffset(1), img::kCurrentSoundRecordSize, combinations);
+  image(img::CurrentSoundRecordOffset(2), img::kCurrentSoundRecordSize, multis);
+  image(img::CurrentSoundRecordOffset(0), img::kCurrentSoundRecordSize, programs);
+  image(img::CurrentSoundRecordOffset(3), img::kCurrentSoundRecordSize, favorites);
+  if (favorites) block(img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
   if (s[sel::kGlobal] != 0) {
-    image(img::kGlobalOffset, img::kGlobalSize);
-    parts.push_back({PartKind::kZeros, 0, 2});
+    image(img::kGlobalOffset, img::kGlobalSize, true);
+    zeros(2);
   }
-  image(img::kModeByteOffset, 1);
-  parts.push_back({PartKind::kZeros, 0, 3});
+  image(img::kModeByteOffset, 1, true);
+  zeros(3);
   return parts;
 }
 
@@ -143,7 +153,7 @@ std::vector<CImageRegion> SelectedPartsRegions(const uint8_t* selection) {
   std::vector<CImageRegion> regions;
   if (!sel::Valid(selection)) return regions;
   for (const SelectedPart& p : SelectedPartsLayout(selection))
-    if (p.kind != PartKind::kZeros) regions.push_back({p.offset, p.size});
+    if (p.taken) regions.push_back({p.offset, p.size});
   return regions;
 }
 
