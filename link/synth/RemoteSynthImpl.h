@@ -529,6 +529,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A chunk saved while chunks wait or songs are received: the state they will leave, built on a
   // copy of the image.
   bool SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank);
+  // The chunk that waits alone, when its own bytes say what its load will leave in scratch.
   const Bytes* WaitingAsItLoads(int32_t fileType, CChunkScratch& scratch);
   std::vector<bool> InitialRecords();
   std::array<uint8_t, 12> SavedSelection();
@@ -704,7 +705,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // chunks that wait for a stage list to end; the mode the instrument announced meanwhile.
   CImageOrigins origins_;
   uint64_t arrivals_ = 0;  // slices received or loaded from a file
-  Bytes heldChunk_;  // with the image's hash, its initial records and the arrivals as its load left them
+  // The bank the host gave last while it says all the image holds (ModelHostChunk.cpp), with the
+  // image's hash, its initial records, the data selection and the arrivals as its load left them.
+  Bytes heldChunk_;
   size_t heldHash_ = 0;
   std::vector<bool> heldInitial_;
   std::array<uint8_t, 12> heldSelection_{};
