@@ -72,33 +72,64 @@ void WriteFixedBody(Writer& w, int32_t type, const CDataFileRecord& record) {
   }
 }
 
-void WriteSelectedParts(Writer& w, const CDataFileRecord& record, CLzhEncoder& encoder) {
-  const uint8_t* s = record.transferSelection;
-  w.Bytes(s, kSelectionSize);
+// A selected-parts body after its selection: the blocks the selection names (compressed), then
+// the current sounds, their records, the global data when named and the mode byte as they are.
+// A load takes each current sound (and its record) only where the file holds its kind's banks.
+enum class PartKind { kBlock, kImage, kZeros };
+struct SelectedPart {
+  PartKind kind;
+  int32_t offset, size;
+  bool taken;  // by a load that asks for everything
+};
+
+std::vector<SelectedPart> SelectedPartsLayout(const uint8_t* s) {
+  std::vector<SelectedPart> parts;
+  const auto block = [&](int32_t offset, int32_t size) { parts.push_back({PartKind::kBlock, offset, size, true}); };
+  const auto image = [&](int32_t offset, int32_t size, bool taken) {
+    parts.push_back({PartKind::kImage, offset, size, taken});
+  };
+  const auto zeros = [&](int32_t size) { parts.push_back({PartKind::kZeros, 0, size, false}); };
   if (s[sel::kCombinationCount] != 0)
     for (int32_t b = 0; b < img::kCombinationBankCount; ++b)
       if (sel::CombinationBank(s, b))
-        w.Block(encoder, img::kCombinationBanksOffset + b * img::kCombinationBankSize,
-                s[sel::kCombinationCount] * img::kCombinationSize);
-  if (s[sel::kMultiCount] != 0) w.Block(encoder, img::kMultiBankOffset, s[sel::kMultiCount] * img::kMultiRecordSize);
+        block(img::kCombinationBanksOffset + b * img::kCombinationBankSize,
+              s[sel::kCombinationCount] * img::kCombinationSize);
+  if (s[sel::kMultiCount] != 0) block(img::kMultiBankOffset, s[sel::kMultiCount] * img::kMultiRecordSize);
   if (s[sel::kProgramCount] != 0)
     for (int32_t b = 0; b < img::kUserProgramBankCount; ++b)
       if (sel::ProgramBank(s, b))
-        w.Block(encoder, img::kProgramBanksOffset + b * img::kProgramBankSize, s[sel::kProgramCount] * img::kProgramSize);
-  if (s[sel::kDrumKits] != 0) w.Block(encoder, img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
-  if (s[sel::kArpPatterns] != 0)
-    w.Block(encoder, img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
-  w.Image(img::kCurrentCombinationOffset, img::kCombinationSize);
-  w.Image(img::kCurrentMultiOffset, img::kMultiSize);
-  w.Image(img::kCurrentProgramOffset, img::kProgramSize);
-  for (int32_t r : {1, 2, 0, 3}) w.Image(img::CurrentSoundRecordOffset(r), img::kCurrentSoundRecordSize);
-  if (s[sel::kFavorites] != 0) w.Block(encoder, img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
+        block(img::kProgramBanksOffset + b * img::kProgramBankSize, s[sel::kProgramCount] * img::kProgramSize);
+  if (s[sel::kDrumKits] != 0) block(img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
+  if (s[sel::kArpPatterns] != 0) block(img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
+  const bool combinations = s[sel::kCombinationCount] != 0, multis = s[sel::kMultiCount] != 0,
+             programs = s[sel::kProgramCount] != 0, favorites = s[sel::kFavorites] != 0;
+  image(img::kCurrentCombinationOffset, img::kCombinationSize, combinations);
+  image(img::kCurrentMultiOffset, img::kMultiSize, multis);
+  image(img::kCurrentProgramOffset, img::kProgramSize, programs);
+  image(img::CurrentSoundRecordOffset(1), img::kCurrentSoundRecordSize, combinations);
+  image(img::CurrentSoundRecordOffset(2), img::kCurrentSoundRecordSize, multis);
+  image(img::CurrentSoundRecordOffset(0), img::kCurrentSoundRecordSize, programs);
+  image(img::CurrentSoundRecordOffset(3), img::kCurrentSoundRecordSize, favorites);
+  if (favorites) block(img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
   if (s[sel::kGlobal] != 0) {
-    w.Image(img::kGlobalOffset, img::kGlobalSize);
-    w.Zeros(2);
+    image(img::kGlobalOffset, img::kGlobalSize, true);
+    zeros(2);
   }
-  w.Image(img::kModeByteOffset, 1);
-  w.Zeros(3);
+  image(img::kModeByteOffset, 1, true);
+  zeros(3);
+  return parts;
+}
+
+void WriteSelectedParts(Writer& w, const CDataFileRecord& record, CLzhEncoder& encoder) {
+  const uint8_t* s = record.transferSelection;
+  w.Bytes(s, kSelectionSize);
+  for (const SelectedPart& p : SelectedPartsLayout(s)) {
+    switch (p.kind) {
+      case PartKind::kBlock: w.Block(encoder, p.offset, p.size); break;
+      case PartKind::kImage: w.Image(p.offset, p.size); break;
+      case PartKind::kZeros: w.Zeros(static_cast<size_t>(p.size)); break;
+    }
+  }
   w.Trailer();
   w.Zeros(4);
 }
@@ -117,6 +148,14 @@ bool Writable(int32_t type, const CDataFileRecord& r) {
 }
 
 }  // namespace
+
+std::vector<CImageRegion> SelectedPartsRegions(const uint8_t* selection) {
+  std::vector<CImageRegion> regions;
+  if (!sel::Valid(selection)) return regions;
+  for (const SelectedPart& p : SelectedPartsLayout(selection))
+    if (p.taken) regions.push_back({p.offset, p.size});
+  return regions;
+}
 
 void WriteNativeFile(std::vector<uint8_t>& out, int32_t type, const CDataFileRecord& record, CLzhEncoder* encoder,
                      const char* failure) {

@@ -17,4 +17,8 @@ namespace Q52730::datafile {
 void WriteNativeFile(std::vector<uint8_t>& out, int32_t type, const CDataFileRecord& record, CLzhEncoder* encoder,
                      const char* failure);
 
+// The image ranges a load that asks for everything takes from a selected-parts file of
+// selection (12 bytes), in file order; none for a selection that cannot be written.
+std::vector<CImageRegion> SelectedPartsRegions(const uint8_t* selection);
+
 }  // namespace Q52730::datafile

@@ -1,7 +1,8 @@
 // The host's chunk: saved with where each record came from, loaded at once or kept until the
 // stage list that runs has ended (its sound names answered meanwhile; a save holds it), and the
-// host's own bytes handed back while nothing else came in. Its transmission is
+// host's own bytes handed back while they say exactly what the image holds. Its transmission is
 // ModelChunkTransmit.cpp. Main thread, but for the waiting chunk's names.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "files/DataFileService.h"
 #include "files/ChunkWrapping.h"
 #include "files/DataFileTypes.h"
+#include "files/NativeWriter.h"
 #include "link/synth/ChunkScratch.h"
 #include "link/synth/RemoteSynthImpl.h"
 #include "link/synth/RetryQuestion.h"
@@ -70,6 +72,47 @@ int32_t PresetModeOf(int32_t fileType) {
   }
 }
 
+// A chunk that was checked when it was given, read over a copy of image as its load reads it.
+bool ReadChunkData(const uint8_t* data, size_t size, int variant, const uint8_t* image, std::vector<uint8_t>& scratch,
+                   CDataFileRecord& record, CDataFileLoadInfo& info) {
+  scratch.assign(image, image + img::kImageSize);
+  record.image = scratch.data();
+  std::memcpy(record.transferSelection, datafile::selection::kEverything, sizeof datafile::selection::kEverything);
+  CModifiedFlags modified;
+  CSpanInBuffer buffer(data, size);
+  std::istream in(&buffer);
+  return LoadDataFile(in, variant, record, modified, info);
+}
+
+// True when the image (with its origins) that a chunk's load leaves holds the chunk's records and
+// nothing of ours: each record the chunk holds is the chunk's (as read, in parsed, when given),
+// each other record it writes initial, and so is each record it does not write that a save of
+// ours holds (saved; a preset saves what it writes).
+bool LeavesOnlyTheChunk(const CChunkRecords& records, const std::vector<bool>* saved, CImageOrigins& origins,
+                        const uint8_t* image, const uint8_t* parsed) {
+  for (int32_t n = 0; n < kRecordCount; ++n) {
+    const ImageRecord record(n);
+    if (records.Holds(record)) {
+      const SliceRange r = RangeOf(record);
+      if (parsed && std::memcmp(image + r.offset, parsed + r.offset, static_cast<size_t>(r.size)) != 0) return false;
+      if (origins.Of(record, image) == RecordOrigin::kInitial) return false;
+      continue;
+    }
+    if (!records.LeavesOurs(record) && !(saved && (*saved)[static_cast<size_t>(n)])) continue;
+    if (origins.Of(record, image) != RecordOrigin::kInitial) return false;
+  }
+  return true;
+}
+
+// The records a bank chunk of selection holds.
+std::vector<bool> RecordsSavedWith(const uint8_t* selection) {
+  std::vector<bool> saved(static_cast<size_t>(kRecordCount));
+  for (const CImageRegion& region : datafile::SelectedPartsRegions(selection))
+    ForEachRecordIn(region.offset, region.size,
+                    [&](ImageRecord record) { saved[static_cast<size_t>(record.Number())] = true; });
+  return saved;
+}
+
 }  // namespace
 
 size_t CRemoteSynthImpl::ImageHash() const {
@@ -83,18 +126,27 @@ void CRemoteSynthImpl::PostLater(uint32_t event) {
 
 // ---- saving ----
 
+// Which records of the image are initial: with its bytes, all a chunk of it says.
+std::vector<bool> CRemoteSynthImpl::InitialRecords() {
+  const std::vector<uint8_t> origins = origins_.Encode(image_.get());
+  std::vector<bool> initial(origins.size());
+  for (size_t i = 0; i < origins.size(); ++i) initial[i] = origins[i] == static_cast<uint8_t>(RecordOrigin::kInitial);
+  return initial;
+}
+
+// The data selection a bank chunk saved now holds.
+std::array<uint8_t, 12> CRemoteSynthImpl::SavedSelection() {
+  std::array<uint8_t, 12> selection{};
+  SetupSection().GetTransferSelection(selection.data());
+  return selection;
+}
+
+// The bank chunk the host gave last, while the image is as its load left it and a save would
+// hold the same parts.
 bool CRemoteSynthImpl::WriteHeldChunk(std::ostream& stream, int32_t fileType) {
-  // A chunk that waits alone is the project's state as the host gave it.
-  const Bytes* waiting = nullptr;
-  if (waitingPreset_.empty() && !waitingBank_.empty() && fileType == datafile::kSelectedParts) waiting = &waitingBank_;
-  if (waitingBank_.empty() && !waitingPreset_.empty() && IsPresetType(fileType)) waiting = &waitingPreset_;
-  if (waiting && !songsAwaited_) {
-    stream.write(reinterpret_cast<const char*>(waiting->data()), static_cast<std::streamsize>(waiting->size()));
-    return true;
-  }
-  if (fileType != datafile::kSelectedParts || HasWaitingChunk()) return false;
-  if (heldChunk_.empty()) return false;
-  if (arrivals_ != heldArrivals_ || ImageHash() != heldHash_) {
+  if (fileType != datafile::kSelectedParts || heldChunk_.empty()) return false;
+  if (arrivals_ != heldArrivals_ || ImageHash() != heldHash_ || InitialRecords() != heldInitial_ ||
+      SavedSelection() != heldSelection_) {
     heldChunk_.clear();
     return false;
   }
@@ -102,11 +154,17 @@ bool CRemoteSynthImpl::WriteHeldChunk(std::ostream& stream, int32_t fileType) {
   return true;
 }
 
+// getChunk at any moment holds what the image will hold once every waiting chunk has loaded: the
+// newest chunk with the records it held, the edits made after it over them, and the instance's
+// own records (received, loaded from a file, edited) where it held none, each with the origin the
+// image will give it. Hosts compare the chunk they get with the one they gave, so the host's own
+// bytes go back where they say exactly that: the chunk's load leaves nothing of ours (each record
+// the chunk's or initial), and nothing changed since (WriteHeldChunk); for a chunk that waits
+// alone, the load it will make leaves nothing of ours (SaveOverScratch).
 bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int32_t bank) {
   ApplyReceived();
-  // Nothing came in since the host gave its chunk: the host gets its own bytes back.
-  if (WriteHeldChunk(stream, fileType)) return stream.good();
   if (IsChunkType(fileType) && (HasWaitingChunk() || songsAwaited_)) return SaveOverScratch(stream, fileType, bank);
+  if (WriteHeldChunk(stream, fileType)) return stream.good();
   // A favorite preset is the current favorite.
   if (fileType == datafile::kWrappedFavorite) bank = ChunkFavorite(image_.get());
   if (!datafile::SaveModel(*dataFiles_, stream, fileType, bank)) return false;
@@ -118,6 +176,28 @@ bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int3
   return stream.good();
 }
 
+// The chunk that waits alone, of the kind asked for, when what its load will leave (in scratch)
+// is the chunk's records and nothing of ours; null otherwise.
+const CRemoteSynthImpl::Bytes* CRemoteSynthImpl::WaitingAsItLoads(int32_t fileType, CChunkScratch& scratch) {
+  if (songsAwaited_) return nullptr;
+  const bool bank = waitingPreset_.empty() && fileType == datafile::kSelectedParts;
+  const bool preset = waitingBank_.empty() && IsPresetType(fileType);
+  if (!bank && !preset) return nullptr;
+  const Bytes& chunk = bank ? waitingBank_ : waitingPreset_;
+  datafile::ChunkTail tail;
+  if (!ReadTail(chunk.data(), chunk.size(), tail, false)) return nullptr;
+  std::vector<uint8_t> parsed;
+  CDataFileRecord record;
+  CDataFileLoadInfo info;
+  if (!ReadChunkData(chunk.data(), chunk.size(), modelVariant_, image_.get(), parsed, record, info)) return nullptr;
+  CChunkRecords records(tail, parsed.data(), info.regions);
+  YieldEditedSince(records, bank ? waitingBankEdits_ : waitingPresetEdits_);
+  const std::vector<bool> saved = RecordsSavedWith(SavedSelection().data());
+  return LeavesOnlyTheChunk(records, bank ? &saved : nullptr, scratch.Origins(), scratch.GetImage(), parsed.data())
+             ? &chunk
+             : nullptr;
+}
+
 // What the waiting chunks will leave once they load, in the order given, over the songs as they
 // were before a receive that has not ended.
 bool CRemoteSynthImpl::SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank) {
@@ -126,6 +206,10 @@ bool CRemoteSynthImpl::SaveOverScratch(std::ostream& stream, int32_t fileType, i
   if (presetBeforeBank_ && !waitingPreset_.empty()) scratch.Load(waitingPreset_, waitingPresetEdits_);
   if (!waitingBank_.empty()) scratch.Load(waitingBank_, waitingBankEdits_);
   if (!presetBeforeBank_ && !waitingPreset_.empty()) scratch.Load(waitingPreset_, waitingPresetEdits_);
+  if (const Bytes* alone = WaitingAsItLoads(fileType, scratch)) {
+    stream.write(reinterpret_cast<const char*>(alone->data()), static_cast<std::streamsize>(alone->size()));
+    return stream.good();
+  }
   // A preset is the current sound of the mode the waiting chunks leave.
   if (IsPresetType(fileType) && HasWaitingChunk())
     fileType = datafile::PresetChunkType(scratch.GetImage()[img::kModeByteOffset]);
@@ -209,15 +293,10 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   // kind replaces the waiting one; a bank and a preset load in the order they were given.
   // Over a copy of the image, as its load will be: the names it leaves current are answered
   // until it loads.
-  std::vector<uint8_t> scratch(image_.get(), image_.get() + img::kImageSize);
+  std::vector<uint8_t> scratch;
   CDataFileRecord record;
-  record.image = scratch.data();
-  std::memcpy(record.transferSelection, datafile::selection::kEverything, sizeof datafile::selection::kEverything);
-  CModifiedFlags modified;
   CDataFileLoadInfo info;
-  CSpanInBuffer buffer(data, bytes.size());
-  std::istream in(&buffer);
-  if (!LoadDataFile(in, modelVariant_, record, modified, info)) {
+  if (!ReadChunkData(data, bytes.size(), modelVariant_, image_.get(), scratch, record, info)) {
     TellChunkRefused(info.message.empty() ? std::string("its data cannot be read") : info.message);
     return false;
   }
@@ -346,6 +425,13 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
   presetLeftOurs_ = false;
   // Into the image at once; a bank chunk goes out after the host's call.
   const bool loaded = datafile::LoadModel(*dataFiles_, data, size, 0, LoadOrigin::kChunk, !send, &message);
+  // A bank's own bytes stand for the image only while its load left nothing of ours there.
+  const std::array<uint8_t, 12> selection = SavedSelection();
+  bool alone = false;
+  if (loaded && !skipTransmit && loadingRecords_) {
+    const std::vector<bool> saved = RecordsSavedWith(selection.data());
+    alone = LeavesOnlyTheChunk(*loadingRecords_, &saved, origins_, image_.get(), nullptr);
+  }
   loadingTail_ = nullptr;
   loadingRecords_.reset();
   loadingEditsSince_.reset();
@@ -361,9 +447,15 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
     return true;
   }
   connectPreset_.clear();  // the bank's sound is the later one
-  heldChunk_.assign(data, data + size);
-  heldHash_ = ImageHash();
-  heldArrivals_ = arrivals_;
+  if (alone) {
+    heldChunk_.assign(data, data + size);
+    heldHash_ = ImageHash();
+    heldInitial_ = InitialRecords();
+    heldSelection_ = selection;
+    heldArrivals_ = arrivals_;
+  } else {
+    heldChunk_.clear();
+  }
   SetChunkPending(true);
   // While the sequencer plays, its stop sends it.
   if (IsConnected() && !warmUp_.load(std::memory_order_acquire)) PostLater(kTransmitChunkEvent);

@@ -98,12 +98,7 @@ const CChunkRecords* CRemoteSynthImpl::ChunkRecordsOf(const CLoadedData& loaded)
       placed = PlacedRecord{RecordOf(kSliceFavorites, loaded.bank), RecordOf(kSliceFavorites, named)};
   loadingRecords_.emplace(*loadingTail_, loaded.scratch, *loaded.regions, placed);
   // An edit made while the chunk waited is newer than the chunk: it stays.
-  if (loadingEditsSince_)
-    for (int32_t n = 0; n < kRecordCount; ++n) {
-      const ImageRecord record(n);
-      if (loadingRecords_->Holds(record) && origins_.EditedSince(record, *loadingEditsSince_, image_.get()))
-        loadingRecords_->Yield(record);
-    }
+  if (loadingEditsSince_) YieldEditedSince(*loadingRecords_, *loadingEditsSince_);
   return &*loadingRecords_;
 }
 
@@ -121,6 +116,13 @@ bool CRemoteSynthImpl::KeepsPreset(ImageRecord record, const char* sound) {
                  "stays, and nothing of the chunk loads\n",
                  sound);
   return true;
+}
+
+void CRemoteSynthImpl::YieldEditedSince(CChunkRecords& records, uint64_t since) {
+  for (int32_t n = 0; n < kRecordCount; ++n) {
+    const ImageRecord record(n);
+    if (records.Holds(record) && origins_.EditedSince(record, since, image_.get())) records.Yield(record);
+  }
 }
 
 void CRemoteSynthImpl::MarkLoaded(const CLoadedData& loaded) {

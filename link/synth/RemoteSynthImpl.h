@@ -38,6 +38,8 @@ class AudioEffectX;
 
 namespace Q52730 {
 
+class CChunkScratch;
+
 // The model of the one synthesizer the editor serves: the memory image and the read-only preset
 // programs, the twelve sections over it, the bank and category lists, the link, a dispatcher of
 // its own with two timers, and its observers.
@@ -529,6 +531,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A chunk saved while chunks wait or songs are received: the state they will leave, built on a
   // copy of the image.
   bool SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank);
+  // The chunk that waits alone, when its own bytes say what its load will leave in scratch.
+  const Bytes* WaitingAsItLoads(int32_t fileType, CChunkScratch& scratch);
+  std::vector<bool> InitialRecords();
+  std::array<uint8_t, 12> SavedSelection();
   // The chunk's tail; false (told, when tell is set) for a damaged one. A record this version
   // does not read is said on standard error.
   bool ReadTail(const uint8_t* data, size_t size, datafile::ChunkTail& tail, bool tell);
@@ -580,6 +586,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The records of the chunk being loaded (loaded: its data), made once a load reads its data;
   // null for a load that is no chunk.
   const CChunkRecords* ChunkRecordsOf(const CLoadedData& loaded);
+  // The records the chunk holds that were edited after the edit count stood at since stay ours.
+  void YieldEditedSince(CChunkRecords& records, uint64_t since);
   // A record the chunk being loaded writes but never held: ours stays.
   bool KeepsOurs(ImageRecord record) const { return loadingRecords_ && loadingRecords_->LeavesOurs(record); }
   // The same for the sound a preset chunk (or a chunk of one record) names: true when nothing of
@@ -707,8 +715,12 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // chunks that wait for a stage list to end; the mode the instrument announced meanwhile.
   CImageOrigins origins_;
   uint64_t arrivals_ = 0;  // slices received or loaded from a file
+  // The bank the host gave last while it says all the image holds (ModelHostChunk.cpp), with the
+  // image's hash, its initial records, the data selection and the arrivals as its load left them.
   Bytes heldChunk_;
   size_t heldHash_ = 0;
+  std::vector<bool> heldInitial_;
+  std::array<uint8_t, 12> heldSelection_{};
   uint64_t heldArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
   uint64_t waitingBankEdits_ = 0, waitingPresetEdits_ = 0;  // the edit counts when they were kept
