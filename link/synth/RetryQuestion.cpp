@@ -27,6 +27,7 @@ constexpr Known kKnown[] = {
     {linkstatus::kCancelled, "The transmission was cancelled."},
     {linkstatus::kBusy, "The link was busy with another request."},
     {linkstatus::kQueueFull, "The MIDI output queue was full."},
+    {linkstatus::kNotHeld, "Not sent: the editor never had the data."},
 };
 
 }  // namespace
