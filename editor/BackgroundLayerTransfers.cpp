@@ -126,5 +126,8 @@ void BackgroundLayer::ExecuteTransferCommand(int commandId, const std::string& l
   }
   LinkStatus status = 0;
   if (model->ExecuteCommand(row->code, values[0], values[1], values[2], values[3], &status)) return;
-  GsvMessageBox((shown + FailureSuffix(status)).c_str(), product.c_str(), window, 0, 4);
+  std::string text = shown + FailureSuffix(status);
+  // What the command left out because the editor never had it.
+  if (const std::string note = model->GetCommandNote(); !note.empty()) text += "\n" + note;
+  GsvMessageBox(text.c_str(), product.c_str(), window, 0, 4);
 }

@@ -14,6 +14,9 @@ constexpr LinkStatus kQueueFull = 0x80000005;  // output queue full
 // Not sent: the instrument answers on neither channel it may listen on after global data that
 // names another channel went unanswered.
 constexpr LinkStatus kChannelLost = 0x80000006;
+// Not sent: every record the command names is one the editor never had (received, loaded, given by
+// the host or edited).
+constexpr LinkStatus kNotHeld = 0x80000007;
 // 0xC00000xx: status byte xx of the instrument's status reply.
 constexpr LinkStatus kDeviceStatusBase = 0xC0000000;
 constexpr LinkStatus kDeviceStatusUnknown = 0xC00000FF;

@@ -175,6 +175,9 @@ class IRemoteSynth {
                               LinkStatus* /*status*/) {
     return false;
   }
+  // What the last ExecuteCommand left out because the editor never had it ("3 records were not
+  // sent because the editor never had them."); empty when it left nothing out. Main thread.
+  virtual std::string GetCommandNote() { return {}; }
 
   virtual IBankList* GetBankList(int32_t mode) = 0;
   virtual ISection* GetAutomationSection() = 0;

@@ -17,33 +17,7 @@ constexpr int kOkCancel = 1;
 constexpr int kOk = 1;
 constexpr int32_t kFavoriteKept = 2;  // a favorite selection the instrument is not told
 
-// Slices whose records the link also sends one at a time.
-bool SendsRecords(ImageSlice slice) { return RecordCountOf(slice) > 1; }
-
 }  // namespace
-
-CRemoteSynthImpl::TransmitPlan CRemoteSynthImpl::PendingPlan() {
-  uint8_t* image = image_.get();
-  TransmitPlan plan;
-  // The current multi goes out in its song's record.
-  const ImageRecord currentMulti = RecordOf(kSliceCurrentMulti, 0);
-  const int32_t song = SongNumber();
-  for (int32_t s = 0; s < kSliceCount; ++s) {
-    const auto slice = static_cast<ImageSlice>(s);
-    bool pending = false, initial = false;
-    ForEachRecordOf(slice, [&](ImageRecord record) {
-      RecordOrigin origin = origins_.Of(record, image);
-      if (slice == kSliceMultiBank && IndexInSlice(record) == song && IsPending(origins_.Of(currentMulti, image)))
-        origin = RecordOrigin::kEdit;
-      plan.records[static_cast<size_t>(record.Number())] = IsPending(origin);
-      pending = pending || IsPending(origin);
-      initial = initial || origin == RecordOrigin::kInitial;
-    });
-    if (!pending || slice == kSliceCurrentMulti) continue;
-    plan.slices[static_cast<size_t>(s)] = initial && SendsRecords(slice) ? SliceSend::kRecords : SliceSend::kWhole;
-  }
-  return plan;
-}
 
 LinkStatus CRemoteSynthImpl::TransmitChunk() {
   if (!IsTransferring() || !IsConnected()) return linkstatus::kDone;

@@ -35,6 +35,7 @@ bool In(int32_t v, int32_t first, int32_t last) { return v >= first && v <= last
 bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                                       LinkStatus* status) {
   ApplyReceived();
+  commandNote_.clear();
   // A host chunk that came while the command's lists ran is taken on at its end.
   struct End {
     CRemoteSynthImpl& model;
@@ -48,7 +49,15 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
     return !Failed(s);
   };
   switch (command) {
-    case kCmdTransmitAll: return result(TransmitAllStages(image_.get(), "Transmitting...", true, false));
+    case kCmdTransmitAll: {
+      // What the editor has goes out; what it never had is left out and said.
+      TransmitPlan plan = HeldPlan(TransmitScope(true), image_.get());
+      HeldTally tally{0, plan.unheld};
+      for (int32_t s = 0; s < kSliceCount; ++s) tally.sent += plan.Sends(static_cast<ImageSlice>(s));
+      const LinkStatus s = tally.sent ? TransmitAllStages(image_.get(), "Transmitting...", true, false, &plan)
+                                      : linkstatus::kDone;
+      return result(EndHeld("Transmit All", tally, s));
+    }
     case kCmdReceiveAll: {
       int32_t stage = 0;
       const LinkStatus s = SyncStages("Receiving...", stage, false);
@@ -65,6 +74,8 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
     case kCmdInitializeCombinations: return InitializeSounds(false, a1 != 0);
     case kCmdCreateSong: return CreateSong(a2, a3, a4, status);
     case kCmdTransmitGlobal: {
+      HeldTally tally;
+      if (!Holds(RecordOf(kSliceGlobal, 0), tally)) return result(EndHeld("Transmit Global", tally, linkstatus::kDone));
       HoldImage hold(*this);
       // A failure says why (a time-out, a refusal, an instrument heard on no channel).
       const LinkStatus s = TransmitGlobalData(image_.get() + img::kGlobalOffset);
@@ -79,25 +90,21 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
     }
     case kCmdWriteDrumKits: {
       if (!AllOrIn(a1, img::kUserDrumKitCount - 1)) return false;
-      LinkStatus s;
-      {
-        HoldImage hold(*this);
-        s = a1 < 0 ? link_->TransmitDrumKits(-1, -1, image_.get() + img::kDrumKitsOffset,
-                                             img::kUserDrumKitCount * img::kDrumKitSize, false)
-                   : link_->TransmitDrumKits(a1 > 41 ? 1 : 0, a1, image_.get() + img::UserDrumKitOffset(a1),
-                                             img::kDrumKitSize, false);
-      }
-      if (Failed(s)) return false;
-      return !Failed(link_->StoreDrumKits());
+      HeldTally tally;
+      LinkStatus s = a1 < 0 ? SendHeld(kSliceDrumKits, false, tally, "", "DRUMKIT ")
+                            : SendHeld(RecordOf(kSliceDrumKits, a1), false, tally);
+      if (!Failed(s) && tally.sent) s = link_->StoreDrumKits();
+      s = EndHeld("Write Drum Kits", tally, s);
+      if (s == linkstatus::kNotHeld) put(s);
+      return !Failed(s);
     }
     case kCmdTransmitDrumKits: {
       if (!AllOrIn(a1, img::kUserDrumKitCount - 1)) return false;
       const bool write = (a2 & kFlagWrite) != 0;
-      HoldImage hold(*this);
-      return result(a1 < 0 ? link_->TransmitDrumKits(-1, -1, image_.get() + img::kDrumKitsOffset,
-                                                     img::kUserDrumKitCount * img::kDrumKitSize, write)
-                           : link_->TransmitDrumKits(a1 > 41 ? 1 : 0, a1, image_.get() + img::UserDrumKitOffset(a1),
-                                                     img::kDrumKitSize, write));
+      HeldTally tally;
+      const LinkStatus s = a1 < 0 ? SendHeld(kSliceDrumKits, write, tally, "", "DRUMKIT ")
+                                  : SendHeld(RecordOf(kSliceDrumKits, a1), write, tally);
+      return result(EndHeld("Transmit Drum Kits", tally, s));
     }
     case kCmdReceiveDrumKits: {
       if (!AllOrIn(a1, img::kUserDrumKitCount - 1)) return false;
@@ -116,14 +123,13 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
     case kCmdTransmitArpPatterns: {
       if (!AllOrIn(a1, kLastArpPatternNumber)) return false;
       if (In(a1, 0, kFirstUserPatternNumber - 1)) return result(linkstatus::kPresetArpPattern);
-      HoldImage hold(*this);
+      const char* name = command == kCmdWriteArpPatterns ? "Write Arpeggio Patterns" : "Transmit Arpeggio Patterns";
+      HeldTally tally;
       if (a1 >= 0)
-        return result(link_->TransmitArpPatterns(a1 - kFirstUserPatternNumber,
-                                                 image_.get() + img::ArpPatternOffset(a1 - kFirstUserPatternNumber),
-                                                 img::kArpPatternSize, true));
-      const LinkStatus s = link_->TransmitArpPatterns(-1, image_.get() + img::kArpPatternsOffset,
-                                                      img::kArpPatternCount * img::kArpPatternSize, true);
-      if (command == kCmdTransmitArpPatterns) put(s);
+        return result(EndHeld(name, tally,
+                              SendHeld(RecordOf(kSliceArpPatterns, a1 - kFirstUserPatternNumber), true, tally)));
+      const LinkStatus s = EndHeld(name, tally, SendHeld(kSliceArpPatterns, true, tally, "", "USER ARPEGGIO "));
+      if (command == kCmdTransmitArpPatterns || s == linkstatus::kNotHeld) put(s);
       return !Failed(s);
     }
     case kCmdReceiveArpPatterns: {
@@ -144,11 +150,10 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
     case kCmdTransmitFavorites: {
       if (!AllOrIn(a1, img::kFavoriteCount - 1)) return false;
       const bool write = command == kCmdWriteFavorites || (a2 & kFlagWrite) != 0;
-      HoldImage hold(*this);
-      return result(a1 < 0 ? link_->TransmitFavorites(-1, image_.get() + img::kFavoritesOffset,
-                                                      img::kFavoriteCount * img::kFavoriteSize, write)
-                           : link_->TransmitFavorites(a1, image_.get() + img::FavoriteOffset(a1), img::kFavoriteSize,
-                                                      write));
+      HeldTally tally;
+      const LinkStatus s = a1 < 0 ? SendHeld(kSliceFavorites, write, tally, "", "FAVORITES ")
+                                  : SendHeld(RecordOf(kSliceFavorites, a1), write, tally);
+      return result(EndHeld(command == kCmdWriteFavorites ? "Write Favorites" : "Transmit Favorites", tally, s));
     }
     case kCmdReceiveFavorites: {
       if (!AllOrIn(a1, img::kFavoriteCount - 1)) return false;
@@ -192,47 +197,43 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
   std::array<uint8_t, kRealtimeValueCount> rtc{};
   bool rtcSaved = false;
   uint8_t* image = image_.get();
+  // What the editor never had is left out, and counted.
+  HeldTally tally;
 
   if (programs || combinations) {
     const int32_t bankCount = programs ? img::kUserProgramBankCount : img::kCombinationBankCount;
-    const int32_t bankSize = programs ? img::kProgramBankSize : img::kCombinationBankSize;
-    const int32_t soundSize = programs ? img::kProgramSize : img::kCombinationSize;
-    const auto offset = [&](int32_t b, int32_t n) {
-      return programs ? img::ProgramOffset(b, n) : img::CombinationOffset(b, n);
-    };
-    const auto send = [&](int32_t b, int32_t n, int32_t size, bool write) {
-      return programs ? link_->TransmitPrograms(b, n, image + offset(b, n < 0 ? 0 : n), static_cast<uint32_t>(size), write)
-                      : link_->TransmitCombinations(b, n, image + offset(b, n < 0 ? 0 : n), static_cast<uint32_t>(size),
-                                                    write);
-    };
-    const auto bankTitle = [&](int32_t b) {
-      const std::string name = programs ? GetProgramBankName(b) : GetCombiBankName(b);
-      Progress((programs ? "PROGRAM " : "COMBI ") + name + " Transmitting...", 1000, 1000, 0, 200, 200,
-               programs ? "PROGRAM BANK" : "COMBI BANK");
+    const ImageSlice firstBank = programs ? kSliceProgramBank : kSliceCombinationBank;
+    const ImageRecord current = RecordOf(programs ? kSliceCurrentProgram : kSliceCurrentCombination, 0);
+    const auto bankSlice = [&](int32_t b) { return static_cast<ImageSlice>(firstBank + b); };
+    const auto sendBank = [&](int32_t b, bool write) {
+      const std::string name = (programs ? "PROGRAM " : "COMBI ") + (programs ? GetProgramBankName(b) : GetCombiBankName(b));
+      Progress(name + " Transmitting...", 1000, 1000, 0, 200, 200, programs ? "PROGRAM BANK" : "COMBI BANK");
+      return SendHeld(bankSlice(b), write, tally, " Transmitting...", name.c_str());
     };
     if (flags & kFlagStored) {
       const bool write = (flags & kFlagWrite) != 0;
       if (bank < 0) {
-        for (int32_t b = 0; b < bankCount; ++b) {
-          bankTitle(b);
-          KeepFirstFailure(s, send(b, -1, bankSize, write));
-        }
+        for (int32_t b = 0; b < bankCount; ++b) KeepFirstFailure(s, sendBank(b, write));
       } else if (index < 0) {
-        bankTitle(bank);
-        s = send(bank, -1, bankSize, write);
+        s = sendBank(bank, write);
       } else {
-        s = send(bank, index, soundSize, false);
+        s = SendHeld(RecordOf(bankSlice(bank), index), false, tally);
       }
     }
-    if ((flags & kFlagCurrent) && !Failed(s)) {
+    // The current sound goes out, or is written, only when the editor has it.
+    const bool writes = bank >= 0 && index >= 0 && (flags & kFlagWrite);
+    const bool held = !((flags & kFlagCurrent) || writes) || Holds(current, tally);
+    if ((flags & kFlagCurrent) && held && !Failed(s)) {
+      ++tally.sent;
       Progress(programs ? "Current Program Transmitting..." : "Current Combi Transmitting...", 1000, 1000, 0, 200, 200,
                " ");
       rtcSaved = RealtimeControl().GetValueTable(rtc.data());
       s = programs ? link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize)
                    : link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize);
     }
-    if (!Failed(s) && bank >= 0 && index >= 0 && (flags & kFlagWrite)) {
+    if (!Failed(s) && writes && held) {
       // The instrument writes its current sound into the slot, and the image does the same.
+      ++tally.sent;
       if (programs) {
         CopyRecord(img::ProgramOffset(bank, index), image + img::kCurrentProgramOffset, img::kProgramSize);
         s = link_->WriteProgram(bank, index);
@@ -243,25 +244,25 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
       if (programs) ProgramListsChanged(); else CombinationListsChanged();
     }
   } else if (mode == 4) {
+    const ImageRecord current = RecordOf(kSliceCurrentMulti, 0);
     if (flags & kFlagStored) {
       if (index >= 0) rtcSaved = RealtimeControl().GetValueTable(rtc.data());
-      StoreCurrentMultiInSong();
+      // The current multi goes into its song's record, unless the editor never had it.
+      if (OriginOf(current) != RecordOrigin::kInitial) StoreCurrentMultiInSong();
       if (index >= 0) {
         Progress("Transmitting...", 1000, 1000, 0, 200, 200, "SEQ");
-        s = link_->TransmitMultiAndSong(index, image + img::MultiRecordOffset(index), img::kMultiRecordSize,
-                                        song_.data(), static_cast<uint32_t>(song_.size()), templates::SongHeader(),
-                                        templates::kSongHeaderSize, false);
+        s = SendHeld(RecordOf(kSliceMultiBank, index), false, tally);
       } else {
         Progress("All SEQ Transmitting...", 1000, 1000, 0, 200, 200, "SEQ");
-        s = link_->TransmitMultiAndSong(-1, image + img::kMultiBankOffset,
-                                        img::kMultiRecordCount * img::kMultiRecordSize, song_.data(),
-                                        static_cast<uint32_t>(song_.size()), templates::SongHeader(),
-                                        templates::kSongHeaderSize, false);
+        s = SendHeld(kSliceMultiBank, false, tally, "Transmitting...", "SEQ ");
       }
     }
-    if ((flags & kFlagCurrent) && !Failed(s))
+    if ((flags & kFlagCurrent) && !Failed(s) && Holds(current, tally)) {
+      ++tally.sent;
       s = link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize);
-    if ((flags & kFlagWrite) && !Failed(s)) {
+    }
+    // The store keeps what went out; a command that left out all it named stores nothing.
+    if ((flags & kFlagWrite) && !Failed(s) && (tally.sent > 0 || tally.unheld == 0)) {
       linkpause::Sleep(100);
       s = link_->StoreMultis();
       linkpause::Sleep(IsCubaseHost() ? 1500 : 100);
@@ -270,6 +271,7 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
     s = kModeIsWrong;
   }
   if (rtcSaved) RealtimeControl().SetValueTable(rtc.data(), 255);
+  s = EndHeld(programs ? "Transmit Programs" : combinations ? "Transmit Combinations" : "Transmit Songs", tally, s);
   if (status) *status = s;
   return !Failed(s);
 }

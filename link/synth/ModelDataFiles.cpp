@@ -69,7 +69,14 @@ void CRemoteSynthImpl::AfterImageReplaced() {
 // The current program and combination of a library file are the ones its records name, as the
 // file holds them (a program bank that does not exist becomes bank 0). The program record names
 // its bank by list index (10 to 20 are the preset banks 11 to 21).
-void CRemoteSynthImpl::TakeCurrentSounds(uint8_t* scratch) {
+void CRemoteSynthImpl::TakeCurrentSounds(uint8_t* scratch, const TransmitPlan* plan) {
+  // A record the editor never had is not taken (the current sound stays as it was).
+  const auto had = [&](const uint8_t* from) {
+    if (!plan || from < scratch || from >= scratch + img::kImageSize) return true;
+    bool held = false;
+    ForEachRecordIn(static_cast<int32_t>(from - scratch), 1, [&](ImageRecord r) { held = plan->Sends(r); });
+    return held;
+  };
   uint8_t* program = scratch + img::CurrentSoundRecordOffset(0);
   const int32_t bank = GetProgramBankId(program[0]);
   const uint8_t* from = img::IsUserProgramBank(bank) ? GetProgramDataIn(scratch, bank, program[1])
@@ -78,9 +85,9 @@ void CRemoteSynthImpl::TakeCurrentSounds(uint8_t* scratch) {
     program[0] = 0;
     from = GetProgramDataIn(scratch, 0, program[1]);
   }
-  if (from) std::memmove(scratch + img::kCurrentProgramOffset, from, img::kProgramSize);
+  if (from && had(from)) std::memmove(scratch + img::kCurrentProgramOffset, from, img::kProgramSize);
   const uint8_t* combination = scratch + img::CurrentSoundRecordOffset(1);
-  if (const int32_t at = img::CombinationOffset(combination[0], combination[1]); at >= 0)
+  if (const int32_t at = img::CombinationOffset(combination[0], combination[1]); at >= 0 && had(scratch + at))
     std::memmove(scratch + img::kCurrentCombinationOffset, scratch + at, img::kCombinationSize);
 }
 
@@ -171,16 +178,25 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       uint8_t* programRecord = scratch.data() + img::CurrentSoundRecordOffset(0);
       if (programRecord[0] > 20) programRecord[0] = 0;
       const bool library = loaded.fileType == ft::kPcg || loaded.fileType == ft::kPcgEarlierModel;
-      if (library) TakeCurrentSounds(scratch.data());
+      // What may go out: the file's records, and what the editor has of the rest; never a record
+      // the editor never had.
+      const bool all = SetupOn(SetupId(kSetupAllSw));
+      SliceSet scope = TransmitScope(all);
+      if (loaded.fileType != ft::kSelectedParts) scope.fill(true);
+      TransmitPlan plan;
+      if (send || library) plan = HeldPlan(scope, scratch.data(), chunk ? nullptr : loaded.regions);
+      if (library) TakeCurrentSounds(scratch.data(), &plan);
       bool sent = false;
       if (loaded.fileType == ft::kSelectedParts) {
         if (send) {
-          if (!Sent(TransmitStages(scratch.data(), "Transmitting...", false))) return false;
+          const LinkStatus st = all ? TransmitAllStages(scratch.data(), "Transmitting...", false, false, &plan)
+                                    : TransmitStages(scratch.data(), "Transmitting...", false, &plan);
+          if (!Sent(st)) return false;
           sent = true;
         }
       } else if (send) {
         // What the file changed goes out (with store), then the image takes it.
-        if (!Sent(TransmitLoadedParts(scratch.data(), "Transmitting...", true, loaded.modified))) return false;
+        if (!Sent(TransmitLoadedParts(scratch.data(), "Transmitting...", true, loaded.modified, plan))) return false;
         // A library file holds no current sounds: the instrument gets the ones its records name
         // when they differ from what it holds.
         if (library && (!sendCurrentProgram(scratch.data() + img::kCurrentProgramOffset) ||

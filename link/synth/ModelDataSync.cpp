@@ -190,6 +190,12 @@ void CRemoteSynthImpl::CopyCurrentMultiIntoSong() {
 LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bool store, TransmitPlan* plan) {
   const bool all = SetupOn(SetupId(kSetupAllSw));
   if (all && !plan) return TransmitAllStages(image, text, store, false);
+  // Without a plan: what the editor has of the slices the setup selects.
+  TransmitPlan own;
+  if (!plan) {
+    own = HeldPlan(TransmitScope(false), image);
+    plan = &own;
+  }
   const std::string t = text ? text : "";
   HoldImage hold(*this);  // the sender thread reads the image
   busy_.fetch_add(1, std::memory_order_acq_rel);
@@ -203,37 +209,28 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
   if (image == image_.get()) TouchRecords(img::kGlobalOffset + kModeDataByteIntoGlobal, 1);
   bool failed = false, programFailed = false;
   LinkStatus s = linkstatus::kDone;
-  // Without a plan the setup's switches choose the slices; a plan names them itself (what a
-  // project holds goes out whatever a sync would exchange), and the stage that failed is kept.
-  const auto on = [&](int32_t id) { return plan || SetupOn(id); };
-  const auto wanted = [&](ImageSlice slice) { return !plan || plan->Sends(slice); };
-  const auto whole = [&](ImageSlice slice) {
-    return !plan || plan->slices[static_cast<size_t>(slice)] == SliceSend::kWhole;
-  };
+  // The plan names the slices and records (what a project holds goes out whatever a sync would
+  // exchange), and keeps the stage that failed.
+  const auto wanted = [&](ImageSlice slice) { return plan->Sends(slice); };
+  const auto whole = [&](ImageSlice slice) { return plan->slices[static_cast<size_t>(slice)] == SliceSend::kWhole; };
   int32_t stage = 0;
   const auto step = [&](LinkStatus status) {
     s = status;
     failed = failed || Failed(s);
-    if (plan && Failed(s) && plan->failedStage < 0) plan->failedStage = stage;
+    if (Failed(s) && plan->failedStage < 0) plan->failedStage = stage;
     return !Failed(s);
   };
   // What the instrument took of the image is its own.
   const auto taken = [&](int32_t offset, int32_t size) {
-    if (plan && image == image_.get()) origins_.Mark(offset, size, RecordOrigin::kInstrument, image);
+    if (image == image_.get()) origins_.Mark(offset, size, RecordOrigin::kInstrument, image);
+  };
+  const auto takenRecord = [&](ImageRecord r) {
+    const SliceRange range = RangeOf(r);
+    taken(range.offset, range.size);
   };
   // A slice the plan sends record by record: each of its records the plan names, in turn.
-  const auto eachRecord = [&](ImageSlice slice, const char* name, const auto& send) {
-    int32_t count = 0, done = 0;
-    ForEachRecordOf(slice, [&](ImageRecord r) { count += plan->Sends(r); });
-    bool ok = true;
-    ForEachRecordOf(slice, [&](ImageRecord r) {
-      if (!ok || !plan->Sends(r)) return;
-      Progress(name + t, 1000, 1000, 0, static_cast<uint32_t>(count), static_cast<uint32_t>(done++), name);
-      const SliceRange range = RangeOf(r);
-      ok = step(send(IndexInSlice(r), image + range.offset));
-      if (ok) taken(range.offset, range.size);
-    });
-    return ok;
+  const auto eachRecord = [&](ImageSlice slice, const char* name) {
+    return step(SendPlannedRecords(*plan, slice, image, store, t, name, takenRecord));
   };
   const auto cubasePause = [] { linkpause::Sleep(IsCubaseHost() ? 1500 : 100); };
 
@@ -246,32 +243,30 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
       Wait(1000);
       if (!global) break;
     }
-    if (on(SetupId(kSetupProgSw))) {
+    {
       link_->SendModeChange(2);
       bool ok = true;
       for (int32_t b = 0; b <= 9 && ok; ++b) {
         const auto slice = static_cast<ImageSlice>(kSliceProgramBank + b);
-        if (!on(SetupProgBankId(b)) || !wanted(slice)) continue;
+        if (!wanted(slice)) continue;
         stage = kPlanProgramBank + b;
         if (whole(slice)) {
           Progress(kProgramBankTitles[b] + t, 1000, 1000, 0, 200, 200, kProgramBankTitles[b]);
           ok = step(link_->TransmitPrograms(b, -1, image + img::ProgramOffset(b, 0), img::kProgramBankSize, store));
           if (ok) taken(img::ProgramOffset(b, 0), img::kProgramBankSize);
         } else {
-          ok = eachRecord(slice, kProgramBankTitles[b], [&](int32_t n, const uint8_t* data) {
-            return link_->TransmitPrograms(b, n, data, img::kProgramSize, store);
-          });
+          ok = eachRecord(slice, kProgramBankTitles[b]);
         }
         if (ok) Wait(100);
       }
       if (!ok) break;
     }
-    if (on(SetupId(kSetupCombiSw))) {
+    {
       link_->SendModeChange(0);
       bool ok = true;
       for (int32_t b = 0; b <= 6 && ok; ++b) {
         const auto slice = static_cast<ImageSlice>(kSliceCombinationBank + b);
-        if (!on(SetupCombiBankId(b)) || !wanted(slice)) continue;
+        if (!wanted(slice)) continue;
         stage = kPlanCombinationBank + b;
         if (whole(slice)) {
           Progress(kCombiBankTitles[b] + t, 1000, 1000, 0, 200, 200, kCombiBankTitles[b]);
@@ -279,35 +274,31 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
                                                 store));
           if (ok) taken(img::CombinationOffset(b, 0), img::kCombinationBankSize);
         } else {
-          ok = eachRecord(slice, kCombiBankTitles[b], [&](int32_t n, const uint8_t* data) {
-            return link_->TransmitCombinations(b, n, data, img::kCombinationSize, store);
-          });
+          ok = eachRecord(slice, kCombiBankTitles[b]);
         }
         if (ok) Wait(100);
       }
       if (!ok) break;
     }
     const int32_t p = GetLinkMode();
-    if (on(SetupId(kSetupMultiSw)) && wanted(kSliceMultiBank)) {
+    if (wanted(kSliceMultiBank)) {
       stage = kPlanMulti;
-      // The current multi goes into its song's record, unless it never held a song of the project's.
-      const bool currentMulti = image == image_.get() && (!plan || OriginOf(RecordOf(kSliceCurrentMulti, 0)) !=
-                                                                       RecordOrigin::kInitial);
+      // The current multi goes into its song's record, unless the editor never had it.
+      const bool currentMulti = image == image_.get() && OriginOf(RecordOf(kSliceCurrentMulti, 0)) != RecordOrigin::kInitial;
       if (currentMulti) CopyCurrentMultiIntoSong();
       link_->SendModeChange(4);
       linkpause::Sleep(200);
       Progress("SEQ " + t, 1000, 100, 670, 100, 100, "SONG");
+      // Songs are the instrument's once it has stored them.
+      std::vector<ImageRecord> songs;
       bool sent;
       if (whole(kSliceMultiBank)) {
         sent = step(link_->TransmitMultiAndSong(
             -1, image + img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize, song_.data(),
             static_cast<uint32_t>(song_.size()), templates::SongHeader(), templates::kSongHeaderSize, false));
       } else {
-        sent = eachRecord(kSliceMultiBank, "SEQ ", [&](int32_t n, const uint8_t*) {
-          return link_->TransmitMultiAndSong(n, image + img::MultiRecordOffset(n), img::kMultiRecordSize,
-                                             song_.data(), static_cast<uint32_t>(song_.size()),
-                                             templates::SongHeader(), templates::kSongHeaderSize, false);
-        });
+        sent = step(SendPlannedRecords(*plan, kSliceMultiBank, image, false, t, "SEQ ",
+                                       [&](ImageRecord r) { songs.push_back(r); }));
       }
       linkpause::Sleep(100);
       if (sent) {
@@ -315,6 +306,7 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
         linkpause::Sleep(100);
         if (step(link_->StoreMultis())) {
           if (whole(kSliceMultiBank)) taken(img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize);
+          for (ImageRecord r : songs) takenRecord(r);
           if (currentMulti) taken(img::kCurrentMultiOffset, img::kMultiSize);
         }
         cubasePause();
@@ -322,8 +314,8 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
       link_->SendModeChange(p);
       linkpause::Sleep(p == 4 ? 1000 : 200);
     }
-    if (plan && failed) break;
-    if (on(SetupId(kSetupProgSw)) && wanted(kSliceCurrentProgram)) {
+    if (failed) break;
+    if (wanted(kSliceCurrentProgram)) {
       stage = kPlanCurrentProgram;
       link_->SendModeChange(2);
       linkpause::Sleep(p == 4 ? 1500 : 1000);
@@ -334,7 +326,7 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
       if (!programFailed) taken(img::kCurrentProgramOffset, img::kProgramSize);
       linkpause::Sleep(100);
     }
-    if (!programFailed && on(SetupId(kSetupCombiSw)) && wanted(kSliceCurrentCombination)) {
+    if (!programFailed && wanted(kSliceCurrentCombination)) {
       stage = kPlanCurrentCombination;
       link_->SendModeChange(0);
       linkpause::Sleep(GetLinkMode() == 4 ? 1500 : 200);
@@ -346,7 +338,7 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
       linkpause::Sleep(100);
     }
     if (failed) break;
-    if (on(SetupId(kSetupFavoriteSw)) && wanted(kSliceFavorites)) {
+    if (wanted(kSliceFavorites)) {
       stage = kPlanFavorites;
       bool ok;
       if (whole(kSliceFavorites)) {
@@ -355,14 +347,12 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
                                            store));
         if (ok) taken(img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize);
       } else {
-        ok = eachRecord(kSliceFavorites, "FAVORITES ", [&](int32_t n, const uint8_t* data) {
-          return link_->TransmitFavorites(n, data, img::kFavoriteSize, store);
-        });
+        ok = eachRecord(kSliceFavorites, "FAVORITES ");
       }
       Wait(100);
       if (!ok) break;
     }
-    if (on(SetupId(kSetupDrumkitSw)) && wanted(kSliceDrumKits)) {
+    if (wanted(kSliceDrumKits)) {
       stage = kPlanDrumKits;
       bool ok;
       if (whole(kSliceDrumKits)) {
@@ -371,14 +361,12 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
                                           img::kUserDrumKitCount * img::kDrumKitSize, store));
         if (ok) taken(img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize);
       } else {
-        ok = eachRecord(kSliceDrumKits, kDrumKitTitle, [&](int32_t n, const uint8_t* data) {
-          return link_->TransmitDrumKits(n > 41 ? 1 : 0, n, data, img::kDrumKitSize, store);
-        });
+        ok = eachRecord(kSliceDrumKits, kDrumKitTitle);
       }
       if (!ok) break;
       Wait(100);
     }
-    if (on(SetupId(kSetupArpPatSw)) && wanted(kSliceArpPatterns)) {
+    if (wanted(kSliceArpPatterns)) {
       stage = kPlanArpPatterns;
       if (whole(kSliceArpPatterns)) {
         Progress("USER ARPEGGIO " + t, 1000, 1000, 0, 200, 200, "USER ARPEGGIO");
@@ -386,9 +374,7 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
                                             img::kArpPatternCount * img::kArpPatternSize, store)))
           taken(img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize);
       } else {
-        eachRecord(kSliceArpPatterns, "USER ARPEGGIO ", [&](int32_t n, const uint8_t* data) {
-          return link_->TransmitArpPatterns(n, data, img::kArpPatternSize, store);
-        });
+        eachRecord(kSliceArpPatterns, "USER ARPEGGIO ");
       }
       Wait(100);
     }
@@ -402,7 +388,16 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
   return s;
 }
 
-LinkStatus CRemoteSynthImpl::TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs) {
+LinkStatus CRemoteSynthImpl::TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs,
+                                               TransmitPlan* plan) {
+  // Without a plan: what the editor has, of every slice.
+  TransmitPlan own;
+  if (!plan) {
+    SliceSet scope = TransmitScope(true);
+    scope[kSliceMultiBank] = !skipSongs;
+    own = HeldPlan(scope, image);
+    plan = &own;
+  }
   const std::string t = text ? text : "";
   HoldImage hold(*this);
   busy_.fetch_add(1, std::memory_order_acq_rel);
@@ -419,84 +414,118 @@ LinkStatus CRemoteSynthImpl::TransmitAllStages(uint8_t* image, const char* text,
     s = status;
     return !Failed(s);
   };
+  const auto wanted = [&](ImageSlice slice) { return plan->Sends(slice); };
+  const auto whole = [&](ImageSlice slice) { return plan->slices[static_cast<size_t>(slice)] == SliceSend::kWhole; };
+  // What the instrument took of the image is its own.
+  const auto taken = [&](ImageSlice slice) {
+    const SliceRange r = RangeOf(slice);
+    if (image == image_.get()) origins_.Mark(r.offset, r.size, RecordOrigin::kInstrument, image);
+  };
+  const auto takenRecord = [&](ImageRecord record) {
+    const SliceRange r = RangeOf(record);
+    if (image == image_.get()) origins_.Mark(r.offset, r.size, RecordOrigin::kInstrument, image);
+  };
+  // A slice as the plan says: whole (with progress under name + text, and label) or record by
+  // record.
+  const auto send = [&](ImageSlice slice, const char* name, const char* label, uint32_t progress) {
+    if (!whole(slice)) return ok(SendPlannedRecords(*plan, slice, image, store, t, name, takenRecord));
+    Progress(name + t, 1000, 1000, 0, progress, progress, label);
+    if (!ok(SendWhole(slice, image, store))) return false;
+    taken(slice);
+    return true;
+  };
 
   do {
-    Progress(t, 1000, 1000, 0, 50, 50, "GLOBAL");
-    if (!ok(TransmitGlobalData(image + img::kGlobalOffset))) break;
-    Wait(100);
+    if (wanted(kSliceGlobal)) {
+      Progress(t, 1000, 1000, 0, 50, 50, "GLOBAL");
+      if (!ok(TransmitGlobalData(image + img::kGlobalOffset))) break;
+      taken(kSliceGlobal);
+      Wait(100);
+    }
     link_->SendModeChange(2);
     Wait(100);
     bool sent = true;
     for (int32_t b = 0; b <= 9 && sent; ++b) {
-      Progress(kProgramBankTitles[b] + t, 1000, 1000, 0, 200, 200, kProgramBankTitles[b]);
-      sent = ok(link_->TransmitPrograms(b, -1, image + img::ProgramOffset(b, 0), img::kProgramBankSize, store));
+      const auto slice = static_cast<ImageSlice>(kSliceProgramBank + b);
+      if (!wanted(slice)) continue;
+      sent = send(slice, kProgramBankTitles[b], kProgramBankTitles[b], 200);
       if (sent) Wait(100);
     }
     if (!sent) break;
     link_->SendModeChange(0);
     Wait(100);
     for (int32_t b = 0; b <= 6 && sent; ++b) {
-      Progress(kCombiBankTitles[b] + t, 1000, 1000, 0, 400, 400, kCombiBankTitles[b]);
-      sent = ok(link_->TransmitCombinations(b, -1, image + img::CombinationOffset(b, 0), img::kCombinationBankSize,
-                                            store));
+      const auto slice = static_cast<ImageSlice>(kSliceCombinationBank + b);
+      if (!wanted(slice)) continue;
+      sent = send(slice, kCombiBankTitles[b], kCombiBankTitles[b], 400);
       if (sent) Wait(100);
     }
     if (!sent) break;
     const int32_t p = GetLinkMode();
     LinkStatus songStatus = linkstatus::kDone;
-    if (!skipSongs) {
-      if (image == image_.get()) CopyCurrentMultiIntoSong();
+    if (wanted(kSliceMultiBank)) {
+      // The current multi goes into its song's record, unless the editor never had it.
+      const bool currentMulti = image == image_.get() && OriginOf(RecordOf(kSliceCurrentMulti, 0)) != RecordOrigin::kInitial;
+      if (currentMulti) CopyCurrentMultiIntoSong();
       link_->SendModeChange(4);
       Progress("SEQ " + t, 1000, 1000, 0, 100, 100, "SEQ");
       linkpause::Sleep(600);
-      songStatus = link_->TransmitMultiAndSong(-1, image + img::kMultiBankOffset,
-                                               img::kMultiRecordCount * img::kMultiRecordSize, song_.data(),
-                                               static_cast<uint32_t>(song_.size()), templates::SongHeader(),
-                                               templates::kSongHeaderSize, false);
+      // Songs are the instrument's once it has stored them.
+      std::vector<ImageRecord> songs;
+      songStatus = whole(kSliceMultiBank)
+                       ? SendWhole(kSliceMultiBank, image, false)
+                       : SendPlannedRecords(*plan, kSliceMultiBank, image, false, t, "SEQ ",
+                                            [&](ImageRecord r) { songs.push_back(r); });
       if (!Failed(songStatus)) {
         linkpause::Sleep(100);
         link_->SendProgramChange(0, image[img::CurrentSoundRecordOffset(2) + 1]);
         linkpause::Sleep(100);
         songStatus = link_->StoreMultis();
+        if (!Failed(songStatus)) {
+          if (whole(kSliceMultiBank)) taken(kSliceMultiBank);
+          for (ImageRecord r : songs) takenRecord(r);
+          if (currentMulti) taken(kSliceCurrentMulti);
+        }
         linkpause::Sleep(IsCubaseHost() ? 1500 : 100);
       }
       link_->SendModeChange(p);
       linkpause::Sleep(p == 4 ? 1000 : 200);
     }
-    link_->SendModeChange(2);
-    linkpause::Sleep(p == 4 ? 1500 : 1000);
-    link_->SendProgramChange(ProgramBankId(programBank), programNumber);
-    Progress(t, 100, 100, 0, 10, 10, "CURRENT PROGRAM");
-    Wait(200);
-    const bool program = ok(link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize));
-    linkpause::Sleep(100);
-    if (!program) break;
-    link_->SendModeChange(0);
-    linkpause::Sleep(200);
-    link_->SendProgramChange(combiBank, combiNumber);
-    Progress(t, 1000, 1000, 0, 10, 10, "CURRENT COMBINATION");
-    Wait(300);
-    if (!ok(link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize))) break;
-    linkpause::Sleep(100);
+    if (wanted(kSliceCurrentProgram)) {
+      link_->SendModeChange(2);
+      linkpause::Sleep(p == 4 ? 1500 : 1000);
+      link_->SendProgramChange(ProgramBankId(programBank), programNumber);
+      Progress(t, 100, 100, 0, 10, 10, "CURRENT PROGRAM");
+      Wait(200);
+      const bool program = ok(link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize));
+      linkpause::Sleep(100);
+      if (!program) break;
+      taken(kSliceCurrentProgram);
+    }
+    if (wanted(kSliceCurrentCombination)) {
+      link_->SendModeChange(0);
+      linkpause::Sleep(200);
+      link_->SendProgramChange(combiBank, combiNumber);
+      Progress(t, 1000, 1000, 0, 10, 10, "CURRENT COMBINATION");
+      Wait(300);
+      if (!ok(link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize))) break;
+      taken(kSliceCurrentCombination);
+      linkpause::Sleep(100);
+    }
     // A failed song transmission is the list's result; nothing after it goes out.
     if (Failed(songStatus)) {
       s = songStatus;
       break;
     }
-    Progress("FAVORITES " + t, 1000, 1000, 0, 200, 200, "FAVORITES");
-    if (!ok(link_->TransmitFavorites(-1, image + img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize,
-                                     store)))
-      break;
-    Wait(100);
-    Progress(kDrumKitTitle + t, 1000, 1000, 0, 200, 200, kDrumKitTitle);
-    if (!ok(link_->TransmitDrumKits(0, -1, image + img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize,
-                                    store)))
-      break;
-    Wait(100);
-    Progress("USER ARPEGGIO " + t, 1000, 1000, 0, 200, 200, "USER ARPEGGIO");
-    if (ok(link_->TransmitArpPatterns(-1, image + img::kArpPatternsOffset,
-                                      img::kArpPatternCount * img::kArpPatternSize, store)))
+    if (wanted(kSliceFavorites)) {
+      if (!send(kSliceFavorites, "FAVORITES ", "FAVORITES", 200)) break;
       Wait(100);
+    }
+    if (wanted(kSliceDrumKits)) {
+      if (!send(kSliceDrumKits, kDrumKitTitle, kDrumKitTitle, 200)) break;
+      Wait(100);
+    }
+    if (wanted(kSliceArpPatterns) && send(kSliceArpPatterns, "USER ARPEGGIO ", "USER ARPEGGIO", 200)) Wait(100);
   } while (false);
 
   linkpause::Sleep(200);

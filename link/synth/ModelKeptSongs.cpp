@@ -26,6 +26,19 @@ CRemoteSynthImpl::KeptSongs CRemoteSynthImpl::KeepSongs(int32_t index) {
   return kept;
 }
 
+void CRemoteSynthImpl::SongsReceived() {
+  if (songsAwaited_) {
+    // A song the instrument did not send is empty there, as the receive left it in the image; a
+    // song a fill keeps stays the project's.
+    const int32_t first = songsAwaited_->index < 0 ? 0 : songsAwaited_->index;
+    const int32_t count = songsAwaited_->index < 0 ? img::kMultiRecordCount : 1;
+    for (int32_t m = first; m < first + count; ++m)
+      if (!FillKeeps(img::MultiRecordOffset(m)))
+        origins_.Set(RecordOf(kSliceMultiBank, m), RecordOrigin::kInstrument, image_.get());
+  }
+  songsAwaited_.reset();
+}
+
 void CRemoteSynthImpl::RestoreSongs(const KeptSongs& kept) {
   songsAwaited_.reset();
   if (kept.records.empty()) return;

@@ -1,4 +1,6 @@
-// Sending the parts of the image that a loaded file changed, in a fixed order, with progress.
+// Sending the parts of the image that a loaded file changed, in a fixed order, with progress: a
+// part whole when its plan says so, else the records the plan names (never one the editor never
+// had).
 // Main thread, inside a link operation of its own.
 #include <string>
 
@@ -23,7 +25,7 @@ bool Failed(LinkStatus s) { return linkstatus::IsFailure(s); }
 }  // namespace
 
 LinkStatus CRemoteSynthImpl::TransmitLoadedParts(uint8_t* image, const char* title, bool write,
-                                                 const CModifiedFlags& parts) {
+                                                 const CModifiedFlags& parts, const TransmitPlan& plan) {
   const std::string t = title ? title : "";
   HoldImage hold(*this);
   busy_.fetch_add(1, std::memory_order_acq_rel);
@@ -36,9 +38,15 @@ LinkStatus CRemoteSynthImpl::TransmitLoadedParts(uint8_t* image, const char* tit
   image[img::kGlobalOffset + kModeDataByteIntoGlobal] = link_->GetModeData()[3];
   const bool current = (parts.flagByte & CModifiedFlags::kOther) != 0;
   LinkStatus s = linkstatus::kDone;
+  // A part the file changed goes whole when the plan says so, else the records it names.
+  const auto changed = [&](bool flagged, ImageSlice slice) { return flagged && plan.Sends(slice); };
+  const auto whole = [&](ImageSlice slice) { return plan.slices[static_cast<size_t>(slice)] == SliceSend::kWhole; };
+  const auto oneByOne = [&](ImageSlice slice, const char* name) {
+    return SendPlannedRecords(plan, slice, image, write, t, name, nullptr);
+  };
 
   do {
-    if (parts.flagByte & CModifiedFlags::kGlobal) {
+    if (changed(parts.flagByte & CModifiedFlags::kGlobal, kSliceGlobal)) {
       Progress(t, 1000, 50, 0, 50, 0, "GLOBAL");
       s = TransmitGlobalData(image + img::kGlobalOffset);
       Wait(1000);
@@ -46,29 +54,38 @@ LinkStatus CRemoteSynthImpl::TransmitLoadedParts(uint8_t* image, const char* tit
     }
     link_->SendModeChange(2);
     for (int32_t b = 0; b < img::kUserProgramBankCount && !Failed(s); ++b) {
-      if (!(parts.programBanks & (1u << b))) continue;
-      Progress(kProgramPrefixes[b] + t, 1000, 1000, 0, 200, 200, kProgramPrefixes[b]);
-      s = link_->TransmitPrograms(b, -1, image + img::ProgramOffset(b, 0), img::kProgramBankSize, write);
+      const auto slice = static_cast<ImageSlice>(kSliceProgramBank + b);
+      if (!changed(parts.programBanks & (1u << b), slice)) continue;
+      if (whole(slice)) {
+        Progress(kProgramPrefixes[b] + t, 1000, 1000, 0, 200, 200, kProgramPrefixes[b]);
+        s = link_->TransmitPrograms(b, -1, image + img::ProgramOffset(b, 0), img::kProgramBankSize, write);
+      } else {
+        s = oneByOne(slice, kProgramPrefixes[b]);
+      }
       if (!Failed(s)) Wait(100);
     }
     if (Failed(s)) break;
     link_->SendModeChange(0);
     for (int32_t b = 0; b < img::kCombinationBankCount && !Failed(s); ++b) {
-      if (!(parts.combiBanks & (1u << b))) continue;
-      Progress(kCombiPrefixes[b] + t, 1000, 1000, 0, 200, 200, kCombiPrefixes[b]);
-      s = link_->TransmitCombinations(b, -1, image + img::CombinationOffset(b, 0), img::kCombinationBankSize, write);
+      const auto slice = static_cast<ImageSlice>(kSliceCombinationBank + b);
+      if (!changed(parts.combiBanks & (1u << b), slice)) continue;
+      if (whole(slice)) {
+        Progress(kCombiPrefixes[b] + t, 1000, 1000, 0, 200, 200, kCombiPrefixes[b]);
+        s = link_->TransmitCombinations(b, -1, image + img::CombinationOffset(b, 0), img::kCombinationBankSize, write);
+      } else {
+        s = oneByOne(slice, kCombiPrefixes[b]);
+      }
       if (!Failed(s)) Wait(100);
     }
     if (Failed(s)) break;
     const int32_t f = GetLinkMode();
-    if (parts.multiBank) {
-      if (image == image_.get()) StoreCurrentMultiInSong();
+    if (changed(parts.multiBank, kSliceMultiBank)) {
+      if (image == image_.get() && OriginOf(RecordOf(kSliceCurrentMulti, 0)) != RecordOrigin::kInitial)
+        StoreCurrentMultiInSong();
       link_->SendModeChange(4);
       linkpause::Sleep(200);
       Progress("SEQ " + t, 1000, 100, 670, 100, 100, "SONG");
-      s = link_->TransmitMultiAndSong(-1, image + img::kMultiBankOffset, img::kMultiRecordCount * img::kMultiRecordSize,
-                                      song_.data(), static_cast<uint32_t>(song_.size()), templates::SongHeader(),
-                                      templates::kSongHeaderSize, false);
+      s = whole(kSliceMultiBank) ? SendWhole(kSliceMultiBank, image, false) : oneByOne(kSliceMultiBank, "SEQ ");
       linkpause::Sleep(100);
       if (!Failed(s)) {
         link_->SendProgramChange(0, image[img::CurrentSoundRecordOffset(2) + 1]);
@@ -80,7 +97,7 @@ LinkStatus CRemoteSynthImpl::TransmitLoadedParts(uint8_t* image, const char* tit
       linkpause::Sleep(f == 4 ? 1000 : 200);
       if (Failed(s)) break;
     }
-    if (current) {
+    if (current && plan.Sends(kSliceCurrentProgram)) {
       link_->SendModeChange(2);
       linkpause::Sleep(f == 4 ? 1500 : 1000);
       link_->SendProgramChange(programBank > 9 ? programBank + 1 : programBank, programNumber);
@@ -89,6 +106,8 @@ LinkStatus CRemoteSynthImpl::TransmitLoadedParts(uint8_t* image, const char* tit
       s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
       linkpause::Sleep(100);
       if (Failed(s)) break;
+    }
+    if (current && plan.Sends(kSliceCurrentCombination)) {
       const int32_t f2 = GetLinkMode();
       link_->SendModeChange(0);
       linkpause::Sleep(f2 == 4 ? 1500 : 200);
@@ -99,23 +118,27 @@ LinkStatus CRemoteSynthImpl::TransmitLoadedParts(uint8_t* image, const char* tit
       linkpause::Sleep(100);
       if (Failed(s)) break;
     }
-    if (parts.flagByte & CModifiedFlags::kFavorites) {
+    if (changed(parts.flagByte & CModifiedFlags::kFavorites, kSliceFavorites)) {
       Progress("FAVORITES " + t, 1000, 1000, 0, 200, 200, "FAVORITES");
-      s = link_->TransmitFavorites(-1, image + img::kFavoritesOffset, img::kFavoriteCount * img::kFavoriteSize, write);
+      s = whole(kSliceFavorites) ? link_->TransmitFavorites(-1, image + img::kFavoritesOffset,
+                                                            img::kFavoriteCount * img::kFavoriteSize, write)
+                                 : oneByOne(kSliceFavorites, "FAVORITES ");
       Wait(100);
       if (Failed(s)) break;
     }
-    if (parts.flagByte & CModifiedFlags::kDrumKits) {
+    if (changed(parts.flagByte & CModifiedFlags::kDrumKits, kSliceDrumKits)) {
       Progress("DRUMKIT ALL " + t, 1000, 1000, 0, 200, 200, "DRUMKIT ALL ");
-      s = link_->TransmitDrumKits(0, -1, image + img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize,
-                                  write);
+      s = whole(kSliceDrumKits) ? link_->TransmitDrumKits(0, -1, image + img::kDrumKitsOffset,
+                                                          img::kUserDrumKitCount * img::kDrumKitSize, write)
+                                : oneByOne(kSliceDrumKits, "DRUMKIT ALL ");
       if (Failed(s)) break;
       Wait(100);
     }
-    if (parts.flagByte & CModifiedFlags::kArpPatterns) {
+    if (changed(parts.flagByte & CModifiedFlags::kArpPatterns, kSliceArpPatterns)) {
       Progress("USER ARPEGGIO " + t, 1000, 1000, 0, 200, 200, "USER ARPEGGIO");
-      s = link_->TransmitArpPatterns(-1, image + img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize,
-                                     write);
+      s = whole(kSliceArpPatterns) ? link_->TransmitArpPatterns(-1, image + img::kArpPatternsOffset,
+                                                                img::kArpPatternCount * img::kArpPatternSize, write)
+                                   : oneByOne(kSliceArpPatterns, "USER ARPEGGIO ");
       Wait(100);
     }
   } while (false);

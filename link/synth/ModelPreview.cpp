@@ -1,10 +1,12 @@
 // Previews (a sound, a drum kit or an arpeggio pattern tried on the synthesizer and then kept or
 // undone) and the smaller model operations: category sounds, current numbers, songs. Main thread.
+#include <cstdio>
 #include <cstring>
 
 #include "link/LinkPause.h"
 #include "link/synth/RemoteSynthImpl.h"
 #include "model/NamingHelpers.h"
+#include "model/ProcessGlobals.h"
 
 namespace Q52730 {
 namespace img = image;
@@ -20,16 +22,22 @@ bool CRemoteSynthImpl::BeginPreview(int32_t kind) {
   uint8_t* image = image_.get();
   Preview p;
   p.snapshot.assign(kSnapshotDataSize + kRealtimeValueCount, 0);
+  const auto held = [&](ImageSlice slice, int32_t index) {
+    return OriginOf(RecordOf(slice, index)) != RecordOrigin::kInitial;
+  };
   const auto keepCurrent = [&](int32_t linkMode) {
     switch (linkMode) {
       case 0:
         std::memcpy(p.snapshot.data(), image + img::kCurrentCombinationOffset, img::kCombinationSize);
+        p.held = held(kSliceCurrentCombination, 0);
         return true;
       case 4:
         std::memcpy(p.snapshot.data(), image + img::kCurrentMultiOffset, img::kMultiSize);
+        p.held = held(kSliceCurrentMulti, 0);
         return true;
       case 2:
         std::memcpy(p.snapshot.data(), image + img::kCurrentProgramOffset, img::kProgramSize);
+        p.held = held(kSliceCurrentProgram, 0);
         return true;
       default: return false;
     }
@@ -46,6 +54,7 @@ bool CRemoteSynthImpl::BeginPreview(int32_t kind) {
     const int32_t at = img::UserDrumKitOffset(p.kit);
     if (at < 0) return false;
     std::memcpy(p.snapshot.data(), image + at, img::kDrumKitSize);
+    p.held = held(kSliceDrumKits, p.kit);
   } else if (kind == 4) {
     if (GetMode() != kPreviewGlobalMode) return false;
     p.pattern = SelectedPattern();
@@ -71,21 +80,29 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
   uint8_t* image = image_.get();
   Preview& p = preview_;
   uint8_t* records = image + img::kCurrentSoundRecordsOffset;
+  // A saved record the editor never had goes back into the image only: the instrument holds the
+  // sound the undo selects again.
+  const auto stillInitial = [&](ImageSlice slice, int32_t index) {
+    if (!p.held) origins_.Set(RecordOf(slice, index), RecordOrigin::kInitial, image);
+  };
   const auto restoreCurrent = [&](bool multiTrack) {
     HoldImage hold(*this);
     switch (p.linkMode) {
       case 0:
-        link_->TransmitCurrentCombination(p.snapshot.data(), img::kCombinationSize);
+        if (p.held) link_->TransmitCurrentCombination(p.snapshot.data(), img::kCombinationSize);
         std::memcpy(image + img::kCurrentCombinationOffset, p.snapshot.data(), img::kCombinationSize);
+        stillInitial(kSliceCurrentCombination, 0);
         break;
       case 4:
-        link_->TransmitCurrentMulti(p.snapshot.data(), img::kMultiSize);
+        if (p.held) link_->TransmitCurrentMulti(p.snapshot.data(), img::kMultiSize);
         if (multiTrack) sections_.multi->SetCurrentTrack(p.track);
         std::memcpy(image + img::kCurrentMultiOffset, p.snapshot.data(), img::kMultiSize);
+        stillInitial(kSliceCurrentMulti, 0);
         break;
       case 2:
-        link_->TransmitCurrentProgram(p.snapshot.data(), img::kProgramSize);
+        if (p.held) link_->TransmitCurrentProgram(p.snapshot.data(), img::kProgramSize);
         std::memcpy(image + img::kCurrentProgramOffset, p.snapshot.data(), img::kProgramSize);
+        stillInitial(kSliceCurrentProgram, 0);
         break;
       default: break;
     }
@@ -150,11 +167,15 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
     soundMode_.store(p.soundMode);
     linkMode_.store(p.linkMode);
   } else if (kind == 3 && !keep) {
-    {
+    if (p.held) {
       HoldImage hold(*this);
       link_->TransmitDrumKits(p.kit > 41 ? 1 : 0, p.kit, p.snapshot.data(), img::kDrumKitSize, false);
+    } else {
+      std::fprintf(stderr, "%s: the drum kit preview was undone in the editor only: the editor never had drum kit %d\n",
+                   GetApplicationTitle(standalone_).c_str(), static_cast<int>(p.kit));
     }
     std::memcpy(image + img::UserDrumKitOffset(p.kit), p.snapshot.data(), img::kDrumKitSize);
+    stillInitial(kSliceDrumKits, p.kit);
     sections_.drumKit->Select(p.kit, p.key);
   } else if (kind == 4 && !keep) {
     restoreCurrent(true);

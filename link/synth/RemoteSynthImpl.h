@@ -116,6 +116,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
     std::array<SliceSend, kSliceCount> slices{};
     std::vector<bool> records = std::vector<bool>(static_cast<size_t>(kRecordCount), false);
     int32_t failedStage = -1;
+    int32_t unheld = 0;  // records of its slices left out because the editor never had them
     bool Sends(ImageSlice slice) const { return slices[static_cast<size_t>(slice)] != SliceSend::kNone; }
     bool Sends(ImageRecord record) const { return records[static_cast<size_t>(record.Number())]; }
   };
@@ -157,6 +158,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool LoadFile(const std::string& path, int32_t bank) override;
   bool SaveFile(const std::string& path, int32_t fileType, int32_t bank) override;
   std::string GetFileError() override { return fileError_; }
+  std::string GetCommandNote() override { return commandNote_; }
   bool ExecuteCommand(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status) override;
   IBankList* GetBankList(int32_t mode) override;
   ISection* GetAutomationSection() override { return sections_.automation->Section(); }
@@ -198,7 +200,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // or, once the receive has succeeded, SongsReceived.
   KeptSongs KeepSongs(int32_t index);
   void RestoreSongs(const KeptSongs& kept);
-  void SongsReceived() { songsAwaited_.reset(); }
+  // The receive succeeded: every song it asked for is the instrument's, an empty one too.
+  void SongsReceived();
   bool IsPreviewActive() const { return previewKind_.load(std::memory_order_acquire) != 0; }
   // Previews: 1 and 2 the current sound, 3 the selected drum kit, 4 the selected arpeggio pattern
   // (3 and 4 in global mode only). EndPreview keeps what was tried or sends the saved data back.
@@ -280,13 +283,17 @@ class CRemoteSynthImpl : public IRemoteSynth,
   LinkStatus SyncStages(const char* text, int32_t& stage, bool selective, const SliceSet* only = nullptr);
   // With a plan: what the plan names of the selected slices, whatever the all switch says; what the
   // instrument takes is marked its own.
+  // Without a plan, each builds one of what the editor has (HeldPlan) in the slices it sends.
   LinkStatus TransmitStages(uint8_t* image, const char* text, bool store, TransmitPlan* plan = nullptr);
-  LinkStatus TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs);
+  LinkStatus TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs,
+                               TransmitPlan* plan = nullptr);
   // The global block (kGlobalSize bytes) to the instrument, which moves to its MIDI channel.
   LinkStatus TransmitGlobalData(const uint8_t* global);
   // Sends the parts a load changed (parts), in their fixed order, with write; stops at the first
   // failure and always puts the synthesizer back into the image's mode.
-  LinkStatus TransmitLoadedParts(uint8_t* image, const char* title, bool write, const CModifiedFlags& parts);
+  // A part goes as plan says (whole, or record by record); plan names every record it may send.
+  LinkStatus TransmitLoadedParts(uint8_t* image, const char* title, bool write, const CModifiedFlags& parts,
+                                 const TransmitPlan& plan);
   void RefreshAfterDataSync();
   LinkStatus ExPcmCheck();
   void RefreshSampleParams(bool all);
@@ -403,6 +410,15 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // What a chunk's transmission sends now: every record the project holds that the instrument
   // may lack, a slice whole when it holds no initial record.
   TransmitPlan PendingPlan();
+  // What a transmission of scope sends (ModelPlannedSends.cpp): every record the editor has (from
+  // the instrument, a file, a chunk or an edit), a slice whole when it holds no initial record,
+  // and never one the editor never had. loaded: the ranges a file being loaded wrote into image;
+  // their records are the file's, whatever the image held.
+  TransmitPlan HeldPlan(const SliceSet& scope, const uint8_t* image,
+                        const std::vector<CImageRegion>* loaded = nullptr);
+  // The slices a stage list sends: every one (the all switch, Transmit All) or those the setup
+  // selects.
+  SliceSet TransmitScope(bool all);
 
   // ---- the data files' view of the model ----
   IDataFileModel& DataFiles() { return *dataFiles_; }
@@ -429,9 +445,41 @@ class CRemoteSynthImpl : public IRemoteSynth,
  private:
   friend struct CModelSections;
   friend class CChunkScratch;
-  // A library file's current program and combination, taken from the sounds its records name.
-  void TakeCurrentSounds(uint8_t* scratch);
+  // A library file's current program and combination, taken from the sounds its records name,
+  // unless plan (when given) leaves that sound out: the editor never had it.
+  void TakeCurrentSounds(uint8_t* scratch, const TransmitPlan* plan = nullptr);
   using Bytes = std::vector<uint8_t>;
+
+  // The plan of the records of scope that go (pending only: those the project holds that the
+  // instrument may lack; else every one the editor has), as PendingPlan and HeldPlan say.
+  TransmitPlan BuildPlan(const SliceSet& scope, bool pendingOnly, const uint8_t* image,
+                         const std::vector<CImageRegion>* loaded);
+  // Sends of the image's records (ModelPlannedSends.cpp). One record of a slice (its index in
+  // the slice), or a slice whole, from image.
+  LinkStatus SendRecord(ImageSlice slice, int32_t index, uint8_t* image, bool store);
+  LinkStatus SendWhole(ImageSlice slice, uint8_t* image, bool store);
+  // The records of slice the plan names, one by one, with progress under name + text; each the
+  // instrument took is passed to taken. Stops at the first failure, which it returns.
+  LinkStatus SendPlannedRecords(const TransmitPlan& plan, ImageSlice slice, uint8_t* image, bool store,
+                                const std::string& text, const char* name,
+                                const std::function<void(ImageRecord)>& taken);
+  // What a command sent of the records it names, and how many it left out because the editor
+  // never had them.
+  struct HeldTally {
+    int32_t sent = 0;
+    int32_t unheld = 0;
+  };
+  // A command's send of what the editor has of a slice (whole when it holds no initial record,
+  // else record by record) or of one record; what the editor never had is counted, not sent.
+  LinkStatus SendHeld(ImageSlice slice, bool store, HeldTally& tally, const std::string& text = {},
+                      const char* name = "");
+  LinkStatus SendHeld(ImageRecord record, bool store, HeldTally& tally);
+  // Whether the editor has the record; counted in tally when it has not.
+  bool Holds(ImageRecord record, HeldTally& tally);
+  // The end of a command that names records: what it left out is said (standard error, and the
+  // command's note for its box); a command that left out everything it named fails with
+  // kNotHeld. Returns the command's status.
+  LinkStatus EndHeld(const char* command, const HeldTally& tally, LinkStatus status);
 
   // Commands (ModelCommands.cpp, ModelUtilities.cpp).
   // An operation of the link, closed on every way out when it opened.
@@ -490,6 +538,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
     int32_t kit = 0, key = 0, pattern = 0, track = 0;
     // A sound preview selected a sound on the instrument (which then holds that sound).
     bool selected = false;
+    // The editor had the saved record (an undo sends it back; one it never had is not sent).
+    bool held = true;
     std::vector<uint8_t> snapshot;  // the saved record, then the 128 real-time control values
   };
 
@@ -678,6 +728,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool standalone_ = false;
   bool autoLoaded_ = false;
   std::string fileError_;  // why the last LoadFile or SaveFile failed
+  std::string commandNote_;  // what the last command left out because the editor never had it
   LinkStatus applyFailure_ = linkstatus::kDone;  // what refused the last ApplyLoaded's transmission
   std::atomic<bool> chunkPending_{false};
   std::atomic<bool> warmUp_{false};

@@ -28,6 +28,7 @@ constexpr Known kKnown[] = {
     {linkstatus::kBusy, "The link was busy with another request."},
     {linkstatus::kQueueFull, "The MIDI output queue was full."},
     {linkstatus::kChannelLost, "No answer on either MIDI channel."},
+    {linkstatus::kNotHeld, "Not sent: the editor never had the data."},
 };
 
 }  // namespace

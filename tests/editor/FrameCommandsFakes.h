@@ -64,6 +64,7 @@ class CommandModel : public editor_test::FakeModel {
     return fileOk;
   }
   std::string GetFileError() override { return fileOk ? std::string() : fileError; }
+  std::string GetCommandNote() override { return commandNote; }
   void SyncCurrentMulti() override { ++syncs; }
 
   static bool Exists(const std::string& path) {
@@ -74,6 +75,7 @@ class CommandModel : public editor_test::FakeModel {
   std::vector<Command> commands;
   bool commandOk = true;
   LinkStatus failure = 0;
+  std::string commandNote;  // what the last command left out because the editor never had it
   Q52730::SoundRef current{7, 3};
   std::vector<FileCall> files;
   bool fileOk = true;

@@ -157,7 +157,8 @@ TEST_F(ModelEventsTest, TheShortTimerAsksOnceForTheCurrentProgram) {
 
 TEST_F(ModelEventsTest, WithEverythingChosenTheTransmitListSendsWhatTheTransmitAllListSends) {
   auto& m = Model();
-  ASSERT_TRUE(m.Connect(false, false));
+  // Synchronized: the lists send only what the editor has.
+  ASSERT_TRUE(m.Connect(false, true));
   loop.RunUntilIdle();
   m.ApplyReceived();
   SetSetup(SetupId(kSetupAllSw), 1);
