@@ -303,10 +303,11 @@ const WriteCase kWriteCases[] = {
     {"a Write of a program the sync left out", 2, Write::kWriteSound, Current::kLeftOut, RecordOrigin::kInstrument},
     {"a Write of a combination the sync left out", 0, Write::kWriteSound, Current::kLeftOut, RecordOrigin::kInstrument},
     {"a Write of a current multi the sync left out", 4, Write::kWriteSound, Current::kLeftOut, RecordOrigin::kInitial},
+    // Refused: the slot stays the instrument's, as the sync received it.
     {"a transmission's Write of a program the sync left out", 2, Write::kTransmitWrite, Current::kLeftOut,
-     RecordOrigin::kInitial},
+     RecordOrigin::kInstrument},
     {"a transmission's Write of a combination the sync left out", 0, Write::kTransmitWrite, Current::kLeftOut,
-     RecordOrigin::kInitial},
+     RecordOrigin::kInstrument},
     {"a transmission's Write of a program received", 2, Write::kTransmitWrite, Current::kAsReceived,
      RecordOrigin::kInstrument},
     {"a transmission's Write of a program edited in the editor", 2, Write::kTransmitWrite, Current::kEdited,
@@ -349,10 +350,18 @@ TEST_F(CopiedRecordsTest, AWrittenSlotHoldsWhatTheInstrumentWroteAndTheOriginOfT
                                          : img::MultiRecordOffset(0);
     const ImageRecord slot = program ? Program(0, kSlot) : combination ? Combination(0, kSlot) : Song(0);
     LinkStatus status = 0;
+    // A transmission names the current sound to send: one the editor never had leaves it nothing
+    // to send or write, and it fails so.
+    const bool refused = c.write == Write::kTransmitWrite && c.current == Current::kLeftOut;
+    plimb2sim::SimMemory held = before;
+    const Bytes slotBefore = program       ? Part(held.Program(0, kSlot).data(), size)
+                             : combination ? Part(held.Combination(0, kSlot).data(), size)
+                                           : held.multis[0].data;
     if (c.write == Write::kWriteSound)
       ASSERT_TRUE(m.ExecuteCommand(Q52730::kCmdWriteSound, c.mode, 0, c.mode == 4 ? 0 : kSlot, 0, &status));
     else
-      ASSERT_TRUE(m.ExecuteCommand(Q52730::kCmdTransmitSounds, c.mode, 0, kSlot, kFlagWrite, &status));
+      ASSERT_EQ(m.ExecuteCommand(Q52730::kCmdTransmitSounds, c.mode, 0, kSlot, kFlagWrite, &status), !refused);
+    if (refused) EXPECT_EQ(status, linkstatus::kNotHeld);
     loop.RunFor(50);
     m.ApplyReceived();
     EXPECT_EQ(NameOf(m.OriginOf(slot)), std::string(NameOf(c.slot))) << "the slot";
@@ -360,9 +369,9 @@ TEST_F(CopiedRecordsTest, AWrittenSlotHoldsWhatTheInstrumentWroteAndTheOriginOfT
     const Bytes stored = program       ? Part(written.Program(0, kSlot).data(), size)
                          : combination ? Part(written.Combination(0, kSlot).data(), size)
                                        : written.multis[0].data;
-    // The instrument wrote its current sound as it held it.
-    EXPECT_TRUE(stored == theirs) << "the instrument's slot is named \"" << std::string(stored.begin(), stored.begin() + 24)
-                                 << "\"";
+    // The instrument wrote its current sound as it held it, or nothing.
+    EXPECT_TRUE(stored == (refused ? slotBefore : theirs))
+        << "the instrument's slot is named \"" << std::string(stored.begin(), stored.begin() + 24) << "\"";
     if (c.slot == RecordOrigin::kInstrument)
       EXPECT_TRUE(Part(m.GetImage() + slotAt, size) == stored) << "the image's slot is not the instrument's";
 
