@@ -68,7 +68,6 @@ std::string SaidOfTheStep(const std::string& said) {
   return out;
 }
 
-
 }  // namespace
 
 bool SaysAFailure(const std::string& said, bool chunk) {
@@ -153,7 +152,6 @@ bool Runner::Run(const Step& step) {
     });
   Dispatch(step);
   if (askedSave) saveAtQuestion_ = false;
-  step_.boxes = script.calls().size();
   step_.retried = !script.calls().empty();
   for (const auto& call : script.calls()) {
     const std::string answer = call.result > 0 ? call.buttons[static_cast<size_t>(call.result - 1)] : "(none)";

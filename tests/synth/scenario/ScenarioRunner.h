@@ -57,7 +57,6 @@ class Runner {
     bool commandFailed = false;        // and it reported a failure
     bool retried = false;              // questions were asked, each a Retry question answered Retry
     size_t stderrMark = 0;
-    size_t boxes = 0;
   };
 
   // A list written by hand may name a save, preset or file that does not exist (yet).
