@@ -205,7 +205,17 @@ void Runner::Dispatch(const Step& s) {
 
 void Runner::Settle() {
   const std::string stuck = world_.Settle();
-  if (!stuck.empty()) Break("stuck: " + stuck);
+  if (stuck.empty()) return;
+  // What the step said may tell why (a lock or a file the instance could not make).
+  std::vector<std::string> said;
+  const std::string text = SaidOfTheStep(StderrTee::Get().Since(step_.stderrMark));
+  for (size_t from = 0; from < text.size();) {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    if (end > from) said.push_back("said: " + text.substr(from, std::min<size_t>(end - from, 160)));
+    from = end + 1;
+  }
+  if (said.size() > 4) said.erase(said.begin(), said.end() - 4);  // the newest lines
+  Break("stuck: " + stuck, said);
 }
 
 // ---- instances and the host's chunks ----
