@@ -331,15 +331,18 @@ TEST_F(ProjectRecordsTest, RefusedChunksAndDumpsAreSaid) {
   Bytes damaged = GetChunk(false);
   damaged.insert(damaged.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   const Bytes image = ImageOf(m);
+  // What is told goes to standard error, then to the error log: a line in the log is on standard
+  // error already.
+  testsupport::ErrorLogCapture log;
   testing::internal::CaptureStderr();
   EXPECT_EQ(SetChunk(damaged, false), 0);
   // A program bank dump from the panel, cut short.
   Bytes dump = Own({0x73, 0x0F, 0x01, 0x00, 0x00});
   dump.insert(dump.end() - 1, 100, 0x11);
   sim.SendMessage(dump);
-  ASSERT_TRUE(Eventually([&] { return m.RefusedCount() > 0; }, 20000));
-  loop.RunFor(50);
+  const bool refused = Eventually([&] { return !log.Lines("Received data refused").empty(); }, 20000);
   const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(refused) << told;
   EXPECT_EQ(ImageOf(m), image);
   EXPECT_NE(told.find("Host chunk refused"), std::string::npos) << told;
   EXPECT_NE(told.find("Received data refused"), std::string::npos) << told;

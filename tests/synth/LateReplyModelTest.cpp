@@ -1,6 +1,9 @@
 // A receive that timed out: the instrument's answer that comes after it leaves the image as it
 // was; the same dump sent later from the instrument's panel is taken.
+#include <atomic>
+
 #include "link/SysExMessages.h"
+#include "platform/mainloop/Clock.h"
 #include "tests/synth/SynthFixture.h"
 
 namespace synthtest {
@@ -10,12 +13,40 @@ using plimb2sim::Fault;
 using plimb2sim::Match;
 using namespace Q52730;
 
-class LateReplyModelTest : public SynthFixture {
+// The steady clock until Stop, then a manual one from where it stood: the connect's sync runs in
+// real time (a manual clock would time its requests out before the instrument answers), the test
+// after it on time that passes only as a modal wait moves it on to its own deadline.
+class StoppedClock final : public plimb2::IClock {
+ public:
+  int64_t NowMs() const override { return stopped_.load() ? manual_.NowMs() : steady_.NowMs(); }
+  bool IsManual() const override { return stopped_.load(); }
+  void AdvanceTo(int64_t ms) override { manual_.AdvanceTo(ms); }
+  void Stop() {
+    manual_.Set(steady_.NowMs());
+    stopped_.store(true);
+  }
+
+ private:
+  plimb2::MonotonicClock steady_;
+  plimb2::ManualClock manual_;
+  std::atomic<bool> stopped_{false};
+};
+
+// The loop's clock, made before the fixture's loop that runs on it.
+struct ClockFirst {
+  StoppedClock clock;
+};
+
+// Once connected, the late replies' windows pass only as the modal waits move the clock on, however
+// slow the machine.
+class LateReplyModelTest : private ClockFirst, public SynthFixture {
  protected:
+  LateReplyModelTest() : SynthFixture(&clock) {}
   void SetUp() override {
     ASSERT_TRUE(Model().Connect(false, true));
     loop.RunUntilIdle();
     Model().ApplyReceived();
+    clock.Stop();
   }
   Bytes WholeImage() { return Slice(0, img::kImageSize); }
   // Kit 3 as the instrument sends it, every byte other than the image's.
@@ -45,8 +76,8 @@ TEST_F(LateReplyModelTest, TheAnswerToAReceiveThatTimedOutChangesNothingInTheIma
 }
 
 // Two receives in a row that both time out, as a slow instrument makes them: neither late
-// answer changes the image, whichever comes first. A single favorite times out after some 25 ms,
-// so both answers come well within their five seconds.
+// answer changes the image, whichever comes first. Each wait moves the manual clock on by its
+// own time-out only, so both answers come within their windows whatever the machine's speed.
 TEST_F(LateReplyModelTest, TheAnswersToTwoReceivesThatTimedOutInARowChangeNothingInTheImage) {
   const uint8_t n = static_cast<uint8_t>(Link().GetGlobalChannel());
   const auto favorite = [&](int32_t index) {

@@ -93,7 +93,9 @@ inline const plimb2sim::SimMemory& FilledMemory() {
 
 class SynthFixture : public ::testing::Test {
  protected:
-  SynthFixture() : device(backend, sim) {
+  // clock: the run loop's (the modal waits' inactivity watches and the late-reply windows run on
+  // it); the steady clock when null.
+  explicit SynthFixture(plimb2::IClock* clock = nullptr) : loop(clock), device(backend, sim) {
     plimb2::RunLoop::SetMainForTesting(&loop);
     linkpause::SetScale(0);
     sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });

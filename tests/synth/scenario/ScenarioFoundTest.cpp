@@ -34,7 +34,7 @@ const Case kCases[] = {
      "new instance beside X, sync all; refuse the next program bank request; answer Cancel; "
      "new instance beside X, sync all; write current program to D-005; save; "
      "restore save 1 beside Y, chunk before connect",
-     "got records the musician did not have:\n      program D-000: the instrument's \"Yim Prog D-000\" became \"InitProg\""},
+     "program D-005: the instrument's \"Sim Prog D-005\" became \"InitProg\", which the musician never had"},
     // Cancel at the Retry question of a restore: the banks not sent come from the instrument.
     {"ARestoreCancelledAtItsRetryQuestionTakesTheInstrumentsBanks",
      "new instance beside X, sync all; save; new instance beside Y, sync all; refuse the next program bank dump; "
@@ -93,11 +93,34 @@ const Case kCases[] = {
     // A damaged chunk is refused with nothing said.
     {"ADamagedChunkIsRefusedWithNothingSaid", "new instance beside X, sync all; save; host gives save 1 cut short",
      "a refused or newer chunk was not said"},
+    // The combination write sends the image's edit buffer, which the sync never received: the
+    // initial combination goes to the instrument and is stored in the slot.
+    {"ACombinationWriteSendsAnEditBufferTheMusicianNeverHad",
+     "new instance beside X, sync only programs[A]; write current combination to A-005",
+     "combination A-005: the instrument's \"Sim Combi A-005\" became \"InitCombi\", which the musician never had"},
+    // The program write fetches the instrument's edit buffer but gives it the name (and category)
+    // of the image's, which the sync never received: the instrument stores a program named
+    // "InitProg".
+    {"AProgramWriteNamesTheInstrumentsBufferAsTheImagesInitialOne",
+     "new instance beside X, sync only combinations[A]; write current program to D-005",
+     "program D-005: the instrument's \"Sim Prog D-005\" became \"InitProg\", which the musician never had"},
+    // Once a harness false alarm: the Cancel armed for a receive that went out without a progress
+    // window was pressed in the next step's connect window ("stuck: not connected").
+    {"ACancelWhoseMessageWentOutWithoutAWindowIsPressedInNoLaterStep",
+     "new instance beside X, sync all; save; new instance beside Y, sync all; cancel at the next program request; "
+     "receive program D-005; restore save 1 beside Y, chunk before connect",
+     ""},
 };
 
 // What the model does not keep yet: each of these must still break the rule, and once one keeps
 // it, its name goes from this list (then it must keep it).
-const std::set<std::string> kNotMendedYet = {};
+const std::set<std::string> kNotMendedYet = {
+    // The program write takes the image's current program name before it fetches the
+    // instrument's edit buffer: a sync cancelled before the current program leaves it initial.
+    "AProgramWrittenAfterACancelledSyncTakesTheBanksInitialProgramsAlong",
+    "ACombinationWriteSendsAnEditBufferTheMusicianNeverHad",
+    "AProgramWriteNamesTheInstrumentsBufferAsTheImagesInitialOne",
+};
 
 class ScenarioFound : public testing::TestWithParam<size_t> {};
 
@@ -121,10 +144,17 @@ TEST_P(ScenarioFound, KeepsTheRule) {
 INSTANTIATE_TEST_SUITE_P(Cases, ScenarioFound, testing::Range<size_t>(0, std::size(kCases)),
                          [](const testing::TestParamInfo<size_t>& info) { return kCases[info.param].name; });
 
-TEST(ScenarioFoundList, EveryNameNotMendedYetIsACase) {
-  for (const std::string& name : kNotMendedYet)
-    EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), [&](const Case& c) { return c.name == name; }))
-        << name;
+// Each case has a name of its own; each name on kNotMendedYet is a case's, and that case says how
+// it breaks today.
+TEST(ScenarioFoundList, TheCasesHaveTheirOwnNamesAndTheListNamesCases) {
+  std::set<std::string> names;
+  for (const Case& c : kCases) EXPECT_TRUE(names.insert(c.name).second) << "two cases named " << c.name;
+  EXPECT_EQ(names.size(), std::size(kCases));
+  for (const std::string& name : kNotMendedYet) {
+    const auto found = std::find_if(std::begin(kCases), std::end(kCases), [&](const Case& c) { return c.name == name; });
+    ASSERT_NE(found, std::end(kCases)) << name << " is on kNotMendedYet but no case";
+    EXPECT_FALSE(found->breaksToday.empty()) << name << " does not say how it breaks today";
+  }
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <rapidcheck.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "model/ImageLayout.h"
 #include "tests/synth/scenario/ScenarioDraw.h"
 #include "tests/synth/scenario/ScenarioOracle.h"
+#include "tests/synth/scenario/ScenarioRunner.h"
+#include "tests/synth/scenario/StderrTee.h"
 
 namespace scenario {
 namespace {
@@ -137,6 +141,87 @@ TEST(ScenarioOracle, TheInstrumentGetsOnlyWhatTheMusicianHas) {
   const std::vector<std::string> breaks = Oracle().CheckSent(images.before, images.after, {});
   ASSERT_EQ(breaks.size(), 7u);
   EXPECT_EQ(breaks.back(), "... and 122 more records");
+}
+
+// An edit buffer the editor sends: the instrument selects into its own, so what went out is judged.
+TEST(ScenarioOracle, TheEditorSendsAnEditBufferOnlyAsTheMusicianHasIt) {
+  const size_t current = static_cast<size_t>(RecordIndex(RecordKind::kCurrentCombination, 0, 0));
+  const Record& r = AllRecords()[current];
+  struct Case {
+    const char* what;
+    bool had;         // the musician has the buffer as 0x22
+    bool offered;     // the step offered 0x33
+    uint8_t sent;     // what the editor sent
+    size_t size;      // of what it sent
+    bool breaks;
+  };
+  const size_t n = static_cast<size_t>(r.size);
+  for (const Case c : {Case{"the musician's", true, false, 0x22, n, false},
+                       Case{"another than the musician's", true, false, 0x44, n, true},
+                       Case{"a buffer the musician never had", false, false, 0x44, n, true},
+                       Case{"what the step offered", false, true, 0x33, n, false},
+                       Case{"what the instrument held", false, false, 0x11, n, false},
+                       Case{"the musician's, cut short", true, false, 0x22, n - 1, true}}) {
+    Images images;  // the instrument held 0x11
+    Oracle oracle;
+    Bytes musicians = images.before;
+    images.Write(musicians, static_cast<int32_t>(current), 0x22);
+    if (c.had) oracle.Take(current, musicians);
+    Offered offered(AllRecords().size());
+    if (c.offered) offered[current] = {std::make_shared<const Bytes>(n, 0x33)};
+    const std::vector<std::string> breaks = oracle.CheckSentBuffer(current, Bytes(c.size, c.sent), images.before, offered);
+    EXPECT_EQ(!breaks.empty(), c.breaks) << c.what;
+    if (!breaks.empty()) EXPECT_EQ(breaks[0].rfind("current combination: the editor sent", 0), 0u) << breaks[0];
+  }
+}
+
+// Rule 3 asks for the model's own words of what was not done, on a line of its own.
+TEST(ScenarioSaid, OnlyTheModelsOwnWordsOfAFailureCount) {
+  struct Case {
+    const char* said;
+    bool chunk;  // a chunk was refused or read as newer, else a transmission stopped
+    bool counts;
+  };
+  for (const Case c : {
+           Case{"PLIMB2 Plug-In Editor: The project's sounds did not all reach the instrument (cancelled): 3 records "
+                "differ from the instrument's. The editor and the host's project keep them.\n",
+                false, true},
+           Case{"PLIMB2 Plug-In Editor: The instrument did not take the host's preset; the editor holds it, the "
+                "instrument does not.\n",
+                false, true},
+           Case{"PLIMB2 Plug-In Editor: Late reply dropped: dump 73 0F 03 00 00 after its request timed out\n", false,
+                false},
+           Case{"PLIMB2 Plug-In Editor: the instrument answers on MIDI channel 2: the editor sends there\n", false,
+                false},
+           Case{"GsvMessageBox: no display; not shown: \"PLIMB2 Plug-In Editor\": The instrument answered: write "
+                "protected.\nRetry?\n",
+                false, false},
+           Case{"PLIMB2 Plug-In Editor: Host chunk refused: it is damaged\n", false, false},
+           Case{"PLIMB2 Plug-In Editor: Host chunk refused: it is damaged\n", true, true},
+           Case{"PLIMB2 Plug-In Editor: the host's chunk carries an origin record of version 127 that this version "
+                "does not read\n",
+                true, true},
+           Case{"PLIMB2 Plug-In Editor: Host chunk dropped before it loaded: a newer one came\n", true, false},
+           Case{"a line that quotes Host chunk refused\n", true, false},
+           Case{"", true, false},
+       })
+    EXPECT_EQ(SaysAFailure(c.said, c.chunk), c.counts) << c.said;
+}
+
+// What was written to standard error is in the copy as soon as it is asked for, whichever thread
+// wrote it and however the reading thread is scheduled; the mark that makes sure of it is not.
+TEST(ScenarioStderr, WhatWasWrittenIsKeptBeforeItIsAskedFor) {
+  StderrTee& tee = StderrTee::Get();
+  for (int i = 0; i < 2000; ++i) {
+    const size_t mark = tee.Mark();
+    const std::string line = "tee check " + std::to_string(i) + "\n";
+    if (i % 2) {
+      std::fputs(line.c_str(), stderr);
+    } else {
+      std::thread([&] { std::fputs(line.c_str(), stderr); }).join();
+    }
+    ASSERT_EQ(tee.Since(mark), line) << "after " << i << " lines";
+  }
 }
 
 TEST(ScenarioOracle, TwoEmptySongsAreTheSameWhateverTheirSettingsHold) {

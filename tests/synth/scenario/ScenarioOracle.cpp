@@ -146,6 +146,20 @@ std::vector<std::string> Oracle::CheckSent(const Bytes& before, const Bytes& aft
   return Shortened(std::move(out));
 }
 
+std::vector<std::string> Oracle::CheckSentBuffer(size_t record, const Bytes& content, const Bytes& before,
+                                                 const Offered& offered) const {
+  const Record& r = AllRecords()[record];
+  if (content.size() != static_cast<size_t>(r.size))
+    return {RecordName(r) + ": the editor sent " + std::to_string(content.size()) + " bytes, not " +
+            std::to_string(r.size)};
+  const auto is = [&](const Content& c) { return c && Same(r, content.data(), c->data()); };
+  if (is(had_[record]) || Same(r, content.data(), before.data() + r.offset)) return {};
+  if (record < offered.size() && std::any_of(offered[record].begin(), offered[record].end(), is)) return {};
+  const Content sent = std::make_shared<const Bytes>(content);
+  return {RecordName(r) + ": the editor sent " + Label(r, sent) + " over the instrument's " + Label(r, before) +
+          (had_[record] ? ", but the musician has " + Label(r, had_[record]) : ", which the musician never had")};
+}
+
 std::vector<std::string> Oracle::CheckProject(const Decoded& chunk, const std::vector<bool>& skip) const {
   std::vector<std::string> out;
   if (!chunk.ok) return {"the chunk does not read: " + chunk.error};

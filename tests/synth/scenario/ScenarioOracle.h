@@ -70,6 +70,10 @@ class Oracle {
   // Rule 1: each record of the instrument that changed from before to after (edit buffers aside)
   // holds what the musician has, or what the step offered.
   std::vector<std::string> CheckSent(const Bytes& before, const Bytes& after, const Offered& offered) const;
+  // Rule 1 on an edit buffer the editor sent the instrument (content, unpacked): it holds what the
+  // musician has, what the step offered, or what the instrument held before the step.
+  std::vector<std::string> CheckSentBuffer(size_t record, const Bytes& content, const Bytes& before,
+                                           const Offered& offered) const;
   // Rule 2: each record the chunk carries holds what the musician has, where the musician has one.
   // skip: records a step in progress may change (empty: none).
   std::vector<std::string> CheckProject(const Decoded& chunk, const std::vector<bool>& skip = {}) const;

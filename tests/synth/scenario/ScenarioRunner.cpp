@@ -1,6 +1,8 @@
 #include "tests/synth/scenario/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "model/GlobalTable.h"
 #include "model/ImageLayout.h"
@@ -68,6 +70,24 @@ std::string SaidOfTheStep(const std::string& said) {
 
 }  // namespace
 
+bool SaysAFailure(const std::string& said, bool chunk) {
+  static const char* const kTransmission[] = {"The project's sounds did not all reach the instrument",
+                                              "The instrument did not take the host's preset"};
+  static const char* const kChunk[] = {"Host chunk refused", "the host's chunk carries an origin record of version"};
+  static const std::string kModel = "PLIMB2 Plug-In Editor: ";
+  const auto says = [&](const std::string& line, const auto& texts) {
+    return line.rfind(kModel, 0) == 0 && std::any_of(std::begin(texts), std::end(texts), [&](const char* t) {
+             return line.compare(kModel.size(), std::strlen(t), t) == 0;
+           });
+  };
+  for (size_t from = 0; from < said.size();) {
+    const size_t end = std::min(said.find('\n', from), said.size());
+    if (says(said.substr(from, end - from), chunk ? kChunk : kTransmission)) return true;
+    from = end + 1;
+  }
+  return false;
+}
+
 Runner::Runner() { oracle_.Forget(); }
 
 Bytes Runner::Image() {
@@ -118,8 +138,10 @@ bool Runner::Run(const Step& step) {
   for (Instrument i : {Instrument::kX, Instrument::kY}) step_.before[IndexOf(i)] = world_.Sim(i).Memory().ToImage();
   step_.offered.resize(AllRecords().size());
   step_.stderrMark = StderrTee::Get().Mark();
+  world_.BeginStep();
   world_.TakeDisturbance();
   world_.TakeSent();
+  world_.TakeCurrentDumps();
   gsv::MessageBoxScript script;
   for (size_t i = 0; i < kAnswers; ++i) script.Press(retry_ ? "OK" : "Cancel");
   bool askedSave = false;
@@ -130,9 +152,10 @@ bool Runner::Run(const Step& step) {
     });
   Dispatch(step);
   if (askedSave) saveAtQuestion_ = false;
-  step_.boxes = script.calls().size();
+  step_.retried = !script.calls().empty();
   for (const auto& call : script.calls()) {
     const std::string answer = call.result > 0 ? call.buttons[static_cast<size_t>(call.result - 1)] : "(none)";
+    step_.retried = step_.retried && answer == "OK" && call.text.find("Retry?") != std::string::npos;
     Note("question: \"" + call.text.substr(0, 60) + (call.text.size() > 60 ? "...\"" : "\"") + " answered " + answer);
   }
   if (const std::string sent = world_.TakeSent(); !sent.empty()) Note("sent " + sent);
@@ -182,7 +205,17 @@ void Runner::Dispatch(const Step& s) {
 
 void Runner::Settle() {
   const std::string stuck = world_.Settle();
-  if (!stuck.empty()) Break("stuck: " + stuck);
+  if (stuck.empty()) return;
+  // What the step said may tell why (a lock or a file the instance could not make).
+  std::vector<std::string> said;
+  const std::string text = SaidOfTheStep(StderrTee::Get().Since(step_.stderrMark));
+  for (size_t from = 0; from < text.size();) {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    if (end > from) said.push_back("said: " + text.substr(from, std::min<size_t>(end - from, 160)));
+    from = end + 1;
+  }
+  if (said.size() > 4) said.erase(said.begin(), said.end() - 4);  // the newest lines
+  Break("stuck: " + stuck, said);
 }
 
 // ---- instances and the host's chunks ----
@@ -212,7 +245,26 @@ Bytes Runner::InstrumentAsReceived() {
   return theirs;
 }
 
-void Runner::TakeSynced(const Selection& selection) {
+Selection Runner::SelectionOfTheInstance() {
+  CSetupSectionImpl& setup = world_.Model().SetupSection();
+  const auto on = [&](int32_t id) { return setup.GetValue(id) != 0; };
+  Selection s;
+  s.all = on(SetupId(kSetupAllSw));
+  s.programs = on(SetupId(kSetupProgSw));
+  for (int32_t b = 0; b < kSetupProgBankCount; ++b)
+    if (on(SetupProgBankId(b))) s.programBanks = static_cast<uint16_t>(s.programBanks | 1u << b);
+  s.combinations = on(SetupId(kSetupCombiSw));
+  for (int32_t b = 0; b < kSetupCombiBankCount; ++b)
+    if (on(SetupCombiBankId(b))) s.combinationBanks = static_cast<uint8_t>(s.combinationBanks | 1u << b);
+  s.songs = on(SetupId(kSetupMultiSw));
+  s.drumKits = on(SetupId(kSetupDrumkitSw));
+  s.arpPatterns = on(SetupId(kSetupArpPatSw));
+  s.favorites = on(SetupId(kSetupFavoriteSw));
+  return s;
+}
+
+void Runner::TakeSynced() {
+  const Selection selection = SelectionOfTheInstance();
   const Bytes image = Image(), theirs = InstrumentAsReceived();
   const std::vector<bool> selected = RecordsOf(selection);
   const auto& all = AllRecords();
@@ -229,6 +281,10 @@ void Runner::TakeSynced(const Selection& selection) {
   }
   Note("synced " + std::to_string(taken) + " of " + std::to_string(std::count(selected.begin(), selected.end(), true)) +
        " selected records" + (missed.empty() ? "" : "; not the same as the instrument's: " + Listed(missed)));
+  // A sync that no fault or Cancel disturbed receives every record its selection names.
+  const World::Disturbance d = world_.Disturbed();
+  if (!d.faultMet && !d.cancelled && !missed.empty())
+    Break("the sync, undisturbed, left selected records unlike the instrument's:", Shortened(missed));
 }
 
 void Runner::TakeReceivedGaps() {
@@ -251,7 +307,7 @@ void Runner::NewInstance(const Step& s) {
   oracle_.Forget();
   world_.Use();
   Settle();
-  if (breaks_.empty()) TakeSynced(s.selection);
+  if (breaks_.empty()) TakeSynced();
 }
 
 void Runner::Restore(const Step& s) {
@@ -264,7 +320,7 @@ void Runner::Restore(const Step& s) {
     world_.Use();
     Settle();
     if (!breaks_.empty()) return;
-    TakeSynced(Selection{});
+    TakeSynced();
   }
   const Oracle before = oracle_;
   oracle_.GiveChunk(saved.had, saved.carried);
@@ -466,13 +522,11 @@ void Runner::Write(const Target& slot) {
       RecordIndex(programs ? RecordKind::kCurrentProgram : RecordKind::kCurrentCombination, 0, 0));
   const Record& buffer = AllRecords()[current];
   const Bytes image = Image();
-  // What may land in the slot: the editor's edit buffer, or the instrument's own (its write
-  // request stores what it holds).
-  step_.offered[at] = {std::make_shared<const Bytes>(image.begin() + buffer.offset,
-                                                     image.begin() + buffer.offset + buffer.size),
-                       std::make_shared<const Bytes>(step_.before[IndexOf(world_.Beside())].begin() + buffer.offset,
-                                                     step_.before[IndexOf(world_.Beside())].begin() + buffer.offset +
-                                                         buffer.size)};
+  // What may land in the slot, and go out as the edit buffer: the musician's edit buffer (when
+  // they have one), or the instrument's own (its write request stores what it holds).
+  const Content mine = oracle_.Had(current);
+  const Content theirs = ContentOf(step_.before[IndexOf(world_.Beside())], buffer);
+  step_.offered[at] = step_.offered[current] = mine ? std::vector<Content>{mine, theirs} : std::vector<Content>{theirs};
   step_.inFlux.assign(AllRecords().size(), false);
   step_.inFlux[at] = step_.inFlux[current] = true;
   const int32_t category =
@@ -486,9 +540,15 @@ void Runner::Write(const Target& slot) {
   step_.commandFailed = !ok;
   Note(ok ? "written" : "the write failed");
   if (!ok) return;
-  const Bytes after = Image();
-  oracle_.Take(at, after);
-  oracle_.Take(current, after);
+  // The musician has what the instrument stored, of what the step offered; a slot that holds
+  // another is rule 1's break, and the musician keeps what they had.
+  const Bytes stored = world_.SimBeside().Memory().ToImage();
+  for (const Content& c : step_.offered[at])
+    if (Holds(stored, AllRecords()[at], c)) {
+      oracle_.Set(at, c);
+      oracle_.Set(current, c);
+      return;
+    }
 }
 
 void Runner::Edit(const Step& s) {
@@ -560,7 +620,7 @@ void Runner::LoadFile(const Step& s) {
 void Runner::ForgetDroppedChunk() {
   if (!waitingProject_ || world_.Model().HasWaitingChunk()) return;
   const std::string said = StderrTee::Get().Since(step_.stderrMark);
-  if (said.find("dropped") == std::string::npos) return;
+  if (said.find("Host chunk dropped") == std::string::npos) return;
   Note("the waiting chunk was dropped, and that was said");
   if (beforeWaiting_) oracle_ = *beforeWaiting_;
   waitingProject_.reset();
@@ -595,9 +655,11 @@ void Runner::PanelDump(int32_t bank) {
     return std::memcmp(world_.Model().GetImage() + at, theirs.data() + at, img::kProgramBankSize) == 0;
   };
   sim.SendProgramBankDump(static_cast<uint8_t>(bank));
-  const bool took = world_.PumpUntil(taken, 20000);
+  // Bounded by the dump's arrival, but decided once everything has settled.
+  world_.PumpUntil(taken, 20000);
   Settle();
   if (!breaks_.empty()) return;
+  const bool took = taken();
   Note(took ? "the image took it" : "the image did not take it");
   if (!took) return;
   const Bytes image = Image(), theirs = sim.Memory().ToImage();
@@ -667,15 +729,33 @@ void Runner::CheckAfter() {
                                    : "after the restore, the project's records are not where they belong:"),
             oracle_.CheckRestored(image, disturbed ? nullptr : &theirs, *step_.restored));
   }
-  // Rule 3: a refused or cancelled transmission, or a refused chunk, is said. A command that
-  // failed tells its caller (the page or menu that ran it shows the failure); one that reports
-  // success though its transmission was refused says nothing at all.
-  if ((d.dumpFailed || step_.mustSay) && !step_.commandFailed && step_.boxes == 0 && said.empty())
-    Break(step_.mustSay  ? "a refused or newer chunk was not said on standard error or in a box"
+  // Rule 1 on the edit buffers: the instrument selects into them itself, so what the editor sent
+  // into them is judged, as it went out.
+  for (const World::CurrentDump& dump : world_.TakeCurrentDumps()) {
+    const RecordKind kind = dump.buffer == 0   ? RecordKind::kCurrentProgram
+                            : dump.buffer == 1 ? RecordKind::kCurrentCombination
+                                               : RecordKind::kCurrentMulti;
+    BreakIf(std::string("the editor sent instrument ") + NameOf(dump.to) + " an edit buffer the musician did not have:",
+            oracle_.CheckSentBuffer(static_cast<size_t>(RecordIndex(kind, 0, 0)), dump.data,
+                                    step_.before[IndexOf(dump.to)], step_.offered));
+  }
+  // Rule 3: a refused or cancelled transmission, or a refused chunk, is said on standard error,
+  // whatever boxes were shown (a Retry question says nothing of what was not done). A
+  // transmission that Retry got across in the end needs no word; a command that failed tells its
+  // caller (the page or menu that ran it shows the failure). A Cancel that met a request stopped
+  // a receive: the project's records stay where they were, in the image and on the instrument,
+  // and the musician, who pressed it, is told nothing.
+  const bool recovered = !d.cancelled && step_.retried;
+  const bool stopped = d.dumpFailed || (d.cancelled && !d.cancelledReceive);
+  const bool mustTell = step_.mustSay || (stopped && !recovered && !step_.commandFailed);
+  if (mustTell && !SaysAFailure(said, step_.mustSay))
+    Break(step_.mustSay  ? "a refused or newer chunk was not said on standard error"
           : step_.command ? "a refused or cancelled transmission was reported as done, and nothing was said"
-                          : "a refused or cancelled transmission was not said on standard error or in a box");
+                          : "a refused or cancelled transmission was not said on standard error");
   if (d.faultMet) Note("a fault met its message");
-  if (d.cancelled) Note("Cancel pressed in the progress window");
+  if (d.cancelled)
+    Note(std::string("Cancel pressed in the progress window (") + (d.cancelledReceive ? "a receive" : "a transmission") +
+         ", showing \"" + d.cancelledIn.substr(0, d.cancelledIn.find('\n')) + "\")");
 }
 
 }  // namespace scenario

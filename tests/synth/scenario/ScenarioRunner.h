@@ -15,6 +15,12 @@
 
 namespace scenario {
 
+// Whether what standard error said holds the model's own words of what was not done: a
+// transmission that did not all reach the instrument, or (chunk) a host chunk refused or read
+// without its origin record. Other lines (a late reply dropped, the channel the instrument
+// answers on) and the Retry question say nothing of it.
+bool SaysAFailure(const std::string& said, bool chunk);
+
 class Runner {
  public:
   Runner();
@@ -49,8 +55,8 @@ class Runner {
     bool mustSay = false;              // a chunk was refused or read as older
     bool command = false;              // the step ran a command, which reports to its caller
     bool commandFailed = false;        // and it reported a failure
+    bool retried = false;              // questions were asked, each a Retry question answered Retry
     size_t stderrMark = 0;
-    size_t boxes = 0;
   };
 
   // A list written by hand may name a save, preset or file that does not exist (yet).
@@ -76,9 +82,11 @@ class Runner {
 
   void Settle();
   void ApplySelection(const Selection& selection);
-  // What the musician configured as the connect's receive: each record of the selection the image
-  // now holds as the instrument does.
-  void TakeSynced(const Selection& selection);
+  // The data selection the instance's setup holds now.
+  Selection SelectionOfTheInstance();
+  // What the musician configured as the connect's receive: each record of the instance's selection
+  // that the image now holds as the instrument does. Undisturbed, that is every one.
+  void TakeSynced();
   // After a chunk went out: records the project never held that the image now holds as the
   // instrument does (the records received).
   void TakeReceivedGaps();

@@ -4,7 +4,9 @@
 // asks (scripts/scenarios sets it):
 //   PLIMB2_SCENARIO_SEED     the first seed (1)
 //   PLIMB2_SCENARIO_COUNT    sequences a seed (10)
-//   PLIMB2_SCENARIO_MINUTES  further seeds, one after the other, for as long (0: that seed alone)
+//   PLIMB2_SCENARIO_MINUTES  further seeds, one after the other, for as long (0: that seed alone);
+//                            looked at between seeds, so the seed in progress finishes (its
+//                            sequences, and its shrinking when it breaks)
 //   PLIMB2_SCENARIO_STEPS    the longest sequence (40)
 //   PLIMB2_SCENARIO_SHRINK   minutes a seed's shrinking may take (20)
 //   PLIMB2_SCENARIO_VERBOSE  1: every sequence's steps as they ran

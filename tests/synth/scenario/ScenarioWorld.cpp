@@ -6,7 +6,11 @@
 #include <string>
 
 #include "link/LinkPause.h"
+#include "link/SysExMessages.h"
+#include "link/SysExPacking.h"
 #include "link/synth/ImageTemplates.h"
+#include "model/Accessor.h"
+#include "model/ParamRow.h"
 #include "plugin/Q52730Vst.h"
 #include "tests/support/TempLockDir.h"
 #include "tools/plimb2-sim/SimPattern.h"
@@ -92,6 +96,7 @@ World::World() {
 
 World::~World() {
   Close();
+  for (Instrument i : {Instrument::kX, Instrument::kY}) Sim(i).SetParameterApplier(nullptr);
   loop_.RemoveTimer(cancelTimer_);
   loop_.Purge(target_);
   for (Instrument i : {Instrument::kX, Instrument::kY}) Sim(i).SetTranscriptSink(nullptr);
@@ -124,7 +129,35 @@ CRemoteSynthImpl& World::Open(Instrument beside) {
   Close();
   beside_ = beside;
   effect_ = host_.Load(&Q52730VstMain);
+  ApplyEditsAsTheInstrumentDoes();
   return Model();
+}
+
+// The instrument applies a parameter change of its program or combination to the edit buffer,
+// by the row the editor sends it from: the editor's edits are in the buffer a write stores. The
+// rows' accessors are the process's shared tables, so the instruments' threads may keep them.
+void World::ApplyEditsAsTheInstrumentDoes() {
+  auto rows = std::make_shared<std::map<std::pair<uint8_t, uint32_t>, CParamRow>>();
+  for (const int32_t mode : {0, 2}) {
+    Q52730::ISection* play = Model().GetSoundSection(mode);
+    for (int32_t i = 0; play && i < play->GetParamCount(); ++i) {
+      CParamRow row;
+      if (play->GetParamInfoByIndex(i, row) && row.id >= 0 && row.id < 0x10000 &&
+          dynamic_cast<const IAccessorI*>(row.accessor))
+        (*rows)[{static_cast<uint8_t>(mode), static_cast<uint32_t>(row.id)}] = row;
+    }
+  }
+  for (Instrument i : {Instrument::kX, Instrument::kY})
+    Sim(i).SetParameterApplier(
+        [rows](plimb2sim::SimMemory& m, uint8_t fn, uint8_t section, uint32_t number, uint32_t value) {
+          const auto found = rows->find({section, number});
+          if (fn != 0x41 || found == rows->end()) return;
+          const CParamRow& row = found->second;
+          std::vector<uint8_t>& buffer = section == 2 ? m.currentProgram : m.currentCombination;
+          if (row.offset >= 0 && static_cast<size_t>(row.offset) < buffer.size())
+            dynamic_cast<const IAccessorI*>(row.accessor)
+                ->WriteRaw(buffer.data(), static_cast<uint32_t>(row.offset), static_cast<int32_t>(value));
+        });
 }
 
 void World::Close() {
@@ -174,6 +207,22 @@ World::Disturbance World::TakeDisturbance() {
   return std::exchange(disturbance_, Disturbance{});
 }
 
+World::Disturbance World::Disturbed() {
+  std::lock_guard<std::mutex> lock(armedLock_);
+  return disturbance_;
+}
+
+void World::BeginStep() {
+  std::lock_guard<std::mutex> lock(armedLock_);
+  cancelDue_ = false;
+  if (cancels_.empty()) loop_.StopTimer(cancelTimer_);
+}
+
+std::vector<World::CurrentDump> World::TakeCurrentDumps() {
+  std::lock_guard<std::mutex> lock(armedLock_);
+  return std::exchange(currentDumps_, {});
+}
+
 std::string World::TakeSent() {
   std::lock_guard<std::mutex> lock(armedLock_);
   std::string out;
@@ -193,6 +242,13 @@ void World::OnMessage(Instrument from, const plimb2sim::TranscriptEntry& e) {
     std::snprintf(key, sizeof key, "%s: %02X %02X", from == Instrument::kX ? "X" : "Y", e.bytes[6], e.bytes[7]);
     ++sent_[key];
   }
+  if (e.bytes.size() > sysex::kCurrentBufferHeaderLength && e.bytes[0] == 0xF0 && e.bytes[6] == 0x75) {
+    CurrentDump dump{from, e.bytes[7], {}};
+    // The data between the header and F7; a dump that does not unpack is the simulator's to report.
+    if (sysex::Unpack(e.bytes.data() + sysex::kCurrentBufferHeaderLength,
+                      e.bytes.size() - sysex::kCurrentBufferHeaderLength - 1, dump.data))
+      currentDumps_.push_back(std::move(dump));
+  }
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->on != from || !Matches(it->message, e.bytes)) continue;
     disturbance_.faultMet = true;
@@ -201,6 +257,7 @@ void World::OnMessage(Instrument from, const plimb2sim::TranscriptEntry& e) {
       if (c->on == from && c->message.message == it->message.message) {
         cancels_.erase(c);
         cancelDue_ = true;
+        cancelDueDump_ = it->dump;
         break;
       }
     faults_.erase(it);
@@ -218,10 +275,14 @@ void World::CancelWhenWaiting() {
   }
   if (due) {
     const auto window = progress_.Last();
-    if (!window || !window->open || !window->PressCancel()) return;
+    if (!window || !window->open) return;
+    const std::string title = window->title + " | " + window->text;
+    if (!window->PressCancel()) return;
     std::lock_guard<std::mutex> lock(armedLock_);
     cancelDue_ = false;
     disturbance_.cancelled = true;
+    disturbance_.cancelledReceive = !cancelDueDump_;
+    disturbance_.cancelledIn = title;
     armed = !cancels_.empty();
   }
   if (!armed) loop_.StopTimer(cancelTimer_);

@@ -60,10 +60,25 @@ class World {
   // Since the last call: whether an armed fault met its message, and whether Cancel was pressed.
   struct Disturbance {
     bool faultMet = false;
-    bool dumpFailed = false;  // the fault met a dump or write the editor sent
+    bool dumpFailed = false;  // a fault (or a Cancel's) met a dump or write the editor sent
     bool cancelled = false;
+    bool cancelledReceive = false;  // the Cancel met a request: it stopped a receive
+    std::string cancelledIn;        // the window's title and text as Cancel was pressed
   };
   Disturbance TakeDisturbance();
+  // The same, without taking it.
+  Disturbance Disturbed();
+  // A step begins: a Cancel whose message went out in an earlier step without a progress window
+  // to press it in is pressed in no later window.
+  void BeginStep();
+  // Since the last call: the current-buffer dumps (function 75h) the editor sent either
+  // instrument, each with its unpacked data.
+  struct CurrentDump {
+    Instrument to;
+    uint8_t buffer;  // 0 program, 1 combination, 2 multi
+    Bytes data;
+  };
+  std::vector<CurrentDump> TakeCurrentDumps();
   // Since the last call: the dumps, stores and writes the editor sent either instrument, as
   // "X: 73 0F x10, 77 00 x1".
   std::string TakeSent();
@@ -82,6 +97,7 @@ class World {
  private:
   struct Side;
   static Q52730::IRemoteSynth* MakeModel(AudioEffectX* effect);
+  void ApplyEditsAsTheInstrumentDoes();
   void OnMessage(Instrument from, const plimb2sim::TranscriptEntry& entry);
   void CancelWhenWaiting();
 
@@ -104,8 +120,10 @@ class World {
   std::vector<Armed> faults_;        // under armedLock_
   std::vector<Armed> cancels_;       // under armedLock_
   bool cancelDue_ = false;           // under armedLock_: the message of a cancel was sent
+  bool cancelDueDump_ = false;       // under armedLock_: and it was a dump or write
   Disturbance disturbance_;          // under armedLock_
   std::map<std::string, int> sent_;  // under armedLock_
+  std::vector<CurrentDump> currentDumps_;  // under armedLock_
   plimb2::RunLoop::TargetId target_ = 0;
   plimb2::RunLoop::TimerId cancelTimer_ = 0;
 };

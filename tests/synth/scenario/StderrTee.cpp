@@ -1,12 +1,12 @@
 #include "tests/synth/scenario/StderrTee.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace scenario {
@@ -14,6 +14,12 @@ namespace scenario {
 namespace {
 
 int gRead = -1, gOriginal = -1;
+
+// What Drain writes into the pipe: no text written to standard error holds these bytes. Shorter
+// than PIPE_BUF, so it goes in whole, between other writes.
+constexpr char kMark[] = "\x1e\x1fscenario stderr mark\x1f\x1e";
+constexpr size_t kMarkSize = sizeof kMark - 1;
+static_assert(kMarkSize < PIPE_BUF);
 
 // Hands on what is still in the pipe, then aborts as asked.
 void OnAbort(int) {
@@ -23,6 +29,15 @@ void OnAbort(int) {
   for (ssize_t n; (n = read(gRead, buffer, sizeof buffer)) > 0;) (void)!write(gOriginal, buffer, static_cast<size_t>(n));
   signal(SIGABRT, SIG_DFL);
   raise(SIGABRT);
+}
+
+void WriteAll(int fd, const char* bytes, size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(fd, bytes, n);
+    if (w <= 0) return;
+    bytes += w;
+    n -= static_cast<size_t>(w);
+  }
 }
 
 }  // namespace
@@ -51,36 +66,55 @@ StderrTee::~StderrTee() = default;
 
 void StderrTee::Pass() {
   char buffer[4096];
+  std::string pending;  // read, not yet handed on: the beginning of a mark may end it
   for (;;) {
     const ssize_t n = read(read_, buffer, sizeof buffer);
-    if (n <= 0) return;
-    passing_.store(true);
-    (void)!write(original_, buffer, static_cast<size_t>(n));
+    if (n <= 0) break;
+    pending.append(buffer, static_cast<size_t>(n));
+    std::string text;
+    uint64_t marks = 0;
+    size_t from = 0;
+    for (size_t at; (at = pending.find(kMark, from, kMarkSize)) != std::string::npos; from = at + kMarkSize, ++marks)
+      text.append(pending, from, at - from);
+    // A tail that may be the beginning of a mark waits for the rest.
+    size_t held = 0;
+    for (size_t k = std::min(kMarkSize - 1, pending.size() - from); k > 0 && held == 0; --k)
+      if (pending.compare(pending.size() - k, k, kMark, k) == 0) held = k;
+    text.append(pending, from, pending.size() - from - held);
+    pending.erase(0, pending.size() - held);
+    WriteAll(original_, text.data(), text.size());
     {
       std::lock_guard<std::mutex> lock(lock_);
-      kept_.append(buffer, static_cast<size_t>(n));
-      total_ += static_cast<size_t>(n);
+      kept_ += text;
+      total_ += text.size();
       // Only the newest part is ever asked for.
       if (kept_.size() > (1u << 22)) kept_.erase(0, kept_.size() - (1u << 21));
+      marksRead_ += marks;
     }
-    passing_.store(false);
+    if (marks) marked_.notify_all();
   }
+  std::lock_guard<std::mutex> lock(lock_);
+  ended_ = true;
+  marked_.notify_all();
+}
+
+void StderrTee::Drain() {
+  if (write_ < 0) return;
+  std::fflush(stderr);
+  uint64_t mine = 0;
+  {
+    std::lock_guard<std::mutex> order(markLock_);
+    mine = ++marksWritten_;
+    WriteAll(write_, kMark, kMarkSize);
+  }
+  std::unique_lock<std::mutex> lock(lock_);
+  marked_.wait(lock, [&] { return marksRead_ >= mine || ended_; });
 }
 
 size_t StderrTee::Mark() {
   Drain();
   std::lock_guard<std::mutex> lock(lock_);
   return total_;
-}
-
-void StderrTee::Drain() {
-  std::fflush(stderr);
-  // A line written just now is in the pipe, or read and not yet kept.
-  for (int i = 0; i < 4000; ++i) {
-    pollfd p{read_, POLLIN, 0};
-    if (poll(&p, 1, 0) == 0 && !passing_.load()) return;
-    usleep(250);
-  }
 }
 
 std::string StderrTee::Since(size_t mark) {

@@ -4,8 +4,9 @@
 // An abort drains the pipe first, so a sanitizer's report is not lost.
 //
 // Threads: Mark and Since from any thread; one tee for the process (Get).
-#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,14 +26,20 @@ class StderrTee {
   StderrTee();
   ~StderrTee();
   void Pass();
-  void Drain();  // until what was written has been kept
+  // Writes a mark into the pipe behind what was written so far and waits until the thread has
+  // read it: everything before it is kept then. The mark is neither handed on nor kept.
+  void Drain();
 
   int original_ = -1;
   int read_ = -1, write_ = -1;
+  std::mutex markLock_;      // marks go into the pipe in the order of their numbers
+  uint64_t marksWritten_ = 0;  // under markLock_
   std::mutex lock_;
-  std::string kept_;   // the newest part of what was written
-  size_t total_ = 0;   // bytes written in all
-  std::atomic<bool> passing_{false};
+  std::condition_variable marked_;
+  std::string kept_;         // the newest part of what was written
+  size_t total_ = 0;         // bytes written in all
+  uint64_t marksRead_ = 0;
+  bool ended_ = false;       // the pipe closed: no mark comes any more
   std::thread thread_;
 };
 
