@@ -386,13 +386,6 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     if (status) *status = s;
     return !Failed(s);
   };
-  // A current sound the editor never had is neither sent nor written.
-  const auto notHeld = [&](ImageSlice slice) {
-    HeldTally tally;
-    if (Holds(RecordOf(slice, 0), tally)) return false;
-    s = EndHeld("Write", tally, s);
-    return true;
-  };
   if (mode == 2 || mode == 3) {
     if (!img::IsUserProgramBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
     ISection* play = sections_.progPlay->Section();
@@ -409,7 +402,6 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
       play->SetValueTextEx(0xFFFF0000, name.c_str(), 255, 0);
       play->SetValueEx(0x100, keptCategory, 255, 0);
     }
-    if (notHeld(kSliceCurrentProgram)) return end();
     {
       HoldImage hold(*this);
       s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
@@ -432,7 +424,6 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
   }
   if (mode == 0 || mode == 1) {
     if (!img::IsCombinationBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
-    if (notHeld(kSliceCurrentCombination)) return end();
     ISection* play = sections_.combiPlay->Section();
     if (play && play->GetValue(0x502) == 0) play->SetValueEx(0x50A, 0, 255, 0);
     {
@@ -456,7 +447,6 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
   }
   if (mode == 4) {
     if (bank != 0 || !In(index, 0, img::kMultiRecordCount - 1)) return false;
-    if (notHeld(kSliceCurrentMulti)) return end();
     ISection* multi = sections_.multi->Section();
     if (multi && multi->GetValue(0x402) == 0) multi->SetValueEx(0x40A, 0, 255, 0);
     {

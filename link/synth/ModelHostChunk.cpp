@@ -345,6 +345,13 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
   loadRefusal_.clear();
   // Into the image at once; a bank chunk goes out after the host's call.
   const bool loaded = datafile::LoadModel(*dataFiles_, data, size, 0, LoadOrigin::kChunk, !send, &message);
+  // A bank's own bytes stand for the image only while its load left nothing of ours where it
+  // wrote (a record it never held that the image has from the instrument, a file or an edit).
+  bool alone = true;
+  if (loaded && loadingRecords_)
+    for (int32_t n = 0; n < kRecordCount && alone; ++n)
+      alone = !loadingRecords_->LeavesOurs(ImageRecord(n)) ||
+              origins_.Of(ImageRecord(n), image_.get()) == RecordOrigin::kInitial;
   loadingTail_ = nullptr;
   loadingRecords_.reset();
   loadingEditsSince_.reset();
@@ -359,7 +366,10 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
     return true;
   }
   connectPreset_.clear();  // the bank's sound is the later one
-  heldChunk_.assign(data, data + size);
+  if (alone)
+    heldChunk_.assign(data, data + size);
+  else
+    heldChunk_.clear();
   heldHash_ = ImageHash();
   heldArrivals_ = arrivals_;
   SetChunkPending(true);

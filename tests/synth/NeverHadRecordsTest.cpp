@@ -292,7 +292,6 @@ TEST_F(NeverHadRecords, ACommandLeavesOutTheRecordsTheEditorNeverHad) {
       {"one drum kit, written", kCmdWriteDrumKits, 3, 0, 0, 0, false, 1},
       {"every arpeggio pattern", kCmdTransmitArpPatterns, -1, 0, 0, 0, false, 1280},
       {"one favorite", kCmdTransmitFavorites, 7, 0, 0, 0, false, 1},
-      {"writing the current combination", kCmdWriteSound, 0, 1, 2, 0, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
