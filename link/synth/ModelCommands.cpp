@@ -53,7 +53,7 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
       // What the editor has goes out; what it never had is left out and said.
       TransmitPlan plan = HeldPlan(TransmitScope(true), image_.get());
       HeldTally tally{0, plan.unheld};
-      for (int32_t s = 0; s < kSliceCount; ++s) tally.sent += plan.Sends(static_cast<ImageSlice>(s));
+      for (int32_t n = 0; n < kSliceCount; ++n) tally.sent += plan.Sends(static_cast<ImageSlice>(n));
       const LinkStatus s = tally.sent ? TransmitAllStages(image_.get(), "Transmitting...", true, false, &plan)
                                       : linkstatus::kDone;
       return result(EndHeld("Transmit All", tally, s));

@@ -431,7 +431,10 @@ bool CRemoteSynthImpl::SendCurrentMultiWithRecord() {
   uint8_t* image = image_.get();
   const int32_t song = SongNumber();
   HoldImage hold(*this);
-  if (Failed(link_->TransmitMulti(song, image + img::MultiRecordOffset(song), img::kMultiSize))) return false;
+  // A song record the editor never had is not sent: the song select takes the instrument's.
+  if (OriginOf(RecordOf(kSliceMultiBank, song)) != RecordOrigin::kInitial &&
+      Failed(link_->TransmitMulti(song, image + img::MultiRecordOffset(song), img::kMultiSize)))
+    return false;
   if (Failed(link_->SendSongSelect(song))) return false;
   linkpause::Sleep(100);
   return !Failed(link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize));

@@ -192,6 +192,25 @@ TEST_F(NeverHadRecords, APreviewsUndoSendsNoCurrentProgramTheEditorNeverHad) {
   EXPECT_FALSE(IsInitialRecord(SimImage().data(), current)) << "the undo sent the initial current program";
 }
 
+// A utility that changes the current multi sends it with its song's record: not a song record the
+// editor never had (the song select takes the instrument's).
+TEST_F(NeverHadRecords, AUtilityOnTheCurrentMultiSendsNoSongRecordTheEditorNeverHad) {
+  SelectProgramBanks(1u << 0);
+  SetSetup(SetupId(kSetupCombiSw), 1);
+  for (int32_t b = 0; b < 7; ++b) SetSetup(SetupCombiBankId(b), b == 0);
+  ASSERT_TRUE(Model().Connect(false, true));
+  Model().SetMode(4);
+  loop.RunUntilIdle();
+  Model().ApplyReceived();
+  ASSERT_EQ(Model().GetMode(), 4);
+  const int32_t song = Image()[img::CurrentSoundRecordOffset(2) + 1];
+  ASSERT_EQ(Model().OriginOf(RecordOf(kSliceMultiBank, song)), RecordOrigin::kInitial);
+  const Bytes stored = SimSlice(img::MultiRecordOffset(song), img::kMultiSize);
+  ASSERT_TRUE(Model().ExecuteCommand(kCmdCopyFromCombination, 0, 5, 3, 0, nullptr));
+  EXPECT_EQ(SimSlice(img::MultiRecordOffset(song), img::kMultiSize), stored)
+      << "the song record the editor never had was sent";
+}
+
 // Transmit All sends what the editor has and nothing else, and says how much it left out. Of a
 // bank it has one program of, that program goes, and stays in its slot once the bank is stored.
 TEST_F(NeverHadRecords, TransmitAllSendsOnlyWhatTheEditorHas) {
