@@ -114,13 +114,7 @@ const Case kCases[] = {
 
 // What the model does not keep yet: each of these must still break the rule, and once one keeps
 // it, its name goes from this list (then it must keep it).
-const std::set<std::string> kNotMendedYet = {
-    // The program write takes the image's current program name before it fetches the
-    // instrument's edit buffer: a sync cancelled before the current program leaves it initial.
-    "AProgramWrittenAfterACancelledSyncTakesTheBanksInitialProgramsAlong",
-    "ACombinationWriteSendsAnEditBufferTheMusicianNeverHad",
-    "AProgramWriteNamesTheInstrumentsBufferAsTheImagesInitialOne",
-};
+const std::set<std::string> kNotMendedYet = {};
 
 class ScenarioFound : public testing::TestWithParam<size_t> {};
 
