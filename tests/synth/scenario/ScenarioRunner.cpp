@@ -745,7 +745,9 @@ void Runner::CheckAfter() {
   // caller (the page or menu that ran it shows the failure). A Cancel that met a request stopped
   // a receive: the project's records stay where they were, in the image and on the instrument,
   // and the musician, who pressed it, is told nothing.
-  const bool recovered = !d.cancelled && step_.retried;
+  // Every question a Retry question answered Retry: the transmission went on, after a Cancel in
+  // its progress window too, until it got across (or another question came).
+  const bool recovered = step_.retried;
   const bool stopped = d.dumpFailed || (d.cancelled && !d.cancelledReceive);
   const bool mustTell = step_.mustSay || (stopped && !recovered && !step_.commandFailed);
   if (mustTell && !SaysAFailure(said, step_.mustSay))
