@@ -110,11 +110,19 @@ const Case kCases[] = {
      "new instance beside X, sync all; save; new instance beside Y, sync all; cancel at the next program request; "
      "receive program D-005; restore save 1 beside Y, chunk before connect",
      ""},
+    // An edit of a current program the sync never received makes the whole record an edit: the
+    // write then keeps the image's name (and knob values) over the instrument's buffer, so the
+    // instrument stores its sound named "InitProg", a name the musician never had.
+    {"AProgramWriteAfterAnEditOfAnUnreceivedCurrentProgramNamesItAsTheImagesInitialOne",
+     "new instance beside X, sync only global; edit program level 0; write current program to A-005",
+     "program A-005: the instrument's \"Sim Prog A-005\" became \"InitProg\", which the musician never had"},
 };
 
 // What the model does not keep yet: each of these must still break the rule, and once one keeps
 // it, its name goes from this list (then it must keep it).
-const std::set<std::string> kNotMendedYet = {};
+const std::set<std::string> kNotMendedYet = {
+    "AProgramWriteAfterAnEditOfAnUnreceivedCurrentProgramNamesItAsTheImagesInitialOne",
+};
 
 class ScenarioFound : public testing::TestWithParam<size_t> {};
 
