@@ -360,16 +360,7 @@ void Runner::GiveChunk(const Step& s) {
     return;
   }
   Settle();
-  if (!breaks_.empty()) return;
-  if (m.HasWaitingChunk()) {
-    // The running sequencer holds it: checked once it has loaded.
-    waitingProject_ = saved.had;
-    if (!waited) beforeWaiting_ = before;
-    Note("the chunk waits");
-    return;
-  }
-  TakeReceivedGaps();
-  step_.restored = saved.had;
+  ChunkGiven(saved.had, waited, before);
 }
 
 void Runner::GiveTwoChunks(const Step& s) {
@@ -393,15 +384,21 @@ void Runner::GiveTwoChunks(const Step& s) {
   }
   if (!firstTaken) Break("setChunk refused the first saved project");
   Settle();
+  ChunkGiven(second.had, waited, before);
+}
+
+// After a given chunk settled: one the running sequencer holds is checked once it has loaded;
+// one that loaded is the project the next checks judge.
+void Runner::ChunkGiven(const Holdings& had, bool waited, const Oracle& before) {
   if (!breaks_.empty()) return;
-  if (m.HasWaitingChunk()) {
-    waitingProject_ = second.had;
+  if (world_.Model().HasWaitingChunk()) {
+    waitingProject_ = had;
     if (!waited) beforeWaiting_ = before;
     Note("the chunk waits");
     return;
   }
   TakeReceivedGaps();
-  step_.restored = second.had;
+  step_.restored = had;
 }
 
 void Runner::Save() {

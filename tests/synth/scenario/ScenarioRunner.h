@@ -66,6 +66,7 @@ class Runner {
   void Restore(const Step& step);
   void GiveChunk(const Step& step);
   void GiveTwoChunks(const Step& step);
+  void ChunkGiven(const Holdings& had, bool waited, const Oracle& before);
   void Save();
   void SavePreset();
   void GivePreset(const Step& step);
