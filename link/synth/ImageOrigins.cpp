@@ -47,6 +47,7 @@ const std::vector<size_t>& InitialStamps() {
 RecordOrigin CopiedOrigin(RecordOrigin source, RecordOrigin own, bool keptOwnBytes) {
   if (!keptOwnBytes || source == own) return source;
   if (source == RecordOrigin::kInitial || own == RecordOrigin::kInitial) return RecordOrigin::kInitial;
+  if (source == RecordOrigin::kPartEdit || own == RecordOrigin::kPartEdit) return RecordOrigin::kPartEdit;
   return RecordOrigin::kEdit;
 }
 
@@ -72,7 +73,10 @@ void CImageOrigins::ResetAll() {
 RecordOrigin CImageOrigins::Of(ImageRecord record, const uint8_t* image) {
   Entry& e = entries_[static_cast<size_t>(record.Number())];
   const size_t now = StampOf(image, record);
-  if (now != e.stamp) e = {RecordOrigin::kEdit, now, ++edits_};
+  if (now == e.stamp) return e.origin;
+  // A record held in part stays so: its other bytes are still the initial image's.
+  const bool inPart = e.origin == RecordOrigin::kPartEdit || (e.origin == RecordOrigin::kInitial && e.writeAnnounced);
+  e = {inPart ? RecordOrigin::kPartEdit : RecordOrigin::kEdit, now, ++edits_};
   return e.origin;
 }
 
@@ -90,11 +94,17 @@ void CImageOrigins::Touch(ImageRecord record, const uint8_t* image) {
 }
 
 bool CImageOrigins::EditedSince(ImageRecord record, uint64_t since, const uint8_t* image) {
-  return Of(record, image) == RecordOrigin::kEdit && entries_[static_cast<size_t>(record.Number())].edited > since;
+  const RecordOrigin origin = Of(record, image);
+  return (origin == RecordOrigin::kEdit || origin == RecordOrigin::kPartEdit) &&
+         entries_[static_cast<size_t>(record.Number())].edited > since;
 }
 
 void CImageOrigins::Mark(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image) {
   ForEachRecordIn(offset, size, [&](ImageRecord record) { Set(record, origin, image); });
+}
+
+void CImageOrigins::WillWriteInto(ImageRecord record, const uint8_t* image) {
+  if (Of(record, image) == RecordOrigin::kInitial) entries_[static_cast<size_t>(record.Number())].writeAnnounced = true;
 }
 
 bool CImageOrigins::AnyPending(ImageSlice slice, const uint8_t* image) {
@@ -103,9 +113,9 @@ bool CImageOrigins::AnyPending(ImageSlice slice, const uint8_t* image) {
   return any;
 }
 
-bool CImageOrigins::AnyInitial(ImageSlice slice, const uint8_t* image) {
+bool CImageOrigins::AnyUnheld(ImageSlice slice, const uint8_t* image) {
   bool any = false;
-  ForEachRecordOf(slice, [&](ImageRecord record) { any = Of(record, image) == RecordOrigin::kInitial || any; });
+  ForEachRecordOf(slice, [&](ImageRecord record) { any = !IsHeld(Of(record, image)) || any; });
   return any;
 }
 
@@ -133,7 +143,8 @@ void CImageOrigins::Restore(ImageSlice slice, const SliceState& state) {
 std::vector<uint8_t> CImageOrigins::Encode(const uint8_t* image) {
   Refresh(image);
   std::vector<uint8_t> out(entries_.size());
-  for (size_t i = 0; i < entries_.size(); ++i) out[i] = static_cast<uint8_t>(entries_[i].origin);
+  for (size_t i = 0; i < entries_.size(); ++i)
+    out[i] = static_cast<uint8_t>(entries_[i].origin == RecordOrigin::kPartEdit ? RecordOrigin::kInitial : entries_[i].origin);
   return out;
 }
 

@@ -3,7 +3,10 @@
 // the instrument, a data file, the host's chunk, or an edit. A record the instrument is known to
 // hold (received from it, or sent and taken) is the instrument's; one the project holds that the
 // instrument may lack (a file's, a chunk's, an edit) is pending; an initial one is never sent
-// and never saved as the project's.
+// and never saved as the project's. A record the editor never had that a section wrote into while
+// connected (an edit of the instrument's sound, a value from its panel) is held only in part: the
+// bytes written are ours, the rest the initial image's, not the instrument's. It is never sent or
+// saved as a whole, as an initial one; a Write completes it from the instrument first.
 //
 // Each record keeps a stamp of the bytes it held when its origin was set: a record whose bytes
 // changed since (an edit in place, a Write into it) counts as an edit from then on, so no write
@@ -18,9 +21,15 @@
 
 namespace Q52730 {
 
-// The byte values travel in chunks: append only.
-enum class RecordOrigin : uint8_t { kInitial = 0, kInstrument = 1, kFile = 2, kChunk = 3, kEdit = 4 };
-inline constexpr uint8_t kLastRecordOrigin = 4;
+// The byte values travel in chunks: append only. kPartEdit never travels: a chunk carries such a
+// record as initial (the project never held it whole).
+enum class RecordOrigin : uint8_t { kInitial = 0, kInstrument = 1, kFile = 2, kChunk = 3, kEdit = 4, kPartEdit = 5 };
+inline constexpr uint8_t kLastRecordOrigin = 4;  // the last a chunk carries
+
+// The editor holds every byte of the record from somewhere.
+constexpr bool IsHeld(RecordOrigin origin) {
+  return origin != RecordOrigin::kInitial && origin != RecordOrigin::kPartEdit;
+}
 
 // Held by the project and not known to be on the instrument.
 constexpr bool IsPending(RecordOrigin origin) {
@@ -46,6 +55,7 @@ class CImageOrigins {
     RecordOrigin origin = RecordOrigin::kInitial;
     size_t stamp = 0;
     uint64_t edited = 0;  // the edit count when this record was last seen edited
+    bool writeAnnounced = false;  // initial, and a section is writing into it (WillWriteInto)
   };
   using SliceState = std::vector<Entry>;
 
@@ -70,10 +80,15 @@ class CImageOrigins {
   bool EditedSince(ImageRecord record, uint64_t since, const uint8_t* image);
   // Every record that [offset, offset + size) touches takes origin.
   void Mark(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image);
+  // A section is about to write into the record while the instrument holds its own copy: one
+  // the editor never had becomes held in part once its bytes change, and stays so through
+  // further writes.
+  void WillWriteInto(ImageRecord record, const uint8_t* image);
 
   // Of the records of a slice, after a look at their bytes.
   bool AnyPending(ImageSlice slice, const uint8_t* image);
-  bool AnyInitial(ImageSlice slice, const uint8_t* image);
+  // Any record the editor does not hold whole (initial, or held in part).
+  bool AnyUnheld(ImageSlice slice, const uint8_t* image);
   bool AllInitial(const uint8_t* image);
   // How many records the project holds that the instrument may lack.
   int32_t PendingCount(const uint8_t* image);
@@ -81,7 +96,7 @@ class CImageOrigins {
   SliceState State(ImageSlice slice) const;
   void Restore(ImageSlice slice, const SliceState& state);
 
-  // One byte a record, in record order, for the chunk.
+  // One byte a record, in record order, for the chunk (a record held in part as initial).
   std::vector<uint8_t> Encode(const uint8_t* image);
 
  private:

@@ -59,7 +59,7 @@ LinkStatus CRemoteSynthImpl::TransmitChunk() {
   bool wanted = false;
   for (int32_t s = 0; s < kSliceCount; ++s) {
     const auto slice = static_cast<ImageSlice>(s);
-    receive[static_cast<size_t>(s)] = slice != kSliceGlobal && origins_.AnyInitial(slice, image_.get());
+    receive[static_cast<size_t>(s)] = slice != kSliceGlobal && origins_.AnyUnheld(slice, image_.get());
     wanted = wanted || receive[static_cast<size_t>(s)];
   }
   if (wanted) {

@@ -248,7 +248,7 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
     if (flags & kFlagStored) {
       if (index >= 0) rtcSaved = RealtimeControl().GetValueTable(rtc.data());
       // The current multi goes into its song's record, unless the editor never had it.
-      if (OriginOf(current) != RecordOrigin::kInitial) StoreCurrentMultiInSong();
+      if (IsHeld(OriginOf(current))) StoreCurrentMultiInSong();
       if (index >= 0) {
         Progress("Transmitting...", 1000, 1000, 0, 200, 200, "SEQ");
         s = SendHeld(RecordOf(kSliceMultiBank, index), false, tally);
@@ -380,7 +380,9 @@ void CRemoteSynthImpl::StoreFirstSound(int32_t kind, int32_t category, int32_t b
 }
 
 // A current sound the image never had (initial: ours is false) is the instrument's own: it writes
-// it as it holds it, and nothing of the image's goes into it.
+// it as it holds it, and nothing of the image's goes into it. One the image holds in part (edited
+// here, never had whole) is completed from the instrument first: its own sound, which the edits
+// sent reached, with what was written here and not sent (a name) over it.
 bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int32_t category, LinkStatus* status) {
   uint8_t* image = image_.get();
   LinkStatus s = linkstatus::kDone;
@@ -390,7 +392,9 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
   };
   if (mode == 2 || mode == 3) {
     if (!img::IsUserProgramBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
-    const bool ours = OriginOf(RecordOf(kSliceCurrentProgram, 0)) != RecordOrigin::kInitial;
+    s = CompletePartEdit(kSliceCurrentProgram, &IRemoteMIDI::RequestCurrentProgram);
+    if (Failed(s)) return end();
+    const bool ours = IsHeld(OriginOf(RecordOf(kSliceCurrentProgram, 0)));
     ISection* play = sections_.progPlay->Section();
     const std::string name = play ? play->GetValueText(0xFFFF0000) : std::string();
     int32_t keptCategory = play ? play->GetValue(0x100) : image[img::kCurrentProgramOffset + img::kProgramCategoryByte] & 0x1F;
@@ -431,7 +435,9 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
   }
   if (mode == 0 || mode == 1) {
     if (!img::IsCombinationBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
-    const bool ours = OriginOf(RecordOf(kSliceCurrentCombination, 0)) != RecordOrigin::kInitial;
+    s = CompletePartEdit(kSliceCurrentCombination, &IRemoteMIDI::RequestCurrentCombination);
+    if (Failed(s)) return end();
+    const bool ours = IsHeld(OriginOf(RecordOf(kSliceCurrentCombination, 0)));
     ISection* play = sections_.combiPlay->Section();
     if (ours && play && play->GetValue(0x502) == 0) play->SetValueEx(0x50A, 0, 255, 0);
     if (ours) {
@@ -455,7 +461,9 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
   }
   if (mode == 4) {
     if (bank != 0 || !In(index, 0, img::kMultiRecordCount - 1)) return false;
-    const bool ours = OriginOf(RecordOf(kSliceCurrentMulti, 0)) != RecordOrigin::kInitial;
+    s = CompletePartEdit(kSliceCurrentMulti, &IRemoteMIDI::RequestCurrentMulti);
+    if (Failed(s)) return end();
+    const bool ours = IsHeld(OriginOf(RecordOf(kSliceCurrentMulti, 0)));
     ISection* multi = sections_.multi->Section();
     if (ours && multi && multi->GetValue(0x402) == 0) multi->SetValueEx(0x40A, 0, 255, 0);
     if (ours) {

@@ -284,7 +284,7 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
     if (wanted(kSliceMultiBank)) {
       stage = kPlanMulti;
       // The current multi goes into its song's record, unless the editor never had it.
-      const bool currentMulti = image == image_.get() && OriginOf(RecordOf(kSliceCurrentMulti, 0)) != RecordOrigin::kInitial;
+      const bool currentMulti = image == image_.get() && IsHeld(OriginOf(RecordOf(kSliceCurrentMulti, 0)));
       if (currentMulti) CopyCurrentMultiIntoSong();
       link_->SendModeChange(4);
       linkpause::Sleep(200);
@@ -465,7 +465,7 @@ LinkStatus CRemoteSynthImpl::TransmitAllStages(uint8_t* image, const char* text,
     LinkStatus songStatus = linkstatus::kDone;
     if (wanted(kSliceMultiBank)) {
       // The current multi goes into its song's record, unless the editor never had it.
-      const bool currentMulti = image == image_.get() && OriginOf(RecordOf(kSliceCurrentMulti, 0)) != RecordOrigin::kInitial;
+      const bool currentMulti = image == image_.get() && IsHeld(OriginOf(RecordOf(kSliceCurrentMulti, 0)));
       if (currentMulti) CopyCurrentMultiIntoSong();
       link_->SendModeChange(4);
       Progress("SEQ " + t, 1000, 1000, 0, 100, 100, "SEQ");

@@ -80,7 +80,7 @@ LinkStatus CRemoteSynthImpl::TransmitLoadedParts(uint8_t* image, const char* tit
     if (Failed(s)) break;
     const int32_t f = GetLinkMode();
     if (changed(parts.multiBank, kSliceMultiBank)) {
-      if (image == image_.get() && OriginOf(RecordOf(kSliceCurrentMulti, 0)) != RecordOrigin::kInitial)
+      if (image == image_.get() && IsHeld(OriginOf(RecordOf(kSliceCurrentMulti, 0))))
         StoreCurrentMultiInSong();
       link_->SendModeChange(4);
       linkpause::Sleep(200);

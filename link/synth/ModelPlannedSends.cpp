@@ -43,7 +43,7 @@ CRemoteSynthImpl::TransmitPlan CRemoteSynthImpl::BuildPlan(const SliceSet& scope
       });
   }
   const auto goes = [&](RecordOrigin origin) {
-    return pendingOnly ? IsPending(origin) : origin != RecordOrigin::kInitial;
+    return pendingOnly ? IsPending(origin) : IsHeld(origin);
   };
   // The model's current multi goes out in its song's record (the stage list copies it there).
   const ImageRecord currentMulti = RecordOf(kSliceCurrentMulti, 0);
@@ -58,7 +58,7 @@ CRemoteSynthImpl::TransmitPlan CRemoteSynthImpl::BuildPlan(const SliceSet& scope
       if (slice == kSliceMultiBank && IndexInSlice(record) == song) origin = RecordOrigin::kEdit;
       plan.records[n] = goes(origin);
       any = any || plan.records[n];
-      if (origin != RecordOrigin::kInitial) return;
+      if (IsHeld(origin)) return;
       initial = true;
       if (slice != kSliceCurrentMulti) ++plan.unheld;
     });
@@ -186,7 +186,7 @@ LinkStatus CRemoteSynthImpl::SendPlannedRecords(const TransmitPlan& plan, ImageS
 // ---- the commands' sends ----
 
 bool CRemoteSynthImpl::Holds(ImageRecord record, HeldTally& tally) {
-  if (OriginOf(record) != RecordOrigin::kInitial) return true;
+  if (IsHeld(OriginOf(record))) return true;
   ++tally.unheld;
   return false;
 }

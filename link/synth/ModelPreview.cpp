@@ -23,7 +23,8 @@ bool CRemoteSynthImpl::BeginPreview(int32_t kind) {
   Preview p;
   p.snapshot.assign(kSnapshotDataSize + kRealtimeValueCount, 0);
   const auto held = [&](ImageSlice slice, int32_t index) {
-    return OriginOf(RecordOf(slice, index)) != RecordOrigin::kInitial;
+    p.origin = OriginOf(RecordOf(slice, index));
+    return IsHeld(p.origin);
   };
   const auto keepCurrent = [&](int32_t linkMode) {
     switch (linkMode) {
@@ -83,7 +84,7 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
   // A saved record the editor never had goes back into the image only: the instrument holds the
   // sound the undo selects again.
   const auto stillInitial = [&](ImageSlice slice, int32_t index) {
-    if (!p.held) origins_.Set(RecordOf(slice, index), RecordOrigin::kInitial, image);
+    if (!p.held) origins_.Set(RecordOf(slice, index), p.origin, image);
   };
   const auto restoreCurrent = [&](bool multiTrack) {
     HoldImage hold(*this);

@@ -1,6 +1,7 @@
 // Where each record of the image came from, as the model writes it: a dump of the instrument's,
 // a load of a file or a chunk, a copy of another record. Main thread.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "files/DataFileTypes.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "model/Sound.h"
 
 namespace Q52730 {
 namespace img = image;
@@ -54,6 +56,32 @@ bool CRemoteSynthImpl::FillKeeps(int32_t offset) {
   bool pending = false;
   ForEachRecordIn(offset, 1, [&](ImageRecord record) { pending = IsPending(origins_.Of(record, image_.get())); });
   return pending;
+}
+
+void CRemoteSynthImpl::WillWriteField(const uint8_t* field) {
+  uint8_t* image = image_.get();
+  if (!Within(field, image, img::kImageSize) || !OnMainThread() || !IsConnected() || HasWaitingChunk()) return;
+  origins_.WillWriteInto(RecordAt(static_cast<int32_t>(field - image)), image);
+}
+
+LinkStatus CRemoteSynthImpl::CompletePartEdit(ImageSlice slice, LinkStatus (IRemoteMIDI::*request)()) {
+  const ImageRecord record = RecordOf(slice, 0);
+  if (OriginOf(record) != RecordOrigin::kPartEdit) return linkstatus::kDone;
+  uint8_t* image = image_.get();
+  const SliceRange r = RangeOf(record);
+  // The edits of values went to the instrument as they were made; a name goes with a Write.
+  std::array<uint8_t, kSoundNameLength> name{}, initialName{};
+  std::memcpy(name.data(), image + r.offset, name.size());
+  templates::BuildInitialRange(initialName.data(), r.offset, static_cast<int32_t>(initialName.size()));
+  const LinkStatus s = (link_.get()->*request)();
+  ApplyReceived();
+  if (linkstatus::IsFailure(s)) return s;
+  if (OriginOf(record) != RecordOrigin::kInstrument) return linkstatus::kNotHeld;
+  if (name != initialName && std::memcmp(image + r.offset, name.data(), name.size()) != 0) {
+    std::memcpy(image + r.offset, name.data(), name.size());
+    origins_.Set(record, RecordOrigin::kEdit, image);
+  }
+  return s;
 }
 
 void CRemoteSynthImpl::TouchRecords(int32_t offset, int32_t size) {

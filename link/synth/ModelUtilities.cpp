@@ -432,7 +432,7 @@ bool CRemoteSynthImpl::SendCurrentMultiWithRecord() {
   const int32_t song = SongNumber();
   HoldImage hold(*this);
   // A song record the editor never had is not sent: the song select takes the instrument's.
-  if (OriginOf(RecordOf(kSliceMultiBank, song)) != RecordOrigin::kInitial &&
+  if (IsHeld(OriginOf(RecordOf(kSliceMultiBank, song))) &&
       Failed(link_->TransmitMulti(song, image + img::MultiRecordOffset(song), img::kMultiSize)))
     return false;
   if (Failed(link_->SendSongSelect(song))) return false;

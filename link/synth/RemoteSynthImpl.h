@@ -312,6 +312,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   int32_t GetModelVariant() override { return modelVariant_; }
   IRemoteMIDI* GetRemoteMIDI() override { return link_.get(); }
   uint8_t* GetImage() override { return image_.get(); }
+  // A section's write into a record the editor never had, while the instrument holds its own copy,
+  // leaves the record held in part (ImageOrigins.h). Not while a chunk waits: its project is the
+  // musician's then, and the edit wins over the chunk's copy whole.
+  void WillWriteField(const uint8_t* field) override;
   const uint8_t* GetPresetPrograms() override { return presets_.get(); }
   uint8_t* GetProgramData(int32_t bank, int32_t number) override;
   int32_t GetCurrentTempo() override;
@@ -538,8 +542,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
     int32_t kit = 0, key = 0, pattern = 0, track = 0;
     // A sound preview selected a sound on the instrument (which then holds that sound).
     bool selected = false;
-    // The editor had the saved record (an undo sends it back; one it never had is not sent).
+    // The editor had the saved record whole (an undo sends it back; one it never had whole is not
+    // sent, and gets back its origin, initial or held in part).
     bool held = true;
+    RecordOrigin origin = RecordOrigin::kInitial;
     std::vector<uint8_t> snapshot;  // the saved record, then the 128 real-time control values
   };
 
@@ -608,6 +614,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   };
   std::shared_ptr<const WaitingNames> NamesOfChunk(uint8_t* scratch, int32_t fileType, const CChunkRecords* records);
   void SetWaitingNames(std::shared_ptr<const WaitingNames> names);
+  // A current sound held in part, completed: the instrument's copy, asked for with request, under
+  // the name given here (when it is not the initial one). The record is held whole after it,
+  // unless the request failed.
+  LinkStatus CompletePartEdit(ImageSlice slice, LinkStatus (IRemoteMIDI::*request)());
   // The instrument's dump of [offset, offset + size) into the image, and where it came from.
   void Received(int32_t offset, const uint8_t* data, int32_t size);
   // True while a fill runs and the record at offset is the project's: the fill leaves it.

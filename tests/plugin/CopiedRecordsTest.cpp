@@ -35,6 +35,7 @@ const char* NameOf(RecordOrigin origin) {
     case RecordOrigin::kFile: return "file";
     case RecordOrigin::kChunk: return "chunk";
     case RecordOrigin::kEdit: return "edit";
+    case RecordOrigin::kPartEdit: return "edited in part";
   }
   return "?";
 }
@@ -123,6 +124,11 @@ TEST(CopiedOriginTest, ACopyTakesItsSourcesOriginAndMeetsItsOwnWhereItKeptBytes)
       {"a chunk's keeping a file's bytes", O::kChunk, O::kFile, true, O::kEdit},
       {"an initial source keeping an edit's bytes", O::kInitial, O::kEdit, true, O::kInitial},
       {"the instrument's keeping initial bytes", O::kInstrument, O::kInitial, true, O::kInitial},
+      {"one held in part over the instrument's", O::kPartEdit, O::kInstrument, false, O::kPartEdit},
+      {"the instrument's over one held in part", O::kInstrument, O::kPartEdit, false, O::kInstrument},
+      {"one held in part keeping the instrument's bytes", O::kPartEdit, O::kInstrument, true, O::kPartEdit},
+      {"the instrument's keeping bytes held in part", O::kInstrument, O::kPartEdit, true, O::kPartEdit},
+      {"one held in part keeping initial bytes", O::kPartEdit, O::kInitial, true, O::kInitial},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NameOf(Q52730::CopiedOrigin(c.source, c.own, c.kept)), std::string(NameOf(c.expected))) << c.what;

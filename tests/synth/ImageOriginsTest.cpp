@@ -1,7 +1,8 @@
 // The image's records and where each came from: every byte of a slice lies in one record; a changed
 // byte makes only its own record an edit; records received one at a time are each the
 // instrument's while the rest of their bank stays initial; what the model writes itself is no
-// edit; a slice's state comes back whole.
+// edit; a record never had that a section writes into is held only in part; a slice's state
+// comes back whole.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -172,6 +173,55 @@ TEST(ImageOriginsTest, WhatTheModelWritesItselfIsNoEditAndEditsAreCounted) {
   image[static_cast<size_t>(img::ProgramOffset(0, 9))] ^= 0x04;
   EXPECT_TRUE(origins.EditedSince(program, since, image.data()));
   EXPECT_FALSE(origins.EditedSince(global, since, image.data()));
+}
+
+// A write announced into a record the editor never had leaves it held in part once its bytes
+// change, through later writes too: never pending, never held, saved as initial; one that changes
+// nothing leaves it initial; one into a record held whole is an edit as any change is. A receive
+// over it makes it the instrument's.
+TEST(ImageOriginsTest, AWriteIntoARecordNeverHadLeavesItHeldInPart) {
+  const ImageRecord current = Q52730::RecordOf(Q52730::kSliceCurrentProgram, 0);
+  const size_t level = static_cast<size_t>(img::kCurrentProgramOffset + 40);
+  struct Case {
+    std::string what;
+    RecordOrigin before;   // the record's origin before the write
+    bool announced;        // the write is announced (a section's, beside the instrument)
+    int32_t writes;        // how many times its byte changes
+    bool receivedAfter;    // the instrument's copy arrives over it after the writes
+    RecordOrigin after;
+  };
+  const Case cases[] = {
+      {"an announced write into a record never had", RecordOrigin::kInitial, true, 1, false, RecordOrigin::kPartEdit},
+      {"and more writes after it", RecordOrigin::kInitial, true, 3, false, RecordOrigin::kPartEdit},
+      {"an announced write that changes nothing", RecordOrigin::kInitial, true, 0, false, RecordOrigin::kInitial},
+      {"then the instrument's copy", RecordOrigin::kInitial, true, 2, true, RecordOrigin::kInstrument},
+      {"a write nobody announced", RecordOrigin::kInitial, false, 1, false, RecordOrigin::kEdit},
+      {"an announced write into the instrument's", RecordOrigin::kInstrument, true, 1, false, RecordOrigin::kEdit},
+      {"an announced write into a chunk's", RecordOrigin::kChunk, true, 1, false, RecordOrigin::kEdit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> image = InitialImage();
+    CImageOrigins origins;
+    if (c.before != RecordOrigin::kInitial) origins.Set(current, c.before, image.data());
+    if (c.announced) origins.WillWriteInto(current, image.data());
+    for (int32_t n = 0; n < c.writes; ++n) {
+      image[level] = static_cast<uint8_t>(image[level] + 1);
+      EXPECT_EQ(origins.Of(current, image.data()), c.after == RecordOrigin::kInstrument ? RecordOrigin::kPartEdit : c.after);
+    }
+    if (c.receivedAfter) {
+      image[level] ^= 0x40;
+      origins.Mark(img::kCurrentProgramOffset, img::kProgramSize, RecordOrigin::kInstrument, image.data());
+    }
+    const RecordOrigin origin = origins.Of(current, image.data());
+    EXPECT_EQ(origin, c.after);
+    const bool held = c.after != RecordOrigin::kPartEdit && c.after != RecordOrigin::kInitial;
+    EXPECT_EQ(Q52730::IsHeld(origin), held);
+    EXPECT_EQ(origins.PendingCount(image.data()), Q52730::IsPending(c.after) ? 1 : 0);
+    EXPECT_EQ(origins.AnyUnheld(Q52730::kSliceCurrentProgram, image.data()), !held);
+    const uint8_t saved = origins.Encode(image.data())[static_cast<size_t>(current.Number())];
+    EXPECT_EQ(saved, static_cast<uint8_t>(c.after == RecordOrigin::kPartEdit ? RecordOrigin::kInitial : c.after));
+  }
 }
 
 // A receive that fails puts back what was known of the slice's records.
