@@ -116,13 +116,32 @@ const Case kCases[] = {
     {"AProgramWriteAfterAnEditOfAnUnreceivedCurrentProgramNamesItAsTheImagesInitialOne",
      "new instance beside X, sync only global; edit program level 0; write current program to A-005",
      "program A-005: the instrument's \"Sim Prog A-005\" became \"InitProg\", which the musician never had"},
+    // The same with a name: the write stored the image's initial sound under it, where the
+    // instrument's own sound belongs under it.
+    {"AProgramWriteAfterANameGivenToAnUnreceivedCurrentProgramStoresTheInstrumentsSoundUnderIt",
+     "new instance beside X, sync only global; edit program name 3; write current program to A-005",
+     "program A-005: the instrument's \"Sim Prog A-005\" became \"Edit 3\", which the musician never had"},
+    {"ACombinationWriteAfterANameGivenToAnUnreceivedCurrentCombinationStoresTheInstrumentsSoundUnderIt",
+     "new instance beside X, sync only programs[A]; edit combination name 5; write current combination to A-005",
+     "combination A-005: the instrument's \"Sim Combi A-005\" became \"Edit 5\", which the musician never had"},
+    // An edit of a current program a cancelled sync never received, saved and restored beside
+    // another instrument: the restore sent the initial program with the edit into its edit buffer.
+    {"AnEditOfAnUnreceivedCurrentProgramIsNotRestoredAsAWholeProgram",
+     "new instance beside X, sync all; refuse the next program bank request; answer Cancel; "
+     "new instance beside X, sync all; edit program level 0; save; restore save 1 beside Y, chunk before connect",
+     "current program: the editor sent \"InitProg\" over the instrument's \"Yim Prog A-000\""},
+    // Found by the search (seed 7014), a harness false alarm: a sequencer preset loads its song
+    // into the current song, as the musician asked, and the oracle took that for a song the
+    // musician never had.
+    {"ASequencerPresetPutsItsSongIntoTheCurrentSong",
+     "new instance beside Y, sync all; start the sequencer; save preset; new instance beside X, sync only global; "
+     "host gives preset 1",
+     ""},
 };
 
 // What the model does not keep yet: each of these must still break the rule, and once one keeps
 // it, its name goes from this list (then it must keep it).
-const std::set<std::string> kNotMendedYet = {
-    "AProgramWriteAfterAnEditOfAnUnreceivedCurrentProgramNamesItAsTheImagesInitialOne",
-};
+const std::set<std::string> kNotMendedYet = {};
 
 class ScenarioFound : public testing::TestWithParam<size_t> {};
 

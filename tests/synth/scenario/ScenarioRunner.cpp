@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "files/DataFileTypes.h"
 #include "model/GlobalTable.h"
 #include "model/ImageLayout.h"
 #include "model/Section.h"
@@ -159,6 +160,7 @@ bool Runner::Run(const Step& step) {
     Note("question: \"" + call.text.substr(0, 60) + (call.text.size() > 60 ? "...\"" : "\"") + " answered " + answer);
   }
   if (const std::string sent = world_.TakeSent(); !sent.empty()) Note("sent " + sent);
+  if (breaks_.empty() && presetSong_ && world_.HasInstance()) TakePresetSong();
   if (breaks_.empty()) CheckAfter();
   if (world_.HasInstance() && world_.Model().IsConnected()) oracle_.SeenOn(world_.SimBeside().Memory().ToImage());
   return breaks_.empty();
@@ -291,8 +293,14 @@ void Runner::TakeReceivedGaps() {
   const Bytes image = Image(), theirs = InstrumentAsReceived();
   const auto& all = AllRecords();
   std::vector<std::string> taken;
+  // An edit buffer the editor sent into holds what it sent, not what it received: that is judged.
+  const auto sentInto = [&](RecordKind kind) {
+    const uint8_t buffer = kind == RecordKind::kCurrentProgram ? 0 : kind == RecordKind::kCurrentCombination ? 1 : 2;
+    return IsEditBuffer(kind) && world_.SentIntoBuffer(world_.Beside(), buffer);
+  };
   for (size_t i = 0; i < all.size(); ++i) {
     if (oracle_.Had(i) || !Same(all[i], image.data() + all[i].offset, theirs.data() + all[i].offset)) continue;
+    if (sentInto(all[i].kind)) continue;
     oracle_.Take(i, image);
     taken.push_back(RecordName(all[i]));
   }
@@ -301,10 +309,12 @@ void Runner::TakeReceivedGaps() {
 
 void Runner::NewInstance(const Step& s) {
   world_.Open(s.beside);
+  presetSong_.reset();
   waitingProject_.reset();
   beforeWaiting_.reset();
   ApplySelection(s.selection);
   oracle_.Forget();
+  named_.clear();
   world_.Use();
   Settle();
   if (breaks_.empty()) TakeSynced();
@@ -313,9 +323,11 @@ void Runner::NewInstance(const Step& s) {
 void Runner::Restore(const Step& s) {
   const Saved& saved = saves_[static_cast<size_t>(s.item - 1)];
   world_.Open(s.beside);
+  presetSong_.reset();
   waitingProject_.reset();
   beforeWaiting_.reset();
   oracle_.Forget();
+  named_.clear();
   if (!s.chunkFirst) {
     world_.Use();
     Settle();
@@ -453,7 +465,25 @@ void Runner::GivePreset(const Step& s) {
     Break("setChunk refused the saved preset");
     return;
   }
+  if (decoded.fileType == Q52730::datafile::kMulti)
+    presetSong_ = std::make_shared<const Bytes>(decoded.image.begin() + img::kCurrentMultiOffset,
+                                                decoded.image.begin() + img::kCurrentMultiOffset + img::kMultiSize);
   Settle();
+}
+
+void Runner::TakePresetSong() {
+  if (world_.Model().HasWaitingChunk()) return;
+  const Content song = std::move(presetSong_);
+  presetSong_.reset();
+  const Bytes image = Image();
+  const int32_t number = image[static_cast<size_t>(img::CurrentSoundRecordOffset(2) + 1)];
+  const int32_t index = RecordIndex(RecordKind::kSong, 0, number);
+  if (index < 0) return;
+  const Record& r = AllRecords()[static_cast<size_t>(index)];
+  // A preset refused or superseded left the song as it was; the checks judge what it holds.
+  if (!std::equal(song->begin(), song->end(), image.begin() + r.offset)) return;
+  oracle_.Take(static_cast<size_t>(index), image);
+  Note("the preset's song is " + RecordName(r));
 }
 
 // ---- the musician's commands ----
@@ -524,6 +554,14 @@ void Runner::Write(const Target& slot) {
   const Content mine = oracle_.Had(current);
   const Content theirs = ContentOf(step_.before[IndexOf(world_.Beside())], buffer);
   step_.offered[at] = step_.offered[current] = mine ? std::vector<Content>{mine, theirs} : std::vector<Content>{theirs};
+  // A name the musician gave the instrument's sound, which they never had whole: its sound under
+  // that name.
+  if (!mine && named_.count(current)) {
+    Bytes renamed = *theirs;
+    std::copy_n(image.begin() + buffer.offset, plimb2sim::kPatternNameBytes, renamed.begin());
+    step_.offered[at].push_back(std::make_shared<const Bytes>(std::move(renamed)));
+    step_.offered[current] = step_.offered[at];
+  }
   step_.inFlux.assign(AllRecords().size(), false);
   step_.inFlux[at] = step_.inFlux[current] = true;
   const int32_t category =
@@ -544,6 +582,7 @@ void Runner::Write(const Target& slot) {
     if (Holds(stored, AllRecords()[at], c)) {
       oracle_.Set(at, c);
       oracle_.Set(current, c);
+      named_.erase(current);
       return;
     }
 }
@@ -574,7 +613,15 @@ void Runner::Edit(const Step& s) {
     return;
   }
   ForgetDroppedChunk();
-  oracle_.Take(static_cast<size_t>(RecordIndex(edited, 0, 0)), Image());
+  // An edit beside the instrument of a record the musician never had changes the instrument's
+  // copy, or one field of it kept for a Write (a name): the musician still lacks the record whole.
+  const size_t record = static_cast<size_t>(RecordIndex(edited, 0, 0));
+  if (oracle_.Had(record) || !m.IsConnected() || waitingProject_) {
+    oracle_.Take(record, Image());
+  } else {
+    Note("an edit of a record the musician never had");
+    if (s.edit == EditKind::kProgramName || s.edit == EditKind::kCombinationName) named_.insert(record);
+  }
   Settle();
 }
 

@@ -6,6 +6,7 @@
 // Threads: the test's thread, which owns the world's run loop.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ class Runner {
   // A waiting chunk that the step superseded and the model dropped, saying so: the musician has
   // what there was before it.
   void ForgetDroppedChunk();
+  // A sequencer preset loads its song into the current song, on the instrument too: once it has
+  // loaded, the musician has that song there.
+  void TakePresetSong();
   void CheckAfter();
   void SaveWhileAsked();
   // A break of the rule, with the records it concerns.
@@ -112,6 +116,8 @@ class Runner {
   std::optional<Holdings> waitingProject_;  // a chunk that waits: the project it brings
   std::optional<Oracle> beforeWaiting_;     // what the musician had before it came
   int32_t panelEdits_ = 0;
+  std::set<size_t> named_;  // edit buffers named by the musician, who never had them whole
+  Content presetSong_;      // a sequencer preset given and not yet loaded: its song's settings
   size_t violationsSeen_[2] = {0, 0};
   StepState step_;
   std::vector<Step> ran_;

@@ -223,6 +223,12 @@ std::vector<World::CurrentDump> World::TakeCurrentDumps() {
   return std::exchange(currentDumps_, {});
 }
 
+bool World::SentIntoBuffer(Instrument to, uint8_t buffer) {
+  std::lock_guard<std::mutex> lock(armedLock_);
+  return std::any_of(currentDumps_.begin(), currentDumps_.end(),
+                     [&](const CurrentDump& d) { return d.to == to && d.buffer == buffer; });
+}
+
 std::string World::TakeSent() {
   std::lock_guard<std::mutex> lock(armedLock_);
   std::string out;

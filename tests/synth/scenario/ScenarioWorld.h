@@ -79,6 +79,8 @@ class World {
     Bytes data;
   };
   std::vector<CurrentDump> TakeCurrentDumps();
+  // Whether the editor sent a dump into that edit buffer since TakeCurrentDumps.
+  bool SentIntoBuffer(Instrument to, uint8_t buffer);
   // Since the last call: the dumps, stores and writes the editor sent either instrument, as
   // "X: 73 0F x10, 77 00 x1".
   std::string TakeSent();
