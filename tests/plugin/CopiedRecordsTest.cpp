@@ -13,6 +13,7 @@
 
 #include "link/synth/ImageOrigins.h"
 #include "link/synth/ImageTemplates.h"
+#include "model/ParamRow.h"
 #include "model/SetupTable.h"
 #include "tests/plugin/WaitingChunkFixture.h"
 
@@ -25,6 +26,7 @@ using Q52730::RecordOrigin;
 using Q52730::SoundRef;
 
 constexpr int32_t kBankB = 1, kBankD = 3, kNumber = 5, kSlot = 10;
+constexpr size_t kMultiTempoByte = 1236;
 constexpr int32_t kFlagWrite = 4;
 constexpr size_t kTempoByte = 1236;
 
@@ -393,6 +395,59 @@ TEST_F(CopiedRecordsTest, AWrittenSlotHoldsWhatTheInstrumentWroteAndTheOriginOfT
     EXPECT_TRUE(restored == (c.slot == RecordOrigin::kInitial ? stored : ours))
         << "the instrument's slot after the restore is named \"" << std::string(restored.begin(), restored.begin() + 24)
         << "\"";
+    EXPECT_TRUE(sim.Violations().empty()) << sim.Violations().front();
+  }
+}
+
+// A name given to a current sound the sync left out, beside the instrument: the image holds that
+// sound only in part, so a Write stores the instrument's own sound under the name, and the image
+// holds it whole from then on.
+TEST_F(CopiedRecordsTest, AWriteOfACurrentSoundNamedInPartStoresTheInstrumentsSoundUnderTheName) {
+  const char kName[] = "Named in part           ";
+  for (const uint8_t mode : {uint8_t{2}, uint8_t{0}, uint8_t{4}}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    FreshInstrument();
+    const bool program = mode == 2, combination = mode == 0;
+    CRemoteSynthImpl& m = ConnectedWithout(mode, mode != 4);
+    if (mode != 4) {
+      sim.SelectOnPanel(0, kBankD, kNumber);
+      AwaitCurrent(m, mode, SoundRef{kBankD, kNumber});
+    }
+    const ImageRecord current = program ? kCurrentProgram : combination ? kCurrentCombination : kCurrentMulti;
+    const int32_t currentAt = program       ? img::kCurrentProgramOffset
+                              : combination ? img::kCurrentCombinationOffset
+                                            : img::kCurrentMultiOffset;
+    ASSERT_EQ(NameOf(m.OriginOf(current)), std::string(NameOf(RecordOrigin::kInitial)));
+    Q52730::ISection* section = m.GetSoundSection(mode);
+    ASSERT_NE(section, nullptr);
+    section->SetValueText(kRecordNameId, kName);
+    loop.RunFor(50);
+    m.ApplyReceived();
+    EXPECT_EQ(NameOf(m.OriginOf(current)), std::string(NameOf(RecordOrigin::kPartEdit)));
+
+    const plimb2sim::SimMemory before = sim.Memory();
+    Bytes expected = program ? before.currentProgram : combination ? before.currentCombination : before.currentMulti;
+    std::memcpy(expected.data(), kName, 24);
+    // A current multi received runs at the song tempo the editor holds.
+    if (mode == 4) {
+      const int32_t tempo = m.GetSongTempo();
+      expected[kMultiTempoByte] = static_cast<uint8_t>(tempo & 0xFF);
+      expected[kMultiTempoByte + 1] = static_cast<uint8_t>(tempo >> 8 & 0xFF);
+    }
+    const int32_t index = mode == 4 ? 0 : kSlot;
+    LinkStatus status = 0;
+    ASSERT_TRUE(m.ExecuteCommand(Q52730::kCmdWriteSound, mode, 0, index, 0, &status));
+    loop.RunFor(50);
+    m.ApplyReceived();
+    plimb2sim::SimMemory written = sim.Memory();
+    const int32_t size = static_cast<int32_t>(expected.size());
+    const Bytes stored = program       ? Part(written.Program(0, kSlot).data(), size)
+                         : combination ? Part(written.Combination(0, kSlot).data(), size)
+                                       : Part(written.multis[0].data.data(), size);
+    EXPECT_TRUE(stored == expected) << "the instrument's slot is named \""
+                                    << std::string(stored.begin(), stored.begin() + 24) << "\"";
+    EXPECT_TRUE(Part(m.GetImage() + currentAt, size) == expected) << "the image's current sound";
+    EXPECT_TRUE(Q52730::IsHeld(m.OriginOf(current))) << NameOf(m.OriginOf(current));
     EXPECT_TRUE(sim.Violations().empty()) << sim.Violations().front();
   }
 }
