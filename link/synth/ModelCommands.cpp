@@ -394,13 +394,21 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     if (!img::IsUserProgramBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
     s = CompletePartEdit(kSliceCurrentProgram, &IRemoteMIDI::RequestCurrentProgram);
     if (Failed(s)) return end();
-    const bool ours = IsHeld(OriginOf(RecordOf(kSliceCurrentProgram, 0)));
+    const RecordOrigin origin = OriginOf(RecordOf(kSliceCurrentProgram, 0));
+    const bool ours = IsHeld(origin);
     ISection* play = sections_.progPlay->Section();
     const std::string name = play ? play->GetValueText(0xFFFF0000) : std::string();
     int32_t keptCategory = play ? play->GetValue(0x100) : image[img::kCurrentProgramOffset + img::kProgramCategoryByte] & 0x1F;
     std::array<uint8_t, kRealtimeValueCount> rtc{};
     const bool rtcSaved = RealtimeControl().GetValueTable(rtc.data());
     if (ours && play && play->GetValue(0x202) == 0) play->SetValueEx(0x20A, 0, 255, 0);
+    // The write takes the instrument's edit buffer back before it names it: one the instrument
+    // may lack (a file's, a chunk's) goes there first, or the musician's program is lost.
+    if (IsPending(origin)) {
+      HoldImage hold(*this);
+      s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
+      if (Failed(s)) return end();
+    }
     s = link_->WriteProgram(bank, index);
     if (Failed(s)) return end();
     link_->RequestCurrentProgram();
