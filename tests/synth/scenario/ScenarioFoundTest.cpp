@@ -130,6 +130,12 @@ const Case kCases[] = {
      "new instance beside X, sync all; refuse the next program bank request; answer Cancel; "
      "new instance beside X, sync all; edit program level 0; save; restore save 1 beside Y, chunk before connect",
      "current program: the editor sent \"InitProg\" over the instrument's \"Yim Prog A-000\""},
+    // Found by the search (seed 9010): the file's current program never went into the
+    // instrument's edit buffer (the load had nothing to change there), and the program write took
+    // that buffer back before naming it: the instrument stored its own sound under the file's name.
+    {"AProgramWriteAfterAFileLoadStoresTheFilesProgram",
+     "new instance beside X, sync only global; save file all data; load file 1; write current program to A-127",
+     "program A-127: the instrument's \"Sim Prog A-127\" became \"InitProg\", but the musician has \"InitProg\""},
     // Found by the search (seed 7014), a harness false alarm: a sequencer preset loads its song
     // into the current song, as the musician asked, and the oracle took that for a song the
     // musician never had.

@@ -208,6 +208,26 @@ TEST(ScenarioSaid, OnlyTheModelsOwnWordsOfAFailureCount) {
     EXPECT_EQ(SaysAFailure(c.said, c.chunk), c.counts) << c.said;
 }
 
+// A dump shorter than its kind, or cut inside its packing, ended early (a Cancel ends the dump under
+// way); any other malformed message did not.
+TEST(ScenarioSaid, OnlyADumpCutShortEndedEarly) {
+  struct Case {
+    const char* violation;
+    bool early;
+  };
+  for (const Case c : {
+           Case{"dump of kind 1B with 1781 data bytes, not 2048", true},
+           Case{"kind-09 dump of 12 data bytes, not 1984", true},
+           Case{"current-buffer dump of 100 data bytes, not 2140", true},
+           Case{"dump of kind 00 with 1871 packed bytes, not a whole packing", true},
+           Case{"dump of kind 1B with 2049 data bytes, not 2048", false},
+           Case{"dump of kind 1B with 2048 data bytes, not 2048", false},
+           Case{"a message of 3 bytes without its end", false},
+           Case{"dump of kind 1B with many data bytes, not 2048", false},
+       })
+    EXPECT_EQ(EndedEarly(c.violation), c.early) << c.violation;
+}
+
 // What was written to standard error is in the copy as soon as it is asked for, whichever thread
 // wrote it and however the reading thread is scheduled; the mark that makes sure of it is not.
 TEST(ScenarioStderr, WhatWasWrittenIsKeptBeforeItIsAskedFor) {

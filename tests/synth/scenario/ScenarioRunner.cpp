@@ -1,6 +1,8 @@
 #include "tests/synth/scenario/ScenarioRunner.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -87,6 +89,18 @@ bool SaysAFailure(const std::string& said, bool chunk) {
     from = end + 1;
   }
   return false;
+}
+
+bool EndedEarly(const std::string& violation) {
+  if (violation.find(" packed bytes, not a whole packing") != std::string::npos) return true;
+  static const std::string kBytes = " data bytes, not ";
+  const size_t at = violation.find(kBytes);
+  if (at == std::string::npos) return false;
+  const size_t from = violation.rfind(' ', at - 1);
+  const char* got = violation.c_str() + (from == std::string::npos ? 0 : from + 1);
+  const char* wanted = violation.c_str() + at + kBytes.size();
+  if (!std::isdigit(static_cast<unsigned char>(*got)) || !std::isdigit(static_cast<unsigned char>(*wanted))) return false;
+  return std::strtoul(got, nullptr, 10) < std::strtoul(wanted, nullptr, 10);
 }
 
 Runner::Runner() { oracle_.Forget(); }
@@ -760,8 +774,14 @@ void Runner::CheckAfter() {
               untouched.CheckSent(step_.before[IndexOf(i)], after, {}));
     }
     const std::vector<std::string> violations = world_.Sim(i).Violations();
-    for (size_t v = violationsSeen_[IndexOf(i)]; v < violations.size(); ++v)
+    const bool cancelledSend = d.cancelled && !d.cancelledReceive && i == world_.Beside();
+    for (size_t v = violationsSeen_[IndexOf(i)]; v < violations.size(); ++v) {
+      if (cancelledSend && EndedEarly(violations[v])) {
+        Note(std::string("instrument ") + NameOf(i) + " refused a dump the Cancel ended: " + violations[v]);
+        continue;
+      }
       Break(std::string("instrument ") + NameOf(i) + " saw a malformed message: " + violations[v]);
+    }
     violationsSeen_[IndexOf(i)] = violations.size();
   }
   // After a restore: the image holds what the musician has; undisturbed, the instrument holds

@@ -21,6 +21,9 @@ namespace scenario {
 // without its origin record. Other lines (a late reply dropped, the channel the instrument
 // answers on) and the Retry question say nothing of it.
 bool SaysAFailure(const std::string& said, bool chunk);
+// Whether a malformed message the instrument saw is a dump that ended early: a Cancel in a
+// transmission's window ends the dump under way at once (the instrument refuses it whole).
+bool EndedEarly(const std::string& violation);
 
 class Runner {
  public:
