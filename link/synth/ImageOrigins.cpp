@@ -94,13 +94,20 @@ void CImageOrigins::Touch(ImageRecord record, const uint8_t* image) {
 }
 
 bool CImageOrigins::EditedSince(ImageRecord record, uint64_t since, const uint8_t* image) {
-  const RecordOrigin origin = Of(record, image);
-  return (origin == RecordOrigin::kEdit || origin == RecordOrigin::kPartEdit) &&
-         entries_[static_cast<size_t>(record.Number())].edited > since;
+  Of(record, image);
+  // Only edits and writes leave a count: every other origin set clears it.
+  return entries_[static_cast<size_t>(record.Number())].edited > since;
 }
 
 void CImageOrigins::Mark(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image) {
   ForEachRecordIn(offset, size, [&](ImageRecord record) { Set(record, origin, image); });
+}
+
+void CImageOrigins::MarkWritten(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image) {
+  ForEachRecordIn(offset, size, [&](ImageRecord record) {
+    Set(record, origin, image);
+    entries_[static_cast<size_t>(record.Number())].edited = ++edits_;
+  });
 }
 
 void CImageOrigins::WillWriteInto(ImageRecord record, const uint8_t* image) {

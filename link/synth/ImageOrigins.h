@@ -75,11 +75,14 @@ class CImageOrigins {
   // The record keeps its origin for the bytes it holds now: the model itself wrote them (a byte it
   // keeps in step, a copy of another record of the same origin), which is no edit.
   void Touch(ImageRecord record, const uint8_t* image);
-  // Edits seen so far, and whether a record was edited after the count stood at since.
+  // Edits seen so far, and whether a record was edited (or written by the musician, MarkWritten)
+  // after the count stood at since.
   uint64_t EditCount() const { return edits_; }
   bool EditedSince(ImageRecord record, uint64_t since, const uint8_t* image);
   // Every record that [offset, offset + size) touches takes origin.
   void Mark(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image);
+  // The same for what the musician wrote (a Write into a slot): it counts as an edit made now.
+  void MarkWritten(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image);
   // A section is about to write into the record while the instrument holds its own copy: one
   // the editor never had becomes held in part once its bytes change, and stays so through
   // further writes.

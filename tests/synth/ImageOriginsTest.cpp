@@ -156,7 +156,7 @@ TEST(ImageOriginsTest, EachRecordKeepsItsOwnOrigin) {
 
 // A byte the model keeps in step, or a copy it makes, is no edit; an edit after a point is seen
 // as such, one before it is not.
-TEST(ImageOriginsTest, WhatTheModelWritesItselfIsNoEditAndEditsAreCounted) {
+TEST(ImageOriginsTest, WhatTheModelWritesItselfIsNoEditAndEditsAndWritesAreCounted) {
   std::vector<uint8_t> image = InitialImage();
   CImageOrigins origins;
   const ImageRecord global = Q52730::RecordOf(Q52730::kSliceGlobal, 0);
@@ -173,6 +173,15 @@ TEST(ImageOriginsTest, WhatTheModelWritesItselfIsNoEditAndEditsAreCounted) {
   image[static_cast<size_t>(img::ProgramOffset(0, 9))] ^= 0x04;
   EXPECT_TRUE(origins.EditedSince(program, since, image.data()));
   EXPECT_FALSE(origins.EditedSince(global, since, image.data()));
+
+  // What the musician wrote counts as an edit made now, whatever its origin; a later receive
+  // over it does not.
+  const ImageRecord slot = Q52730::RecordOf(Q52730::kSliceProgramBank, 10);
+  origins.MarkWritten(img::ProgramOffset(0, 10), img::kProgramSize, RecordOrigin::kInstrument, image.data());
+  EXPECT_EQ(origins.Of(slot, image.data()), RecordOrigin::kInstrument);
+  EXPECT_TRUE(origins.EditedSince(slot, since, image.data()));
+  origins.Mark(img::ProgramOffset(0, 10), img::kProgramSize, RecordOrigin::kInstrument, image.data());
+  EXPECT_FALSE(origins.EditedSince(slot, since, image.data()));
 }
 
 // A write announced into a record the editor never had leaves it held in part once its bytes

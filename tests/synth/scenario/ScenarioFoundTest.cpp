@@ -136,6 +136,13 @@ const Case kCases[] = {
     {"AProgramWriteAfterAFileLoadStoresTheFilesProgram",
      "new instance beside X, sync only global; save file all data; load file 1; write current program to A-127",
      "program A-127: the instrument's \"Sim Prog A-127\" became \"InitProg\", but the musician has \"InitProg\""},
+    // Found by the search (seed 9202): a program write while a chunk waits for the sequencer's
+    // stop is newer than the chunk, but the chunk's copy of the slot was what the project held,
+    // and what its load would send.
+    {"AProgramWriteWhileAChunkWaitsIsNewerThanTheChunk",
+     "new instance beside X, sync all; save; start the sequencer; host gives save 1; "
+     "write current program to UD-005; save; stop the sequencer; save",
+     "program UD-005: the project holds \"Sim Prog UD-005\", but the musician has \"Sim Prog A-000\""},
     // Found by the search (seed 7014), a harness false alarm: a sequencer preset loads its song
     // into the current song, as the musician asked, and the oracle took that for a song the
     // musician never had.
