@@ -81,9 +81,9 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
   uint8_t* image = image_.get();
   Preview& p = preview_;
   uint8_t* records = image + img::kCurrentSoundRecordsOffset;
-  // A saved record the editor never had goes back into the image only: the instrument holds the
-  // sound the undo selects again.
-  const auto stillInitial = [&](ImageSlice slice, int32_t index) {
+  // A saved record the editor never had whole goes back into the image only, with its origin: the
+  // instrument holds the sound the undo selects again.
+  const auto originBack = [&](ImageSlice slice, int32_t index) {
     if (!p.held) origins_.Set(RecordOf(slice, index), p.origin, image);
   };
   const auto restoreCurrent = [&](bool multiTrack) {
@@ -92,18 +92,18 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
       case 0:
         if (p.held) link_->TransmitCurrentCombination(p.snapshot.data(), img::kCombinationSize);
         std::memcpy(image + img::kCurrentCombinationOffset, p.snapshot.data(), img::kCombinationSize);
-        stillInitial(kSliceCurrentCombination, 0);
+        originBack(kSliceCurrentCombination, 0);
         break;
       case 4:
         if (p.held) link_->TransmitCurrentMulti(p.snapshot.data(), img::kMultiSize);
         if (multiTrack) sections_.multi->SetCurrentTrack(p.track);
         std::memcpy(image + img::kCurrentMultiOffset, p.snapshot.data(), img::kMultiSize);
-        stillInitial(kSliceCurrentMulti, 0);
+        originBack(kSliceCurrentMulti, 0);
         break;
       case 2:
         if (p.held) link_->TransmitCurrentProgram(p.snapshot.data(), img::kProgramSize);
         std::memcpy(image + img::kCurrentProgramOffset, p.snapshot.data(), img::kProgramSize);
-        stillInitial(kSliceCurrentProgram, 0);
+        originBack(kSliceCurrentProgram, 0);
         break;
       default: break;
     }
@@ -176,7 +176,7 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
                    GetApplicationTitle(standalone_).c_str(), static_cast<int>(p.kit));
     }
     std::memcpy(image + img::UserDrumKitOffset(p.kit), p.snapshot.data(), img::kDrumKitSize);
-    stillInitial(kSliceDrumKits, p.kit);
+    originBack(kSliceDrumKits, p.kit);
     sections_.drumKit->Select(p.kit, p.key);
   } else if (kind == 4 && !keep) {
     restoreCurrent(true);
