@@ -215,6 +215,7 @@ void CSimInstrument::Handle(const Bytes& m) {
       return;
     }
   }
+  BeforeHandling(m);
   hasFault_ = TakeFault(m);
   const uint8_t n = GlobalChannel();
   if (IsIdentityRequest(m)) {
@@ -681,6 +682,7 @@ bool CSimInstrument::Reply(const Bytes& request, Bytes reply) {
     }
   }
   if (keep < reply.size()) reply.resize(keep);
+  if (KeepBack(reply, piece)) return true;
   Record(false, reply);
   std::vector<PacketList> lists;
   Split(reply, piece, lists);

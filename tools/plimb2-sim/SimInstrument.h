@@ -133,6 +133,19 @@ class CSimInstrument final : private IXThreadProc {
   void AddFault(const Fault& fault);
   void ClearFaults();
 
+  // Faults further on and late answers (SimLateReplies.cpp), for tests that drive a slow
+  // instrument by events rather than by time. AddFaultAfter: the fault applies once `passing`
+  // matching messages have gone by (the second write request: passing 1). HoldReplies: the
+  // replies to the next `times` matching messages are kept back, as answers that come after the
+  // editor's time-out; they go out, in order, once the editor sends its next System Exclusive
+  // message (ahead of that message's answer, as a slow instrument's backlog) or ReleaseHeld is
+  // called. Unsolicited messages are not kept back.
+  void AddFaultAfter(const Fault& fault, int passing);
+  void HoldReplies(const Match& match, int times = 1);
+  // Sends what was kept back; how many replies that was.
+  size_t ReleaseHeld();
+  size_t HeldReplies();
+
   // Unsolicited messages, in packet lists of pieceSize bytes (0: kPieceSize), paced at
   // bytesPerSecond (0: at once).
   void SendMessage(const Bytes& message, size_t pieceSize = 0, uint32_t bytesPerSecond = 0);
@@ -188,6 +201,26 @@ class CSimInstrument final : private IXThreadProc {
   bool TakeFault(const Bytes& request);  // into current_
   Bytes DumpOf(uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3, bool& ok);
 
+  // SimLateReplies.cpp.
+  struct LaterFault {
+    Fault fault;
+    int passing;
+  };
+  struct Hold {
+    Match match;
+    int times;
+  };
+  struct HeldReply {
+    Bytes reply;
+    size_t piece;
+  };
+  static bool Hits(const Match& match, const Bytes& m);
+  // A message from the editor arrives: what was kept back goes out first, faults further on
+  // count it, and whether its replies are kept back is decided.
+  void BeforeHandling(const Bytes& m);              // under lock_
+  bool KeepBack(const Bytes& reply, size_t piece);  // under lock_
+  void SendHeld();                                  // under lock_
+
   std::recursive_mutex lock_;
   IEmitter* emitter_ = nullptr;
   SimMemory memory_;
@@ -206,6 +239,10 @@ class CSimInstrument final : private IXThreadProc {
   std::map<uint64_t, uint32_t> parameters_;
   ParameterApplier parameterApplier_;
   std::vector<Fault> faults_;
+  std::vector<LaterFault> laterFaults_;
+  std::vector<Hold> holds_;
+  std::vector<HeldReply> held_;
+  bool holdingReplies_ = false;  // the replies to the message being handled are kept back
   Fault current_;  // the fault taken for the message being handled
   bool hasFault_ = false;
 
