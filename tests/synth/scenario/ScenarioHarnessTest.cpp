@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <thread>
 
+#include "link/RemoteSynth.h"
 #include "model/ImageLayout.h"
 #include "tests/synth/scenario/ScenarioDraw.h"
 #include "tests/synth/scenario/ScenarioOracle.h"
 #include "tests/synth/scenario/ScenarioRunner.h"
+#include "tests/synth/scenario/ScenarioUtilities.h"
 #include "tests/synth/scenario/StderrTee.h"
 
 namespace scenario {
@@ -29,6 +32,7 @@ TEST(ScenarioSteps, EveryDrawnStepReadsBackFromItsText) {
                                                   const Step step = *AnyStep();
                                                   std::string error;
                                                   const std::optional<Step> back = ParseStep(Describe(step), &error);
+                                                  RC_LOG() << Describe(step) << " : " << error << "\n";
                                                   RC_ASSERT(back.has_value());
                                                   RC_ASSERT(*back == step);
                                                 }),
@@ -57,6 +61,68 @@ TEST(ScenarioSteps, AListReadsBackAndAWrongStepIsNamed) {
   EXPECT_FALSE(ParseSteps("save; write current program to Q-005", &error).has_value());
   EXPECT_EQ(error, "not a step: \"write current program to Q-005\"");
   EXPECT_FALSE(ParseStep("receive all data").has_value());
+}
+
+// The musician's and the instrument's other doings read back with their fields; a utility's
+// record of the wrong kind does not read.
+TEST(ScenarioSteps, UtilitiesCommandsAndFaultsReadWithTheirFields) {
+  struct Case {
+    const char* text;
+    StepKind kind;
+    std::function<bool(const Step&)> fields;
+  };
+  const Case cases[] = {
+      {"copy drum kit 3 to 44", StepKind::kUtility,
+       [](const Step& s) {
+         return s.utility == Utility::kCopyDrumKit && s.source == Target{RecordKind::kDrumKit, 0, 3, false} &&
+                s.target == Target{RecordKind::kDrumKit, 0, 44, false};
+       }},
+      {"swap keys 36 and 38 of drum kit 44", StepKind::kUtility,
+       [](const Step& s) { return s.utility == Utility::kSwapKeys && s.value == 36 && s.second == 38 && s.target.number == 44; }},
+      {"copy keys 36-40 to 60 of drum kit 3", StepKind::kUtility,
+       [](const Step& s) { return s.utility == Utility::kCopyKeys && s.value == 36 && s.second == 40 && s.source.number == 60; }},
+      {"insert a step at 5 into arpeggio pattern 995", StepKind::kUtility,
+       [](const Step& s) { return s.utility == Utility::kInsertStep && s.value == 5 && s.target.number == 995; }},
+      {"copy oscillator from program D-010", StepKind::kUtility,
+       [](const Step& s) { return s.utility == Utility::kCopyOscillator && s.source == Target{RecordKind::kProgram, 3, 10, false}; }},
+      {"copy combination A-005 into the song", StepKind::kUtility,
+       [](const Step& s) { return s.utility == Utility::kCopyCombinationIntoSong && s.source.kind == RecordKind::kCombination; }},
+      {"copy program A-003 into track 2", StepKind::kUtility,
+       [](const Step& s) { return s.utility == Utility::kCopyProgramIntoTrack && s.value == 2; }},
+      {"transmit and write drum kits", StepKind::kTransmit,
+       [](const Step& s) { return s.store && s.target == Target{RecordKind::kDrumKit, 0, -1, false}; }},
+      {"transmit all", StepKind::kTransmit, [](const Step& s) { return s.target.allData && !s.store; }},
+      {"change to sequencer mode", StepKind::kMode, [](const Step& s) { return s.value == 4; }},
+      {"host selects the current program again", StepKind::kHostProgram, [](const Step& s) { return s.value == -1; }},
+      {"host selects program 5", StepKind::kHostProgram, [](const Step& s) { return s.value == 5; }},
+      {"host sends bank select 0 3 and program change 5", StepKind::kHostBankSelect,
+       [](const Step& s) { return s.second == 0 && s.target.bank == 3 && s.value == 5; }},
+      {"panel selects program B-010", StepKind::kPanelSelect,
+       [](const Step& s) { return s.target == Target{RecordKind::kProgram, 1, 10, false}; }},
+      {"answer the next program bank request late", StepKind::kFault,
+       [](const Step& s) { return s.action == FaultAction::kLate && s.message == Message::kProgramBankRequest; }},
+      {"refuse the second write request", StepKind::kFault,
+       [](const Step& s) { return s.action == FaultAction::kRefuseSecond && s.message == Message::kWrite; }},
+      {"cut short the reply to the next message", StepKind::kFault,
+       [](const Step& s) { return s.action == FaultAction::kCutShort && s.message == Message::kAny; }},
+      {"host gives save 2 with its origin record changed at byte 1234", StepKind::kGiveChunk,
+       [](const Step& s) { return s.variant == ChunkVariant::kOriginByteChanged && s.value == 1234 && s.item == 2; }},
+      {"edit drum kit 44 name 3", StepKind::kEdit,
+       [](const Step& s) { return s.edit == EditKind::kDrumKitName && s.target.number == 44 && s.value == 3; }},
+      {"edit favorite 3 channel 5", StepKind::kEdit,
+       [](const Step& s) { return s.edit == EditKind::kFavoriteChannel && s.target.number == 3 && s.value == 5; }},
+      {"edit song name 4", StepKind::kEdit, [](const Step& s) { return s.edit == EditKind::kSongName && s.value == 4; }},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Step> step = ParseStep(c.text);
+    ASSERT_TRUE(step.has_value()) << c.text;
+    EXPECT_EQ(step->kind, c.kind) << c.text;
+    EXPECT_TRUE(c.fields(*step)) << c.text;
+    EXPECT_EQ(Describe(*step), c.text);
+  }
+  for (const char* wrong : {"copy program A-003 to 44", "swap keys 36 and 38 of program A-000", "edit favorite 3 name 5",
+                            "change to nowhere mode", "answer the next program bank request", "panel selects drum kit 3"})
+    EXPECT_FALSE(ParseStep(wrong).has_value()) << wrong;
 }
 
 size_t Count(const std::vector<bool>& flags) { return static_cast<size_t>(std::count(flags.begin(), flags.end(), true)); }
@@ -202,6 +268,11 @@ TEST(ScenarioSaid, OnlyTheModelsOwnWordsOfAFailureCount) {
                 "does not read\n",
                 true, true},
            Case{"PLIMB2 Plug-In Editor: Host chunk dropped before it loaded: a newer one came\n", true, false},
+           Case{"PLIMB2 Plug-In Editor: the host's chunk's origin record is damaged: it loads as a chunk without one\n",
+                true, true},
+           Case{"PLIMB2 Plug-In Editor: the host's chunk's origin record is damaged: it loads as a chunk without one\n",
+                false, false},
+           Case{"a line that quotes the origin record is damaged\n", true, false},
            Case{"a line that quotes Host chunk refused\n", true, false},
            Case{"", true, false},
        })
@@ -288,7 +359,7 @@ TEST(ScenarioOracle, TheProjectHoldsWhatTheMusicianHas) {
   // A record a step is changing is left alone while a question is up.
   std::vector<bool> skip(AllRecords().size(), false);
   skip[static_cast<size_t>(global)] = true;
-  EXPECT_TRUE(oracle.CheckProject(chunk, skip).empty());
+  EXPECT_TRUE(oracle.CheckProject(chunk, {}, skip).empty());
   // Nothing the musician has: a project that does not read is still a break.
   Decoded broken;
   broken.error = "load native failed";
@@ -333,7 +404,7 @@ TEST(ScenarioOracle, AChunkKeepsTheMusiciansOwnButNotAnEarlierChunksUnsentRecord
   images.Write(second, static_cast<int32_t>(at(3)), 0x43);
   const auto project = [](const Bytes& image, std::vector<size_t> held) {
     Holdings out(AllRecords().size());
-    for (size_t r : held) out[r] = ContentOf(image, AllRecords()[r]);
+    for (size_t r : held) out[r] = Holding::Sure(ContentOf(image, AllRecords()[r]));
     return out;
   };
   const std::vector<bool> all(AllRecords().size(), true);
@@ -356,6 +427,127 @@ TEST(ScenarioOracle, AChunkKeepsTheMusiciansOwnButNotAnEarlierChunksUnsentRecord
   EXPECT_FALSE(replacing.Had(at(1)));
   EXPECT_FALSE(replacing.Had(at(2)));
   EXPECT_TRUE(holds(replacing, at(3), second));
+}
+
+// A record the musician may lack (a sync cut short) is not asked of a project or a restore, but
+// may go to the instrument as they may have it; one they surely have must be in a bank project.
+TEST(ScenarioOracle, ARecordTheMusicianMayLackIsNotAskedForButMayBeSent) {
+  const size_t kit = static_cast<size_t>(RecordIndex(RecordKind::kDrumKit, 0, 3));
+  const size_t favorite = static_cast<size_t>(RecordIndex(RecordKind::kFavorite, 0, 3));
+  Images images;  // 0x11 everywhere
+  images.Write(images.after, static_cast<int32_t>(kit), 0x22);
+  Oracle oracle;
+  oracle.Set(kit, Holding::Maybe(ContentOf(images.after, AllRecords()[kit])));
+  Decoded chunk;
+  chunk.ok = true;
+  chunk.image = images.before;
+  chunk.carried.assign(AllRecords().size(), true);
+  EXPECT_TRUE(oracle.CheckProject(chunk).empty()) << "a placeholder where the musician may lack it";
+  EXPECT_TRUE(oracle.CheckRestored(images.before, &images.before, oracle.Had()).empty());
+  EXPECT_TRUE(oracle.CheckSent(images.before, images.after, {}).empty()) << "the content they may have";
+  // Surely had, and left out of a bank project: a break; a preset need not carry it.
+  oracle.Set(favorite, Holding::Sure(ContentOf(images.before, AllRecords()[favorite])));
+  chunk.carried[favorite] = false;
+  const std::vector<bool> bank(AllRecords().size(), true);
+  const std::vector<std::string> breaks = oracle.CheckProject(chunk, bank);
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(breaks[0].rfind("favorite 3: the project does not carry it", 0), 0u) << breaks[0];
+  EXPECT_TRUE(oracle.CheckProject(chunk).empty());
+  // Another way: either content is the musician's.
+  Holding either = Holding::Sure(ContentOf(images.before, AllRecords()[kit]));
+  either.Or(ContentOf(images.after, AllRecords()[kit]));
+  oracle.Set(kit, either);
+  EXPECT_TRUE(either.IsSure());
+  EXPECT_TRUE(Holds(images.before, AllRecords()[kit], either) && Holds(images.after, AllRecords()[kit], either));
+  chunk.carried[favorite] = true;
+  EXPECT_TRUE(oracle.CheckProject(chunk).empty());
+}
+
+// A shape: the base, but its copies from another content (or its own) and anything in its free
+// ranges.
+TEST(ScenarioOracle, AShapeHoldsItsBaseItsCopiesAndAnythingInItsFreeRanges) {
+  const Record& kit = AllRecords()[static_cast<size_t>(RecordIndex(RecordKind::kDrumKit, 0, 3))];
+  const size_t n = static_cast<size_t>(kit.size);
+  Bytes base(n), other(n, 0x77);
+  for (size_t i = 0; i < n; ++i) base[i] = static_cast<uint8_t>(i & 0x7F);
+  Shape shape(std::make_shared<const Bytes>(base));
+  shape.copied = {{100, std::make_shared<const Bytes>(other), 200, 10}, {300, shape.base, 400, 4}};
+  shape.free = {{1000, 2}};
+  Bytes expected = base;
+  std::fill_n(expected.begin() + 100, 10, 0x77);
+  std::copy_n(base.begin() + 400, 4, expected.begin() + 300);
+  struct Case {
+    const char* what;
+    size_t at;      // a byte changed from the expected (n: none)
+    bool matches;
+  };
+  for (const Case c : {Case{"as expected", n, true}, Case{"a free byte", 1001, true}, Case{"a copied byte", 105, false},
+                       Case{"a copy from its own base", 301, false}, Case{"a byte of the base", 0, false},
+                       Case{"the byte after a free range", 1002, false}}) {
+    Bytes bytes = expected;
+    if (c.at < n) bytes[c.at] ^= 0x01;
+    EXPECT_EQ(shape.Matches(kit, bytes.data()), c.matches) << c.what;
+  }
+  EXPECT_FALSE(shape.Matches(kit, base.data())) << "the copies not made";
+  EXPECT_TRUE(Shape(std::make_shared<const Bytes>(base)).Matches(kit, base.data())) << "a content: itself";
+}
+
+// A chunk damaged behind its native file: the native file stays, the origin record changes as
+// the variant says.
+TEST(ScenarioChunks, ADamagedOriginRecordChangesOnlyTheRecord) {
+  // A native file of 20 bytes behind its header, then a record of 6 origins, a count, a version
+  // and a tag.
+  Bytes chunk = {'F', 'I', 'L', 'E', 0, 0, 0, 20};
+  chunk.resize(28, 0x55);
+  const size_t native = chunk.size();
+  const Bytes record = {3, 3, 0, 1, 3, 0, 0, 0, 0, 6, 2, 'P', 'M', 'B', '2', 'o', 'r', 'g', 'n'};
+  chunk.insert(chunk.end(), record.begin(), record.end());
+  const auto origins = [&](const Bytes& c) { return Bytes(c.begin() + static_cast<std::ptrdiff_t>(native), c.begin() + static_cast<std::ptrdiff_t>(native) + 6); };
+  const auto rest = [&](const Bytes& c) { return Bytes(c.begin() + static_cast<std::ptrdiff_t>(native) + 6, c.end()); };
+  const Bytes head(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(native));
+  for (const ChunkVariant v : {ChunkVariant::kOriginByteChanged, ChunkVariant::kOriginsAllInitial, ChunkVariant::kOriginsAllHeld}) {
+    const Bytes damaged = ChunkVariantOf(chunk, v, 2);
+    ASSERT_EQ(damaged.size(), chunk.size());
+    EXPECT_EQ(Bytes(damaged.begin(), damaged.begin() + static_cast<std::ptrdiff_t>(native)), head);
+    EXPECT_EQ(rest(damaged), rest(chunk)) << "the count, version and tag stay";
+  }
+  EXPECT_EQ(origins(ChunkVariantOf(chunk, ChunkVariant::kOriginByteChanged, 2)), (Bytes{3, 3, 3, 1, 3, 0}));
+  EXPECT_EQ(origins(ChunkVariantOf(chunk, ChunkVariant::kOriginsAllInitial, 0)), Bytes(6, 0));
+  EXPECT_EQ(origins(ChunkVariantOf(chunk, ChunkVariant::kOriginsAllHeld, 0)), Bytes(6, 3));
+  EXPECT_EQ(ChunkVariantOf(chunk, ChunkVariant::kOldVersion, 0), head);
+}
+
+// What a utility may leave starts from the musician's record, or the instrument's where they
+// lack it: a result built from another (the editor's initial record) fits none of its shapes.
+TEST(ScenarioUtilities, AUtilitysResultStartsFromWhatTheMusicianOrTheInstrumentHas) {
+  const size_t k3 = static_cast<size_t>(RecordIndex(RecordKind::kDrumKit, 0, 3));
+  const size_t k44 = static_cast<size_t>(RecordIndex(RecordKind::kDrumKit, 0, 44));
+  const Record& kit = AllRecords()[k44];
+  const auto filled = [&](uint8_t first) {
+    Bytes b(static_cast<size_t>(kit.size));
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>((first + i) & 0x7F);
+    return std::make_shared<const Bytes>(b);
+  };
+  const Content theirs3 = filled(1), theirs44 = filled(2), initial = filled(9);
+  const ContentsOf contents = [&](size_t r) { return std::vector<Content>{r == k3 ? theirs3 : theirs44}; };
+  const auto fits = [&](const Step& step, const Bytes& bytes) {
+    for (const UtilityResult& u : ResultsOf(step, contents, -1, 0))
+      if (u.record == k44)
+        return std::any_of(u.shapes.begin(), u.shapes.end(), [&](const Shape& s) { return s.Matches(kit, bytes.data()); });
+    return false;
+  };
+  const auto swapped = [&](Bytes b) {
+    std::swap_ranges(b.begin() + img::DrumKitKeyOffset(36), b.begin() + img::DrumKitKeyOffset(37), b.begin() + img::DrumKitKeyOffset(38));
+    return b;
+  };
+  const Step copy = *ParseStep("copy drum kit 3 to 44"), swap = *ParseStep("swap keys 36 and 38 of drum kit 44");
+  EXPECT_TRUE(fits(copy, *theirs3));
+  EXPECT_FALSE(fits(copy, *initial));
+  EXPECT_TRUE(fits(swap, swapped(*theirs44)));
+  EXPECT_FALSE(fits(swap, swapped(*initial))) << "the editor's initial kit with two keys swapped";
+  EXPECT_FALSE(fits(swap, *theirs44)) << "not swapped";
+  EXPECT_EQ(CallOf(swap).kit, 44);
+  EXPECT_EQ(CallOf(swap).command, Q52730::kCmdSwapKeySetup);
 }
 
 }  // namespace

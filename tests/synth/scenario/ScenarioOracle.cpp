@@ -55,12 +55,60 @@ bool Same(const Record& r, const uint8_t* a, const uint8_t* b) {
   return std::memcmp(a, b, static_cast<size_t>(r.size)) == 0;
 }
 
-Content ContentOf(const Bytes& image, const Record& r) {
-  return std::make_shared<const Bytes>(image.begin() + r.offset, image.begin() + r.offset + r.size);
+Content ContentOf(const Bytes& image, const Record& r) { return ContentOf(image.data(), r); }
+
+Content ContentOf(const uint8_t* bytes, const Record& r) {
+  return std::make_shared<const Bytes>(bytes + r.offset, bytes + r.offset + r.size);
+}
+
+Holding Holding::Sure(Content content) {
+  Holding h;
+  if (content) {
+    h.ways = {std::move(content)};
+    h.orNone = false;
+  }
+  return h;
+}
+
+Holding Holding::Maybe(Content content) {
+  Holding h;
+  if (content) h.ways = {std::move(content)};
+  return h;
+}
+
+Holding& Holding::Or(const Content& content) {
+  if (!content) return *this;
+  for (const Content& w : ways)
+    if (*w == *content) return *this;
+  ways.push_back(content);
+  return *this;
+}
+
+bool Holding::Matches(const Record& r, const uint8_t* bytes) const {
+  return std::any_of(ways.begin(), ways.end(), [&](const Content& c) { return Same(r, bytes, c->data()); });
 }
 
 bool Holds(const Bytes& image, const Record& r, const Content& c) {
   return c && Same(r, image.data() + r.offset, c->data());
+}
+
+bool Holds(const Bytes& image, const Record& r, const Holding& h) { return h.Matches(r, image.data() + r.offset); }
+
+bool Shape::Matches(const Record& r, const uint8_t* bytes) const {
+  if (!base) return false;
+  if (copied.empty() && free.empty()) return Same(r, bytes, base->data());
+  // Per byte: free, else copied (the later copy wins), else the base's.
+  std::vector<const uint8_t*> expected(static_cast<size_t>(r.size));
+  for (size_t i = 0; i < expected.size(); ++i) expected[i] = base->data() + i;
+  for (const Copied& c : copied)
+    for (int32_t i = 0; i < c.size; ++i)
+      if (c.to + i >= 0 && c.to + i < r.size && c.from && c.at + i >= 0 && static_cast<size_t>(c.at + i) < c.from->size())
+        expected[static_cast<size_t>(c.to + i)] = c.from->data() + c.at + i;
+  for (const Range& f : free)
+    for (int32_t i = std::max(f.offset, 0); i < std::min(f.offset + f.size, r.size); ++i) expected[static_cast<size_t>(i)] = nullptr;
+  for (size_t i = 0; i < expected.size(); ++i)
+    if (expected[i] && *expected[i] != bytes[i]) return false;
+  return true;
 }
 
 std::string Label(const Record& r, const Bytes& image) {
@@ -71,6 +119,13 @@ std::string Label(const Record& r, const Bytes& image) {
 std::string Label(const Record& r, const Content& c) {
   if (!c) return "nothing";
   return Named(r.kind) ? NameIn(c->data()) : Hex(c->data(), std::min<size_t>(c->size(), 8)) + " ...";
+}
+
+std::string Label(const Record& r, const Holding& h) {
+  if (!h) return "nothing";
+  std::string out;
+  for (const Content& c : h.ways) out += (out.empty() ? "" : " or ") + Label(r, c);
+  return h.orNone ? out + " (or nothing)" : out;
 }
 
 Decoded DecodeChunk(const Bytes& chunk) {
@@ -88,12 +143,12 @@ Decoded DecodeFile(const std::string& path, int32_t bank) {
 Oracle::Oracle() : had_(AllRecords().size()), fromChunk_(AllRecords().size(), false) {}
 
 void Oracle::Forget() {
-  had_.assign(AllRecords().size(), nullptr);
+  had_.assign(AllRecords().size(), Holding{});
   fromChunk_.assign(AllRecords().size(), false);
 }
 
-void Oracle::Set(size_t record, Content content) {
-  had_[record] = std::move(content);
+void Oracle::Set(size_t record, Holding holding) {
+  had_[record] = std::move(holding);
   fromChunk_[record] = false;
 }
 
@@ -105,11 +160,11 @@ void Oracle::GiveChunk(const Holdings& project, const std::vector<bool>& carried
       fromChunk_[r] = replaced->fromChunk_[r];
     }
     if (r >= carried.size() || !carried[r]) continue;
-    if (project[r]) {
+    if (r < project.size() && project[r]) {
       had_[r] = project[r];
       fromChunk_[r] = true;
     } else if (fromChunk_[r]) {
-      had_[r] = nullptr;
+      had_[r] = Holding{};
       fromChunk_[r] = false;
     }
   }
@@ -121,12 +176,26 @@ void Oracle::SeenOn(const Bytes& instrument) {
     if (fromChunk_[r] && Holds(instrument, all[r], had_[r])) fromChunk_[r] = false;
 }
 
-Holdings Oracle::Carried(const Decoded& chunk) const {
+Holdings Oracle::Carried(const std::vector<bool>& carried) const {
   Holdings out(had_.size());
-  for (size_t r = 0; r < had_.size() && chunk.ok; ++r)
-    if (chunk.carried[r]) out[r] = had_[r];
+  for (size_t r = 0; r < had_.size() && r < carried.size(); ++r)
+    if (carried[r]) out[r] = had_[r];
   return out;
 }
+
+namespace {
+
+bool SameWays(const Holding& a, const Holding& b) {
+  return a.ways.size() == b.ways.size() &&
+         std::equal(a.ways.begin(), a.ways.end(), b.ways.begin(), [](const Content& x, const Content& y) { return *x == *y; });
+}
+
+bool AnyShape(const Offered& offered, size_t i, const Record& r, const uint8_t* bytes) {
+  return i < offered.size() &&
+         std::any_of(offered[i].begin(), offered[i].end(), [&](const Shape& s) { return s.Matches(r, bytes); });
+}
+
+}  // namespace
 
 std::vector<std::string> Oracle::CheckSent(const Bytes& before, const Bytes& after, const Offered& offered) const {
   std::vector<std::string> out;
@@ -135,11 +204,7 @@ std::vector<std::string> Oracle::CheckSent(const Bytes& before, const Bytes& aft
     const Record& r = all[i];
     if (IsEditBuffer(r.kind)) continue;
     if (Same(r, before.data() + r.offset, after.data() + r.offset)) continue;
-    if (Holds(after, r, had_[i])) continue;
-    bool wasOffered = false;
-    if (i < offered.size())
-      for (const Content& c : offered[i]) wasOffered = wasOffered || Holds(after, r, c);
-    if (wasOffered) continue;
+    if (Holds(after, r, had_[i]) || AnyShape(offered, i, r, after.data() + r.offset)) continue;
     out.push_back(RecordName(r) + ": the instrument's " + Label(r, before) + " became " + Label(r, after) +
                   (had_[i] ? ", but the musician has " + Label(r, had_[i]) : ", which the musician never had"));
   }
@@ -152,20 +217,26 @@ std::vector<std::string> Oracle::CheckSentBuffer(size_t record, const Bytes& con
   if (content.size() != static_cast<size_t>(r.size))
     return {RecordName(r) + ": the editor sent " + std::to_string(content.size()) + " bytes, not " +
             std::to_string(r.size)};
-  const auto is = [&](const Content& c) { return c && Same(r, content.data(), c->data()); };
-  if (is(had_[record]) || Same(r, content.data(), before.data() + r.offset)) return {};
-  if (record < offered.size() && std::any_of(offered[record].begin(), offered[record].end(), is)) return {};
+  if (had_[record].Matches(r, content.data()) || Same(r, content.data(), before.data() + r.offset)) return {};
+  if (AnyShape(offered, record, r, content.data())) return {};
   const Content sent = std::make_shared<const Bytes>(content);
   return {RecordName(r) + ": the editor sent " + Label(r, sent) + " over the instrument's " + Label(r, before) +
           (had_[record] ? ", but the musician has " + Label(r, had_[record]) : ", which the musician never had")};
 }
 
-std::vector<std::string> Oracle::CheckProject(const Decoded& chunk, const std::vector<bool>& skip) const {
+std::vector<std::string> Oracle::CheckProject(const Decoded& chunk, const std::vector<bool>& mustCarry,
+                                              const std::vector<bool>& skip) const {
   std::vector<std::string> out;
   if (!chunk.ok) return {"the chunk does not read: " + chunk.error};
   const auto& all = AllRecords();
   for (size_t i = 0; i < all.size(); ++i) {
-    if (!chunk.carried[i] || !had_[i] || (i < skip.size() && skip[i])) continue;
+    if (!had_[i].IsSure() || (i < skip.size() && skip[i])) continue;
+    if (!chunk.carried[i]) {
+      if (i < mustCarry.size() && mustCarry[i])
+        out.push_back(RecordName(all[i]) + ": the project does not carry it, but the musician has " +
+                      Label(all[i], had_[i]));
+      continue;
+    }
     if (Holds(chunk.image, all[i], had_[i])) continue;
     out.push_back(RecordName(all[i]) + ": the project holds " + Label(all[i], chunk.image) + ", but the musician has " +
                   Label(all[i], had_[i]));
@@ -179,13 +250,13 @@ std::vector<std::string> Oracle::CheckRestored(const Bytes& image, const Bytes* 
   const auto& all = AllRecords();
   for (size_t i = 0; i < all.size(); ++i) {
     const Record& r = all[i];
-    if (!had_[i]) continue;
+    if (!had_[i].IsSure()) continue;
     if (!Holds(image, r, had_[i]))
       out.push_back(RecordName(r) + ": the image holds " + Label(r, image) + ", but the musician has " +
                     Label(r, had_[i]));
     // A record the project brought, and that nothing changed since, is on the instrument.
-    if (instrument && !IsEditBuffer(r.kind) && i < project.size() && project[i] && *project[i] == *had_[i] &&
-        !Holds(*instrument, r, had_[i]))
+    if (instrument && !IsEditBuffer(r.kind) && i < project.size() && project[i].IsSure() &&
+        SameWays(project[i], had_[i]) && !Holds(*instrument, r, had_[i]))
       out.push_back(RecordName(r) + ": the instrument holds " + Label(r, *instrument) + ", not the project's " +
                     Label(r, had_[i]));
   }

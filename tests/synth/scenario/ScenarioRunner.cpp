@@ -7,9 +7,15 @@
 #include <iterator>
 
 #include "files/DataFileTypes.h"
+#include "link/RemoteSynth.h"
+#include "link/synth/ImageTemplates.h"
+#include "model/Accessor.h"
+#include "model/FavoriteSection.h"
 #include "model/GlobalTable.h"
 #include "model/ImageLayout.h"
+#include "model/ParamRow.h"
 #include "model/Section.h"
+#include "tests/synth/scenario/ScenarioUtilities.h"
 #include "tests/synth/scenario/StderrTee.h"
 #include "toolkit/GsvMessageBox.h"
 #include "tools/plimb2-sim/SimPattern.h"
@@ -20,13 +26,20 @@ namespace img = Q52730::image;
 
 namespace {
 
-constexpr int32_t kFlagCurrent = 1, kFlagStored = 2;
+constexpr int32_t kFlagCurrent = 1, kFlagStored = 2, kFlagWrite = 4;
 constexpr int32_t kLevelId = 0x010C;           // a program's mixer level, as its page edits it
-constexpr int32_t kNameId = static_cast<int32_t>(0xFFFF0000);  // a sound's name
+constexpr int32_t kNameId = kRecordNameId;     // a record's name
 constexpr size_t kAnswers = 64;                // answers a step's questions can take
+constexpr int32_t kProgramMode = 2, kCombinationMode = 0, kSequencerMode = 4;
+constexpr int32_t kFirstUserPattern = 5;       // the commands' number of arpeggio pattern 0
 
 size_t IndexOf(Instrument i) { return i == Instrument::kX ? 0 : 1; }
 const char* NameOf(Instrument i) { return i == Instrument::kX ? "X" : "Y"; }
+size_t At(RecordKind kind, int32_t bank = 0, int32_t number = 0) {
+  return static_cast<size_t>(RecordIndex(kind, bank, number));
+}
+bool ProgramModeOf(int mode) { return mode == 2 || mode == 3; }
+bool CombinationModeOf(int mode) { return mode == 0 || mode == 1; }
 
 // A few names of a list, and how many more.
 std::string Listed(const std::vector<std::string>& names) {
@@ -36,25 +49,6 @@ std::string Listed(const std::vector<std::string>& names) {
 }
 
 bool Needs(StepKind k) { return k != StepKind::kNewInstance; }
-
-// The chunk as an older or newer version wrote it, or damaged.
-Bytes Variant(const Bytes& chunk, ChunkVariant v) {
-  if (v == ChunkVariant::kAsSaved || chunk.size() < 8) return chunk;
-  // The native header gives the file's length behind its first 8 bytes; the rest is this
-  // version's own record.
-  const size_t native = 8 + (size_t{chunk[4]} << 24 | size_t{chunk[5]} << 16 | size_t{chunk[6]} << 8 | chunk[7]);
-  Bytes out = chunk;
-  switch (v) {
-    case ChunkVariant::kOldVersion: out.resize(std::min(native, chunk.size())); break;
-    case ChunkVariant::kNewerRecord:
-      // The record ends in a version byte and an 8-byte tag: a version this one does not know.
-      if (chunk.size() > native + 9) out[chunk.size() - 9] = 0x7F;
-      break;
-    case ChunkVariant::kCutShort: out.resize(std::min(native, chunk.size()) / 2); break;
-    case ChunkVariant::kAsSaved: break;
-  }
-  return out;
-}
 
 // What standard error said, but the line every instance made outside a bundle writes about the
 // editor's images: it tells nothing of the step.
@@ -71,6 +65,30 @@ std::string SaidOfTheStep(const std::string& said) {
   return out;
 }
 
+// The template a record of its kind is initialized to (null: none).
+const uint8_t* TemplateOf(RecordKind kind) {
+  namespace tpl = Q52730::templates;
+  switch (kind) {
+    case RecordKind::kProgram:
+    case RecordKind::kCurrentProgram: return tpl::ProgramTemplate();
+    case RecordKind::kCombination:
+    case RecordKind::kCurrentCombination: return tpl::CombinationTemplate();
+    case RecordKind::kDrumKit: return tpl::DrumKitTemplate();
+    case RecordKind::kArpPattern: return tpl::ArpPatternTemplate();
+    case RecordKind::kFavorite: return tpl::FavoriteTemplate();
+    case RecordKind::kGlobal: return tpl::GlobalTemplate();
+    default: return nullptr;
+  }
+}
+
+// The records a bank chunk carries whatever the data selection: every one but the global data,
+// which is the instrument's setting.
+std::vector<bool> ABankChunksRecords() {
+  std::vector<bool> out(AllRecords().size(), true);
+  out[At(RecordKind::kGlobal)] = false;
+  return out;
+}
+
 }  // namespace
 
 bool SaysAFailure(const std::string& said, bool chunk) {
@@ -83,9 +101,15 @@ bool SaysAFailure(const std::string& said, bool chunk) {
              return line.compare(kModel.size(), std::strlen(t), t) == 0;
            });
   };
+  // A chunk whose origin record does not hold together: a line of the model's that names it.
+  const auto damaged = [&](const std::string& line) {
+    return line.rfind(kModel, 0) == 0 && line.find("origin record") != std::string::npos &&
+           (line.find("damaged") != std::string::npos || line.find("check") != std::string::npos);
+  };
   for (size_t from = 0; from < said.size();) {
     const size_t end = std::min(said.find('\n', from), said.size());
-    if (says(said.substr(from, end - from), chunk ? kChunk : kTransmission)) return true;
+    const std::string line = said.substr(from, end - from);
+    if (says(line, chunk ? kChunk : kTransmission) || (chunk && damaged(line))) return true;
     from = end + 1;
   }
   return false;
@@ -103,12 +127,45 @@ bool EndedEarly(const std::string& violation) {
   return std::strtoul(got, nullptr, 10) < std::strtoul(wanted, nullptr, 10);
 }
 
+Bytes ChunkVariantOf(const Bytes& chunk, ChunkVariant v, int32_t value) {
+  if (v == ChunkVariant::kAsSaved || chunk.size() < 8) return chunk;
+  // The native header gives the file's length behind its first 8 bytes; the rest is this
+  // version's own record, whose last nine bytes (a version and a tag) every version keeps.
+  const size_t native = 8 + (size_t{chunk[4]} << 24 | size_t{chunk[5]} << 16 | size_t{chunk[6]} << 8 | chunk[7]);
+  constexpr size_t kTail = 9, kCount = 4;
+  Bytes out = chunk;
+  const size_t record = chunk.size() > native ? chunk.size() - native : 0;
+  switch (v) {
+    case ChunkVariant::kOldVersion: out.resize(std::min(native, chunk.size())); break;
+    case ChunkVariant::kNewerRecord:
+      // A version this one does not know.
+      if (record > kTail) out[chunk.size() - kTail] = 0x7F;
+      break;
+    case ChunkVariant::kCutShort: out.resize(std::min(native, chunk.size()) / 2); break;
+    case ChunkVariant::kOriginByteChanged:
+      // One byte inside the record, before its version and tag.
+      if (record > kTail) out[native + static_cast<size_t>(value) % (record - kTail)] ^= 0x03;
+      break;
+    case ChunkVariant::kOriginsAllInitial:
+    case ChunkVariant::kOriginsAllHeld:
+      // The bytes before the count, the version and the tag: one a record (0: initial, 3: the chunk's).
+      if (record > kTail + kCount)
+        std::fill(out.begin() + static_cast<std::ptrdiff_t>(native), out.end() - static_cast<std::ptrdiff_t>(kTail + kCount),
+                  v == ChunkVariant::kOriginsAllHeld ? 3 : 0);
+      break;
+    case ChunkVariant::kAsSaved: break;
+  }
+  return out;
+}
+
 Runner::Runner() { oracle_.Forget(); }
 
 Bytes Runner::Image() {
   const uint8_t* image = world_.Model().GetImage();
   return Bytes(image, image + img::kImageSize);
 }
+
+Bytes Runner::InstrumentNow() { return world_.SimBeside().Memory().ToImage(); }
 
 void Runner::Note(const std::string& what) { log_.back() += "\n      " + what; }
 
@@ -174,9 +231,12 @@ bool Runner::Run(const Step& step) {
     Note("question: \"" + call.text.substr(0, 60) + (call.text.size() > 60 ? "...\"" : "\"") + " answered " + answer);
   }
   if (const std::string sent = world_.TakeSent(); !sent.empty()) Note("sent " + sent);
+  if (const std::string note = world_.HasInstance() ? world_.Model().GetCommandNote() : ""; step_.command && !note.empty())
+    Note("the command said: " + note);
+  if (breaks_.empty() && waitingProject_ && world_.HasInstance() && !ChunkWaits()) LoadWaitingProject();
   if (breaks_.empty() && presetSong_ && world_.HasInstance()) TakePresetSong();
   if (breaks_.empty()) CheckAfter();
-  if (world_.HasInstance() && world_.Model().IsConnected()) oracle_.SeenOn(world_.SimBeside().Memory().ToImage());
+  if (world_.HasInstance()) oracle_.SeenOn(InstrumentNow());
   return breaks_.empty();
 }
 
@@ -216,6 +276,12 @@ void Runner::Dispatch(const Step& s) {
     case StepKind::kSaveAtQuestion: saveAtQuestion_ = true; return;
     case StepKind::kSequencerStart: return SequencerStart();
     case StepKind::kSequencerStop: return SequencerStop();
+    case StepKind::kUtility: return RunUtility(s);
+    case StepKind::kTransmit: return Transmit(s);
+    case StepKind::kMode: return ChangeMode(s.value);
+    case StepKind::kHostProgram: return HostProgram(s);
+    case StepKind::kHostBankSelect: return HostBankSelect(s);
+    case StepKind::kPanelSelect: return PanelSelect(s.target);
   }
 }
 
@@ -255,98 +321,76 @@ void Runner::ApplySelection(const Selection& s) {
 // changed is rule 1's to judge, not a record received), but its edit buffers as they are now.
 Bytes Runner::InstrumentAsReceived() {
   Bytes theirs = step_.before[IndexOf(world_.Beside())];
-  const Bytes now = world_.SimBeside().Memory().ToImage();
+  const Bytes now = InstrumentNow();
   for (const Record& r : AllRecords())
     if (IsEditBuffer(r.kind)) std::memcpy(theirs.data() + r.offset, now.data() + r.offset, static_cast<size_t>(r.size));
   return theirs;
 }
 
-Selection Runner::SelectionOfTheInstance() {
-  CSetupSectionImpl& setup = world_.Model().SetupSection();
-  const auto on = [&](int32_t id) { return setup.GetValue(id) != 0; };
-  Selection s;
-  s.all = on(SetupId(kSetupAllSw));
-  s.programs = on(SetupId(kSetupProgSw));
-  for (int32_t b = 0; b < kSetupProgBankCount; ++b)
-    if (on(SetupProgBankId(b))) s.programBanks = static_cast<uint16_t>(s.programBanks | 1u << b);
-  s.combinations = on(SetupId(kSetupCombiSw));
-  for (int32_t b = 0; b < kSetupCombiBankCount; ++b)
-    if (on(SetupCombiBankId(b))) s.combinationBanks = static_cast<uint8_t>(s.combinationBanks | 1u << b);
-  s.songs = on(SetupId(kSetupMultiSw));
-  s.drumKits = on(SetupId(kSetupDrumkitSw));
-  s.arpPatterns = on(SetupId(kSetupArpPatSw));
-  s.favorites = on(SetupId(kSetupFavoriteSw));
-  return s;
-}
-
-void Runner::TakeSynced() {
-  const Selection selection = SelectionOfTheInstance();
-  const Bytes image = Image(), theirs = InstrumentAsReceived();
-  const std::vector<bool> selected = RecordsOf(selection);
-  const auto& all = AllRecords();
-  size_t taken = 0;
-  std::vector<std::string> missed;
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (!selected[i]) continue;
-    if (!Same(all[i], image.data() + all[i].offset, theirs.data() + all[i].offset)) {
-      missed.push_back(RecordName(all[i]));
-      continue;
-    }
-    oracle_.Take(i, image);
-    ++taken;
-  }
-  Note("synced " + std::to_string(taken) + " of " + std::to_string(std::count(selected.begin(), selected.end(), true)) +
-       " selected records" + (missed.empty() ? "" : "; not the same as the instrument's: " + Listed(missed)));
-  // A sync that no fault or Cancel disturbed receives every record its selection names.
-  const World::Disturbance d = world_.Disturbed();
-  if (!d.faultMet && !d.cancelled && !missed.empty())
-    Break("the sync, undisturbed, left selected records unlike the instrument's:", Shortened(missed));
-}
-
-void Runner::TakeReceivedGaps() {
-  const Bytes image = Image(), theirs = InstrumentAsReceived();
-  const auto& all = AllRecords();
-  std::vector<std::string> taken;
-  // An edit buffer the editor sent into holds what it sent, not what it received: that is judged.
-  const auto sentInto = [&](RecordKind kind) {
-    const uint8_t buffer = kind == RecordKind::kCurrentProgram ? 0 : kind == RecordKind::kCurrentCombination ? 1 : 2;
-    return IsEditBuffer(kind) && world_.SentIntoBuffer(world_.Beside(), buffer);
-  };
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (oracle_.Had(i) || !Same(all[i], image.data() + all[i].offset, theirs.data() + all[i].offset)) continue;
-    if (sentInto(all[i].kind)) continue;
-    oracle_.Take(i, image);
-    taken.push_back(RecordName(all[i]));
-  }
-  if (!taken.empty()) Note("received records the project never held: " + Listed(taken));
-}
-
-void Runner::NewInstance(const Step& s) {
-  world_.Open(s.beside);
+void Runner::OpenInstance(Instrument beside) {
+  world_.Open(beside);
   presetSong_.reset();
   waitingProject_.reset();
   beforeWaiting_.reset();
-  ApplySelection(s.selection);
+  toldRunning_ = false;
   oracle_.Forget();
   named_.clear();
+}
+
+void Runner::Synced(const Selection& selection) {
+  const Bytes image = Image(), theirs = InstrumentAsReceived();
+  const std::vector<bool> selected = RecordsOf(selection);
+  const World::Disturbance d = world_.Disturbed();
+  const bool disturbed = d.faultMet || d.cancelled;
+  const auto& all = AllRecords();
+  std::vector<std::string> missed;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!selected[i]) continue;
+    const Content c = ContentOf(theirs, all[i]);
+    oracle_.Set(i, disturbed ? Holding::Maybe(c) : Holding::Sure(c));
+    if (!disturbed && !Same(all[i], image.data() + all[i].offset, c->data())) missed.push_back(RecordName(all[i]));
+  }
+  const size_t count = static_cast<size_t>(std::count(selected.begin(), selected.end(), true));
+  Note(disturbed ? "a disturbed sync: the musician may lack any of the " + std::to_string(count) + " selected records"
+                 : "synced " + std::to_string(count) + " selected records");
+  // A sync that no fault or Cancel disturbed receives every record its selection names.
+  BreakIf("the sync, undisturbed, left selected records unlike the instrument's:", Shortened(missed));
+}
+
+void Runner::ChunkLoaded(const Holdings& project) {
+  const Bytes theirs = InstrumentAsReceived();
+  const auto& all = AllRecords();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (!oracle_.Had(i)) oracle_.Set(i, Holding::Maybe(ContentOf(theirs, all[i])));
+  step_.restored = project;
+}
+
+bool Runner::ChunkWaits() { return toldRunning_ && world_.SimBeside().Mode() == kSequencerMode; }
+
+void Runner::LoadWaitingProject() {
+  Note("the chunk that waited has loaded");
+  ChunkLoaded(*waitingProject_);
+  waitingProject_.reset();
+  beforeWaiting_.reset();
+}
+
+void Runner::NewInstance(const Step& s) {
+  OpenInstance(s.beside);
+  ApplySelection(s.selection);
   world_.Use();
   Settle();
-  if (breaks_.empty()) TakeSynced();
+  if (breaks_.empty()) Synced(s.selection);
 }
 
 void Runner::Restore(const Step& s) {
   const Saved& saved = saves_[static_cast<size_t>(s.item - 1)];
-  world_.Open(s.beside);
-  presetSong_.reset();
-  waitingProject_.reset();
-  beforeWaiting_.reset();
-  oracle_.Forget();
-  named_.clear();
+  OpenInstance(s.beside);
   if (!s.chunkFirst) {
+    // A new instance syncs everything until the musician sets another selection.
     world_.Use();
     Settle();
     if (!breaks_.empty()) return;
-    TakeSynced();
+    Synced(Selection{});
   }
   const Oracle before = oracle_;
   oracle_.GiveChunk(saved.had, saved.carried);
@@ -357,28 +401,26 @@ void Runner::Restore(const Step& s) {
   }
   if (s.chunkFirst) world_.Use();
   Settle();
-  if (!breaks_.empty()) return;
-  TakeReceivedGaps();
-  step_.restored = saved.had;
+  if (breaks_.empty()) ChunkLoaded(saved.had);
 }
 
 void Runner::GiveChunk(const Step& s) {
   const Saved& saved = saves_[static_cast<size_t>(s.item - 1)];
-  const Bytes chunk = Variant(saved.bytes, s.variant);
-  CRemoteSynthImpl& m = world_.Model();
-  const bool waited = m.HasWaitingChunk();
-  const Oracle before = oracle_;
+  const Bytes chunk = ChunkVariantOf(saved.bytes, s.variant, s.value);
   if (s.variant == ChunkVariant::kCutShort) {
     step_.mustSay = true;
     if (world_.SetChunk(chunk, false)) Break("a chunk cut short was taken");
     Settle();
-    if (breaks_.empty())
+    if (breaks_.empty() && !waitingProject_)
       BreakIf("a refused chunk changed the image:", oracle_.CheckRestored(Image(), nullptr, {}));
     return;
   }
-  if (s.variant == ChunkVariant::kNewerRecord) step_.mustSay = true;
+  // A chunk read without its origin record, or with one it cannot trust, is said.
+  step_.mustSay = s.variant != ChunkVariant::kAsSaved && s.variant != ChunkVariant::kOldVersion;
+  const bool waits = ChunkWaits();
+  const Oracle before = oracle_;
   // A chunk that waits is replaced by this one: its records never loaded.
-  oracle_.GiveChunk(saved.had, saved.carried, waited && beforeWaiting_ ? &*beforeWaiting_ : nullptr);
+  oracle_.GiveChunk(saved.had, saved.carried, waitingProject_ && beforeWaiting_ ? &*beforeWaiting_ : nullptr);
   if (!world_.SetChunk(chunk, false)) {
     oracle_ = before;
     Break("setChunk refused the saved project" +
@@ -386,45 +428,41 @@ void Runner::GiveChunk(const Step& s) {
     return;
   }
   Settle();
-  ChunkGiven(saved.had, waited, before);
+  if (!breaks_.empty()) return;
+  if (waits) {
+    waitingProject_ = saved.had;
+    if (!beforeWaiting_) beforeWaiting_ = before;
+    Note("the chunk waits for the sequencer's stop");
+    return;
+  }
+  ChunkLoaded(saved.had);
 }
 
 void Runner::GiveTwoChunks(const Step& s) {
   const Saved& first = saves_[static_cast<size_t>(s.item - 1)];
   const Saved& second = saves_[static_cast<size_t>(s.second - 1)];
-  CRemoteSynthImpl& m = world_.Model();
-  const bool waited = m.HasWaitingChunk();
+  const bool waits = ChunkWaits();
   const Oracle before = oracle_;
-  const Oracle* replaced = waited && beforeWaiting_ ? &*beforeWaiting_ : nullptr;
-  oracle_.GiveChunk(first.had, first.carried, replaced);
-  const bool firstTaken = world_.SetChunk(first.bytes, false);
-  if (!firstTaken) oracle_ = before;
-  const Oracle afterFirst = oracle_;
-  // The second replaces the first where the first waits.
-  if (m.HasWaitingChunk() && !replaced) replaced = &before;
-  oracle_.GiveChunk(second.had, second.carried, m.HasWaitingChunk() ? replaced : nullptr);
+  // The second comes before the first could load: the first never loads, and leaves what there
+  // was before it (or before a chunk that waited already).
+  const Oracle& beforeBoth = waitingProject_ && beforeWaiting_ ? *beforeWaiting_ : before;
+  if (!world_.SetChunk(first.bytes, false)) Break("setChunk refused the first saved project");
+  oracle_.GiveChunk(first.had, first.carried, waitingProject_ && beforeWaiting_ ? &*beforeWaiting_ : nullptr);
+  const Oracle beforeSecond = beforeBoth;
+  oracle_.GiveChunk(second.had, second.carried, &beforeSecond);
   if (!world_.SetChunk(second.bytes, false)) {
-    oracle_ = afterFirst;
     Break("setChunk refused the saved project");
     return;
   }
-  if (!firstTaken) Break("setChunk refused the first saved project");
   Settle();
-  ChunkGiven(second.had, waited, before);
-}
-
-// After a given chunk settled: one the running sequencer holds is checked once it has loaded;
-// one that loaded is the project the next checks judge.
-void Runner::ChunkGiven(const Holdings& had, bool waited, const Oracle& before) {
   if (!breaks_.empty()) return;
-  if (world_.Model().HasWaitingChunk()) {
-    waitingProject_ = had;
-    if (!waited) beforeWaiting_ = before;
-    Note("the chunk waits");
+  if (waits) {
+    waitingProject_ = second.had;
+    if (!beforeWaiting_) beforeWaiting_ = before;
+    Note("the chunks wait for the sequencer's stop");
     return;
   }
-  TakeReceivedGaps();
-  step_.restored = had;
+  ChunkLoaded(second.had);
 }
 
 void Runner::Save() {
@@ -434,8 +472,8 @@ void Runner::Save() {
     return;
   }
   const Decoded decoded = DecodeChunk(chunk);
-  BreakIf("the project lost what the musician has:", oracle_.CheckProject(decoded));
-  saves_.push_back({chunk, oracle_.Carried(decoded), decoded.carried});
+  BreakIf("the project lost what the musician has:", oracle_.CheckProject(decoded, ABankChunksRecords()));
+  saves_.push_back({chunk, oracle_.Carried(decoded.carried), decoded.carried});
   std::vector<std::string> left;
   for (size_t i = 0; i < decoded.carried.size(); ++i)
     if (!decoded.carried[i]) left.push_back(RecordName(AllRecords()[i]));
@@ -452,16 +490,15 @@ void Runner::SaveWhileAsked() {
   }
   const Decoded decoded = DecodeChunk(chunk);
   BreakIf("the project saved while a question was up lost what the musician has:",
-          oracle_.CheckProject(decoded, step_.inFlux));
+          oracle_.CheckProject(decoded, ABankChunksRecords(), step_.inFlux));
   Note("saved while a question was up");
 }
 
 void Runner::SavePreset() {
   const Bytes chunk = world_.GetChunk(true);
   const Decoded decoded = DecodeChunk(chunk);
-  if (!chunk.empty())
-    BreakIf("the preset lost what the musician has:", oracle_.CheckProject(decoded));
-  presets_.push_back({chunk, oracle_.Carried(decoded), decoded.carried});
+  if (!chunk.empty()) BreakIf("the preset lost what the musician has:", oracle_.CheckProject(decoded));
+  presets_.push_back({chunk, oracle_.Carried(decoded.carried), decoded.carried});
   Note(chunk.empty() ? "no preset in this mode" : "preset " + std::to_string(presets_.size()));
 }
 
@@ -479,24 +516,25 @@ void Runner::GivePreset(const Step& s) {
     Break("setChunk refused the saved preset");
     return;
   }
-  if (decoded.fileType == Q52730::datafile::kMulti)
+  if (decoded.fileType == Q52730::datafile::kMulti) {
     presetSong_ = std::make_shared<const Bytes>(decoded.image.begin() + img::kCurrentMultiOffset,
                                                 decoded.image.begin() + img::kCurrentMultiOffset + img::kMultiSize);
+    presetSongNumber_ = decoded.image[static_cast<size_t>(img::CurrentSoundRecordOffset(2) + 1)];
+  }
   Settle();
 }
 
 void Runner::TakePresetSong() {
-  if (world_.Model().HasWaitingChunk()) return;
-  const Content song = std::move(presetSong_);
-  presetSong_.reset();
-  const Bytes image = Image();
-  const int32_t number = image[static_cast<size_t>(img::CurrentSoundRecordOffset(2) + 1)];
-  const int32_t index = RecordIndex(RecordKind::kSong, 0, number);
-  if (index < 0) return;
+  const int32_t index = RecordIndex(RecordKind::kSong, 0, presetSongNumber_);
+  if (index < 0) {
+    presetSong_.reset();
+    return;
+  }
   const Record& r = AllRecords()[static_cast<size_t>(index)];
-  // A preset refused or superseded left the song as it was; the checks judge what it holds.
-  if (!std::equal(song->begin(), song->end(), image.begin() + r.offset)) return;
-  oracle_.Take(static_cast<size_t>(index), image);
+  const Bytes theirs = InstrumentNow();
+  if (!std::equal(presetSong_->begin(), presetSong_->end(), theirs.begin() + r.offset)) return;
+  presetSong_.reset();
+  oracle_.Set(static_cast<size_t>(index), Holding::Sure(ContentOf(theirs, r)));
   Note("the preset's song is " + RecordName(r));
 }
 
@@ -527,7 +565,7 @@ void Runner::Receive(const Target& t) {
     case RecordKind::kCurrentMulti: ok = m.ExecuteCommand(Q52730::kCmdReceiveSounds, 4, 0, 0, kFlagCurrent, &status); break;
     case RecordKind::kDrumKit: ok = m.ExecuteCommand(Q52730::kCmdReceiveDrumKits, one, 0, 0, 0, &status); break;
     case RecordKind::kArpPattern:
-      ok = m.ExecuteCommand(Q52730::kCmdReceiveArpPatterns, one < 0 ? -1 : one + 5, 0, 0, 0, &status);
+      ok = m.ExecuteCommand(Q52730::kCmdReceiveArpPatterns, one < 0 ? -1 : one + kFirstUserPattern, 0, 0, 0, &status);
       break;
     case RecordKind::kFavorite: ok = m.ExecuteCommand(Q52730::kCmdReceiveFavorites, one, 0, 0, 0, &status); break;
     case RecordKind::kGlobal: ok = m.ExecuteCommand(Q52730::kCmdReceiveGlobal, 0, 0, 0, 0, &status); break;
@@ -537,9 +575,19 @@ void Runner::Receive(const Target& t) {
   step_.command = true;
   step_.commandFailed = !ok;
   Note(ok ? "received" : "the receive failed");
-  if (!ok) return;
+  // Received, the musician has the instrument's records, newer than a chunk that waits; a receive
+  // that failed may have taken some.
   const Bytes theirs = InstrumentAsReceived();
-  for (int32_t r : records) oracle_.Take(static_cast<size_t>(r), theirs);
+  for (int32_t r : records) {
+    const size_t i = static_cast<size_t>(r);
+    const Content c = ContentOf(theirs, AllRecords()[i]);
+    if (ok) {
+      oracle_.Set(i, Holding::Sure(c));
+    } else {
+      Holding h = oracle_.Had(i);
+      oracle_.Set(i, h.Or(c));
+    }
+  }
 }
 
 void Runner::ReceiveAll() {
@@ -550,34 +598,46 @@ void Runner::ReceiveAll() {
   step_.command = true;
   step_.commandFailed = !ok;
   Note(ok ? "received" : "the receive failed");
-  if (!ok) return;
   const Bytes theirs = InstrumentAsReceived();
-  for (size_t r = 0; r < AllRecords().size(); ++r) oracle_.Take(r, theirs);
+  for (size_t r = 0; r < AllRecords().size(); ++r) {
+    const Content c = ContentOf(theirs, AllRecords()[r]);
+    if (ok) {
+      oracle_.Set(r, Holding::Sure(c));
+    } else {
+      Holding h = oracle_.Had(r);
+      oracle_.Set(r, h.Or(c));
+    }
+  }
 }
 
 void Runner::Write(const Target& slot) {
   CRemoteSynthImpl& m = world_.Model();
   const bool programs = slot.kind == RecordKind::kProgram;
-  const size_t at = static_cast<size_t>(RecordIndex(slot.kind, slot.bank, slot.number));
-  const size_t current = static_cast<size_t>(
-      RecordIndex(programs ? RecordKind::kCurrentProgram : RecordKind::kCurrentCombination, 0, 0));
+  const size_t at = At(slot.kind, slot.bank, slot.number);
+  const size_t current = At(programs ? RecordKind::kCurrentProgram : RecordKind::kCurrentCombination);
   const Record& buffer = AllRecords()[current];
-  const Bytes image = Image();
   // What may land in the slot, and go out as the edit buffer: the musician's edit buffer (when
   // they have one), or the instrument's own (its write request stores what it holds).
-  const Content mine = oracle_.Had(current);
   const Content theirs = ContentOf(step_.before[IndexOf(world_.Beside())], buffer);
-  step_.offered[at] = step_.offered[current] = mine ? std::vector<Content>{mine, theirs} : std::vector<Content>{theirs};
+  std::vector<Shape> offered(oracle_.Had(current).ways.begin(), oracle_.Had(current).ways.end());
+  offered.emplace_back(theirs);
   // A name the musician gave the instrument's sound, which they never had whole: its sound under
   // that name.
-  if (!mine && named_.count(current)) {
-    Bytes renamed = *theirs;
-    std::copy_n(image.begin() + buffer.offset, plimb2sim::kPatternNameBytes, renamed.begin());
-    step_.offered[at].push_back(std::make_shared<const Bytes>(std::move(renamed)));
-    step_.offered[current] = step_.offered[at];
+  if (const auto named = named_.find(current); !oracle_.Had(current) && named != named_.end()) {
+    CParamRow row;
+    Q52730::ISection* section = m.GetSoundSection(programs ? kProgramMode : kCombinationMode);
+    const auto* text = section && section->GetParamInfo(kNameId, row) ? dynamic_cast<const IAccessorS*>(row.accessor) : nullptr;
+    if (text) {
+      Bytes renamed = *theirs;
+      text->SetString(renamed.data(), static_cast<uint32_t>(row.offset), named->second.c_str());
+      offered.emplace_back(std::make_shared<const Bytes>(std::move(renamed)));
+    }
   }
+  step_.offered[at] = step_.offered[current] = offered;
   step_.inFlux.assign(AllRecords().size(), false);
   step_.inFlux[at] = step_.inFlux[current] = true;
+  // The category the write dialog shows for the sound.
+  const uint8_t* image = m.GetImage();
   const int32_t category =
       programs ? image[img::kCurrentProgramOffset + img::kProgramCategoryByte] & 0x1F
                : image[img::kCurrentCombinationOffset + img::kCombinationCategoryByte] & 0x1F;
@@ -588,15 +648,23 @@ void Runner::Write(const Target& slot) {
   step_.command = true;
   step_.commandFailed = !ok;
   Note(ok ? "written" : "the write failed");
-  if (!ok) return;
-  // The musician has what the instrument stored, of what the step offered; a slot that holds
-  // another is rule 1's break, and the musician keeps what they had.
-  const Bytes stored = world_.SimBeside().Memory().ToImage();
-  for (const Content& c : step_.offered[at])
-    if (Holds(stored, AllRecords()[at], c)) {
-      oracle_.Set(at, c);
-      oracle_.Set(current, c);
-      named_.erase(current);
+  // The musician has what the instrument stored, of what the step offered, even when the write
+  // failed after the instrument took it; a slot that holds another is rule 1's break, and the
+  // musician keeps what they had.
+  const Bytes stored = InstrumentNow();
+  const Record& r = AllRecords()[at];
+  for (const Shape& c : offered)
+    if (c.Matches(r, stored.data() + r.offset)) {
+      const Content written = ContentOf(stored, r);
+      oracle_.Set(at, Holding::Sure(written));
+      if (ok) {
+        oracle_.Set(current, Holding::Sure(written));
+        named_.erase(current);
+      } else {
+        Holding h = oracle_.Had(current);
+        oracle_.Set(current, h.Or(written));
+      }
+      if (!ok) Note("the instrument's slot holds what was written");
       return;
     }
 }
@@ -604,39 +672,253 @@ void Runner::Write(const Target& slot) {
 void Runner::Edit(const Step& s) {
   CRemoteSynthImpl& m = world_.Model();
   const std::string name = "Edit " + std::to_string(s.value);
-  RecordKind edited = RecordKind::kCurrentProgram;
+  size_t record = At(RecordKind::kCurrentProgram);
   Q52730::ISection* section = nullptr;
+  int32_t id = kNameId;
+  const auto array = [](Q52730::ISection* sec) { return dynamic_cast<Q52730::IGlobalArraySection*>(sec); };
   switch (s.edit) {
     case EditKind::kProgramLevel:
-      if ((section = m.GetSoundSection(2))) section->SetValue(kLevelId, s.value);
+      section = m.GetSoundSection(kProgramMode);
+      id = kLevelId;
       break;
-    case EditKind::kProgramName:
-      if ((section = m.GetSoundSection(2))) section->SetValueText(kNameId, name.c_str());
-      break;
+    case EditKind::kProgramName: section = m.GetSoundSection(kProgramMode); break;
     case EditKind::kCombinationName:
-      edited = RecordKind::kCurrentCombination;
-      if ((section = m.GetSoundSection(0))) section->SetValueText(kNameId, name.c_str());
+      record = At(RecordKind::kCurrentCombination);
+      section = m.GetSoundSection(kCombinationMode);
       break;
     case EditKind::kMasterTune:
-      edited = RecordKind::kGlobal;
-      if ((section = m.GetGlobalSection())) section->SetValue(global_id::kMasterTune, s.value);
+      record = At(RecordKind::kGlobal);
+      section = m.GetGlobalSection();
+      id = global_id::kMasterTune;
+      break;
+    case EditKind::kSongName:
+      record = At(RecordKind::kCurrentMulti);
+      section = m.GetSoundSection(kSequencerMode);
+      break;
+    case EditKind::kDrumKitName:
+      record = At(RecordKind::kDrumKit, 0, s.target.number);
+      section = m.GetDrumKitSection();
+      if (array(section)) array(section)->Select(s.target.number, 0);
+      break;
+    case EditKind::kPatternName:
+      record = At(RecordKind::kArpPattern, 0, s.target.number);
+      section = m.GetArpPatternSection();
+      if (array(section)) array(section)->SelectIndex(s.target.number + kFirstUserPattern);
+      break;
+    case EditKind::kFavoriteChannel:
+      record = At(RecordKind::kFavorite, 0, s.target.number);
+      section = m.GetFavoriteSection();
+      id = favorite_id::kChannel;
+      if (array(section)) array(section)->Select(s.target.number, 0);
       break;
   }
-  if (!section) {
+  CParamRow row;
+  if (!section || !section->GetParamInfo(id, row)) {
     Note("(no such section: skipped)");
     return;
   }
-  ForgetDroppedChunk();
-  // An edit beside the instrument of a record the musician never had changes the instrument's
-  // copy, or one field of it kept for a Write (a name): the musician still lacks the record whole.
-  const size_t record = static_cast<size_t>(RecordIndex(edited, 0, 0));
-  if (oracle_.Had(record) || !m.IsConnected() || waitingProject_) {
-    oracle_.Take(record, Image());
+  const auto* text = dynamic_cast<const IAccessorS*>(row.accessor);
+  const auto* number = dynamic_cast<const IAccessorI*>(row.accessor);
+  const int32_t value = std::clamp(s.value, row.minimum, row.maximum);
+  if (text)
+    section->SetValueText(id, name.c_str());
+  else
+    section->SetValue(id, s.value);
+  // The musician's record with the field the edit wrote. A record the musician never had stays
+  // the instrument's, which the editor never had; a name given to an edit buffer goes with it to
+  // a Write.
+  const Holding had = oracle_.Had(record);
+  if (!had || (row.flags & kLocalRowFlags) || (!text && !number)) {
+    if (!had) Note("an edit of a record the musician never had");
+    if (!had && text && IsEditBuffer(AllRecords()[record].kind)) named_[record] = name;
+    Settle();
+    return;
+  }
+  Holding edited;
+  edited.orNone = had.orNone;
+  const auto edit = [&](const Content& c) {
+    Bytes copy = *c;
+    if (text)
+      text->SetString(copy.data(), static_cast<uint32_t>(row.offset), name.c_str());
+    else
+      number->SetValue(copy.data(), static_cast<uint32_t>(row.offset), value);
+    edited.Or(std::make_shared<const Bytes>(std::move(copy)));
+  };
+  for (const Content& c : had.ways) edit(c);
+  // While a chunk waits, the editor shows the record as it was before the chunk came.
+  if (beforeWaiting_)
+    for (const Content& c : beforeWaiting_->Had(record).ways) edit(c);
+  oracle_.Set(record, edited);
+  Settle();
+}
+
+std::vector<Content> Runner::StartsOf(size_t record) {
+  const Holding& h = oracle_.Had(record);
+  std::vector<Content> out = h.ways;
+  if (h.orNone) out.push_back(ContentOf(step_.before[IndexOf(world_.Beside())], AllRecords()[record]));
+  return out;
+}
+
+void Runner::RunUtility(const Step& s) {
+  CRemoteSynthImpl& m = world_.Model();
+  const UtilityCall call = CallOf(s);
+  if (call.mode >= 0 && !InMode(call.mode)) return;
+  if (call.kit >= 0)
+    if (auto* kits = dynamic_cast<Q52730::IGlobalArraySection*>(m.GetDrumKitSection())) kits->Select(call.kit, 0);
+  if (call.pattern >= 0)
+    if (auto* patterns = dynamic_cast<Q52730::IGlobalArraySection*>(m.GetArpPatternSection()))
+      patterns->SelectIndex(call.pattern);
+  if (call.step >= 0) m.Sections().arpPattern->SetCurrentStep(call.step);
+  const World::Slot playing = world_.Playing(world_.Beside(), true);
+  const std::vector<UtilityResult> results =
+      ResultsOf(s, [this](size_t r) { return StartsOf(r); }, playing.bank, playing.number);
+  step_.inFlux.assign(AllRecords().size(), false);
+  for (const UtilityResult& r : results) {
+    step_.offered[r.record] = r.shapes;
+    step_.inFlux[r.record] = true;
+  }
+  LinkStatus status = 0;
+  const bool ok = m.ExecuteCommand(call.command, call.a1, call.a2, call.a3, call.a4, &status);
+  Settle();
+  if (!breaks_.empty()) return;
+  step_.command = true;
+  step_.commandFailed = !ok;
+  Note(ok ? "done" : "the utility failed or was refused");
+  // The musician has what the instrument took of what the utility may leave; what went nowhere
+  // (a failure, or data the utility does not send) they have as the editor shows it, where it is
+  // what the utility may leave.
+  const Bytes now = InstrumentNow(), image = Image();
+  for (const UtilityResult& u : results) {
+    const Record& r = AllRecords()[u.record];
+    std::optional<Bytes> observed;
+    if (IsEditBuffer(r.kind)) {
+      observed = world_.LastSentInto(world_.Beside(), r.kind == RecordKind::kCurrentProgram       ? 0
+                                                      : r.kind == RecordKind::kCurrentCombination ? 1
+                                                                                                  : 2);
+    } else if (!Same(r, now.data() + r.offset, step_.before[IndexOf(world_.Beside())].data() + r.offset)) {
+      observed = Bytes(now.begin() + r.offset, now.begin() + r.offset + r.size);
+    }
+    const auto fits = [&](const uint8_t* bytes) {
+      return std::any_of(u.shapes.begin(), u.shapes.end(), [&](const Shape& sh) { return sh.Matches(r, bytes); });
+    };
+    if (observed && observed->size() == static_cast<size_t>(r.size) && fits(observed->data())) {
+      oracle_.Set(u.record, Holding::Sure(std::make_shared<const Bytes>(*observed)));
+    } else if (!observed && fits(image.data() + r.offset) && !oracle_.Had(u.record).Matches(r, image.data() + r.offset)) {
+      Holding h = oracle_.Had(u.record);
+      if (ok && !h.orNone) h.ways.clear();
+      oracle_.Set(u.record, h.Or(ContentOf(image, r)));
+    }
+  }
+}
+
+void Runner::Transmit(const Step& s) {
+  CRemoteSynthImpl& m = world_.Model();
+  const Target& t = s.target;
+  const int32_t write = s.store ? kFlagWrite : 0;
+  LinkStatus status = 0;
+  bool ok = false;
+  if (t.allData) {
+    ok = m.ExecuteCommand(Q52730::kCmdTransmitAll, 0, 0, 0, 0, &status);
   } else {
-    Note("an edit of a record the musician never had");
-    if (s.edit == EditKind::kProgramName || s.edit == EditKind::kCombinationName) named_.insert(record);
+    switch (t.kind) {
+      case RecordKind::kProgram:
+        ok = m.ExecuteCommand(Q52730::kCmdTransmitSounds, 2, t.bank, t.bank < 0 ? -1 : t.number, kFlagStored | write, &status);
+        break;
+      case RecordKind::kCombination:
+        ok = m.ExecuteCommand(Q52730::kCmdTransmitSounds, 0, t.bank, t.bank < 0 ? -1 : t.number, kFlagStored | write, &status);
+        break;
+      case RecordKind::kSong:
+        ok = m.ExecuteCommand(Q52730::kCmdTransmitSounds, 4, 0, t.number, kFlagStored | write, &status);
+        break;
+      case RecordKind::kCurrentProgram:
+        ok = m.ExecuteCommand(Q52730::kCmdTransmitSounds, 2, 0, 0, kFlagCurrent, &status);
+        break;
+      case RecordKind::kCurrentCombination:
+        ok = m.ExecuteCommand(Q52730::kCmdTransmitSounds, 0, 0, 0, kFlagCurrent, &status);
+        break;
+      case RecordKind::kCurrentMulti:
+        ok = m.ExecuteCommand(Q52730::kCmdTransmitSounds, 4, 0, 0, kFlagCurrent, &status);
+        break;
+      case RecordKind::kDrumKit:
+        ok = m.ExecuteCommand(Q52730::kCmdTransmitDrumKits, t.number, write, 0, 0, &status);
+        break;
+      case RecordKind::kArpPattern:
+        ok = m.ExecuteCommand(s.store ? Q52730::kCmdWriteArpPatterns : Q52730::kCmdTransmitArpPatterns,
+                              t.number < 0 ? -1 : t.number + kFirstUserPattern, 0, 0, 0, &status);
+        break;
+      case RecordKind::kFavorite:
+        ok = m.ExecuteCommand(Q52730::kCmdTransmitFavorites, t.number, write, 0, 0, &status);
+        break;
+      case RecordKind::kGlobal: ok = m.ExecuteCommand(Q52730::kCmdTransmitGlobal, 0, 0, 0, 0, &status); break;
+    }
   }
   Settle();
+  if (!breaks_.empty()) return;
+  step_.command = true;
+  step_.commandFailed = !ok;
+  Note(ok ? "transmitted" : "the transmit failed");
+}
+
+bool Runner::InMode(int32_t mode) {
+  const auto in = [&] {
+    const int now = world_.SimBeside().Mode();
+    return now == mode || (mode == kProgramMode && ProgramModeOf(now)) || (mode == kCombinationMode && CombinationModeOf(now));
+  };
+  if (in()) return true;
+  world_.Model().SetMode(mode);
+  Settle();
+  if (!breaks_.empty()) return false;
+  if (in()) return true;
+  Note("(the instrument did not change to that mode: skipped)");
+  return false;
+}
+
+void Runner::ChangeMode(int32_t mode) {
+  world_.Model().SetMode(mode);
+  Settle();
+}
+
+void Runner::Selected(bool programs, int32_t bank, int32_t number) {
+  const size_t buffer = At(programs ? RecordKind::kCurrentProgram : RecordKind::kCurrentCombination);
+  const Bytes now = InstrumentNow();
+  Holding h = Holding::Maybe(ContentOf(now, AllRecords()[buffer]));
+  if (bank >= 0) {
+    const int32_t slot = RecordIndex(programs ? RecordKind::kProgram : RecordKind::kCombination, bank, number);
+    if (slot >= 0)
+      for (const Content& c : oracle_.Had(static_cast<size_t>(slot)).ways) h.Or(c);
+  }
+  oracle_.Set(buffer, h);
+}
+
+void Runner::HostProgram(const Step& s) {
+  const int mode = world_.SimBeside().Mode();
+  const bool programs = ProgramModeOf(mode);
+  const World::Slot playing = world_.Playing(world_.Beside(), programs);
+  const int32_t program = s.value < 0 ? world_.GetProgram() : s.value;
+  world_.SetProgram(program);
+  Settle();
+  if (!breaks_.empty()) return;
+  Note("effSetProgram(" + std::to_string(program) + ")");
+  // The host asks for the program that plays (one effGetProgram named, or its number): no
+  // program change, and the musician keeps the edit buffer. Another is a program change.
+  if (s.value < 0 || program == playing.number || !(programs || CombinationModeOf(mode))) return;
+  Selected(programs, playing.bank, program);
+}
+
+void Runner::HostBankSelect(const Step& s) {
+  const int mode = world_.SimBeside().Mode();
+  const bool programs = ProgramModeOf(mode);
+  const World::Slot before = world_.Playing(world_.Beside(), programs);
+  const uint8_t n = world_.SimBeside().Channel();
+  world_.SendHostMidi({{static_cast<uint8_t>(0xB0 | n), 0x00, static_cast<uint8_t>(s.second & 0x7F)},
+                       {static_cast<uint8_t>(0xB0 | n), 0x20, static_cast<uint8_t>(s.target.bank & 0x7F)},
+                       {static_cast<uint8_t>(0xC0 | n), static_cast<uint8_t>(s.value & 0x7F), 0}});
+  Settle();
+  if (!breaks_.empty()) return;
+  const World::Slot after = world_.Playing(world_.Beside(), programs);
+  if (after == before || !(programs || CombinationModeOf(mode))) return;
+  Note("the instrument plays another sound");
+  Selected(programs, after.bank, after.number);
 }
 
 void Runner::SaveFile(const Target& t) {
@@ -645,6 +927,15 @@ void Runner::SaveFile(const Target& t) {
   file.path = world_.Folder() + "/file-" + std::to_string(files_.size() + 1);
   file.bank = kind.bank;
   file.saved = world_.Model().SaveFile(file.path, kind.type, kind.bank);
+  if (file.saved) {
+    const Decoded decoded = DecodeFile(file.path, file.bank);
+    if (!decoded.ok) {
+      Break("a file this editor saved does not read: " + decoded.error);
+      return;
+    }
+    BreakIf("the file lost what the musician has:", oracle_.CheckProject(decoded));
+    file.had = oracle_.Carried(decoded.carried);
+  }
   files_.push_back(file);
   Note((file.saved ? "file " : "not saved: file ") + std::to_string(files_.size()));
 }
@@ -660,29 +951,56 @@ void Runner::LoadFile(const Step& s) {
     Break("a file this editor saved does not read: " + decoded.error);
     return;
   }
+  // The musician's records of the file: those they had as it was saved. The others it holds are
+  // placeholders (what the editor held for records it never had), never the musician's. A record
+  // equal to its kind's template the editor may take for one.
+  const auto& all = AllRecords();
+  Holdings loaded(all.size());
+  size_t placeholders = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!decoded.carried[i]) continue;
+    const Content c = ContentOf(decoded.image, all[i]);
+    if (i >= file.had.size() || !file.had[i].Matches(all[i], c->data())) {
+      ++placeholders;
+      continue;
+    }
+    const uint8_t* initial = TemplateOf(all[i].kind);
+    loaded[i] = initial && std::equal(c->begin(), c->end(), initial) ? Holding::Maybe(c) : Holding::Sure(c);
+    step_.offered[i] = {c};
+  }
+  // A bank loaded that holds the sound the instrument plays: its edit buffer may take it.
+  for (const bool programs : {true, false}) {
+    const World::Slot playing = world_.Playing(world_.Beside(), programs);
+    const int32_t slot = playing.bank < 0 ? -1 : RecordIndex(programs ? RecordKind::kProgram : RecordKind::kCombination,
+                                                             playing.bank, playing.number);
+    const size_t buffer = At(programs ? RecordKind::kCurrentProgram : RecordKind::kCurrentCombination);
+    if (slot >= 0 && loaded[static_cast<size_t>(slot)])
+      step_.offered[buffer].push_back(loaded[static_cast<size_t>(slot)].ways.front());
+  }
   step_.inFlux = decoded.carried;
-  for (size_t i = 0; i < decoded.carried.size(); ++i)
-    if (decoded.carried[i]) step_.offered[i] = {ContentOf(decoded.image, AllRecords()[i])};
+  if (placeholders) Note(std::to_string(placeholders) + " records of the file are placeholders, not the musician's");
   const bool ok = world_.Model().LoadFile(file.path, file.bank);
   Settle();
   if (!breaks_.empty()) return;
   step_.command = true;
   step_.commandFailed = !ok;
   Note(ok ? "loaded" : "the load failed");
-  if (!ok) return;
-  ForgetDroppedChunk();
-  for (size_t i = 0; i < decoded.carried.size(); ++i)
-    if (decoded.carried[i]) oracle_.Set(i, step_.offered[i].front());
-}
-
-void Runner::ForgetDroppedChunk() {
-  if (!waitingProject_ || world_.Model().HasWaitingChunk()) return;
-  const std::string said = StderrTee::Get().Since(step_.stderrMark);
-  if (said.find("Host chunk dropped") == std::string::npos) return;
-  Note("the waiting chunk was dropped, and that was said");
-  if (beforeWaiting_) oracle_ = *beforeWaiting_;
-  waitingProject_.reset();
-  beforeWaiting_.reset();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!loaded[i]) continue;
+    if (ok) {
+      oracle_.Set(i, loaded[i]);
+    } else {
+      Holding h = oracle_.Had(i);
+      oracle_.Set(i, h.Or(loaded[i].ways.front()));
+    }
+  }
+  for (const bool programs : {true, false}) {
+    const size_t buffer = At(programs ? RecordKind::kCurrentProgram : RecordKind::kCurrentCombination);
+    if (!step_.offered[buffer].empty() && !decoded.carried[buffer]) {
+      Holding h = oracle_.Had(buffer);
+      oracle_.Set(buffer, h.Or(step_.offered[buffer].front().base));
+    }
+  }
 }
 
 // ---- the instrument ----
@@ -706,52 +1024,45 @@ void Runner::PanelChange(const Target& t) {
 }
 
 void Runner::PanelDump(int32_t bank) {
-  plimb2sim::CSimInstrument& sim = world_.SimBeside();
-  const int32_t at = img::ProgramOffset(bank, 0);
-  const auto taken = [&] {
-    const Bytes theirs = sim.Memory().ToImage();
-    return std::memcmp(world_.Model().GetImage() + at, theirs.data() + at, img::kProgramBankSize) == 0;
-  };
-  sim.SendProgramBankDump(static_cast<uint8_t>(bank));
-  // Bounded by the dump's arrival, but decided once everything has settled.
-  world_.PumpUntil(taken, 20000);
+  world_.SimBeside().SendProgramBankDump(static_cast<uint8_t>(bank));
   Settle();
   if (!breaks_.empty()) return;
-  const bool took = taken();
-  Note(took ? "the image took it" : "the image did not take it");
-  if (!took) return;
-  const Bytes image = Image(), theirs = sim.Memory().ToImage();
-  for (int32_t r : RecordsOf(Target{RecordKind::kProgram, bank, -1, false})) {
-    const Record& record = AllRecords()[static_cast<size_t>(r)];
-    if (Same(record, image.data() + record.offset, theirs.data() + record.offset)) oracle_.Take(static_cast<size_t>(r), image);
+  // What the panel sends is the musician's: the editor takes it, newer than a chunk that waits.
+  const Bytes theirs = InstrumentNow();
+  for (int32_t r : RecordsOf(Target{RecordKind::kProgram, bank, -1, false}))
+    oracle_.Set(static_cast<size_t>(r), Holding::Sure(ContentOf(theirs, AllRecords()[static_cast<size_t>(r)])));
+}
+
+void Runner::PanelSelect(const Target& t) {
+  const bool programs = t.kind == RecordKind::kProgram;
+  plimb2sim::CSimInstrument& sim = world_.SimBeside();
+  const int mode = sim.Mode();
+  if (programs ? !ProgramModeOf(mode) : !CombinationModeOf(mode)) {
+    sim.SendModeChange(static_cast<uint8_t>(programs ? kProgramMode : kCombinationMode));
+    Settle();
+    if (!breaks_.empty()) return;
   }
+  sim.SelectOnPanel(0, static_cast<uint8_t>(t.bank), static_cast<uint8_t>(t.number));
+  Settle();
+  if (breaks_.empty()) Selected(programs, t.bank, t.number);
 }
 
 void Runner::SequencerStart() {
   CRemoteSynthImpl& m = world_.Model();
-  if (m.GetLinkMode() != 4) m.SetMode(4);
-  Settle();
-  if (!breaks_.empty()) return;
-  if (m.GetLinkMode() != 4) {
-    Note("(sequencer mode refused: skipped)");
-    return;
-  }
+  if (!InMode(kSequencerMode)) return;
   world_.SimBeside().SendShort({0xFA});
   if (!world_.PumpUntil([&] { return m.IsSequencerRunning(); }, 20000)) Note("the sequencer start did not arrive");
   Settle();
+  toldRunning_ = true;
 }
 
 void Runner::SequencerStop() {
   CRemoteSynthImpl& m = world_.Model();
   world_.SimBeside().SendShort({0xFC});
   world_.PumpUntil([&] { return !m.IsSequencerRunning(); }, 20000);
+  toldRunning_ = false;
   Settle();
-  if (!breaks_.empty() || !waitingProject_ || m.HasWaitingChunk()) return;
-  // The chunk that waited has loaded and gone out.
-  TakeReceivedGaps();
-  step_.restored = *waitingProject_;
-  waitingProject_.reset();
-  beforeWaiting_.reset();
+  if (breaks_.empty() && waitingProject_) LoadWaitingProject();
 }
 
 // ---- the checks after each step ----
@@ -788,7 +1099,7 @@ void Runner::CheckAfter() {
   // the project's records too.
   const bool disturbed = d.faultMet || d.cancelled;
   if (step_.restored && world_.HasInstance()) {
-    const Bytes image = Image(), theirs = world_.SimBeside().Memory().ToImage();
+    const Bytes image = Image(), theirs = InstrumentNow();
     BreakIf(std::string(disturbed ? "after a disturbed restore, the project's records are not where they belong:"
                                    : "after the restore, the project's records are not where they belong:"),
             oracle_.CheckRestored(image, disturbed ? nullptr : &theirs, *step_.restored));
@@ -800,22 +1111,21 @@ void Runner::CheckAfter() {
                             : dump.buffer == 1 ? RecordKind::kCurrentCombination
                                                : RecordKind::kCurrentMulti;
     BreakIf(std::string("the editor sent instrument ") + NameOf(dump.to) + " an edit buffer the musician did not have:",
-            oracle_.CheckSentBuffer(static_cast<size_t>(RecordIndex(kind, 0, 0)), dump.data,
-                                    step_.before[IndexOf(dump.to)], step_.offered));
+            oracle_.CheckSentBuffer(At(kind), dump.data, step_.before[IndexOf(dump.to)], step_.offered));
   }
-  // Rule 3: a refused or cancelled transmission, or a refused chunk, is said on standard error,
-  // whatever boxes were shown (a Retry question says nothing of what was not done). A
-  // transmission that Retry got across in the end needs no word; a command that failed tells its
-  // caller (the page or menu that ran it shows the failure). A Cancel that met a request stopped
-  // a receive: the project's records stay where they were, in the image and on the instrument,
-  // and the musician, who pressed it, is told nothing.
+  // Rule 3: a refused or cancelled transmission, or a refused or damaged chunk, is said on
+  // standard error, whatever boxes were shown (a Retry question says nothing of what was not
+  // done). A transmission that Retry got across in the end needs no word; a command that failed
+  // tells its caller (the page or menu that ran it shows the failure). A Cancel that met a
+  // request stopped a receive: the project's records stay where they were, in the image and on
+  // the instrument, and the musician, who pressed it, is told nothing.
   // Every question a Retry question answered Retry: the transmission went on, after a Cancel in
   // its progress window too, until it got across (or another question came).
   const bool recovered = step_.retried;
   const bool stopped = d.dumpFailed || (d.cancelled && !d.cancelledReceive);
   const bool mustTell = step_.mustSay || (stopped && !recovered && !step_.commandFailed);
   if (mustTell && !SaysAFailure(said, step_.mustSay))
-    Break(step_.mustSay  ? "a refused or newer chunk was not said on standard error"
+    Break(step_.mustSay  ? "a refused, damaged or newer chunk was not said on standard error"
           : step_.command ? "a refused or cancelled transmission was reported as done, and nothing was said"
                           : "a refused or cancelled transmission was not said on standard error");
   if (d.faultMet) Note("a fault met its message");

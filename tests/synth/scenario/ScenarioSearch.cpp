@@ -3,6 +3,7 @@
 #include <rapidcheck.h>
 #include <rapidcheck/state.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -44,8 +45,22 @@ void Apply(const Step& s, SearchState& state) {
   }
 }
 
-// Steps the search leaves out (SearchOptions::without).
+// Steps the search leaves out (SearchOptions::without), and breaks it looks past (past).
 std::vector<std::string> gWithout;
+std::vector<std::string> gPast;
+
+bool HoldsOneOf(const std::string& text, const std::vector<std::string>& pieces) {
+  return std::any_of(pieces.begin(), pieces.end(),
+                     [&](const std::string& p) { return !p.empty() && text.find(p) != std::string::npos; });
+}
+
+// The runner broke the rule in a way looked past: its sequence ends there.
+bool LookedPast(const Runner& runner) {
+  if (runner.Breaks().empty()) return false;
+  std::string breaks;
+  for (const std::string& b : runner.Breaks()) breaks += b + "\n";
+  return HoldsOneOf(breaks, gPast);
+}
 
 bool LeftOut(const Step& s) {
   const std::string text = Describe(s);
@@ -60,7 +75,8 @@ class StepCommand : public rc::state::Command<SearchState, Runner> {
   void checkPreconditions(const SearchState& s) const override { RC_PRE(Valid(step_, s) && !LeftOut(step_)); }
   void apply(SearchState& s) const override { Apply(step_, s); }
   void run(const SearchState&, Runner& runner) const override {
-    if (!runner.Run(step_)) RC_FAIL(runner.Report());
+    if (LookedPast(runner)) return;
+    if (!runner.Run(step_) && !LookedPast(runner)) RC_FAIL(runner.Report());
   }
   void show(std::ostream& os) const override { os << Describe(step_); }
 
@@ -168,7 +184,98 @@ rc::Gen<Message> AMessage() {
                                             {1, Message::kCombinationBankRequest},
                                             {1, Message::kProgramRequest},
                                             {1, Message::kDrumKitsRequest},
-                                            {2, Message::kWrite}});
+                                            {2, Message::kWrite},
+                                            {1, Message::kDrumKitDump},
+                                            {1, Message::kArpPatternDump},
+                                            {1, Message::kFavoriteDump},
+                                            {1, Message::kGlobalRequest},
+                                            {1, Message::kCurrentProgramRequest},
+                                            {1, Message::kStoreRequest},
+                                            {1, Message::kAny}});
+}
+
+// A few records of each block, so that steps meet on the same ones.
+rc::Gen<int32_t> AKit() { return rc::gen::element<int32_t>(3, 44, 57); }
+rc::Gen<int32_t> APattern() { return rc::gen::element<int32_t>(2, 995, 1100, 1279); }
+
+Step AUtility(Utility u) {
+  Step s;
+  s.kind = StepKind::kUtility;
+  s.utility = u;
+  return s;
+}
+
+// A utility of any kind, with arguments drawn where it takes them.
+rc::Gen<Step> AUtilityStep() {
+  const auto with = [](Utility u, auto fill) {
+    return rc::gen::exec([u, fill] {
+      Step s = AUtility(u);
+      fill(s);
+      return s;
+    });
+  };
+  const auto plain = [](Utility u) { return rc::gen::just(AUtility(u)); };
+  const auto fromProgram = [with](Utility u) { return with(u, [](Step& s) { s.source = *AProgram(); }); };
+  const auto onKit = [](Step& s) { s.target = Target{RecordKind::kDrumKit, 0, *AKit(), false}; };
+  const auto onPattern = [](Step& s) { s.target = Target{RecordKind::kArpPattern, 0, *APattern(), false}; };
+  return rc::gen::weightedOneOf<Step>({
+      {3, fromProgram(Utility::kCopyOscillator)},
+      {1, plain(Utility::kSwapOscillators)},
+      {2, with(Utility::kSwapLfos, [](Step& s) { s.value = *rc::gen::element(1, 2); })},
+      {1, fromProgram(Utility::kCopyLfo)},
+      {1, fromProgram(Utility::kCopyArpeggiator)},
+      {1, fromProgram(Utility::kCopyInsertEffects)},
+      {1, with(Utility::kSwapInsertEffects, [](Step& s) { s.value = 1, s.second = *rc::gen::element(2, 5); })},
+      {1, plain(Utility::kInitializeProgram)},
+      {1, with(Utility::kCopyProgramIntoTimbre, [](Step& s) { s.source = *AProgram(), s.value = *rc::gen::element(1, 8); })},
+      {2, with(Utility::kCopyCombinationIntoSong, [](Step& s) { s.source = *ACombination(); })},
+      {1, with(Utility::kCopyProgramIntoTrack, [](Step& s) { s.source = *AProgram(), s.value = *rc::gen::element(1, 8); })},
+      {2, with(Utility::kCopyDrumKit, [](Step& s) {
+         s.target = Target{RecordKind::kDrumKit, 0, *rc::gen::element<int32_t>(44, 57), false};
+         s.source = Target{RecordKind::kDrumKit, 0, *AKit(), false};
+         if (s.source.number == s.target.number) s.source.number = 3;
+       })},
+      {1, with(Utility::kInitializeDrumKit,
+               [](Step& s) { s.target = Target{RecordKind::kDrumKit, 0, *rc::gen::element<int32_t>(44, 50, 57), false}; })},
+      {2, with(Utility::kSwapKeys, [onKit](Step& s) { onKit(s), s.value = 36, s.second = *rc::gen::element(38, 60); })},
+      {1, with(Utility::kCopyKeys, [onKit](Step& s) {
+         onKit(s);
+         s.value = 36, s.second = 40;
+         s.source = Target{RecordKind::kDrumKit, 0, *rc::gen::element<int32_t>(60, 126), false};
+       })},
+      {2, with(Utility::kCopyPattern, [](Step& s) {
+         s.target = Target{RecordKind::kArpPattern, 0, *rc::gen::element<int32_t>(995, 1100), false};
+         s.source = Target{RecordKind::kArpPattern, 0, *APattern(), false};
+         if (s.source.number == s.target.number) s.source.number = 2;
+       })},
+      {1, with(Utility::kInitializePattern,
+               [](Step& s) { s.target = Target{RecordKind::kArpPattern, 0, *rc::gen::element<int32_t>(1100, 1279), false}; })},
+      {2, with(Utility::kInsertStep, [onPattern](Step& s) { onPattern(s), s.value = *rc::gen::element(0, 5, 63); })},
+      {1, with(Utility::kDeleteStep, [onPattern](Step& s) { onPattern(s), s.value = *rc::gen::element(0, 5, 63); })},
+      {1, with(Utility::kRotateSteps, onPattern)},
+      {1, with(Utility::kCopyScale, [](Step& s) { s.value = *rc::gen::element(3, 4, 5), s.second = *rc::gen::element(0, 2); })},
+  });
+}
+
+// A record, a bank, a block or all data that a transmit command names.
+rc::Gen<Target> ATransmitted() {
+  return rc::gen::weightedOneOf<Target>({
+      {3, AProgram()},
+      {3, rc::gen::map(AProgramBank(), [](int32_t b) { return Target{RecordKind::kProgram, b, -1, false}; })},
+      {1, rc::gen::just(Target{RecordKind::kProgram, -1, -1, false})},
+      {1, ACombination()},
+      {1, rc::gen::map(ACombinationBank(), [](int32_t b) { return Target{RecordKind::kCombination, b, -1, false}; })},
+      {1, Whole(RecordKind::kCurrentProgram)},
+      {1, Whole(RecordKind::kCurrentCombination)},
+      {1, Whole(RecordKind::kCurrentMulti)},
+      {1, rc::gen::map(AKit(), [](int32_t k) { return Target{RecordKind::kDrumKit, 0, k, false}; })},
+      {1, Whole(RecordKind::kDrumKit)},
+      {1, rc::gen::map(APattern(), [](int32_t p) { return Target{RecordKind::kArpPattern, 0, p, false}; })},
+      {1, AnItem(RecordKind::kFavorite, 3, 100)},
+      {1, Whole(RecordKind::kFavorite)},
+      {1, Whole(RecordKind::kGlobal)},
+      {2, rc::gen::just(Target{RecordKind::kProgram, 0, -1, true})},
+  });
 }
 
 // One step valid in state, each kind by its weight.
@@ -222,6 +329,48 @@ rc::Gen<Step> AStep(const SearchState& state) {
          return s;
        })},
       {2, rc::gen::exec([kind] {
+         Step s = kind(StepKind::kEdit);
+         s.edit = *rc::gen::element(EditKind::kDrumKitName, EditKind::kPatternName, EditKind::kFavoriteChannel,
+                                    EditKind::kSongName);
+         if (s.edit == EditKind::kDrumKitName) s.target = Target{RecordKind::kDrumKit, 0, *AKit(), false};
+         if (s.edit == EditKind::kPatternName) s.target = Target{RecordKind::kArpPattern, 0, *APattern(), false};
+         if (s.edit == EditKind::kFavoriteChannel) s.target = Target{RecordKind::kFavorite, 0, *rc::gen::element(3, 100), false};
+         s.value = s.edit == EditKind::kFavoriteChannel ? *rc::gen::inRange(0, 16) : *rc::gen::inRange(0, 100);
+         return s;
+       })},
+      {6, AUtilityStep()},
+      {3, rc::gen::exec([kind] {
+         Step s = kind(StepKind::kTransmit);
+         s.target = *ATransmitted();
+         const bool stored = !s.target.allData && !IsEditBuffer(s.target.kind) && s.target.kind != RecordKind::kGlobal &&
+                             !(s.target.kind == RecordKind::kProgram && s.target.number >= 0) &&
+                             !(s.target.kind == RecordKind::kCombination && s.target.number >= 0);
+         s.store = stored && *rc::gen::inRange(0, 3) == 0;
+         return s;
+       })},
+      {2, rc::gen::exec([kind] {
+         Step s = kind(StepKind::kMode);
+         s.value = *rc::gen::weightedElement<int32_t>({{3, 2}, {2, 0}, {2, 4}, {1, 8}});
+         return s;
+       })},
+      {2, rc::gen::exec([kind] {
+         Step s = kind(StepKind::kHostProgram);
+         s.value = *rc::gen::weightedElement<int32_t>({{3, -1}, {1, 0}, {1, 5}, {1, 127}});
+         return s;
+       })},
+      {1, rc::gen::exec([kind] {
+         Step s = kind(StepKind::kHostBankSelect);
+         s.second = 0;
+         s.target.bank = *AProgramBank();
+         s.value = *ASoundNumber();
+         return s;
+       })},
+      {2, rc::gen::exec([kind] {
+         Step s = kind(StepKind::kPanelSelect);
+         s.target = *rc::gen::weightedOneOf<Target>({{3, AProgram()}, {1, ACombination()}});
+         return s;
+       })},
+      {2, rc::gen::exec([kind] {
          Step s = kind(StepKind::kSaveFile);
          s.target = *AFileKind();
          return s;
@@ -236,10 +385,17 @@ rc::Gen<Step> AStep(const SearchState& state) {
          s.target.bank = *AProgramBank();
          return s;
        })},
-      {4, rc::gen::exec([kind] {
+      {5, rc::gen::exec([kind] {
          Step s = kind(StepKind::kFault);
-         s.action = *rc::gen::weightedElement<FaultAction>({{4, FaultAction::kRefuse}, {1, FaultAction::kDrop}});
-         s.message = *AMessage();
+         s.action = *rc::gen::weightedElement<FaultAction>({{4, FaultAction::kRefuse},
+                                                            {1, FaultAction::kDrop},
+                                                            {2, FaultAction::kLate},
+                                                            {1, FaultAction::kDamage},
+                                                            {1, FaultAction::kCutShort},
+                                                            {1, FaultAction::kRefuseSecond}});
+         s.message = s.action == FaultAction::kRefuseSecond ? *rc::gen::weightedElement<Message>(
+                                                                  {{3, Message::kWrite}, {1, Message::kProgramBankDump}})
+                                                            : *AMessage();
          return s;
        })},
       {2, rc::gen::exec([kind] {
@@ -268,10 +424,14 @@ rc::Gen<Step> AStep(const SearchState& state) {
     choices.push_back({3, rc::gen::exec([state, kind] {
                          Step s = kind(StepKind::kGiveChunk);
                          s.item = *rc::gen::inRange<int32_t>(1, state.saves + 1);
-                         s.variant = *rc::gen::weightedElement<ChunkVariant>({{6, ChunkVariant::kAsSaved},
+                         s.variant = *rc::gen::weightedElement<ChunkVariant>({{8, ChunkVariant::kAsSaved},
                                                                               {1, ChunkVariant::kOldVersion},
                                                                               {1, ChunkVariant::kNewerRecord},
-                                                                              {1, ChunkVariant::kCutShort}});
+                                                                              {1, ChunkVariant::kCutShort},
+                                                                              {1, ChunkVariant::kOriginByteChanged},
+                                                                              {1, ChunkVariant::kOriginsAllInitial},
+                                                                              {1, ChunkVariant::kOriginsAllHeld}});
+                         if (s.variant == ChunkVariant::kOriginByteChanged) s.value = *rc::gen::inRange(0, 4000);
                          return s;
                        })});
     choices.push_back({1, rc::gen::exec([state, kind] {
@@ -307,6 +467,7 @@ rc::Gen<Step> AnyStep() {
 SearchResult Search(const SearchOptions& options) {
   using Clock = std::chrono::steady_clock;
   gWithout = options.without;
+  gPast = options.past;
   SearchResult result;
   const Clock::time_point start = Clock::now();
   bool failed = false;
@@ -335,6 +496,7 @@ SearchResult Search(const SearchOptions& options) {
     }
     if (options.verbose) std::printf("sequence %d:\n%s\n", result.sequences, runner.Report().c_str());
     result.steps += static_cast<int>(runner.Ran().size());
+    if (LookedPast(runner)) ++result.lookedPast;
   };
   rc::detail::TestParams params;
   params.seed = options.seed;

@@ -24,12 +24,16 @@ struct SearchOptions {
   bool verbose = false;    // print every sequence's run
   // Steps whose text holds one of these are not drawn (to look past breaks already known).
   std::vector<std::string> without;
+  // A break whose report holds one of these ends its sequence as if it kept the rule (to look
+  // past breaks already known that any step may meet).
+  std::vector<std::string> past;
 };
 
 struct SearchResult {
   bool passed = true;
   int sequences = 0;        // run, shrinking included
   int steps = 0;            // run, shrinking included
+  int lookedPast = 0;       // sequences that ended at a break looked past
   double seconds = 0;
   std::string stepsText;    // the shortest failing sequence, as Describe prints it
   std::string report;       // its run: the steps with their notes, and the breaks

@@ -1,6 +1,7 @@
 #include "tests/synth/scenario/ScenarioStep.h"
 
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <string_view>
 
@@ -18,9 +19,72 @@ const char* EditName(EditKind e) {
     case EditKind::kProgramName: return "program name";
     case EditKind::kCombinationName: return "combination name";
     case EditKind::kMasterTune: return "master tune";
+    case EditKind::kSongName: return "song name";
+    case EditKind::kDrumKitName:
+    case EditKind::kPatternName:
+    case EditKind::kFavoriteChannel: break;  // named with their record
   }
   return "?";
 }
+
+constexpr EditKind kPlainEdits[] = {EditKind::kProgramLevel, EditKind::kProgramName, EditKind::kCombinationName,
+                                    EditKind::kMasterTune, EditKind::kSongName};
+
+struct ModeName {
+  int32_t mode;
+  const char* name;
+};
+constexpr ModeName kModes[] = {{0, "combination"}, {2, "program"}, {4, "sequencer"}, {6, "global"}, {8, "favorites"}};
+
+const char* ModeText(int32_t mode) {
+  for (const ModeName& m : kModes)
+    if (m.mode == mode) return m.name;
+  return "?";
+}
+
+struct FaultText {
+  FaultAction action;
+  const char* prefix;
+  const char* suffix;
+};
+constexpr FaultText kFaultTexts[] = {
+    {FaultAction::kRefuse, "refuse the next ", ""},
+    {FaultAction::kDrop, "drop the reply to the next ", ""},
+    {FaultAction::kLate, "answer the next ", " late"},
+    {FaultAction::kDamage, "damage the reply to the next ", ""},
+    {FaultAction::kCutShort, "cut short the reply to the next ", ""},
+    {FaultAction::kRefuseSecond, "refuse the second ", ""},
+};
+
+// A utility step's text: {S} the source record, {T} the target record, {n} the source's number,
+// {t} the target's, {v} value, {s} second.
+struct UtilityText {
+  Utility utility;
+  const char* text;
+};
+constexpr UtilityText kUtilityTexts[] = {
+    {Utility::kCopyOscillator, "copy oscillator from {S}"},
+    {Utility::kSwapOscillators, "swap oscillators"},
+    {Utility::kSwapLfos, "swap the LFOs of oscillator {v}"},
+    {Utility::kCopyLfo, "copy LFO from {S}"},
+    {Utility::kCopyArpeggiator, "copy arpeggiator from {S}"},
+    {Utility::kCopyInsertEffects, "copy insert effects from {S}"},
+    {Utility::kSwapInsertEffects, "swap insert effects {v} and {s}"},
+    {Utility::kInitializeProgram, "initialize the current program"},
+    {Utility::kCopyProgramIntoTimbre, "copy {S} into timbre {v}"},
+    {Utility::kCopyCombinationIntoSong, "copy {S} into the song"},
+    {Utility::kCopyProgramIntoTrack, "copy {S} into track {v}"},
+    {Utility::kCopyDrumKit, "copy {S} to {t}"},
+    {Utility::kInitializeDrumKit, "initialize {T}"},
+    {Utility::kSwapKeys, "swap keys {v} and {s} of {T}"},
+    {Utility::kCopyKeys, "copy keys {v}-{s} to {n} of {T}"},
+    {Utility::kCopyPattern, "copy {S} to {t}"},
+    {Utility::kInitializePattern, "initialize {T}"},
+    {Utility::kInsertStep, "insert a step at {v} into {T}"},
+    {Utility::kDeleteStep, "delete step {v} of {T}"},
+    {Utility::kRotateSteps, "rotate the steps of {T}"},
+    {Utility::kCopyScale, "copy scale {v} to user scale {s}"},
+};
 
 const char* VariantText(ChunkVariant v) {
   switch (v) {
@@ -28,6 +92,9 @@ const char* VariantText(ChunkVariant v) {
     case ChunkVariant::kOldVersion: return " as an old version wrote it";
     case ChunkVariant::kNewerRecord: return " with a newer origin record";
     case ChunkVariant::kCutShort: return " cut short";
+    case ChunkVariant::kOriginByteChanged: return " with its origin record changed at byte ";
+    case ChunkVariant::kOriginsAllInitial: return " with an origin record of every record initial";
+    case ChunkVariant::kOriginsAllHeld: return " with an origin record of every record held";
   }
   return "";
 }
@@ -90,6 +157,7 @@ bool ReadTarget(string_view s, Target& t) {
   if (s == "global") return t.kind = RecordKind::kGlobal, true;
   if (s == "current program") return t.kind = RecordKind::kCurrentProgram, true;
   if (s == "current combination") return t.kind = RecordKind::kCurrentCombination, true;
+  if (s == "current multi") return t.kind = RecordKind::kCurrentMulti, true;
   if (s == "every program bank") return t.bank = -1, true;
   if (s == "every combination bank") return t.kind = RecordKind::kCombination, t.bank = -1, true;
   if (s == "drum kits") return t.kind = RecordKind::kDrumKit, true;
@@ -166,6 +234,80 @@ bool ReadInstrument(string_view& s, Instrument& out) {
   return false;
 }
 
+// The record kinds of a utility's source and target (kGlobal: none named).
+RecordKind SourceKind(Utility u) {
+  switch (u) {
+    case Utility::kCopyCombinationIntoSong: return RecordKind::kCombination;
+    case Utility::kCopyDrumKit:
+    case Utility::kCopyKeys: return RecordKind::kDrumKit;
+    case Utility::kCopyPattern: return RecordKind::kArpPattern;
+    case Utility::kCopyOscillator:
+    case Utility::kCopyLfo:
+    case Utility::kCopyArpeggiator:
+    case Utility::kCopyInsertEffects:
+    case Utility::kCopyProgramIntoTimbre:
+    case Utility::kCopyProgramIntoTrack: return RecordKind::kProgram;
+    default: return RecordKind::kGlobal;
+  }
+}
+
+bool ReadUtility(string_view whole, Step& step) {
+  for (const UtilityText& u : kUtilityTexts) {
+    Step out;
+    out.kind = StepKind::kUtility;
+    out.utility = u.utility;
+    string_view s = whole;
+    string_view pattern = u.text;
+    bool ok = true;
+    while (ok && !pattern.empty()) {
+      const size_t open = pattern.find('{');
+      if (open != 0) {
+        const string_view literal = pattern.substr(0, open);
+        ok = Eat(s, literal);
+        pattern.remove_prefix(literal.size());
+        continue;
+      }
+      const char token = pattern[1];
+      pattern.remove_prefix(3);
+      // The token's text runs to the next literal, or to the end.
+      const string_view next = pattern.substr(0, pattern.find('{'));
+      const size_t end = next.empty() ? s.size() : s.find(next);
+      if (end == string_view::npos) {
+        ok = false;
+        break;
+      }
+      string_view piece = s.substr(0, end);
+      s.remove_prefix(end);
+      int32_t number = 0;
+      switch (token) {
+        case 'S':
+          ok = ReadTarget(piece, out.source) && out.source.kind == SourceKind(u.utility) && out.source.number >= 0;
+          break;
+        case 'T':
+          ok = ReadTarget(piece, out.target) && out.target.number >= 0 &&
+               out.target.kind == (u.utility <= Utility::kCopyKeys ? RecordKind::kDrumKit : RecordKind::kArpPattern);
+          break;
+        case 'n':
+        case 't':
+        case 'v':
+        case 's':
+          ok = Number(piece, number) && piece.empty();
+          if (token == 'n') out.source = Target{SourceKind(u.utility), 0, number, false};
+          if (token == 't') out.target = Target{SourceKind(u.utility), 0, number, false};
+          if (token == 'v') out.value = number;
+          if (token == 's') out.second = number;
+          break;
+        default: ok = false;
+      }
+    }
+    if (ok && s.empty()) {
+      step = out;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ReadStep(string_view s, Step& step) {
   s = Trim(s);
   step = Step{};
@@ -194,9 +336,10 @@ bool ReadStep(string_view s, Step& step) {
     kind(StepKind::kGiveChunk);
     if (!Number(s, step.item)) return false;
     for (ChunkVariant v : {ChunkVariant::kAsSaved, ChunkVariant::kOldVersion, ChunkVariant::kNewerRecord,
-                           ChunkVariant::kCutShort})
+                           ChunkVariant::kCutShort, ChunkVariant::kOriginsAllInitial, ChunkVariant::kOriginsAllHeld})
       if (s == VariantText(v)) return step.variant = v, true;
-    return false;
+    step.variant = ChunkVariant::kOriginByteChanged;
+    return Eat(s, VariantText(step.variant)) && Number(s, step.value) && step.value >= 0 && s.empty();
   }
   if (Eat(s, "host gives saves ")) {
     kind(StepKind::kGiveTwoChunks);
@@ -217,9 +360,22 @@ bool ReadStep(string_view s, Step& step) {
   }
   if (Eat(s, "edit ")) {
     kind(StepKind::kEdit);
-    for (EditKind e : {EditKind::kProgramLevel, EditKind::kProgramName, EditKind::kCombinationName,
-                       EditKind::kMasterTune})
+    for (EditKind e : kPlainEdits)
       if (Eat(s, EditName(e))) return step.edit = e, Eat(s, " ") && Number(s, step.value) && s.empty();
+    // "drum kit 44 name 3", "arpeggio pattern 995 name 3", "favorite 3 channel 5"
+    for (const char* field : {" name ", " channel "}) {
+      const size_t at = s.find(field);
+      if (at == string_view::npos) continue;
+      string_view value = s.substr(at + std::strlen(field));
+      if (!ReadTarget(s.substr(0, at), step.target) || step.target.number < 0 || !Number(value, step.value) ||
+          !value.empty())
+        return false;
+      const bool name = std::strcmp(field, " name ") == 0;
+      if (name && step.target.kind == RecordKind::kDrumKit) return step.edit = EditKind::kDrumKitName, true;
+      if (name && step.target.kind == RecordKind::kArpPattern) return step.edit = EditKind::kPatternName, true;
+      if (!name && step.target.kind == RecordKind::kFavorite) return step.edit = EditKind::kFavoriteChannel, true;
+      return false;
+    }
     return false;
   }
   if (Eat(s, "save file ")) return kind(StepKind::kSaveFile) && ReadTarget(s, step.target);
@@ -229,13 +385,47 @@ bool ReadStep(string_view s, Step& step) {
     kind(StepKind::kPanelDump);
     return BankName(s, true, step.target.bank) && s.empty();
   }
-  if (Eat(s, "refuse the next ")) return kind(StepKind::kFault) && ReadMessage(s, step.message);
-  if (Eat(s, "drop the reply to the next ")) {
-    step.action = FaultAction::kDrop;
-    return kind(StepKind::kFault) && ReadMessage(s, step.message);
-  }
   if (Eat(s, "cancel at the next ")) return kind(StepKind::kCancelAt) && ReadMessage(s, step.message);
-  return false;
+  for (const FaultText& f : kFaultTexts) {
+    string_view rest = s;
+    if (!Eat(rest, f.prefix)) continue;
+    const std::string_view suffix = f.suffix;
+    if (rest.size() < suffix.size() || rest.substr(rest.size() - suffix.size()) != suffix) continue;
+    rest.remove_suffix(suffix.size());
+    step.action = f.action;
+    return kind(StepKind::kFault) && ReadMessage(rest, step.message);
+  }
+  if (s == "transmit all") {
+    step.target.allData = true;
+    return kind(StepKind::kTransmit);
+  }
+  if (Eat(s, "transmit and write ")) {
+    step.store = true;
+    return kind(StepKind::kTransmit) && ReadTarget(s, step.target) && !step.target.allData;
+  }
+  if (Eat(s, "transmit ")) return kind(StepKind::kTransmit) && ReadTarget(s, step.target) && !step.target.allData;
+  if (Eat(s, "change to ")) {
+    kind(StepKind::kMode);
+    for (const ModeName& m : kModes)
+      if (s == std::string(m.name) + " mode") return step.value = m.mode, true;
+    return false;
+  }
+  if (s == "host selects the current program again") {
+    step.value = -1;
+    return kind(StepKind::kHostProgram);
+  }
+  if (Eat(s, "host selects program ")) return kind(StepKind::kHostProgram) && Number(s, step.value) && s.empty();
+  if (Eat(s, "host sends bank select ")) {
+    kind(StepKind::kHostBankSelect);
+    return Number(s, step.second) && Eat(s, " ") && Number(s, step.target.bank) && Eat(s, " and program change ") &&
+           Number(s, step.value) && s.empty();
+  }
+  if (Eat(s, "panel selects ")) {
+    kind(StepKind::kPanelSelect);
+    return ReadTarget(s, step.target) && step.target.number >= 0 &&
+           (step.target.kind == RecordKind::kProgram || step.target.kind == RecordKind::kCombination);
+  }
+  return ReadUtility(s, step);
 }
 
 }  // namespace
@@ -253,6 +443,13 @@ const std::vector<MessageInfo>& Messages() {
       {Message::kProgramRequest, "program request", 0x72, 0x00},
       {Message::kDrumKitsRequest, "drum kits request", 0x72, 0x12},
       {Message::kWrite, "write request", 0x77, -1},
+      {Message::kDrumKitDump, "drum kit dump", 0x73, 0x04},
+      {Message::kArpPatternDump, "arpeggio pattern dump", 0x73, 0x16},
+      {Message::kFavoriteDump, "favorite dump", 0x73, 0x19},
+      {Message::kGlobalRequest, "global request", 0x72, 0x03},
+      {Message::kCurrentProgramRequest, "current program request", 0x74, 0x00},
+      {Message::kStoreRequest, "store request", 0x76, -1},
+      {Message::kAny, "message", 0x00, -1},
   };
   return table;
 }
@@ -347,6 +544,35 @@ std::string Describe(const Target& t) {
   }
 }
 
+namespace {
+
+std::string DescribeUtility(const Step& s) {
+  for (const UtilityText& u : kUtilityTexts) {
+    if (u.utility != s.utility) continue;
+    std::string out;
+    for (const char* c = u.text; *c; ++c) {
+      if (*c != '{') {
+        out += *c;
+        continue;
+      }
+      switch (c[1]) {
+        case 'S': out += Describe(s.source); break;
+        case 'T': out += Describe(s.target); break;
+        case 'n': out += std::to_string(s.source.number); break;
+        case 't': out += std::to_string(s.target.number); break;
+        case 'v': out += std::to_string(s.value); break;
+        case 's': out += std::to_string(s.second); break;
+        default: break;
+      }
+      c += 2;
+    }
+    return out;
+  }
+  return "?";
+}
+
+}  // namespace
+
 std::string Describe(const Step& s) {
   switch (s.kind) {
     case StepKind::kNewInstance:
@@ -354,7 +580,9 @@ std::string Describe(const Step& s) {
     case StepKind::kRestore:
       return "restore save " + std::to_string(s.item) + " beside " + InstrumentName(s.beside) +
              (s.chunkFirst ? ", chunk before connect" : ", chunk after connect");
-    case StepKind::kGiveChunk: return "host gives save " + std::to_string(s.item) + VariantText(s.variant);
+    case StepKind::kGiveChunk:
+      return "host gives save " + std::to_string(s.item) + VariantText(s.variant) +
+             (s.variant == ChunkVariant::kOriginByteChanged ? std::to_string(s.value) : "");
     case StepKind::kGiveTwoChunks:
       return "host gives saves " + std::to_string(s.item) + " and " + std::to_string(s.second) + " at once";
     case StepKind::kSave: return "save";
@@ -370,19 +598,37 @@ std::string Describe(const Step& s) {
                     s.target.number);
       return std::string("write current ") + (programs ? "program" : "combination") + " to " + slot;
     }
-    case StepKind::kEdit: return std::string("edit ") + EditName(s.edit) + " " + std::to_string(s.value);
+    case StepKind::kEdit:
+      switch (s.edit) {
+        case EditKind::kDrumKitName:
+        case EditKind::kPatternName: return "edit " + Describe(s.target) + " name " + std::to_string(s.value);
+        case EditKind::kFavoriteChannel: return "edit " + Describe(s.target) + " channel " + std::to_string(s.value);
+        default: return std::string("edit ") + EditName(s.edit) + " " + std::to_string(s.value);
+      }
     case StepKind::kSaveFile: return "save file " + Describe(s.target);
     case StepKind::kLoadFile: return "load file " + std::to_string(s.item);
     case StepKind::kPanelChange: return "panel changes " + Describe(s.target);
     case StepKind::kPanelDump: return std::string("panel sends program bank ") + ProgramBankName(s.target.bank);
     case StepKind::kFault:
-      return std::string(s.action == FaultAction::kRefuse ? "refuse the next " : "drop the reply to the next ") +
-             InfoOf(s.message).name;
+      for (const FaultText& f : kFaultTexts)
+        if (f.action == s.action) return f.prefix + std::string(InfoOf(s.message).name) + f.suffix;
+      return "?";
     case StepKind::kCancelAt: return std::string("cancel at the next ") + InfoOf(s.message).name;
     case StepKind::kAnswer: return s.retry ? "answer Retry" : "answer Cancel";
     case StepKind::kSaveAtQuestion: return "save while the next question is up";
     case StepKind::kSequencerStart: return "start the sequencer";
     case StepKind::kSequencerStop: return "stop the sequencer";
+    case StepKind::kUtility: return DescribeUtility(s);
+    case StepKind::kTransmit:
+      if (s.target.allData) return "transmit all";
+      return std::string(s.store ? "transmit and write " : "transmit ") + Describe(s.target);
+    case StepKind::kMode: return std::string("change to ") + ModeText(s.value) + " mode";
+    case StepKind::kHostProgram:
+      return s.value < 0 ? "host selects the current program again" : "host selects program " + std::to_string(s.value);
+    case StepKind::kHostBankSelect:
+      return "host sends bank select " + std::to_string(s.second) + " " + std::to_string(s.target.bank) +
+             " and program change " + std::to_string(s.value);
+    case StepKind::kPanelSelect: return "panel selects " + Describe(s.target);
   }
   return "?";
 }

@@ -35,6 +35,12 @@ enum class StepKind : uint8_t {
   kSaveAtQuestion,  // the host saves while the next question is up
   kSequencerStart,  // the instrument's sequencer starts (sequencer mode)
   kSequencerStop,
+  kUtility,         // a utility command: a copy, a swap, an initialization
+  kTransmit,        // a transmit command of one record, a bank, a block or all data
+  kMode,            // the musician changes the mode
+  kHostProgram,     // the host's effSetProgram (of a number, or the one effGetProgram gave)
+  kHostBankSelect,  // the host's bank select and program change through its MIDI
+  kPanelSelect,     // a sound selected on the instrument's panel
 };
 
 enum class Instrument : uint8_t { kX, kY };
@@ -60,13 +66,56 @@ struct Target {
   friend bool operator==(const Target&, const Target&) = default;
 };
 
-enum class EditKind : uint8_t { kProgramLevel, kProgramName, kCombinationName, kMasterTune };
+enum class EditKind : uint8_t {
+  kProgramLevel,
+  kProgramName,
+  kCombinationName,
+  kMasterTune,
+  kDrumKitName,      // of kit target.number
+  kPatternName,      // of arpeggio pattern target.number
+  kFavoriteChannel,  // of favorite target.number
+  kSongName,         // of the current song's multi
+};
+
+// The utility commands a step runs, each of one kind of record.
+enum class Utility : uint8_t {
+  // The current program (program mode); source: a program.
+  kCopyOscillator,
+  kSwapOscillators,
+  kSwapLfos,  // of oscillator value (1 or 2)
+  kCopyLfo,
+  kCopyArpeggiator,
+  kCopyInsertEffects,
+  kSwapInsertEffects,  // value and second (1 to 5)
+  kInitializeProgram,  // the current program and its slot
+  // The current combination (combination mode).
+  kCopyProgramIntoTimbre,  // source: a program; value: the timbre (1 to 16)
+  // The current song's multi (sequencer mode).
+  kCopyCombinationIntoSong,  // source: a combination
+  kCopyProgramIntoTrack,     // source: a program; value: the track (1 to 16)
+  // Drum kit target.number.
+  kCopyDrumKit,  // source: a kit
+  kInitializeDrumKit,
+  kSwapKeys,  // value and second
+  kCopyKeys,  // keys value to second onto source.number
+  // Arpeggio pattern target.number.
+  kCopyPattern,  // source: a pattern
+  kInitializePattern,
+  kInsertStep,  // at step value
+  kDeleteStep,  // step value
+  kRotateSteps,
+  // The global data: scale value onto user scale second.
+  kCopyScale,
+};
 
 enum class ChunkVariant : uint8_t {
   kAsSaved,
   kOldVersion,     // the native file alone, as a version before the origin record wrote it
   kNewerRecord,    // the record behind the native file of a version this one does not know
   kCutShort,       // damaged: cut inside the native file
+  kOriginByteChanged,   // damaged: a byte of its origin record changed (value: which)
+  kOriginsAllInitial,   // damaged: an origin record that names every record initial
+  kOriginsAllHeld,      // damaged: an origin record that names every record held
 };
 
 // The messages a fault or a Cancel waits for.
@@ -82,6 +131,13 @@ enum class Message : uint8_t {
   kProgramRequest,
   kDrumKitsRequest,
   kWrite,
+  kDrumKitDump,
+  kArpPatternDump,
+  kFavoriteDump,
+  kGlobalRequest,
+  kCurrentProgramRequest,
+  kStoreRequest,
+  kAny,  // any message
 };
 struct MessageInfo {
   Message message;
@@ -92,22 +148,34 @@ struct MessageInfo {
 const std::vector<MessageInfo>& Messages();
 const MessageInfo& InfoOf(Message message);
 
-enum class FaultAction : uint8_t { kRefuse, kDrop };
+enum class FaultAction : uint8_t {
+  kRefuse,        // a status reply 02 (write protected)
+  kDrop,          // no reply: a silent instrument
+  kLate,          // the reply after the time-out: once the editor sends its next message, or the step ends
+  kDamage,        // a status byte in the middle of the reply
+  kCutShort,      // a dump reply of 100 data bytes
+  kRefuseSecond,  // the second such message refused, the first taken
+};
 
 struct Step {
   StepKind kind = StepKind::kSave;
   Instrument beside = Instrument::kX;  // kNewInstance, kRestore
   Selection selection;                 // kNewInstance, kSelect
   int32_t item = 1;                    // kRestore, kGiveChunk: save; kGivePreset: preset; kLoadFile: file (from 1)
-  int32_t second = 1;                  // kGiveTwoChunks: the second save
+  int32_t second = 1;                  // kGiveTwoChunks: the second save; kUtility; kHostBankSelect: MSB
   bool chunkFirst = true;              // kRestore: setChunk before the connect, else after it
   ChunkVariant variant = ChunkVariant::kAsSaved;  // kGiveChunk
-  Target target;                       // kReceive, kWrite, kSaveFile, kPanelChange, kPanelDump
+  Target target;                       // kReceive, kWrite, kSaveFile, kPanelChange, kPanelDump, kTransmit,
+                                       // kPanelSelect, kEdit and kUtility (a kit, pattern or favorite)
   EditKind edit = EditKind::kProgramLevel;  // kEdit
-  int32_t value = 0;                   // kEdit
+  int32_t value = 0;                   // kEdit; kUtility; kMode; kHostProgram (-1: again); kHostBankSelect;
+                                       // kGiveChunk: the origin record's byte changed
   Message message = Message::kProgramBankDump;  // kFault, kCancelAt
   FaultAction action = FaultAction::kRefuse;    // kFault
   bool retry = false;                  // kAnswer: Retry (OK), else Cancel
+  Utility utility = Utility::kCopyOscillator;  // kUtility
+  Target source;                       // kUtility: what a copy reads
+  bool store = false;                  // kTransmit: and written into the instrument's memory
   friend bool operator==(const Step&, const Step&) = default;
 };
 

@@ -65,8 +65,13 @@ const plimb2sim::SimMemory& MemoryOfY() {
 bool IsDumpFunction(uint8_t fn) { return fn == 0x73 || fn == 0x75 || fn == 0x77; }
 
 bool Matches(const MessageInfo& m, const Bytes& bytes) {
+  if (m.message == Message::kAny) return !bytes.empty() && bytes[0] == 0xF0;
   return bytes.size() > 8 && bytes[0] == 0xF0 && bytes[1] == 0x42 && bytes[6] == m.function &&
          (m.sub < 0 || bytes[7] == m.sub);
+}
+
+Match MatchOf(const MessageInfo& m) {
+  return m.message == Message::kAny ? Match{} : Match::Function(m.function, m.sub);
 }
 
 }  // namespace
@@ -86,6 +91,17 @@ World::World() {
   sides_[1] = std::make_unique<Side>();
   sides_[0]->sim.WithMemory([](plimb2sim::SimMemory& m) { m = MemoryOfX(); });
   sides_[1]->sim.WithMemory([](plimb2sim::SimMemory& m) { m = MemoryOfY(); });
+  // Each plays its first program and combination, when its edit buffers hold them.
+  for (Instrument i : {Instrument::kX, Instrument::kY}) {
+    const plimb2sim::SimMemory m = Sim(i).Memory();
+    const auto is = [](const std::vector<uint8_t>& current, std::span<const uint8_t> stored) {
+      return std::equal(current.begin(), current.end(), stored.begin(), stored.end());
+    };
+    plimb2sim::SimMemory copy = m;
+    Selecting& s = selecting_[i == Instrument::kX ? 0 : 1];
+    s.program = is(m.currentProgram, copy.Program(0, 0)) ? Slot{0, 0} : Slot{-1, -1};
+    s.combination = is(m.currentCombination, copy.Combination(0, 0)) ? Slot{0, 0} : Slot{-1, -1};
+  }
   for (Instrument i : {Instrument::kX, Instrument::kY})
     Sim(i).SetTranscriptSink([this, i](const plimb2sim::TranscriptEntry& e) { OnMessage(i, e); });
   current_ = this;
@@ -178,6 +194,21 @@ bool World::SetChunk(const Bytes& chunk, bool preset) {
   return host_.Dispatch(effect_, effSetChunk, preset ? 1 : 0, static_cast<VstIntPtr>(copy.size()), copy.data()) == 1;
 }
 
+int32_t World::GetProgram() { return static_cast<int32_t>(host_.Dispatch(effect_, effGetProgram)); }
+
+void World::SetProgram(int32_t program) { host_.Dispatch(effect_, effSetProgram, 0, program); }
+
+void World::SendHostMidi(const std::vector<std::vector<uint8_t>>& messages) {
+  std::vector<fakehost::MidiOut> events;
+  for (const auto& m : messages) {
+    fakehost::MidiOut e{0, 0, {0, 0, 0}};
+    std::copy_n(m.begin(), std::min<size_t>(m.size(), 3), e.bytes);
+    events.push_back(e);
+  }
+  host_.SendMidi(effect_, events);
+  host_.Process(effect_, 64);
+}
+
 plimb2sim::CSimInstrument& World::Sim(Instrument which) { return sides_[which == Instrument::kX ? 0 : 1]->sim; }
 
 plimb2::midi::LoopbackBackend& World::Backend(Instrument which) {
@@ -187,15 +218,21 @@ plimb2::midi::LoopbackBackend& World::Backend(Instrument which) {
 // ---- faults and Cancel ----
 
 void World::ArmFault(const MessageInfo& message, FaultAction action) {
-  SimBeside().AddFault({Match::Function(message.function, message.sub),
-                        action == FaultAction::kRefuse ? Fault::Action::kStatus : Fault::Action::kSilent,
-                        action == FaultAction::kRefuse ? 0x02u : 0u, 1});
+  const Match match = MatchOf(message);
+  switch (action) {
+    case FaultAction::kRefuse: SimBeside().AddFault({match, Fault::Action::kStatus, 0x02, 1}); break;
+    case FaultAction::kDrop: SimBeside().AddFault({match, Fault::Action::kSilent, 0, 1}); break;
+    case FaultAction::kLate: SimBeside().HoldReplies(match, 1); break;
+    case FaultAction::kDamage: SimBeside().AddFault({match, Fault::Action::kCorrupt, 0, 1}); break;
+    case FaultAction::kCutShort: SimBeside().AddFault({match, Fault::Action::kTruncate, 100, 1}); break;
+    case FaultAction::kRefuseSecond: SimBeside().AddFaultAfter({match, Fault::Action::kStatus, 0x02, 1}, 1); break;
+  }
   std::lock_guard<std::mutex> lock(armedLock_);
-  faults_.push_back({beside_, message, IsDumpFunction(message.function)});
+  faults_.push_back({beside_, message, IsDumpFunction(message.function), action == FaultAction::kRefuseSecond ? 1 : 0});
 }
 
 void World::ArmCancel(const MessageInfo& message) {
-  SimBeside().AddFault({Match::Function(message.function, message.sub), Fault::Action::kSilent, 0, 1});
+  SimBeside().AddFault({MatchOf(message), Fault::Action::kSilent, 0, 1});
   std::lock_guard<std::mutex> lock(armedLock_);
   faults_.push_back({beside_, message, IsDumpFunction(message.function)});
   cancels_.push_back({beside_, message, IsDumpFunction(message.function)});
@@ -229,6 +266,19 @@ bool World::SentIntoBuffer(Instrument to, uint8_t buffer) {
                      [&](const CurrentDump& d) { return d.to == to && d.buffer == buffer; });
 }
 
+std::optional<Bytes> World::LastSentInto(Instrument to, uint8_t buffer) {
+  std::lock_guard<std::mutex> lock(armedLock_);
+  for (auto it = currentDumps_.rbegin(); it != currentDumps_.rend(); ++it)
+    if (it->to == to && it->buffer == buffer) return it->data;
+  return std::nullopt;
+}
+
+World::Slot World::Playing(Instrument which, bool programs) {
+  std::lock_guard<std::mutex> lock(armedLock_);
+  const Selecting& s = selecting_[which == Instrument::kX ? 0 : 1];
+  return programs ? s.program : s.combination;
+}
+
 std::string World::TakeSent() {
   std::lock_guard<std::mutex> lock(armedLock_);
   std::string out;
@@ -241,6 +291,22 @@ std::string World::TakeSent() {
 // the instrument applies it to).
 void World::OnMessage(Instrument from, const plimb2sim::TranscriptEntry& e) {
   messages_.fetch_add(1);
+  const Bytes& m = e.bytes;
+  // A bank select and program change on the global channel, from the editor or the panel: what
+  // the instrument plays in its mode (called under the instrument's lock, which Mode and Channel
+  // take again).
+  if (m.size() >= 2 && ((m[0] & 0xF0) == 0xB0 || (m[0] & 0xF0) == 0xC0) && (m[0] & 0x0F) == Sim(from).Channel()) {
+    const int mode = Sim(from).Mode();
+    std::lock_guard<std::mutex> lock(armedLock_);
+    Selecting& s = selecting_[from == Instrument::kX ? 0 : 1];
+    if ((m[0] & 0xF0) == 0xB0 && m.size() >= 3 && m[1] == 0x00) s.msb = m[2];
+    if ((m[0] & 0xF0) == 0xB0 && m.size() >= 3 && m[1] == 0x20) s.lsb = m[2];
+    if ((m[0] & 0xF0) == 0xC0) {
+      const bool user = s.msb == 0 || s.msb == 63;
+      if (mode == 2 || mode == 3) s.program = {user && s.lsb < 10 ? s.lsb : -1, m[1] & 0x7F};
+      if (mode == 0 || mode == 1) s.combination = {user && s.lsb < 7 ? s.lsb : -1, m[1] & 0x7F};
+    }
+  }
   if (!e.fromEditor) return;
   std::lock_guard<std::mutex> lock(armedLock_);
   if (e.bytes.size() > 8 && e.bytes[0] == 0xF0 && (IsDumpFunction(e.bytes[6]) || e.bytes[6] == 0x76)) {
@@ -257,6 +323,10 @@ void World::OnMessage(Instrument from, const plimb2sim::TranscriptEntry& e) {
   }
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->on != from || !Matches(it->message, e.bytes)) continue;
+    if (it->pass > 0) {
+      --it->pass;
+      break;
+    }
     disturbance_.faultMet = true;
     disturbance_.dumpFailed = disturbance_.dumpFailed || it->dump;
     for (auto c = cancels_.begin(); c != cancels_.end(); ++c)
@@ -332,8 +402,10 @@ std::string World::Settle() {
       if (now - lastMessage > kQuiet || now - start > kLongest) return what;
       what = busy();
     }
-    // What either instrument still has to say arrives, and the loop applies it.
+    // What either instrument still has to say arrives, and the loop applies it: replies kept
+    // back come now, after the editor gave up on them.
     const uint64_t before = messages_.load();
+    for (Instrument i : {Instrument::kX, Instrument::kY}) Sim(i).ReleaseHeld();
     for (Instrument i : {Instrument::kX, Instrument::kY}) {
       Sim(i).WaitIdle(30000);
       Backend(i).Flush(10000);

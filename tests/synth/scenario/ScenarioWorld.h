@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,15 +47,21 @@ class World {
   void Use();  // effMainsChanged(1)
   Bytes GetChunk(bool preset);
   bool SetChunk(const Bytes& chunk, bool preset);
+  int32_t GetProgram();  // effGetProgram
+  void SetProgram(int32_t program);  // effSetProgram
+  // Short messages through effProcessEvents, then an audio block that hands them on.
+  void SendHostMidi(const std::vector<std::vector<uint8_t>>& messages);
 
   // ---- the instruments ----
   plimb2sim::CSimInstrument& Sim(Instrument which);
   plimb2sim::CSimInstrument& SimBeside() { return Sim(beside_); }
   plimb2::midi::LoopbackBackend& Backend(Instrument which);
 
-  // The instrument beside the instance refuses (a status reply) or drops the reply to the next
-  // message of that kind; cancel: Cancel is pressed in the progress window once that message
-  // waits for its reply (which never comes).
+  // The instrument beside the instance refuses (a status reply), drops, damages, cuts short or
+  // keeps back until the time-out has passed the reply to the next message of that kind (or the
+  // second, which it refuses); cancel: Cancel is pressed in the progress window once that message
+  // waits for its reply (which never comes). A reply kept back goes out ahead of the answer to
+  // the editor's next message, or once the step has settled.
   void ArmFault(const MessageInfo& message, FaultAction action);
   void ArmCancel(const MessageInfo& message);
   // Since the last call: whether an armed fault met its message, and whether Cancel was pressed.
@@ -79,11 +86,19 @@ class World {
     Bytes data;
   };
   std::vector<CurrentDump> TakeCurrentDumps();
-  // Whether the editor sent a dump into that edit buffer since TakeCurrentDumps.
+  // Whether the editor sent a dump into that edit buffer since TakeCurrentDumps, and the last one.
   bool SentIntoBuffer(Instrument to, uint8_t buffer);
+  std::optional<Bytes> LastSentInto(Instrument to, uint8_t buffer);
   // Since the last call: the dumps, stores and writes the editor sent either instrument, as
   // "X: 73 0F x10, 77 00 x1".
   std::string TakeSent();
+  // The program (combination: false) an instrument plays, by the bank selects and program
+  // changes it received or its panel sent: bank -1 for one outside its banks (a preset bank).
+  struct Slot {
+    int32_t bank = 0, number = 0;
+    friend bool operator==(const Slot&, const Slot&) = default;
+  };
+  Slot Playing(Instrument which, bool programs);
 
   // ---- the run loop ----
   plimb2::RunLoop& Loop() { return loop_; }
@@ -118,7 +133,13 @@ class World {
     Instrument on;
     MessageInfo message;
     bool dump;
+    int pass = 0;  // matching messages it lets by first
   };
+  struct Selecting {
+    uint8_t msb = 0, lsb = 0;
+    Slot program, combination;
+  };
+  Selecting selecting_[2];           // under armedLock_
   std::vector<Armed> faults_;        // under armedLock_
   std::vector<Armed> cancels_;       // under armedLock_
   bool cancelDue_ = false;           // under armedLock_: the message of a cancel was sent
