@@ -152,12 +152,104 @@ const Case kCases[] = {
      "new instance beside Y, sync all; start the sequencer; save preset; new instance beside X, sync only global; "
      "host gives preset 1",
      ""},
+    // Utilities over records the sync left out: each sends the initial image over the
+    // instrument's own record. The pattern step was found by the search (seed 201); the others
+    // were written for the utilities' paths the search meets less often.
+    {"AStepInsertedIntoAPatternNeverSyncedSendsTheInitialPattern",
+     "new instance beside X, sync only combinations[]; insert a step at 63 into arpeggio pattern 1279",
+     "arpeggio pattern 1279: the instrument's \"Sim Arp P-1279\" became \"InitArpPattern\", which the musician never had"},
+    {"APatternCopiedFromOneNeverSyncedSendsTheInitialPattern",
+     "new instance beside X, sync only programs[A]; copy arpeggio pattern 2 to 995",
+     "arpeggio pattern 995: the instrument's \"Sim Arp P-995\" became \"InitArpPattern\", which the musician never had"},
+    {"AKeySwapInAKitNeverSyncedSendsTheInitialKit",
+     "new instance beside X, sync only programs[A]; swap keys 36 and 38 of drum kit 44",
+     "drum kit 44: the instrument's \"Sim Kit K-044\" became \"InitDrumkit\", which the musician never had"},
+    {"AKitCopiedFromOneNeverSyncedSendsTheInitialKit",
+     "new instance beside X, sync only programs[A]; copy drum kit 3 to 44",
+     "drum kit 44: the instrument's \"Sim Kit K-044\" became \"InitDrumkit\", which the musician never had"},
+    {"AnOscillatorCopiedFromABankNeverSyncedIsTheInitialOne",
+     "new instance beside X, sync only programs[A] combinations[A]; copy oscillator from program D-010",
+     "current program: the editor sent \"Sim Prog A-000\" over the instrument's \"Sim Prog A-000\", but the musician "
+     "has \"Sim Prog A-000\" (they part at byte"},
+    {"AnLfoSwapAfterACancelledSyncSendsTheInitialProgram",
+     "new instance beside X, sync all; refuse the next program bank request; answer Cancel; "
+     "new instance beside X, sync all; swap the LFOs of oscillator 1",
+     "current program: the editor sent \"InitProg\" over the instrument's \"Sim Prog A-000\""},
+    {"ACombinationCopiedIntoASongNeverSyncedSendsAnEmptySong",
+     "new instance beside X, sync only programs[A] combinations[A]; copy combination A-005 into the song",
+     "current multi: the editor sent \"NEW SONG\" over the instrument's \"Sim Song S-000\", which the musician never had"},
+    // A receive, or a panel dump, while a chunk waits for the sequencer's stop is newer than the
+    // chunk; at the stop the chunk's older bank goes over it.
+    {"ABankReceivedWhileAChunkWaitsIsOverwrittenAtTheStop",
+     "new instance beside Y, sync all; save; new instance beside X, sync all; start the sequencer; host gives save 1; "
+     "receive program bank A; stop the sequencer",
+     "program A-000: the instrument's \"Sim Prog A-000\" became \"Yim Prog A-000\", but the musician has \"Sim Prog "
+     "A-000\""},
+    {"ABankSentFromThePanelWhileAChunkWaitsIsNotInTheSave",
+     "new instance beside Y, sync all; save; new instance beside X, sync all; start the sequencer; host gives save 1; "
+     "panel sends program bank A; save",
+     "program A-000: the project holds \"Yim Prog A-000\", but the musician has \"Sim Prog A-000\""},
+    // A file saved while bank D was never had carries the initial programs for it, and its load
+    // sends them as the musician's.
+    {"AFileSavedWithoutABankSendsItsInitialProgramsAtItsLoad",
+     "new instance beside X, sync only programs[A,B,C,E,F,UA,UB,UC,UD] combinations[A,B,C,UA,UB,UC,UD] songs "
+     "drum-kits arpeggio-patterns favorites; save file all data; new instance beside X, sync all; load file 1",
+     "program D-000: the instrument's \"Sim Prog D-000\" became \"InitProg\", but the musician has \"Sim Prog D-000\""},
+    // The second write request answered with status 02: the instrument holds the new sound, the
+    // project the slot's old one.
+    {"AWriteRefusedHalfWayLeavesTheSlotsOldSoundInTheProject",
+     "new instance beside X, sync all; refuse the second write request; write current program to D-007; save",
+     "program D-007: the project holds \"Sim Prog D-007\", but the musician has \"Sim Prog A-000\""},
+    // Damaged origin records are taken as they are, and nothing is said.
+    {"AChunkWithAChangedOriginRecordIsTakenWithNothingSaid",
+     "new instance beside X, sync all; save; host gives save 1 with its origin record changed at byte 5",
+     "a refused, damaged or newer chunk was not said"},
+    {"AChunkWhoseOriginRecordHoldsEveryRecordSendsTheInitialPrograms",
+     std::string(kAllButBankD) + "save; host gives save 1 with an origin record of every record held",
+     "program D-000: the instrument's \"Sim Prog D-000\" became \"InitProg\""},
+    {"AChunkWhoseOriginRecordHoldsNoRecordLoadsNothing",
+     "new instance beside X, sync all; save; new instance beside Y, sync all; "
+     "host gives save 1 with an origin record of every record initial",
+     "after the restore, the project's records are not where they belong"},
+    // The host selects the program effGetProgram named, after the restore: the project's edit
+    // buffer gives way to the stored program.
+    {"AHostSelectingItsProgramAgainDiscardsTheProjectsEditBuffer",
+     "new instance beside X, sync all; edit program name 3; save; new instance beside Y, sync all; "
+     "restore save 1 beside Y, chunk before connect; host selects the current program again; save",
+     "current program: the project holds \"Sim Prog A-000\", but the musician has \"Edit 3\""},
+    // After Receive All the current record names another program than the instrument plays; a
+    // bank file's load then selects that one over the played buffer.
+    {"AFileLoadAfterReceiveAllSelectsAProgramTheInstrumentDoesNotPlay",
+     "new instance beside X, sync all; panel selects program B-010; receive all; save file program bank A; load file 1",
+     "current program: the editor sent \"Sim Prog A-001\" over the instrument's \"Sim Prog B-010\""},
+    // Found by the search (seed 101): a chunk carries only the instance's data selection, so a
+    // bank received outside it is not in the project.
+    {"ABankReceivedOutsideTheSelectionIsNotInTheProject",
+     "new instance beside Y, sync only global; receive program bank A; save",
+     "program A-000: the project does not carry it, but the musician has \"Yim Prog A-000\""},
 };
 
 // What the model does not keep yet: each of these must still break the rule, and once one keeps
 // it, its name goes from this list (then it must keep it).
 const std::set<std::string> kNotMendedYet = {
     "AProgramWriteAfterAFileLoadStoresTheFilesProgram",
+    "AStepInsertedIntoAPatternNeverSyncedSendsTheInitialPattern",
+    "APatternCopiedFromOneNeverSyncedSendsTheInitialPattern",
+    "AKeySwapInAKitNeverSyncedSendsTheInitialKit",
+    "AKitCopiedFromOneNeverSyncedSendsTheInitialKit",
+    "AnOscillatorCopiedFromABankNeverSyncedIsTheInitialOne",
+    "AnLfoSwapAfterACancelledSyncSendsTheInitialProgram",
+    "ACombinationCopiedIntoASongNeverSyncedSendsAnEmptySong",
+    "ABankReceivedWhileAChunkWaitsIsOverwrittenAtTheStop",
+    "ABankSentFromThePanelWhileAChunkWaitsIsNotInTheSave",
+    "AFileSavedWithoutABankSendsItsInitialProgramsAtItsLoad",
+    "AWriteRefusedHalfWayLeavesTheSlotsOldSoundInTheProject",
+    "AChunkWithAChangedOriginRecordIsTakenWithNothingSaid",
+    "AChunkWhoseOriginRecordHoldsEveryRecordSendsTheInitialPrograms",
+    "AChunkWhoseOriginRecordHoldsNoRecordLoadsNothing",
+    "AHostSelectingItsProgramAgainDiscardsTheProjectsEditBuffer",
+    "AFileLoadAfterReceiveAllSelectsAProgramTheInstrumentDoesNotPlay",
+    "ABankReceivedOutsideTheSelectionIsNotInTheProject",
 };
 
 class ScenarioFound : public testing::TestWithParam<size_t> {};

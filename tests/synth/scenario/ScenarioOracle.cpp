@@ -190,6 +190,15 @@ bool SameWays(const Holding& a, const Holding& b) {
          std::equal(a.ways.begin(), a.ways.end(), b.ways.begin(), [](const Content& x, const Content& y) { return *x == *y; });
 }
 
+// Where two records that carry the same name part, for a report that would show the names alone.
+std::string Unlike(const Record& r, const uint8_t* bytes, const Holding& had) {
+  if (had.ways.size() != 1 || Label(r, had.ways[0]) != Label(r, std::make_shared<const Bytes>(bytes, bytes + r.size)))
+    return "";
+  const uint8_t* want = had.ways[0]->data();
+  const auto at = std::mismatch(bytes, bytes + r.size, want).first - bytes;
+  return " (they part at byte " + std::to_string(at) + ")";
+}
+
 bool AnyShape(const Offered& offered, size_t i, const Record& r, const uint8_t* bytes) {
   return i < offered.size() &&
          std::any_of(offered[i].begin(), offered[i].end(), [&](const Shape& s) { return s.Matches(r, bytes); });
@@ -206,7 +215,8 @@ std::vector<std::string> Oracle::CheckSent(const Bytes& before, const Bytes& aft
     if (Same(r, before.data() + r.offset, after.data() + r.offset)) continue;
     if (Holds(after, r, had_[i]) || AnyShape(offered, i, r, after.data() + r.offset)) continue;
     out.push_back(RecordName(r) + ": the instrument's " + Label(r, before) + " became " + Label(r, after) +
-                  (had_[i] ? ", but the musician has " + Label(r, had_[i]) : ", which the musician never had"));
+                  (had_[i] ? ", but the musician has " + Label(r, had_[i]) + Unlike(r, after.data() + r.offset, had_[i])
+                           : ", which the musician never had"));
   }
   return Shortened(std::move(out));
 }
@@ -221,7 +231,8 @@ std::vector<std::string> Oracle::CheckSentBuffer(size_t record, const Bytes& con
   if (AnyShape(offered, record, r, content.data())) return {};
   const Content sent = std::make_shared<const Bytes>(content);
   return {RecordName(r) + ": the editor sent " + Label(r, sent) + " over the instrument's " + Label(r, before) +
-          (had_[record] ? ", but the musician has " + Label(r, had_[record]) : ", which the musician never had")};
+          (had_[record] ? ", but the musician has " + Label(r, had_[record]) + Unlike(r, content.data(), had_[record])
+                        : ", which the musician never had")};
 }
 
 std::vector<std::string> Oracle::CheckProject(const Decoded& chunk, const std::vector<bool>& mustCarry,
@@ -239,7 +250,7 @@ std::vector<std::string> Oracle::CheckProject(const Decoded& chunk, const std::v
     }
     if (Holds(chunk.image, all[i], had_[i])) continue;
     out.push_back(RecordName(all[i]) + ": the project holds " + Label(all[i], chunk.image) + ", but the musician has " +
-                  Label(all[i], had_[i]));
+                  Label(all[i], had_[i]) + Unlike(all[i], chunk.image.data() + all[i].offset, had_[i]));
   }
   return Shortened(std::move(out));
 }
@@ -253,7 +264,7 @@ std::vector<std::string> Oracle::CheckRestored(const Bytes& image, const Bytes* 
     if (!had_[i].IsSure()) continue;
     if (!Holds(image, r, had_[i]))
       out.push_back(RecordName(r) + ": the image holds " + Label(r, image) + ", but the musician has " +
-                    Label(r, had_[i]));
+                    Label(r, had_[i]) + Unlike(r, image.data() + r.offset, had_[i]));
     // A record the project brought, and that nothing changed since, is on the instrument.
     if (instrument && !IsEditBuffer(r.kind) && i < project.size() && project[i].IsSure() &&
         SameWays(project[i], had_[i]) && !Holds(*instrument, r, had_[i]))

@@ -11,6 +11,8 @@
 //   PLIMB2_SCENARIO_SHRINK   minutes a seed's shrinking may take (20)
 //   PLIMB2_SCENARIO_VERBOSE  1: every sequence's steps as they ran
 //   PLIMB2_SCENARIO_WITHOUT  steps not to draw: pieces of their text, separated by commas
+//   PLIMB2_SCENARIO_PAST     breaks to look past: pieces of their report, separated by commas; a
+//                            sequence that meets one ends there as if it kept the rule
 //   PLIMB2_SCENARIO_REPLAY   instead: this step list, run once and reported
 // Each failing seed is printed with its shortest sequence, shortest first.
 #include <gtest/gtest.h>
@@ -39,7 +41,8 @@ std::string Summary(uint64_t seed, const SearchResult& r) {
   std::snprintf(text, sizeof text, "seed %llu: %d sequences, %d steps, %.0f s: %s",
                 static_cast<unsigned long long>(seed), r.sequences, r.steps, r.seconds,
                 r.passed ? "no break" : "BREAK");
-  return text;
+  if (r.lookedPast == 0) return text;
+  return std::string(text) + " (" + std::to_string(r.lookedPast) + " ended at a break looked past)";
 }
 
 std::string Failure(uint64_t seed, const SearchResult& r) {
@@ -111,6 +114,7 @@ TEST(ScenarioSearch, Explore) {
     options.shrinkMinutes = EnvNumber("PLIMB2_SCENARIO_SHRINK", 20);
     options.verbose = EnvNumber("PLIMB2_SCENARIO_VERBOSE", 0) != 0;
     options.without = Split(std::getenv("PLIMB2_SCENARIO_WITHOUT"));
+    options.past = Split(std::getenv("PLIMB2_SCENARIO_PAST"));
     const SearchResult r = Search(options);
     sequences += r.sequences;
     steps += r.steps;
