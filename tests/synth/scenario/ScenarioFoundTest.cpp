@@ -171,6 +171,10 @@ const Case kCases[] = {
      "new instance beside X, sync only programs[A] combinations[A]; copy oscillator from program D-010",
      "current program: the editor sent \"Sim Prog A-000\" over the instrument's \"Sim Prog A-000\", but the musician "
      "has \"Sim Prog A-000\" (they part at byte"},
+    // Found by the search (seed 302).
+    {"AnLfoSwapOfAProgramNeverSyncedSendsTheInitialProgram",
+     "new instance beside Y, sync only global; swap the LFOs of oscillator 1",
+     "current program: the editor sent \"InitProg\" over the instrument's \"Yim Prog A-000\", which the musician never had"},
     {"AnLfoSwapAfterACancelledSyncSendsTheInitialProgram",
      "new instance beside X, sync all; refuse the next program bank request; answer Cancel; "
      "new instance beside X, sync all; swap the LFOs of oscillator 1",
@@ -178,6 +182,12 @@ const Case kCases[] = {
     {"ACombinationCopiedIntoASongNeverSyncedSendsAnEmptySong",
      "new instance beside X, sync only programs[A] combinations[A]; copy combination A-005 into the song",
      "current multi: the editor sent \"NEW SONG\" over the instrument's \"Sim Song S-000\", which the musician never had"},
+    // Found by the search (seed 502): the source never synced, the initial combination's timbres
+    // go into the song.
+    {"ACombinationNeverSyncedCopiedIntoTheSongSendsItsInitialTimbres",
+     "new instance beside X, sync only programs[] songs; copy combination A-000 into the song",
+     "current multi: the editor sent \"Sim Song S-000\" over the instrument's \"Sim Song S-000\", but the musician has "
+     "\"Sim Song S-000\" (they part at byte"},
     // A receive, or a panel dump, while a chunk waits for the sequencer's stop is newer than the
     // chunk; at the stop the chunk's older bank goes over it.
     {"ABankReceivedWhileAChunkWaitsIsOverwrittenAtTheStop",
@@ -189,18 +199,37 @@ const Case kCases[] = {
      "new instance beside Y, sync all; save; new instance beside X, sync all; start the sequencer; host gives save 1; "
      "panel sends program bank A; save",
      "program A-000: the project holds \"Yim Prog A-000\", but the musician has \"Sim Prog A-000\""},
-    // A file saved while bank D was never had carries the initial programs for it, and its load
-    // sends them as the musician's.
+    // Found by the search (seed 804): a file saved while a bank was never had carries the initial
+    // programs for it, and its load sends them as the musician's.
     {"AFileSavedWithoutABankSendsItsInitialProgramsAtItsLoad",
-     "new instance beside X, sync only programs[A,B,C,E,F,UA,UB,UC,UD] combinations[A,B,C,UA,UB,UC,UD] songs "
-     "drum-kits arpeggio-patterns favorites; save file all data; new instance beside X, sync all; load file 1",
-     "program D-000: the instrument's \"Sim Prog D-000\" became \"InitProg\", but the musician has \"Sim Prog D-000\""},
+     "new instance beside X, sync only global; save file program bank A; load file 1",
+     "program A-000: the instrument's \"Sim Prog A-000\" became \"InitProg\", which the musician never had"},
     // The second write request answered with status 02: the instrument holds the new sound, the
     // project the slot's old one.
     {"AWriteRefusedHalfWayLeavesTheSlotsOldSoundInTheProject",
      "new instance beside X, sync all; refuse the second write request; write current program to D-007; save",
      "program D-007: the project holds \"Sim Prog D-007\", but the musician has \"Sim Prog A-000\""},
-    // Damaged origin records are taken as they are, and nothing is said.
+    // Found by the search (seed 401): a Cancel while the write request waits; the instrument
+    // stored the sound.
+    {"AWriteCancelledAtItsRequestLeavesTheSlotsOldSoundInTheProject",
+     "new instance beside Y, sync all; cancel at the next write request; write current program to UD-005; save",
+     "program UD-005: the project holds \"Yim Prog UD-005\", but the musician has \"Yim Prog A-000\""},
+    // Found by the search (seed 602, 15 steps, shrunk by hand): the buffer's dump refused, the
+    // write request still goes out and the instrument stores its own buffer.
+    {"AWriteGoesOnAfterItsBufferDumpWasRefused",
+     "new instance beside X, sync all; refuse the next current program dump; write current program to D-000; save",
+     "program D-000: the project holds \"Sim Prog D-000\", but the musician has \"Sim Prog A-000\""},
+    // Found by the search (seed 805, 13 steps, shrunk by hand): the write asks for an edit
+    // buffer the editor never had, the answer comes after the time-out, and the write goes on:
+    // the instrument stores its own sound, the slot and the current program are taken for the
+    // initial program.
+    {"AWriteWhoseBufferComesLateTakesTheInitialProgramForTheStoredOne",
+     "new instance beside X, sync only global; answer the next current program request late; "
+     "write current program to E-127; select all; save",
+     "program E-127: the project holds \"InitProg\", but the musician has \"Sim Prog A-000\""},
+    // Damaged origin records are taken as they are, and nothing is said. The search (seeds 400,
+    // 304) gives a damaged chunk back beside the instrument it was saved beside, where only the
+    // silence shows: these show what the damage loses.
     {"AChunkWithAChangedOriginRecordIsTakenWithNothingSaid",
      "new instance beside X, sync all; save; host gives save 1 with its origin record changed at byte 5",
      "a refused, damaged or newer chunk was not said"},
@@ -238,12 +267,17 @@ const std::set<std::string> kNotMendedYet = {
     "AKeySwapInAKitNeverSyncedSendsTheInitialKit",
     "AKitCopiedFromOneNeverSyncedSendsTheInitialKit",
     "AnOscillatorCopiedFromABankNeverSyncedIsTheInitialOne",
+    "AnLfoSwapOfAProgramNeverSyncedSendsTheInitialProgram",
     "AnLfoSwapAfterACancelledSyncSendsTheInitialProgram",
     "ACombinationCopiedIntoASongNeverSyncedSendsAnEmptySong",
+    "ACombinationNeverSyncedCopiedIntoTheSongSendsItsInitialTimbres",
     "ABankReceivedWhileAChunkWaitsIsOverwrittenAtTheStop",
     "ABankSentFromThePanelWhileAChunkWaitsIsNotInTheSave",
     "AFileSavedWithoutABankSendsItsInitialProgramsAtItsLoad",
     "AWriteRefusedHalfWayLeavesTheSlotsOldSoundInTheProject",
+    "AWriteCancelledAtItsRequestLeavesTheSlotsOldSoundInTheProject",
+    "AWriteGoesOnAfterItsBufferDumpWasRefused",
+    "AWriteWhoseBufferComesLateTakesTheInitialProgramForTheStoredOne",
     "AChunkWithAChangedOriginRecordIsTakenWithNothingSaid",
     "AChunkWhoseOriginRecordHoldsEveryRecordSendsTheInitialPrograms",
     "AChunkWhoseOriginRecordHoldsNoRecordLoadsNothing",

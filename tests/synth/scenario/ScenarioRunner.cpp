@@ -30,7 +30,7 @@ constexpr int32_t kFlagCurrent = 1, kFlagStored = 2, kFlagWrite = 4;
 constexpr int32_t kLevelId = 0x010C;           // a program's mixer level, as its page edits it
 constexpr int32_t kNameId = kRecordNameId;     // a record's name
 constexpr size_t kAnswers = 64;                // answers a step's questions can take
-constexpr int32_t kProgramMode = 2, kCombinationMode = 0, kSequencerMode = 4;
+constexpr int32_t kProgramMode = 2, kCombinationMode = 0, kSequencerMode = 4, kFavoritesMode = 8;
 constexpr int32_t kFirstUserPattern = 5;       // the commands' number of arpeggio pattern 0
 
 size_t IndexOf(Instrument i) { return i == Instrument::kX ? 0 : 1; }
@@ -703,9 +703,11 @@ void Runner::Edit(const Step& s) {
     case EditKind::kPatternName:
       record = At(RecordKind::kArpPattern, 0, s.target.number);
       section = m.GetArpPatternSection();
-      if (array(section)) array(section)->SelectIndex(s.target.number + kFirstUserPattern);
+      ChoosePattern(s.target.number + kFirstUserPattern);
       break;
     case EditKind::kFavoriteChannel:
+      // The favorites page is favorites mode's; its choice of a favorite selects it on the instrument.
+      if (!InMode(kFavoritesMode)) return;
       record = At(RecordKind::kFavorite, 0, s.target.number);
       section = m.GetFavoriteSection();
       id = favorite_id::kChannel;
@@ -734,22 +736,56 @@ void Runner::Edit(const Step& s) {
     Settle();
     return;
   }
-  Holding edited;
-  edited.orNone = had.orNone;
-  const auto edit = [&](const Content& c) {
-    Bytes copy = *c;
+  const auto write = [&](Bytes& copy) {
     if (text)
       text->SetString(copy.data(), static_cast<uint32_t>(row.offset), name.c_str());
     else
       number->SetValue(copy.data(), static_cast<uint32_t>(row.offset), value);
+  };
+  EditHeld(record, write);
+  // The current multi is the settings of the song the sequencer has: that song holds the edit
+  // once the editor stores the multi there (a transmission of the songs), and until then its own.
+  if (s.edit == EditKind::kSongName) {
+    const int32_t song = RecordIndex(RecordKind::kSong, 0, world_.Song(world_.Beside()));
+    if (song >= 0) EditHeld(static_cast<size_t>(song), write, true);
+  }
+  Settle();
+}
+
+void Runner::EditHeld(size_t record, const std::function<void(Bytes&)>& write, bool orAsItWas) {
+  const Holding had = oracle_.Had(record);
+  Holding edited = orAsItWas ? had : Holding{};
+  edited.orNone = had.orNone;
+  const auto edit = [&](const Content& c) {
+    Bytes copy = *c;
+    write(copy);
     edited.Or(std::make_shared<const Bytes>(std::move(copy)));
   };
   for (const Content& c : had.ways) edit(c);
   // While a chunk waits, the editor shows the record as it was before the chunk came.
   if (beforeWaiting_)
     for (const Content& c : beforeWaiting_->Had(record).ways) edit(c);
-  oracle_.Set(record, edited);
-  Settle();
+  if (had) oracle_.Set(record, edited);
+}
+
+void Runner::ChoosePattern(int32_t pattern) {
+  CRemoteSynthImpl& m = world_.Model();
+  auto* patterns = dynamic_cast<Q52730::IGlobalArraySection*>(m.GetArpPatternSection());
+  if (!patterns) return;
+  // The pattern page edits the current sound's pattern: choosing one sets the sound's pattern
+  // field, as on the instrument.
+  const int mode = world_.SimBeside().Mode();
+  const std::optional<RecordKind> owner = ProgramModeOf(mode)       ? std::optional(RecordKind::kCurrentProgram)
+                                          : CombinationModeOf(mode) ? std::optional(RecordKind::kCurrentCombination)
+                                          : mode == kSequencerMode  ? std::optional(RecordKind::kCurrentMulti)
+                                                                    : std::nullopt;
+  CParamRow row;
+  const auto* number = owner && m.GetGlobalSection() && m.GetGlobalSection()->GetParamInfo(global_id::kArpPattern, row)
+                           ? dynamic_cast<const IAccessorI*>(row.accessor)
+                           : nullptr;
+  patterns->SelectIndex(pattern);
+  if (!number) return;
+  EditHeld(At(*owner), [&](Bytes& copy) { number->SetValue(copy.data(), static_cast<uint32_t>(row.offset), pattern); });
 }
 
 std::vector<Content> Runner::StartsOf(size_t record) {
@@ -765,9 +801,7 @@ void Runner::RunUtility(const Step& s) {
   if (call.mode >= 0 && !InMode(call.mode)) return;
   if (call.kit >= 0)
     if (auto* kits = dynamic_cast<Q52730::IGlobalArraySection*>(m.GetDrumKitSection())) kits->Select(call.kit, 0);
-  if (call.pattern >= 0)
-    if (auto* patterns = dynamic_cast<Q52730::IGlobalArraySection*>(m.GetArpPatternSection()))
-      patterns->SelectIndex(call.pattern);
+  if (call.pattern >= 0) ChoosePattern(call.pattern);
   if (call.step >= 0) m.Sections().arpPattern->SetCurrentStep(call.step);
   const World::Slot playing = world_.Playing(world_.Beside(), true);
   const std::vector<UtilityResult> results =

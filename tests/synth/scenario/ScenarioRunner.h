@@ -6,6 +6,7 @@
 //
 // Threads: the test's thread, which owns the world's run loop.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,6 +83,10 @@ class Runner {
   void ReceiveAll();
   void Write(const Target& slot);
   void Edit(const Step& step);
+  // The musician's record, where they have it, with what write puts into it (orAsItWas: or as
+  // it was).
+  void EditHeld(size_t record, const std::function<void(Bytes&)>& write, bool orAsItWas = false);
+  void ChoosePattern(int32_t pattern);
   void RunUtility(const Step& step);
   void Transmit(const Step& step);
   void ChangeMode(int32_t mode);

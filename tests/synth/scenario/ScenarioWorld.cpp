@@ -64,14 +64,31 @@ const plimb2sim::SimMemory& MemoryOfY() {
 
 bool IsDumpFunction(uint8_t fn) { return fn == 0x73 || fn == 0x75 || fn == 0x77; }
 
+// "Message" is any of the instrument's own System Exclusive messages (not an identity request:
+// an instance left offline is no state the search goes on from).
 bool Matches(const MessageInfo& m, const Bytes& bytes) {
-  if (m.message == Message::kAny) return !bytes.empty() && bytes[0] == 0xF0;
+  if (m.message == Message::kAny) return bytes.size() > 8 && bytes[0] == 0xF0 && bytes[1] == 0x42;
   return bytes.size() > 8 && bytes[0] == 0xF0 && bytes[1] == 0x42 && bytes[6] == m.function &&
          (m.sub < 0 || bytes[7] == m.sub);
 }
 
-Match MatchOf(const MessageInfo& m) {
-  return m.message == Message::kAny ? Match{} : Match::Function(m.function, m.sub);
+Match MatchOf(const MessageInfo& m) { return Match::Function(m.function, m.sub); }
+
+void ArmOn(plimb2sim::CSimInstrument& sim, const Match& match, FaultAction action, bool counted) {
+  switch (action) {
+    case FaultAction::kRefuse: sim.AddFault({match, Fault::Action::kStatus, 0x02, 1}); break;
+    case FaultAction::kDrop: sim.AddFault({match, Fault::Action::kSilent, 0, 1}); break;
+    case FaultAction::kLate: sim.HoldReplies(match, 1); break;
+    case FaultAction::kDamage: sim.AddFault({match, Fault::Action::kCorrupt, 0, 1}); break;
+    case FaultAction::kCutShort: sim.AddFault({match, Fault::Action::kTruncate, 100, 1}); break;
+    case FaultAction::kRefuseSecond:
+      // The world counted the first already, or the instrument counts it.
+      if (counted)
+        sim.AddFault({match, Fault::Action::kStatus, 0x02, 1});
+      else
+        sim.AddFaultAfter({match, Fault::Action::kStatus, 0x02, 1}, 1);
+      break;
+  }
 }
 
 }  // namespace
@@ -218,24 +235,20 @@ plimb2::midi::LoopbackBackend& World::Backend(Instrument which) {
 // ---- faults and Cancel ----
 
 void World::ArmFault(const MessageInfo& message, FaultAction action) {
-  const Match match = MatchOf(message);
-  switch (action) {
-    case FaultAction::kRefuse: SimBeside().AddFault({match, Fault::Action::kStatus, 0x02, 1}); break;
-    case FaultAction::kDrop: SimBeside().AddFault({match, Fault::Action::kSilent, 0, 1}); break;
-    case FaultAction::kLate: SimBeside().HoldReplies(match, 1); break;
-    case FaultAction::kDamage: SimBeside().AddFault({match, Fault::Action::kCorrupt, 0, 1}); break;
-    case FaultAction::kCutShort: SimBeside().AddFault({match, Fault::Action::kTruncate, 100, 1}); break;
-    case FaultAction::kRefuseSecond: SimBeside().AddFaultAfter({match, Fault::Action::kStatus, 0x02, 1}, 1); break;
-  }
+  const bool any = message.message == Message::kAny;
+  if (!any) ArmOn(SimBeside(), MatchOf(message), action, false);
   std::lock_guard<std::mutex> lock(armedLock_);
-  faults_.push_back({beside_, message, IsDumpFunction(message.function), action == FaultAction::kRefuseSecond ? 1 : 0});
+  faults_.push_back({beside_, message, IsDumpFunction(message.function), action == FaultAction::kRefuseSecond ? 1 : 0,
+                     any ? std::optional(action) : std::nullopt});
 }
 
 void World::ArmCancel(const MessageInfo& message) {
-  SimBeside().AddFault({MatchOf(message), Fault::Action::kSilent, 0, 1});
+  const bool any = message.message == Message::kAny;
+  if (!any) ArmOn(SimBeside(), MatchOf(message), FaultAction::kDrop, false);
   std::lock_guard<std::mutex> lock(armedLock_);
-  faults_.push_back({beside_, message, IsDumpFunction(message.function)});
-  cancels_.push_back({beside_, message, IsDumpFunction(message.function)});
+  faults_.push_back({beside_, message, IsDumpFunction(message.function), 0,
+                     any ? std::optional(FaultAction::kDrop) : std::nullopt});
+  cancels_.push_back({beside_, message, IsDumpFunction(message.function), 0, std::nullopt});
   if (!loop_.IsTimerRunning(cancelTimer_)) loop_.StartTimer(cancelTimer_, 1, 1);
 }
 
@@ -279,6 +292,11 @@ World::Slot World::Playing(Instrument which, bool programs) {
   return programs ? s.program : s.combination;
 }
 
+int32_t World::Song(Instrument which) {
+  std::lock_guard<std::mutex> lock(armedLock_);
+  return selecting_[which == Instrument::kX ? 0 : 1].song;
+}
+
 std::string World::TakeSent() {
   std::lock_guard<std::mutex> lock(armedLock_);
   std::string out;
@@ -307,7 +325,19 @@ void World::OnMessage(Instrument from, const plimb2sim::TranscriptEntry& e) {
       if (mode == 0 || mode == 1) s.combination = {user && s.lsb < 7 ? s.lsb : -1, m[1] & 0x7F};
     }
   }
+  if (m.size() >= 2 && m[0] == 0xF3 && Sim(from).Mode() == 4) {
+    std::lock_guard<std::mutex> lock(armedLock_);
+    selecting_[from == Instrument::kX ? 0 : 1].song = m[1];
+  }
   if (!e.fromEditor) return;
+  // A fault on "the next message" is armed on the instrument for this one: it handles the message
+  // after this call. Armed once armedLock_ is let go (the instrument's lock is held here already).
+  std::optional<FaultAction> armNow;
+  MeetFaults(from, e, armNow);
+  if (armNow) ArmOn(Sim(from), Match::Function(m[6], m[7]), *armNow, true);
+}
+
+void World::MeetFaults(Instrument from, const plimb2sim::TranscriptEntry& e, std::optional<FaultAction>& armNow) {
   std::lock_guard<std::mutex> lock(armedLock_);
   if (e.bytes.size() > 8 && e.bytes[0] == 0xF0 && (IsDumpFunction(e.bytes[6]) || e.bytes[6] == 0x76)) {
     char key[16];
@@ -327,13 +357,16 @@ void World::OnMessage(Instrument from, const plimb2sim::TranscriptEntry& e) {
       --it->pass;
       break;
     }
+    const bool dump = it->onMeeting ? IsDumpFunction(e.bytes[6]) : it->dump;
+    armNow = it->onMeeting;
     disturbance_.faultMet = true;
-    disturbance_.dumpFailed = disturbance_.dumpFailed || it->dump;
+    disturbance_.dumpFailed = disturbance_.dumpFailed || dump;
     for (auto c = cancels_.begin(); c != cancels_.end(); ++c)
       if (c->on == from && c->message.message == it->message.message) {
         cancels_.erase(c);
         cancelDue_ = true;
-        cancelDueDump_ = it->dump;
+        cancelDueDump_ = dump;
+        cancelDueOn_ = from;
         break;
       }
     faults_.erase(it);
@@ -346,6 +379,9 @@ void World::CancelWhenWaiting() {
   bool due = false, armed = false;
   {
     std::lock_guard<std::mutex> lock(armedLock_);
+    // A message that went to an instrument no instance stands beside any more (one that closed):
+    // the window open now is another instrument's.
+    if (cancelDue_ && cancelDueOn_ != beside_) cancelDue_ = false;
     due = cancelDue_;
     armed = !cancels_.empty();
   }

@@ -99,6 +99,8 @@ class World {
     friend bool operator==(const Slot&, const Slot&) = default;
   };
   Slot Playing(Instrument which, bool programs);
+  // The song an instrument's sequencer has, by the song selects it received in sequencer mode.
+  int32_t Song(Instrument which);
 
   // ---- the run loop ----
   plimb2::RunLoop& Loop() { return loop_; }
@@ -116,6 +118,8 @@ class World {
   static Q52730::IRemoteSynth* MakeModel(AudioEffectX* effect);
   void ApplyEditsAsTheInstrumentDoes();
   void OnMessage(Instrument from, const plimb2sim::TranscriptEntry& entry);
+  // The armed faults an editor's message meets; armNow: the action to arm on the instrument for it.
+  void MeetFaults(Instrument from, const plimb2sim::TranscriptEntry& entry, std::optional<FaultAction>& armNow);
   void CancelWhenWaiting();
 
   static inline World* current_ = nullptr;
@@ -134,16 +138,20 @@ class World {
     MessageInfo message;
     bool dump;
     int pass = 0;  // matching messages it lets by first
+    // "The next message": armed on the instrument for the one it meets, with this action.
+    std::optional<FaultAction> onMeeting;
   };
   struct Selecting {
     uint8_t msb = 0, lsb = 0;
     Slot program, combination;
+    int32_t song = 0;
   };
   Selecting selecting_[2];           // under armedLock_
   std::vector<Armed> faults_;        // under armedLock_
   std::vector<Armed> cancels_;       // under armedLock_
   bool cancelDue_ = false;           // under armedLock_: the message of a cancel was sent
   bool cancelDueDump_ = false;       // under armedLock_: and it was a dump or write
+  Instrument cancelDueOn_ = Instrument::kX;  // under armedLock_: and went to this instrument
   Disturbance disturbance_;          // under armedLock_
   std::map<std::string, int> sent_;  // under armedLock_
   std::vector<CurrentDump> currentDumps_;  // under armedLock_
