@@ -152,6 +152,27 @@ const Case kCases[] = {
      "new instance beside Y, sync all; start the sequencer; save preset; new instance beside X, sync only global; "
      "host gives preset 1",
      ""},
+    // Harness false alarms the search found, kept: choosing a pattern to edit sets the current
+    // sound's pattern (seed 303); the favorites page selects the favorite it edits, in favorites
+    // mode (seed 403); a song's name edited in the current multi is the song's once the songs go
+    // out (seed 601); a Cancel whose message a closing instance sent is not pressed in the next
+    // instance's connect (seeds 501, 1210); a status cut short is no fault (seed 1000).
+    {"ChoosingAPatternToEditSetsTheCurrentSoundsPattern",
+     "new instance beside Y, sync all; edit arpeggio pattern 995 name 0; save", ""},
+    {"AFavoriteIsEditedInFavoritesMode",
+     "new instance beside X, sync all; edit favorite 100 channel 0; write current program to A-127", ""},
+    {"ASongNameEditedInTheCurrentMultiIsTheSongs",
+     "new instance beside X, sync all; edit song name 0; save; restore save 1 beside X, chunk after connect", ""},
+    {"ACancelMetAsAnInstanceClosesIsNotPressedInTheNextOnesConnect",
+     "new instance beside X, sync only arpeggio-patterns favorites; cancel at the next message; "
+     "new instance beside Y, sync all",
+     ""},
+    {"ACancelMetAsAnInstanceClosesIsNotPressedInTheRestoresConnect",
+     "new instance beside X, sync only programs[A,B,D,E,UA,UB,UC] combinations[A,B,UA,UB,UC,UD] songs drum-kits "
+     "favorites; cancel at the next message; save; restore save 1 beside X, chunk before connect",
+     ""},
+    {"AStatusCutShortIsNoFault",
+     "new instance beside Y, sync all; cut short the reply to the next message; write current combination to B-127", ""},
     // Utilities over records the sync left out: each sends the initial image over the
     // instrument's own record. The pattern step was found by the search (seed 201); the others
     // were written for the utilities' paths the search meets less often.
@@ -240,17 +261,21 @@ const Case kCases[] = {
      "new instance beside X, sync all; save; new instance beside Y, sync all; "
      "host gives save 1 with an origin record of every record initial",
      "after the restore, the project's records are not where they belong"},
-    // The host selects the program effGetProgram named, after the restore: the project's edit
-    // buffer gives way to the stored program.
-    {"AHostSelectingItsProgramAgainDiscardsTheProjectsEditBuffer",
-     "new instance beside X, sync all; edit program name 3; save; new instance beside Y, sync all; "
-     "restore save 1 beside Y, chunk before connect; host selects the current program again; save",
+    // The host selects the program effGetProgram named: the edit buffer gives way to the stored
+    // program (after a restore, the project's edit buffer the same way).
+    {"AHostSelectingItsProgramAgainDiscardsTheEditBuffer",
+     "new instance beside X, sync all; edit program name 3; host selects the current program again; save",
      "current program: the project holds \"Sim Prog A-000\", but the musician has \"Edit 3\""},
+    // Found by the search (seeds 1206, 1207): the same where the stored program was never synced;
+    // its initial image takes the received edit buffer's place.
+    {"AHostSelectingItsProgramAgainPutsAProgramNeverSyncedInTheEditBuffer",
+     "new instance beside X, sync only programs[]; host selects the current program again; save",
+     "current program: the project holds \"InitProg\", but the musician has \"Sim Prog A-000\""},
     // After Receive All the current record names another program than the instrument plays; a
     // bank file's load then selects that one over the played buffer.
     {"AFileLoadAfterReceiveAllSelectsAProgramTheInstrumentDoesNotPlay",
-     "new instance beside X, sync all; panel selects program B-010; receive all; save file program bank A; load file 1",
-     "current program: the editor sent \"Sim Prog A-001\" over the instrument's \"Sim Prog B-010\""},
+     "new instance beside X, sync all; receive all; save file program bank A; load file 1",
+     "current program: the editor sent \"Sim Prog A-001\" over the instrument's \"Sim Prog A-000\""},
     // Found by the search (seed 101): a chunk carries only the instance's data selection, so a
     // bank received outside it is not in the project.
     {"ABankReceivedOutsideTheSelectionIsNotInTheProject",
@@ -281,7 +306,8 @@ const std::set<std::string> kNotMendedYet = {
     "AChunkWithAChangedOriginRecordIsTakenWithNothingSaid",
     "AChunkWhoseOriginRecordHoldsEveryRecordSendsTheInitialPrograms",
     "AChunkWhoseOriginRecordHoldsNoRecordLoadsNothing",
-    "AHostSelectingItsProgramAgainDiscardsTheProjectsEditBuffer",
+    "AHostSelectingItsProgramAgainDiscardsTheEditBuffer",
+    "AHostSelectingItsProgramAgainPutsAProgramNeverSyncedInTheEditBuffer",
     "AFileLoadAfterReceiveAllSelectsAProgramTheInstrumentDoesNotPlay",
     "ABankReceivedOutsideTheSelectionIsNotInTheProject",
 };

@@ -393,9 +393,18 @@ rc::Gen<Step> AStep(const SearchState& state) {
                                                             {1, FaultAction::kDamage},
                                                             {1, FaultAction::kCutShort},
                                                             {1, FaultAction::kRefuseSecond}});
-         s.message = s.action == FaultAction::kRefuseSecond ? *rc::gen::weightedElement<Message>(
-                                                                  {{3, Message::kWrite}, {1, Message::kProgramBankDump}})
-                                                            : *AMessage();
+         // Only a dump can be cut short: the answer to a request.
+         s.message = s.action == FaultAction::kRefuseSecond
+                         ? *rc::gen::weightedElement<Message>({{3, Message::kWrite}, {1, Message::kProgramBankDump}})
+                     : s.action == FaultAction::kCutShort ? *rc::gen::weightedElement<Message>(
+                                                                {{3, Message::kProgramBankRequest},
+                                                                 {1, Message::kCombinationBankRequest},
+                                                                 {1, Message::kProgramRequest},
+                                                                 {1, Message::kDrumKitsRequest},
+                                                                 {1, Message::kGlobalRequest},
+                                                                 {1, Message::kCurrentProgramRequest},
+                                                                 {1, Message::kAny}})
+                                                          : *AMessage();
          return s;
        })},
       {2, rc::gen::exec([kind] {

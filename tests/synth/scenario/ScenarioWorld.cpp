@@ -63,6 +63,8 @@ const plimb2sim::SimMemory& MemoryOfY() {
 }
 
 bool IsDumpFunction(uint8_t fn) { return fn == 0x73 || fn == 0x75 || fn == 0x77; }
+// A request, whose answer is a dump (the others are answered with a status).
+bool AnsweredWithADump(uint8_t fn) { return fn == 0x72 || fn == 0x74; }
 
 // "Message" is any of the instrument's own System Exclusive messages (not an identity request:
 // an instance left offline is no state the search goes on from).
@@ -160,6 +162,11 @@ CRemoteSynthImpl& World::Model() {
 
 CRemoteSynthImpl& World::Open(Instrument beside) {
   Close();
+  {
+    // A Cancel whose message the closing instance sent is pressed in no window of the next one.
+    std::lock_guard<std::mutex> lock(armedLock_);
+    cancelDue_ = false;
+  }
   beside_ = beside;
   effect_ = host_.Load(&Q52730VstMain);
   ApplyEditsAsTheInstrumentDoes();
@@ -236,6 +243,8 @@ plimb2::midi::LoopbackBackend& World::Backend(Instrument which) {
 
 void World::ArmFault(const MessageInfo& message, FaultAction action) {
   const bool any = message.message == Message::kAny;
+  // A status cut short is the status still: no fault.
+  if (action == FaultAction::kCutShort && !any && !AnsweredWithADump(message.function)) return;
   if (!any) ArmOn(SimBeside(), MatchOf(message), action, false);
   std::lock_guard<std::mutex> lock(armedLock_);
   faults_.push_back({beside_, message, IsDumpFunction(message.function), action == FaultAction::kRefuseSecond ? 1 : 0,
@@ -353,6 +362,7 @@ void World::MeetFaults(Instrument from, const plimb2sim::TranscriptEntry& e, std
   }
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->on != from || !Matches(it->message, e.bytes)) continue;
+    if (it->onMeeting == FaultAction::kCutShort && !AnsweredWithADump(e.bytes[6])) continue;
     if (it->pass > 0) {
       --it->pass;
       break;
@@ -366,7 +376,6 @@ void World::MeetFaults(Instrument from, const plimb2sim::TranscriptEntry& e, std
         cancels_.erase(c);
         cancelDue_ = true;
         cancelDueDump_ = dump;
-        cancelDueOn_ = from;
         break;
       }
     faults_.erase(it);
@@ -379,9 +388,6 @@ void World::CancelWhenWaiting() {
   bool due = false, armed = false;
   {
     std::lock_guard<std::mutex> lock(armedLock_);
-    // A message that went to an instrument no instance stands beside any more (one that closed):
-    // the window open now is another instrument's.
-    if (cancelDue_ && cancelDueOn_ != beside_) cancelDue_ = false;
     due = cancelDue_;
     armed = !cancels_.empty();
   }

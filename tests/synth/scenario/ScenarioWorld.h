@@ -151,7 +151,6 @@ class World {
   std::vector<Armed> cancels_;       // under armedLock_
   bool cancelDue_ = false;           // under armedLock_: the message of a cancel was sent
   bool cancelDueDump_ = false;       // under armedLock_: and it was a dump or write
-  Instrument cancelDueOn_ = Instrument::kX;  // under armedLock_: and went to this instrument
   Disturbance disturbance_;          // under armedLock_
   std::map<std::string, int> sent_;  // under armedLock_
   std::vector<CurrentDump> currentDumps_;  // under armedLock_
