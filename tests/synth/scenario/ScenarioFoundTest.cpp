@@ -156,7 +156,10 @@ const Case kCases[] = {
     // sound's pattern (seed 303); the favorites page selects the favorite it edits, in favorites
     // mode (seed 403); a song's name edited in the current multi is the song's once the songs go
     // out (seed 601); a Cancel whose message a closing instance sent is not pressed in the next
-    // instance's connect (seeds 501, 1210); a status cut short is no fault (seed 1000).
+    // instance's connect (seeds 501, 1210); a status cut short is no fault (seed 1000); a write
+    // while a chunk waits stores the buffer the editor shows, from before the chunk (seed 1313);
+    // two faults on one kind of message meet the same one, as the instrument applies them
+    // (seed 1401, 17 steps, shrunk by hand).
     {"ChoosingAPatternToEditSetsTheCurrentSoundsPattern",
      "new instance beside Y, sync all; edit arpeggio pattern 995 name 0; save", ""},
     {"AFavoriteIsEditedInFavoritesMode",
@@ -173,6 +176,14 @@ const Case kCases[] = {
      ""},
     {"AStatusCutShortIsNoFault",
      "new instance beside Y, sync all; cut short the reply to the next message; write current combination to B-127", ""},
+    {"AWriteWhileAChunkWaitsStoresTheBufferTheEditorShows",
+     "new instance beside Y, sync all; save; start the sequencer; edit program name 51; "
+     "host gives save 1 as an old version wrote it; write current program to UD-127",
+     ""},
+    {"TwoFaultsOnOneKindOfMessageMeetTheSameOne",
+     "new instance beside X, sync all; save; refuse the next program bank dump; answer the next program bank dump late; "
+     "transmit program bank A; restore save 1 beside X, chunk before connect",
+     ""},
     // Utilities over records the sync left out: each sends the initial image over the
     // instrument's own record. The pattern step was found by the search (seed 201); the others
     // were written for the utilities' paths the search meets less often.

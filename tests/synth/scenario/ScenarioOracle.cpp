@@ -255,6 +255,19 @@ std::vector<std::string> Oracle::CheckProject(const Decoded& chunk, const std::v
   return Shortened(std::move(out));
 }
 
+// A record the project brought, and that nothing changed since, is on the instrument.
+bool Oracle::OnInstrument(size_t i, const Bytes& instrument, const Holdings& project) const {
+  const Record& r = AllRecords()[i];
+  return IsEditBuffer(r.kind) || i >= project.size() || !project[i].IsSure() || !SameWays(project[i], had_[i]) ||
+         Holds(instrument, r, had_[i]);
+}
+
+bool Oracle::ProjectOn(const Bytes& instrument, const Holdings& project) const {
+  for (size_t i = 0; i < had_.size(); ++i)
+    if (had_[i].IsSure() && !OnInstrument(i, instrument, project)) return false;
+  return true;
+}
+
 std::vector<std::string> Oracle::CheckRestored(const Bytes& image, const Bytes* instrument,
                                                const Holdings& project) const {
   std::vector<std::string> out;
@@ -265,9 +278,7 @@ std::vector<std::string> Oracle::CheckRestored(const Bytes& image, const Bytes* 
     if (!Holds(image, r, had_[i]))
       out.push_back(RecordName(r) + ": the image holds " + Label(r, image) + ", but the musician has " +
                     Label(r, had_[i]) + Unlike(r, image.data() + r.offset, had_[i]));
-    // A record the project brought, and that nothing changed since, is on the instrument.
-    if (instrument && !IsEditBuffer(r.kind) && i < project.size() && project[i].IsSure() &&
-        SameWays(project[i], had_[i]) && !Holds(*instrument, r, had_[i]))
+    if (instrument && !OnInstrument(i, *instrument, project))
       out.push_back(RecordName(r) + ": the instrument holds " + Label(r, *instrument) + ", not the project's " +
                     Label(r, had_[i]));
   }

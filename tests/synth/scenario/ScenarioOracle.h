@@ -125,8 +125,12 @@ class Oracle {
   // After a restore: the image holds every record the musician surely has; the instrument (when
   // given) every record that still holds what the project brought (edit buffers aside).
   std::vector<std::string> CheckRestored(const Bytes& image, const Bytes* instrument, const Holdings& project) const;
+  // Whether the instrument holds every record that still holds what the project brought.
+  bool ProjectOn(const Bytes& instrument, const Holdings& project) const;
 
  private:
+  bool OnInstrument(size_t record, const Bytes& instrument, const Holdings& project) const;
+
   Holdings had_;
   std::vector<bool> fromChunk_;  // brought by a chunk, and not seen on the instrument since
 };

@@ -620,6 +620,9 @@ void Runner::Write(const Target& slot) {
   // they have one), or the instrument's own (its write request stores what it holds).
   const Content theirs = ContentOf(step_.before[IndexOf(world_.Beside())], buffer);
   std::vector<Shape> offered(oracle_.Had(current).ways.begin(), oracle_.Had(current).ways.end());
+  // While a chunk waits, the editor shows the buffer as it was before the chunk came.
+  if (beforeWaiting_)
+    for (const Content& c : beforeWaiting_->Had(current).ways) offered.emplace_back(c);
   offered.emplace_back(theirs);
   // A name the musician gave the instrument's sound, which they never had whole: its sound under
   // that name.
@@ -1130,13 +1133,17 @@ void Runner::CheckAfter() {
     violationsSeen_[IndexOf(i)] = violations.size();
   }
   // After a restore: the image holds what the musician has; undisturbed, the instrument holds
-  // the project's records too.
-  const bool disturbed = d.faultMet || d.cancelled;
+  // the project's records too. Answers that only came late may have been waited out: where they
+  // were not, the restore stopped.
+  const bool disturbed = (d.faultMet && !d.onlyLate) || d.cancelled;
+  bool stoppedLate = false;
   if (step_.restored && world_.HasInstance()) {
     const Bytes image = Image(), theirs = InstrumentNow();
-    BreakIf(std::string(disturbed ? "after a disturbed restore, the project's records are not where they belong:"
-                                   : "after the restore, the project's records are not where they belong:"),
-            oracle_.CheckRestored(image, disturbed ? nullptr : &theirs, *step_.restored));
+    const bool late = d.faultMet && !disturbed;
+    BreakIf(std::string(disturbed || late ? "after a disturbed restore, the project's records are not where they belong:"
+                                          : "after the restore, the project's records are not where they belong:"),
+            oracle_.CheckRestored(image, disturbed || late ? nullptr : &theirs, *step_.restored));
+    stoppedLate = late && !oracle_.ProjectOn(theirs, *step_.restored);
   }
   // Rule 1 on the edit buffers: the instrument selects into them itself, so what the editor sent
   // into them is judged, as it went out.
@@ -1156,7 +1163,7 @@ void Runner::CheckAfter() {
   // Every question a Retry question answered Retry: the transmission went on, after a Cancel in
   // its progress window too, until it got across (or another question came).
   const bool recovered = step_.retried;
-  const bool stopped = d.dumpFailed || (d.cancelled && !d.cancelledReceive);
+  const bool stopped = d.dumpFailed || stoppedLate || (d.cancelled && !d.cancelledReceive);
   const bool mustTell = step_.mustSay || (stopped && !recovered && !step_.commandFailed);
   if (mustTell && !SaysAFailure(said, step_.mustSay))
     Break(step_.mustSay  ? "a refused, damaged or newer chunk was not said on standard error"

@@ -247,8 +247,9 @@ void World::ArmFault(const MessageInfo& message, FaultAction action) {
   if (action == FaultAction::kCutShort && !any && !AnsweredWithADump(message.function)) return;
   if (!any) ArmOn(SimBeside(), MatchOf(message), action, false);
   std::lock_guard<std::mutex> lock(armedLock_);
-  faults_.push_back({beside_, message, IsDumpFunction(message.function), action == FaultAction::kRefuseSecond ? 1 : 0,
-                     any ? std::optional(action) : std::nullopt});
+  const bool counting = action == FaultAction::kRefuseSecond;
+  faults_.push_back({beside_, message, IsDumpFunction(message.function), counting ? 1 : 0,
+                     any ? std::optional(action) : std::nullopt, action == FaultAction::kLate, counting});
 }
 
 void World::ArmCancel(const MessageInfo& message) {
@@ -256,8 +257,8 @@ void World::ArmCancel(const MessageInfo& message) {
   if (!any) ArmOn(SimBeside(), MatchOf(message), FaultAction::kDrop, false);
   std::lock_guard<std::mutex> lock(armedLock_);
   faults_.push_back({beside_, message, IsDumpFunction(message.function), 0,
-                     any ? std::optional(FaultAction::kDrop) : std::nullopt});
-  cancels_.push_back({beside_, message, IsDumpFunction(message.function), 0, std::nullopt});
+                     any ? std::optional(FaultAction::kDrop) : std::nullopt, false, false});
+  cancels_.push_back({beside_, message, IsDumpFunction(message.function), 0, std::nullopt, false, false});
   if (!loop_.IsTimerRunning(cancelTimer_)) loop_.StartTimer(cancelTimer_, 1, 1);
 }
 
@@ -341,12 +342,12 @@ void World::OnMessage(Instrument from, const plimb2sim::TranscriptEntry& e) {
   if (!e.fromEditor) return;
   // A fault on "the next message" is armed on the instrument for this one: it handles the message
   // after this call. Armed once armedLock_ is let go (the instrument's lock is held here already).
-  std::optional<FaultAction> armNow;
+  std::vector<FaultAction> armNow;
   MeetFaults(from, e, armNow);
-  if (armNow) ArmOn(Sim(from), Match::Function(m[6], m[7]), *armNow, true);
+  for (const FaultAction action : armNow) ArmOn(Sim(from), Match::Function(m[6], m[7]), action, true);
 }
 
-void World::MeetFaults(Instrument from, const plimb2sim::TranscriptEntry& e, std::optional<FaultAction>& armNow) {
+void World::MeetFaults(Instrument from, const plimb2sim::TranscriptEntry& e, std::vector<FaultAction>& armNow) {
   std::lock_guard<std::mutex> lock(armedLock_);
   if (e.bytes.size() > 8 && e.bytes[0] == 0xF0 && (IsDumpFunction(e.bytes[6]) || e.bytes[6] == 0x76)) {
     char key[16];
@@ -360,27 +361,49 @@ void World::MeetFaults(Instrument from, const plimb2sim::TranscriptEntry& e, std
                       e.bytes.size() - sysex::kCurrentBufferHeaderLength - 1, dump.data))
       currentDumps_.push_back(std::move(dump));
   }
-  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-    if (it->on != from || !Matches(it->message, e.bytes)) continue;
-    if (it->onMeeting == FaultAction::kCutShort && !AnsweredWithADump(e.bytes[6])) continue;
-    if (it->pass > 0) {
-      --it->pass;
-      break;
+  const auto matches = [&](const Armed& a) {
+    return a.on == from && Matches(a.message, e.bytes) &&
+           !(a.onMeeting == FaultAction::kCutShort && !AnsweredWithADump(e.bytes[6]));
+  };
+  // As the instrument takes them: a fault that lets messages by counts each, and once done meets
+  // the next one before the others; of the others the first armed meets it; and an answer held
+  // back besides.
+  std::optional<size_t> fault, late;
+  for (size_t i = 0; i < faults_.size(); ++i) {
+    Armed& a = faults_[i];
+    if (!matches(a) || !a.counting) continue;
+    if (a.pass > 0) {
+      --a.pass;
+    } else if (!fault) {
+      fault = i;
     }
-    const bool dump = it->onMeeting ? IsDumpFunction(e.bytes[6]) : it->dump;
-    armNow = it->onMeeting;
+  }
+  for (size_t i = 0; i < faults_.size(); ++i) {
+    const Armed& a = faults_[i];
+    if (!matches(a) || a.counting) continue;
+    std::optional<size_t>& slot = a.late ? late : fault;
+    if (!slot) slot = i;
+  }
+  for (const std::optional<size_t>& met : {fault, late}) {
+    if (!met) continue;
+    const Armed& a = faults_[*met];
+    const bool dump = a.onMeeting ? IsDumpFunction(e.bytes[6]) : a.dump;
+    if (a.onMeeting) armNow.push_back(*a.onMeeting);
     disturbance_.faultMet = true;
-    disturbance_.dumpFailed = disturbance_.dumpFailed || dump;
+    disturbance_.onlyLate = disturbance_.onlyLate && a.late;
+    // A late answer stops nothing by itself: the link may wait it out.
+    disturbance_.dumpFailed = disturbance_.dumpFailed || (dump && !a.late);
     for (auto c = cancels_.begin(); c != cancels_.end(); ++c)
-      if (c->on == from && c->message.message == it->message.message) {
+      if (c->on == from && c->message.message == a.message.message) {
         cancels_.erase(c);
         cancelDue_ = true;
         cancelDueDump_ = dump;
         break;
       }
-    faults_.erase(it);
-    break;
   }
+  if (fault && late && *late > *fault) std::swap(fault, late);
+  for (const std::optional<size_t>& met : {fault, late})
+    if (met) faults_.erase(faults_.begin() + static_cast<std::ptrdiff_t>(*met));
 }
 
 // The loop's timer while a Cancel is armed: presses it once its message waits in an open window.

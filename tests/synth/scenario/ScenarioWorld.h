@@ -68,6 +68,7 @@ class World {
   struct Disturbance {
     bool faultMet = false;
     bool dumpFailed = false;  // a fault (or a Cancel's) met a dump or write the editor sent
+    bool onlyLate = true;     // every fault met was an answer held back, which comes late
     bool cancelled = false;
     bool cancelledReceive = false;  // the Cancel met a request: it stopped a receive
     std::string cancelledIn;        // the window's title and text as Cancel was pressed
@@ -118,8 +119,8 @@ class World {
   static Q52730::IRemoteSynth* MakeModel(AudioEffectX* effect);
   void ApplyEditsAsTheInstrumentDoes();
   void OnMessage(Instrument from, const plimb2sim::TranscriptEntry& entry);
-  // The armed faults an editor's message meets; armNow: the action to arm on the instrument for it.
-  void MeetFaults(Instrument from, const plimb2sim::TranscriptEntry& entry, std::optional<FaultAction>& armNow);
+  // The armed faults an editor's message meets; armNow: the actions to arm on the instrument for it.
+  void MeetFaults(Instrument from, const plimb2sim::TranscriptEntry& entry, std::vector<FaultAction>& armNow);
   void CancelWhenWaiting();
 
   static inline World* current_ = nullptr;
@@ -140,6 +141,8 @@ class World {
     int pass = 0;  // matching messages it lets by first
     // "The next message": armed on the instrument for the one it meets, with this action.
     std::optional<FaultAction> onMeeting;
+    bool late = false;      // the answer is held back, not lost
+    bool counting = false;  // it lets pass matching messages by first
   };
   struct Selecting {
     uint8_t msb = 0, lsb = 0;
