@@ -513,21 +513,26 @@ void CRemoteSynthImpl::LoadWaitingPreset() {
       if (model.HasWaitingChunk()) model.PostLater(kWaitingChunkEvent);
     }
   } landed{*this};
+  StopBy stop = StopBy::kNone;
   for (;;) {
     if (LoadChunkNow(preset.data(), preset.size(), true, true, nullptr, edits)) {
       waitingPreset_.clear();
       return;
     }
-    if (link_->IsCancelled()) break;
+    if ((stop = StopOf(applyFailure_, link_->IsCancelled())) != StopBy::kNone) break;
     const int answer = ApplicationBox(RetryQuestion(applyFailure_).c_str(), kOkCancel);
     // The host gave a newer chunk while the question was up: it stands, whatever the answer.
     if (chunksGiven_ != given) return;
+    if (IsCancelAnswer(answer)) stop = StopBy::kQuestionCancel;
     if (answer != kOk) break;
   }
+  const LinkStatus failure = applyFailure_;
   // Refused: the image keeps what the host gave.
   waitingPreset_.clear();
   LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits);
-  Tell("The instrument did not take the host's preset; the editor holds it, the instrument does not.");
+  const std::string why = DescribeStop(failure, stop);
+  Tell("The instrument did not take the host's preset; the editor holds it, the instrument does not." +
+       (why.empty() ? why : " " + why));
 }
 
 void CRemoteSynthImpl::TakePresetMode(int32_t fileType) {
