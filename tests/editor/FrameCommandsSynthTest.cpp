@@ -328,13 +328,15 @@ TEST_F(SynthCommandsTest, AFailedSaveSaysWhyAndNamesTheFile) {
   std::vector<Case> cases = {
       {"a read-only file", kept, "\"" + kept + "\" is read-only; it was not replaced"},
       {"a folder that is not there", folder / "gone/new.PMB2all",
-       "Cannot create a file in \"" + folder / "gone" + "\": No such file or directory"},
+       "Cannot save \"" + folder / "gone/new.PMB2all" + "\": no file can be made in its folder \"" + folder / "gone" +
+           "\" (No such file or directory)"},
       {"past the file-size limit", large, "Cannot write \"" + large + "\": File too large", true},
   };
   // Whoever may write anywhere writes here too.
   if (::access(closed.c_str(), W_OK) != 0)
     cases.push_back({"a folder without write permission", closed + "/new.PMB2all",
-                     "Cannot create a file in \"" + closed + "\": Permission denied"});
+                     "Cannot save \"" + closed + "/new.PMB2all\": no file can be made in its folder \"" + closed +
+                         "\" (Permission denied)"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<uint8_t> before = ReadBytes(c.path);
