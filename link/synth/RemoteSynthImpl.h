@@ -159,6 +159,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool SaveFile(const std::string& path, int32_t fileType, int32_t bank) override;
   std::string GetFileError() override { return fileError_; }
   std::string GetCommandNote() override { return commandNote_; }
+  std::string TakeTold() override;
   bool ExecuteCommand(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status) override;
   IBankList* GetBankList(int32_t mode) override;
   ISection* GetAutomationSection() override { return sections_.automation->Section(); }

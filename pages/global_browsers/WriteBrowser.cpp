@@ -10,6 +10,7 @@
 #include "editor/ModalLayer.h"
 #include "link/LinkStatus.h"
 #include "link/RemoteSynth.h"
+#include "link/synth/RetryQuestion.h"
 #include "model/NamingHelpers.h"
 #include "model/ProcessGlobals.h"
 #include "model/Section.h"
@@ -36,13 +37,15 @@ struct FailureRow {
   const char* initialize;
 };
 constexpr FailureRow kFailures[] = {
-    {0x80000004u, "Write Error!\nTimeout.", "Initialize Error!\nTimeout."},
     {0xC0000002u, "Write Error!\nWrite Protected.", "Initialize Error!\nWrite Protected."},
     {0xC0000004u, "Write Error!\nProgram bank type is wrong.\nPlease synchronize the program bank before writing.",
      "Initialize Error!\nProgram bank type is wrong.\nPlease synchronize the program bank before writing."},
 };
 
 std::string FailureText(LinkStatus status, bool initialize) {
+  // A time-out in the words the Retry question uses.
+  if (status == linkstatus::kTimeOut)
+    return std::string(initialize ? "Initialize Error!\n" : "Write Error!\n") + Q52730::kTimeOutWords;
   for (const FailureRow& row : kFailures)
     if (row.status == status) return initialize ? row.initialize : row.write;
   return initialize ? "Initialize Error!" : "Write Error!";
@@ -491,6 +494,10 @@ void WriteBrowser::Write() {
                                  initAll_ ? initAll_->GetValue() : 0, 0, 0, 0, &status);
   else
     done = model->ExecuteCommand(kCmdWrite, mode, bank, number, categoryArg, &status);
-  if (!done) Box(FailureText(status, action == kInitialize), 0, 4);
+  if (!done) {
+    // Why the model refused what came back, in this box rather than one of its own.
+    const std::string told = model->TakeTold();
+    Box(FailureText(status, action == kInitialize) + (told.empty() ? told : "\n" + told), 0, 4);
+  }
   Close();
 }

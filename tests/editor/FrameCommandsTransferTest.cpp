@@ -131,7 +131,7 @@ TEST_F(TransferTest, AFailureShowsTheLabelWithTheSuffixOfItsStatus) {
     LinkStatus status;
     const char* suffix;
   } cases[] = {
-      {0x80000004u, " Error\nTimeOut"},          {0xC0000002u, " Error\nWrite Protected."},
+      {0x80000004u, " Error\nThe instrument did not answer in time (time-out)."},          {0xC0000002u, " Error\nWrite Protected."},
       {0xC0000004u, " Error\nMode is Wrong"},    {0xC0000041u, " Error\nPreset data."},
       {0x80000006u, " Error\nNo answer on either MIDI channel."},
       {0x80000001u, " Error"},                   {0xC0000001u, " Error"},
@@ -159,8 +159,8 @@ TEST_F(TransferTest, TheStepCommandsNameTheStepInTheQuestionAndTheError) {
   root->ExecuteTransferCommand(1059, "Delete Step");
   sections.arp.SetCurrentStep(63);
   root->ExecuteTransferCommand(1060, "Insert Step");
-  EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Delete Step 3?", "Delete Step 3 Error\nTimeOut", "Insert Step 64?",
-                                                    "Insert Step 64 Error\nTimeOut"}));
+  EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Delete Step 3?", "Delete Step 3 Error\nThe instrument did not answer in time (time-out).", "Insert Step 64?",
+                                                    "Insert Step 64 Error\nThe instrument did not answer in time (time-out)."}));
 }
 
 }  // namespace

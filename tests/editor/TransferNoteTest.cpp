@@ -22,9 +22,10 @@ TEST_F(TransferNoteTest, TheErrorBoxCarriesTheCommandsNote) {
       {"nothing sent: the editor never had it", false, 0x80000007u, kNote,
        {"Transmit All Drum Kits?", std::string("Transmit All Drum Kits Error\n") + kNote}},
       {"a time-out after part went out", false, 0x80000004u, kNote,
-       {"Transmit All Drum Kits?", std::string("Transmit All Drum Kits Error\nTimeOut\n") + kNote}},
+       {"Transmit All Drum Kits?",
+        std::string("Transmit All Drum Kits Error\nThe instrument did not answer in time (time-out).\n") + kNote}},
       {"a failure with nothing left out", false, 0x80000004u, "",
-       {"Transmit All Drum Kits?", "Transmit All Drum Kits Error\nTimeOut"}},
+       {"Transmit All Drum Kits?", "Transmit All Drum Kits Error\nThe instrument did not answer in time (time-out)."}},
       {"a success that left records out", true, 0u, kNote, {"Transmit All Drum Kits?"}},
   };
   for (const Case& c : cases) {

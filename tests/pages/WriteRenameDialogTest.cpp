@@ -162,11 +162,11 @@ TEST_F(Dialogs, AFailedCommandShowsTheTextOfItsStatus) {
     int action;
     const char* text;
   } cases[] = {
-      {0x80000004u, 1, "Write Error!\nTimeout."},
+      {0x80000004u, 1, "Write Error!\nThe instrument did not answer in time (time-out)."},
       {0xC0000002u, 1, "Write Error!\nWrite Protected."},
       {0xC0000004u, 1, "Write Error!\nProgram bank type is wrong.\nPlease synchronize the program bank before writing."},
       {0, 1, "Write Error!"},
-      {0x80000004u, 2, "Initialize Error!\nTimeout."},
+      {0x80000004u, 2, "Initialize Error!\nThe instrument did not answer in time (time-out)."},
       {0xC0000002u, 2, "Initialize Error!\nWrite Protected."},
       {0x12345678u, 2, "Initialize Error!"},
   };
