@@ -597,6 +597,10 @@ int32_t CRemoteSynthImpl::SetMode(int32_t mode) {
     }
     ApplyModeChanged(mode);
     link_->SendModeChange(mode);
+  } else if (!IsConnected()) {
+    // No instrument to follow: the image takes the mode asked for, so that every mode's pages
+    // stay reachable offline.
+    ApplyModeChanged(mode);
   } else {
     const LinkStatus status = link_->SendModeChange(mode);
     if (status != 0xC0000004 && status != 0xC0000040) ApplyModeChanged(link_->GetMode());
