@@ -235,13 +235,21 @@ void Q52730Vst::OfferRetry() {
   if (retryShown_ || !IsOffline()) return;
   retryShown_ = true;
   const std::string title = GetApplicationTitle(host_.standalone);
-  // A box the host's effClose ends (its modal loop is aborted) answers Cancel.
-  while (IsOffline() && !closing_.load(std::memory_order_acquire) &&
-         GsvMessageBox(lock_.HeldElsewhere() ? kOfflineText : kLockFaultText, title.c_str(), editorObject_,
-                       kOkCancel, 0) == kOk) {
-    if (GoOnline()) break;
+  bool endedByAnother = false;
+  // A box the host's effClose of this instance ends (its modal loop is aborted) answers Cancel.
+  while (IsOffline() && !closing_.load(std::memory_order_acquire)) {
+    const int answer = GsvMessageBox(lock_.HeldElsewhere() ? kOfflineText : kLockFaultText, title.c_str(),
+                                     editorObject_, kOkCancel, 0);
+    if (answer == kOk) {
+      if (GoOnline()) break;
+      continue;
+    }
+    // Ended by another instance's effClose: it is asked again once that instance has gone.
+    endedByAnother = answer < 0 && loop_->IsModalAborted() && !closing_.load(std::memory_order_acquire);
+    break;
   }
   retryShown_ = false;
+  if (endedByAnother && target_) loop_->PostOutermost(target_, [this] { OfferRetry(); });
 }
 
 void Q52730Vst::Terminate() {

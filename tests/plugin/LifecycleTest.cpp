@@ -236,6 +236,32 @@ TEST_F(LifecycleTest, ASecondInstanceLoadsStaysOfflineAndConnectsAfterTheFirstCl
   EXPECT_TRUE(Exists(lockPath));
 }
 
+// The first instance goes while the second's Retry box is up: its effClose ends every modal loop,
+// but the second's box comes back once the first has gone, and its OK connects.
+TEST_F(LifecycleTest, ASecondInstancesRetryBoxOutlivesTheFirstsClose) {
+  Load();
+  Use();
+  AEffect* first = effect;
+  Load();
+  FakeRemoteSynth* second = model;
+  testing::internal::CaptureStderr();
+  Use();
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(Plugin()->IsOffline());
+
+  gsv::MessageBoxScript script;
+  // The box, up from the loop like the one effEditOpen posts, is ended by the first's close.
+  script.WhileUp([&] { host.Close(first); }).Fail().Press("OK");
+  loop.Post(loop.NewTarget(), [this] { Plugin()->OfferRetry(); });
+  loop.RunUntilIdle();
+  EXPECT_EQ(first, nullptr);
+  ASSERT_EQ(script.calls().size(), 2u) << "the box ended under it is not shown again";
+  EXPECT_NE(script.calls()[1].text.find("Another instance of the editor is running"), std::string::npos);
+  EXPECT_FALSE(Plugin()->IsOffline());
+  EXPECT_EQ(second->connects.size(), 1u);
+  EXPECT_EQ(GetPluginInstance(), Plugin());
+}
+
 // A lock folder others may enter is not another instance: the instance stays offline and says so,
 // on standard error and in its Retry box.
 TEST_F(LifecycleTest, ALockFolderThatCannotBeUsedIsNotCalledAnotherInstance) {
