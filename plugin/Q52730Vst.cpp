@@ -374,8 +374,17 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
     }
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
     if (images) images->EndPrefetch();
-    // After the host call: the box is modal and the host waits for nothing.
-    if (opcode == effEditOpen && IsOffline() && target_) loop_->Post(target_, [this] { OfferRetry(); });
+    // After the host call (the box is modal and the host waits for nothing), once the editor is
+    // on screen: over a host window not yet placed, the box would open in the screen's corner.
+    if (opcode == effEditOpen && IsOffline() && target_) {
+      auto offer = [this] {
+        if (target_) loop_->Post(target_, [this] { OfferRetry(); });
+      };
+      if (editorObject_)
+        editorObject_->WhenOnScreen(offer);
+      else
+        offer();
+    }
   });
   return result;
 }
