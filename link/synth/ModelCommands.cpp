@@ -361,6 +361,49 @@ bool CRemoteSynthImpl::ReceiveSounds(int32_t mode, int32_t bank, int32_t index, 
   return true;
 }
 
+LinkStatus CRemoteSynthImpl::ReceiveRecord(ImageRecord record) {
+  const ImageSlice slice = SliceOf(record);
+  const int32_t n = IndexInSlice(record);
+  LinkStatus s = linkstatus::kDone;
+  const auto sounds = [&](int32_t mode, int32_t bank, int32_t flags) {
+    ReceiveSounds(mode, bank, n, flags, &s);
+  };
+  const auto current = [&](LinkStatus (IRemoteMIDI::*request)()) {
+    if (OriginOf(record) == RecordOrigin::kPartEdit) {
+      s = CompletePartEdit(slice, request);
+    } else {
+      s = (link_.get()->*request)();
+      ApplyReceived();
+    }
+  };
+  if (slice >= kSliceProgramBank && slice < kSliceCombinationBank) {
+    sounds(2, slice - kSliceProgramBank, kFlagStored);
+  } else if (slice >= kSliceCombinationBank && slice < kSliceMultiBank) {
+    sounds(0, slice - kSliceCombinationBank, kFlagStored);
+  } else {
+    switch (slice) {
+      case kSliceMultiBank: sounds(4, 0, kFlagStored); break;
+      case kSliceDrumKits: s = link_->RequestDrumKits(-1, n); break;
+      case kSliceArpPatterns: s = link_->RequestArpPatterns(n); break;
+      case kSliceFavorites: s = link_->RequestFavorites(n); break;
+      case kSliceGlobal: s = link_->RequestGlobal(); break;
+      case kSliceCurrentProgram: current(&IRemoteMIDI::RequestCurrentProgram); break;
+      case kSliceCurrentCombination: current(&IRemoteMIDI::RequestCurrentCombination); break;
+      case kSliceCurrentMulti: {
+        // A received multi takes its song's tempo: the song comes first.
+        const ImageRecord song = RecordOf(kSliceMultiBank, SongNumber());
+        if (!IsHeld(OriginOf(song)) && Failed(s = ReceiveRecord(song))) return s;
+        current(&IRemoteMIDI::RequestCurrentMulti);
+        break;
+      }
+      default: return linkstatus::kError;
+    }
+  }
+  ApplyReceived();
+  if (Failed(s)) return s;
+  return IsHeld(OriginOf(record)) ? linkstatus::kDone : linkstatus::kNotHeld;
+}
+
 void CRemoteSynthImpl::StoreFirstSound(int32_t kind, int32_t category, int32_t bank, int32_t index, bool userBank) {
   uint8_t* record = kind == 2 ? firstPrograms_.data() : firstCombis_.data();
   uint8_t ref[2];
