@@ -66,7 +66,8 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
       const LinkStatus s = SyncStages("Receiving...", stage, false);
       put(s);
       if (Failed(s)) return false;
-      RefreshAfterDataSync();
+      // The records name what the instrument plays, which a receive leaves as it is.
+      RefreshAfterDataSync(ProgramRecord::kAsPlayed);
       ExPcmCheck();
       return true;
     }

@@ -295,7 +295,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A part goes as plan says (whole, or record by record); plan names every record it may send.
   LinkStatus TransmitLoadedParts(uint8_t* image, const char* title, bool write, const CModifiedFlags& parts,
                                  const TransmitPlan& plan);
-  void RefreshAfterDataSync();
+  // After a data sync: the lists rebuilt and the sections told. kFirstProgram points the current
+  // program record at the first program of category 0 (an auto-loaded file's start); kAsPlayed
+  // leaves the current-sound records naming what the instrument plays (a receive).
+  enum class ProgramRecord { kFirstProgram, kAsPlayed };
+  void RefreshAfterDataSync(ProgramRecord record = ProgramRecord::kFirstProgram);
   LinkStatus ExPcmCheck();
   void RefreshSampleParams(bool all);
   SoundRef RebuildCategoryLists(CCategoryListHolder& holder, IBankList* list, int32_t kind);
