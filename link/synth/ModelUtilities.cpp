@@ -96,51 +96,6 @@ constexpr uint8_t kGmMfx1[16] = {0xc8, 0x00, 0x00, 0x32, 0x09, 0xe0, 0x01, 0x00,
                                  0xf0, 0xf9, 0xb0, 0xc0, 0xcc, 0x4c, 0x0a, 0x00};
 constexpr uint8_t kGmMfx2[9] = {0x48, 0x00, 0x00, 0x59, 0x02, 0xa0, 0x90, 0x19, 0x06};
 
-// The utilities by the names their menu commands give them.
-struct UtilityName {
-  int32_t command;
-  const char* name;
-};
-constexpr UtilityName kUtilityNames[] = {
-    {kCmdCopyOscillator, "Copy Oscillator"},
-    {kCmdSwapOscillators, "Swap Oscillator"},
-    {kCmdCopyEG, "Copy EG"},
-    {kCmdCopyLFO, "Copy LFO"},
-    {kCmdSwapLFOsOfOSC1, "Swap LFO 1&2 of OSC1"},
-    {kCmdSwapLFOsOfOSC2, "Swap LFO 1&2 of OSC2"},
-    {kCmdCopyArpeggiator, "Copy Arpeggiator"},
-    {kCmdCopyDrumTrack, "Copy Drum Track"},
-    {kCmdCopyInsertEffect, "Copy Insert Effect"},
-    {kCmdSwapInsertEffects, "Swap Insert Effect"},
-    {kCmdCopyMasterEffect, "Copy MFX"},
-    {kCmdSwapMasterEffects, "Swap MFX"},
-    {kCmdCopyFromCombination, "Copy From Combination"},
-    {kCmdCopyStepSequencer, "Copy Step Seq"},
-    {kCmdCopyFromProgram, "Copy From Program"},
-    {kCmdDeleteSong, "Delete Song"},
-    {kCmdCopyFromSong, "Copy From Song"},
-    {kCmdGMInitialize, "GM Initialize"},
-    {kCmdCopyScale, "Copy Scale"},
-    {kCmdResetControllerAssign, "Reset Controller MIDI Assign"},
-    {kCmdCopyDrumKit, "Copy Drum Kit"},
-    {kCmdInitializeDrumKits, "Initialize Drum Kit"},
-    {kCmdCopyKeySetup, "Copy Key Setup"},
-    {kCmdSwapKeySetup, "Swap Key Setup"},
-    {kCmdCopyArpPattern, "Copy Arpeggio Pattern"},
-    {kCmdInitializeArpPatterns, "Initialize Arpeggio Pattern"},
-    {kCmdInitializeSteps, "Initialize Steps"},
-    {kCmdCopySteps, "Copy Step"},
-    {kCmdDeleteStep, "Delete Step"},
-    {kCmdInsertStep, "Insert Step"},
-    {kCmdRotateSteps, "Rotate Step"},
-};
-
-const char* UtilityNameOf(int32_t command) {
-  for (const UtilityName& u : kUtilityNames)
-    if (u.command == command) return u.name;
-  return "Utility";
-}
-
 std::string Numbered(const char* format, int32_t n) {
   char text[48];
   std::snprintf(text, sizeof text, format, n);
@@ -197,8 +152,6 @@ bool CRemoteSynthImpl::HoldForUtility(std::initializer_list<std::optional<ImageR
     commandNote_ = "Nothing was changed: the editor never had " + DescribeRecord(*record) +
                    " and could not receive it from the instrument.";
     if (s != linkstatus::kNotHeld) commandNote_ += " " + DescribeLinkFailure(s);
-    std::fprintf(stderr, "%s: %s: %s\n", GetApplicationTitle(standalone_).c_str(), UtilityNameOf(utilityCommand_),
-                 commandNote_.c_str());
     return false;
   }
   return true;
@@ -319,7 +272,6 @@ void CRemoteSynthImpl::SetMultiValue(int32_t id, int32_t value) {
 
 bool CRemoteSynthImpl::ExecuteUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                                       LinkStatus* status) {
-  utilityCommand_ = command;
   utilityRefusal_ = linkstatus::kDone;
   const bool done = RunUtility(command, a1, a2, a3, a4, status);
   // A receive that refused the utility is its status.

@@ -756,8 +756,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool autoLoaded_ = false;
   std::string fileError_;  // why the last LoadFile or SaveFile failed
   std::string commandNote_;  // what the last command left out because the editor never had it
-  int32_t utilityCommand_ = 0;                     // the utility that runs
-  LinkStatus utilityRefusal_ = linkstatus::kDone;  // the receive that refused it
+  LinkStatus utilityRefusal_ = linkstatus::kDone;  // the receive that refused the utility
   LinkStatus applyFailure_ = linkstatus::kDone;  // what refused the last ApplyLoaded's transmission
   std::atomic<bool> chunkPending_{false};
   std::atomic<bool> warmUp_{false};

@@ -268,7 +268,7 @@ TEST_F(NeverHadUtilities, AUtilityOverARecordNeverHadWorksOnTheInstrumentsOwn) {
 }
 
 // A receive that the instrument refuses refuses the utility: the image and the instrument stay as
-// they were, and the status, the command's note and standard error say why.
+// they were, and the status and the command's note say why.
 TEST_F(NeverHadUtilities, AUtilityWhoseReceiveFailsChangesNothingAndSaysWhy) {
   struct Refusal {
     size_t utility;  // a row of Cases()
@@ -314,8 +314,7 @@ TEST_F(NeverHadUtilities, AUtilityWhoseReceiveFailsChangesNothingAndSaysWhy) {
         << "the current-sound records or the mode changed";
     const std::string why = "Nothing was changed: the editor never had " + std::string(r.record) +
                             " and could not receive it from the instrument. The instrument answered with status 01h.";
-    EXPECT_EQ(out.note, why);
-    EXPECT_NE(out.told.find(why), std::string::npos) << out.told;
+    EXPECT_EQ(out.note, why) << out.told;
   }
 }
 
