@@ -1,4 +1,5 @@
 #include "editor/BackgroundLayer.h"
+#include "editor/CommandFailure.h"
 #include "link/synth/RetryQuestion.h"
 #include "model/Section.h"
 #include "toolkit/GsvMessageBox.h"
@@ -98,7 +99,7 @@ void BackgroundLayer::ExecuteTransferCommand(int commandId, const std::string& l
   if (row->protectedBy != 0) {
     Q52730::ISection* global = model->GetGlobalSection();
     if (global && global->GetValue(static_cast<int32_t>(row->protectedBy)) != 0) {
-      GsvMessageBox((label + " Error\nWrite Protected.").c_str(), product.c_str(), window, 0, 4);
+      TellCommandFailure(label + " Error\nWrite Protected.", product, window);
       return;
     }
   }
@@ -132,5 +133,5 @@ void BackgroundLayer::ExecuteTransferCommand(int commandId, const std::string& l
   if (const std::string told = model->TakeTold(); !told.empty()) text += "\n" + told;
   // What the command left out because the editor never had it.
   if (const std::string note = model->GetCommandNote(); !note.empty()) text += "\n" + note;
-  GsvMessageBox(text.c_str(), product.c_str(), window, 0, 4);
+  TellCommandFailure(text, product, window);
 }

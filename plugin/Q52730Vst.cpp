@@ -548,6 +548,9 @@ void Q52730Vst::setProgram(VstInt32 program) {
   if (model_->IsTransferring()) return;
   curProgram = program;
   Q52730::SoundRef sound = model_->GetCurrentBankIndex();
+  // The program getProgram names: a host selecting it again asks for no program change, and the
+  // edit buffer (a restored project's, the musician's edit) stays.
+  if (sound.number == static_cast<uint8_t>(program & 0xFF)) return;
   sound.number = static_cast<uint8_t>(program & 0xFF);
   model_->SelectSound(sound);
 }

@@ -26,6 +26,9 @@ constexpr int32_t kFlagCurrent = 1, kFlagStored = 2, kFlagWrite = 4;
 constexpr LinkStatus kModeIsWrong = 0xC0000004;
 constexpr int32_t kLastArpPatternNumber = 1284, kFirstUserPatternNumber = 5;
 
+// A write request that failed may still have been carried out when what failed is its answer.
+bool MayHaveWritten(LinkStatus s) { return s == linkstatus::kTimeOut || s == linkstatus::kCancelled; }
+
 // -1 (all) or 0 to last.
 bool AllOrIn(int32_t v, int32_t last) { return v >= -1 && v <= last; }
 bool In(int32_t v, int32_t first, int32_t last) { return v >= first && v <= last; }
@@ -63,7 +66,8 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
       const LinkStatus s = SyncStages("Receiving...", stage, false);
       put(s);
       if (Failed(s)) return false;
-      RefreshAfterDataSync();
+      // The records name what the instrument plays, which a receive leaves as it is.
+      RefreshAfterDataSync(ProgramRecord::kAsPlayed);
       ExPcmCheck();
       return true;
     }
@@ -361,6 +365,49 @@ bool CRemoteSynthImpl::ReceiveSounds(int32_t mode, int32_t bank, int32_t index, 
   return true;
 }
 
+LinkStatus CRemoteSynthImpl::ReceiveRecord(ImageRecord record) {
+  const ImageSlice slice = SliceOf(record);
+  const int32_t n = IndexInSlice(record);
+  LinkStatus s = linkstatus::kDone;
+  const auto sounds = [&](int32_t mode, int32_t bank, int32_t flags) {
+    ReceiveSounds(mode, bank, n, flags, &s);
+  };
+  const auto current = [&](LinkStatus (IRemoteMIDI::*request)()) {
+    if (OriginOf(record) == RecordOrigin::kPartEdit) {
+      s = CompletePartEdit(slice, request);
+    } else {
+      s = (link_.get()->*request)();
+      ApplyReceived();
+    }
+  };
+  if (slice >= kSliceProgramBank && slice < kSliceCombinationBank) {
+    sounds(2, slice - kSliceProgramBank, kFlagStored);
+  } else if (slice >= kSliceCombinationBank && slice < kSliceMultiBank) {
+    sounds(0, slice - kSliceCombinationBank, kFlagStored);
+  } else {
+    switch (slice) {
+      case kSliceMultiBank: sounds(4, 0, kFlagStored); break;
+      case kSliceDrumKits: s = link_->RequestDrumKits(-1, n); break;
+      case kSliceArpPatterns: s = link_->RequestArpPatterns(n); break;
+      case kSliceFavorites: s = link_->RequestFavorites(n); break;
+      case kSliceGlobal: s = link_->RequestGlobal(); break;
+      case kSliceCurrentProgram: current(&IRemoteMIDI::RequestCurrentProgram); break;
+      case kSliceCurrentCombination: current(&IRemoteMIDI::RequestCurrentCombination); break;
+      case kSliceCurrentMulti: {
+        // A received multi takes its song's tempo: the song comes first.
+        const ImageRecord song = RecordOf(kSliceMultiBank, SongNumber());
+        if (!IsHeld(OriginOf(song)) && Failed(s = ReceiveRecord(song))) return s;
+        current(&IRemoteMIDI::RequestCurrentMulti);
+        break;
+      }
+      default: return linkstatus::kError;
+    }
+  }
+  ApplyReceived();
+  if (Failed(s)) return s;
+  return IsHeld(OriginOf(record)) ? linkstatus::kDone : linkstatus::kNotHeld;
+}
+
 void CRemoteSynthImpl::StoreFirstSound(int32_t kind, int32_t category, int32_t bank, int32_t index, bool userBank) {
   uint8_t* record = kind == 2 ? firstPrograms_.data() : firstCombis_.data();
   uint8_t ref[2];
@@ -383,12 +430,27 @@ void CRemoteSynthImpl::StoreFirstSound(int32_t kind, int32_t category, int32_t b
 // it as it holds it, and nothing of the image's goes into it. One the image holds in part (edited
 // here, never had whole) is completed from the instrument first: its own sound, which the edits
 // sent reached, with what was written here and not sent (a name) over it.
+//
+// A Write that fails half-way leaves the slot as the instrument holds it: a write request it took
+// stored what the write took, which the slot holds from then on as the instrument's; one whose
+// answer never came may have written, and the slot is read back, or no longer held when that
+// fails too; a refused one wrote nothing.
 bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int32_t category, LinkStatus* status) {
   uint8_t* image = image_.get();
   LinkStatus s = linkstatus::kDone;
   const auto end = [&] {
     if (status) *status = s;
     return !Failed(s);
+  };
+  const auto took = [&](int32_t offset, int32_t size, const uint8_t* bytes) {
+    std::memmove(image + offset, bytes, static_cast<size_t>(size));
+    origins_.MarkWritten(offset, size, RecordOrigin::kInstrument, image);
+  };
+  const auto readBack = [&](ImageRecord slot) {
+    if (Failed(ReceiveRecord(slot))) origins_.Set(slot, RecordOrigin::kInitial, image);
+  };
+  const auto failedWrite = [&](ImageRecord slot) {
+    if (MayHaveWritten(s)) readBack(slot);
   };
   if (mode == 2 || mode == 3) {
     if (!img::IsUserProgramBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
@@ -409,10 +471,29 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
       s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
       if (Failed(s)) return end();
     }
+    const ImageRecord slot = RecordOf(static_cast<ImageSlice>(kSliceProgramBank + bank), index);
+    // A failure once the slot may have changed: the lists show what it holds now.
+    const auto endChanged = [&] {
+      ProgramListsChanged();
+      Post(kNotifyDataReceived, 0x20000 + (bank << 8) + index);
+      return end();
+    };
+    // What the first write takes: the current program, when the instrument holds ours.
+    const Bytes sent(image + img::kCurrentProgramOffset, image + img::kCurrentProgramOffset + img::kProgramSize);
     s = link_->WriteProgram(bank, index);
-    if (Failed(s)) return end();
-    link_->RequestCurrentProgram();
+    if (Failed(s)) {
+      failedWrite(slot);
+      return endChanged();
+    }
+    if (ours) took(img::ProgramOffset(bank, index), img::kProgramSize, sent.data());
+    const LinkStatus back = link_->RequestCurrentProgram();
     ApplyReceived();
+    if (!ours && (Failed(back) || OriginOf(RecordOf(kSliceCurrentProgram, 0)) != RecordOrigin::kInstrument)) {
+      // The instrument wrote its own program, which did not come back: the slot is read instead.
+      s = Failed(back) ? back : linkstatus::kNotHeld;
+      readBack(slot);
+      return endChanged();
+    }
     if (ours) {
       if (play) {
         play->SetValueTextEx(0xFFFF0000, name.c_str(), 255, 0);
@@ -422,10 +503,13 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
         HoldImage hold(*this);
         s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
       }
-      if (Failed(s)) return end();
+      if (Failed(s)) return endChanged();
       if (rtcSaved) RealtimeControl().SetValueTable(rtc.data(), 0);
       s = link_->WriteProgram(bank, index);
-      if (Failed(s)) return end();
+      if (Failed(s)) {
+        failedWrite(slot);
+        return endChanged();
+      }
       link_->RequestCurrentProgram();
       ApplyReceived();
     } else {
@@ -452,14 +536,28 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     if (ours) {
       HoldImage hold(*this);
       s = link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize);
+      if (Failed(s)) return end();
     }
-    if (!Failed(s)) s = link_->WriteCombination(bank, index);
-    if (Failed(s)) return end();
-    link_->RequestCurrentCombination();
+    const ImageRecord slot = RecordOf(static_cast<ImageSlice>(kSliceCombinationBank + bank), index);
+    const auto endChanged = [&] {
+      CombinationListsChanged();
+      Post(kNotifyDataReceived, (bank << 8) + index);
+      return end();
+    };
+    s = link_->WriteCombination(bank, index);
+    if (Failed(s)) {
+      failedWrite(slot);
+      return endChanged();
+    }
+    const LinkStatus back = link_->RequestCurrentCombination();
     ApplyReceived();
-    std::memcpy(image + img::CombinationOffset(bank, index), image + img::kCurrentCombinationOffset,
-                img::kCombinationSize);
-    origins_.MarkWritten(img::CombinationOffset(bank, index), img::kCombinationSize, RecordOrigin::kInstrument, image);
+    if (!ours && (Failed(back) || OriginOf(RecordOf(kSliceCurrentCombination, 0)) != RecordOrigin::kInstrument)) {
+      // The instrument wrote its own combination, which did not come back: the slot is read instead.
+      s = Failed(back) ? back : linkstatus::kNotHeld;
+      readBack(slot);
+      return endChanged();
+    }
+    took(img::CombinationOffset(bank, index), img::kCombinationSize, image + img::kCurrentCombinationOffset);
     origins_.MarkWritten(img::kCurrentCombinationOffset, img::kCombinationSize, RecordOrigin::kInstrument, image);
     RealtimeControl().ResetValues();
     const int32_t kept = play ? play->GetValue(0x100) : image[img::kCurrentCombinationOffset + img::kCombinationCategoryByte] & 0x1F;

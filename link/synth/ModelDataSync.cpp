@@ -558,7 +558,7 @@ SoundRef CRemoteSynthImpl::RebuildCategoryLists(CCategoryListHolder& holder, IBa
   return SoundRef{ref[0], ref[1]};
 }
 
-void CRemoteSynthImpl::RefreshAfterDataSync() {
+void CRemoteSynthImpl::RefreshAfterDataSync(ProgramRecord programRecord) {
   sections_.progPlay->ResetLocalValues();
   sections_.combiPlay->ClearTimbreFlags();
   sections_.multi->ClearTrackFlags();
@@ -576,7 +576,9 @@ void CRemoteSynthImpl::RefreshAfterDataSync() {
   const SoundRef first = RebuildCategoryLists(programCategories_, &programs_, 2);
   RebuildCategoryLists(combiCategories_, &combinations_, 0);
   uint8_t* record = image_.get() + img::CurrentSoundRecordOffset(0);
-  if (first.bank <= 20 && first.number != 0xFF) {
+  if (programRecord == ProgramRecord::kAsPlayed) {
+    // The instrument was told nothing: its current program stays the one the record names.
+  } else if (first.bank <= 20 && first.number != 0xFF) {
     record[0] = first.bank;
     record[1] = first.number;
   } else {

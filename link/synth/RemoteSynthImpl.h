@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -295,7 +296,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A part goes as plan says (whole, or record by record); plan names every record it may send.
   LinkStatus TransmitLoadedParts(uint8_t* image, const char* title, bool write, const CModifiedFlags& parts,
                                  const TransmitPlan& plan);
-  void RefreshAfterDataSync();
+  // After a data sync: the lists rebuilt and the sections told. kFirstProgram points the current
+  // program record at the first program of category 0 (an auto-loaded file's start); kAsPlayed
+  // leaves the current-sound records naming what the instrument plays (a receive).
+  enum class ProgramRecord { kFirstProgram, kAsPlayed };
+  void RefreshAfterDataSync(ProgramRecord record = ProgramRecord::kFirstProgram);
   LinkStatus ExPcmCheck();
   void RefreshSampleParams(bool all);
   SoundRef RebuildCategoryLists(CCategoryListHolder& holder, IBankList* list, int32_t kind);
@@ -500,6 +505,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   };
   bool TransmitSounds(int32_t mode, int32_t bank, int32_t index, int32_t flags, LinkStatus* status);
   bool ReceiveSounds(int32_t mode, int32_t bank, int32_t index, int32_t flags, LinkStatus* status);
+  // One record of the image from the instrument (a current sound held in part completed as a
+  // Write completes it); kNotHeld when the request went through and the record is still not
+  // held whole.
+  LinkStatus ReceiveRecord(ImageRecord record);
   bool WriteSound(int32_t mode, int32_t bank, int32_t index, int32_t category, LinkStatus* status);
   bool InitializeSounds(bool programs, bool all);
   bool CreateSong(int32_t index, int32_t keepCurrent, int32_t flags, LinkStatus* status);
@@ -507,7 +516,15 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void StoreFirstSound(int32_t kind, int32_t category, int32_t bank, int32_t index, bool userBank);
   void AfterSoundsReplaced(bool programs);
   bool ExecuteUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status);
+  bool RunUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status);
   const uint8_t* UtilitySource(int32_t kind, int32_t bank, int32_t index);
+  // The records a utility reads or keeps bytes of, held whole before it changes anything: each
+  // one the editor does not hold is received from the instrument first (when connected). False
+  // when a receive failed: the utility then changes nothing; the failure is its status, and its
+  // note and standard error say why.
+  bool HoldForUtility(std::initializer_list<std::optional<ImageRecord>> records);
+  // The image's record at p; none outside the image (the preset programs and kits).
+  std::optional<ImageRecord> ImageRecordAt(const uint8_t* p);
   uint8_t* CurrentSoundData(int32_t linkMode);
   LinkStatus TransmitCurrentSound(int32_t linkMode);
   void CurrentSoundReplaced(int32_t linkMode, bool effects);
@@ -740,6 +757,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool autoLoaded_ = false;
   std::string fileError_;  // why the last LoadFile or SaveFile failed
   std::string commandNote_;  // what the last command left out because the editor never had it
+  LinkStatus utilityRefusal_ = linkstatus::kDone;  // the receive that refused the utility
   LinkStatus applyFailure_ = linkstatus::kDone;  // what refused the last ApplyLoaded's transmission
   std::atomic<bool> chunkPending_{false};
   std::atomic<bool> warmUp_{false};

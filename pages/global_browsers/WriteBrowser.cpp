@@ -7,6 +7,7 @@
 #include "controls/XEDropdownList.h"
 #include "controls/XEStaticControls.h"
 #include "controls/factory/XEControlCreater.h"
+#include "editor/CommandFailure.h"
 #include "editor/ModalLayer.h"
 #include "link/LinkStatus.h"
 #include "link/RemoteSynth.h"
@@ -409,6 +410,11 @@ int WriteBrowser::Box(const std::string& text, int type, int style) {
   return GsvMessageBox(text.c_str(), GetProductName().c_str(), GetWindow(), type, style);
 }
 
+void WriteBrowser::Failure(const std::string& text, int style) {
+  ModalBusyScope busy(this);
+  TellCommandFailure(text, GetProductName(), GetWindow(), style);
+}
+
 void WriteBrowser::Deafen(CGsvCtrlSwitch* button) {
   if (!button) return;
   button->Disable(true);
@@ -441,7 +447,7 @@ void WriteBrowser::Write() {
   auto* library = dynamic_cast<Q52730::ISoundLibrary*>(model);
   const int32_t mode = SoundMode();
   if (!model || !model->IsConnected()) {
-    Box("Write Error! (no connect)", 0, 0);
+    Failure("Write Error! (no connect)", 0);
     Close();
     return;
   }
@@ -467,7 +473,7 @@ void WriteBrowser::Write() {
     number = ref[1];
     if (bank > lastWritable || number > 127) {
       Deafen(cancel_);
-      Box(FailureText(0, false), 0, 4);
+      Failure(FailureText(0, false));
       Close();
       return;
     }
@@ -497,7 +503,7 @@ void WriteBrowser::Write() {
   if (!done) {
     // Why the model refused what came back, in this box rather than one of its own.
     const std::string told = model->TakeTold();
-    Box(FailureText(status, action == kInitialize) + (told.empty() ? told : "\n" + told), 0, 4);
+    Failure(FailureText(status, action == kInitialize) + (told.empty() ? told : "\n" + told));
   }
   Close();
 }
