@@ -42,7 +42,7 @@ CChunkRecords::CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loa
     });
 }
 
-void CChunkRecords::Settle(uint8_t* loaded, const uint8_t* ours, CImageOrigins& origins) const {
+void CChunkRecords::Settle(uint8_t* loaded, const uint8_t* ours, const CImageOrigins& origins) const {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
     const uint8_t state = state_[Index(record)];
@@ -59,9 +59,9 @@ void CChunkRecords::Mark(CImageOrigins& origins, const uint8_t* image) const {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
     if (Holds(record))
-      origins.Set(record, RecordOrigin::kChunk, image);
+      origins.Apply(record, {OriginEventKind::kLoadedFromChunk}, image);
     else if (Keeps(record) && origins.Get(record) == RecordOrigin::kChunk && IsInitialRecord(image, record))
-      origins.Set(record, RecordOrigin::kInitial, image);
+      origins.Apply(record, {OriginEventKind::kReset}, image);
   }
 }
 

@@ -52,7 +52,7 @@ class CChunkRecords {
 
   // Into loaded, for each record the chunk keeps or yields: ours, but the initial record for an
   // earlier chunk's record the instrument has not taken. origins are ours (ours their image).
-  void Settle(uint8_t* loaded, const uint8_t* ours, CImageOrigins& origins) const;
+  void Settle(uint8_t* loaded, const uint8_t* ours, const CImageOrigins& origins) const;
   // The origins once image holds the settled load: what the chunk holds is the chunk's; an
   // earlier chunk's record that is the initial one again is initial.
   void Mark(CImageOrigins& origins, const uint8_t* image) const;

@@ -434,8 +434,8 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     SetProgramData(bank, index, image + img::kCurrentProgramOffset);
     // The instrument holds what it wrote, and the current program it was sent; both are newer
     // than a chunk that waits.
-    origins_.MarkWritten(img::ProgramOffset(bank, index), img::kProgramSize, RecordOrigin::kInstrument, image);
-    origins_.MarkWritten(img::kCurrentProgramOffset, img::kProgramSize, RecordOrigin::kInstrument, image);
+    MarkRecords(img::ProgramOffset(bank, index), img::kProgramSize, {OriginEventKind::kWritten});
+    MarkRecords(img::kCurrentProgramOffset, img::kProgramSize, {OriginEventKind::kWritten});
     RealtimeControl().ResetValues();
     if (keptCategory != category) FindFirstSoundOfEachCategory(firstPrograms_.data(), &programs_, 2);
     StoreFirstSound(2, keptCategory, bank, index, bank >= 6 && bank <= 9);
@@ -459,8 +459,8 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     ApplyReceived();
     std::memcpy(image + img::CombinationOffset(bank, index), image + img::kCurrentCombinationOffset,
                 img::kCombinationSize);
-    origins_.MarkWritten(img::CombinationOffset(bank, index), img::kCombinationSize, RecordOrigin::kInstrument, image);
-    origins_.MarkWritten(img::kCurrentCombinationOffset, img::kCombinationSize, RecordOrigin::kInstrument, image);
+    MarkRecords(img::CombinationOffset(bank, index), img::kCombinationSize, {OriginEventKind::kWritten});
+    MarkRecords(img::kCurrentCombinationOffset, img::kCombinationSize, {OriginEventKind::kWritten});
     RealtimeControl().ResetValues();
     const int32_t kept = play ? play->GetValue(0x100) : image[img::kCurrentCombinationOffset + img::kCombinationCategoryByte] & 0x1F;
     if (kept != category) FindFirstSoundOfEachCategory(firstCombis_.data(), &combinations_, 0);

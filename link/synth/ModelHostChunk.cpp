@@ -88,7 +88,7 @@ bool ReadChunkData(const uint8_t* data, size_t size, int variant, const uint8_t*
 // nothing of ours: each record the chunk holds is the chunk's (as read, in parsed, when given),
 // each other record it writes initial, and so is each record it does not write that a save of
 // ours holds (saved; a preset saves what it writes).
-bool LeavesOnlyTheChunk(const CChunkRecords& records, const std::vector<bool>* saved, CImageOrigins& origins,
+bool LeavesOnlyTheChunk(const CChunkRecords& records, const std::vector<bool>* saved, const CImageOrigins& origins,
                         const uint8_t* image, const uint8_t* parsed) {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
@@ -238,6 +238,7 @@ void CRemoteSynthImpl::TakeOnWaitingChunks() {
 void CRemoteSynthImpl::DropWaitingChunks(const char* why) {
   waitingBank_.clear();
   waitingPreset_.clear();
+  NoteOriginContext();
   presetBeforeBank_ = false;
   SetWaitingNames(nullptr);
   LogDroppedChunk(why);
@@ -315,16 +316,17 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   ++chunksKept_;
   ++chunksGiven_;
   // Edits made from now on are newer than the chunk: its load leaves them.
-  origins_.Refresh(image_.get());
+  const uint64_t changes = origins_.ChangeCountNow(image_.get());
   if (skipTransmit) {
     waitingPreset_.assign(data, data + bytes.size());
-    waitingPresetEdits_ = origins_.EditCount();
+    waitingPresetEdits_ = changes;
     presetBeforeBank_ = false;
   } else {
     waitingBank_.assign(data, data + bytes.size());
-    waitingBankEdits_ = origins_.EditCount();
+    waitingBankEdits_ = changes;
     presetBeforeBank_ = !waitingPreset_.empty();
   }
+  NoteOriginContext();
   // No list to end: the load is queued from here too (a waiting chunk's own may be missing).
   if (!ChunksMustWait()) PostLater(kWaitingChunkEvent);
   return true;
@@ -342,7 +344,7 @@ int32_t CRemoteSynthImpl::NamedFavorite(const uint8_t* scratch, bool chunk) {
 }
 
 uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType,
-                                            const CChunkRecords* records, CImageOrigins* origins) {
+                                            const CChunkRecords* records, const CImageOrigins* origins) {
   if (records && origins) records->Settle(loaded, ours, *origins);
   uint8_t& mode = loaded[img::kModeByteOffset];
   if (IsPcgType(fileType) && GetMode() == 8)
@@ -482,6 +484,7 @@ void CRemoteSynthImpl::LoadWaitingChunks() {
   }
   SetWaitingNames(nullptr);  // the image holds what the chunk left
   if (!waitingPreset_.empty()) LoadWaitingPreset();
+  NoteOriginContext();
 }
 
 // The waiting preset of a current program, combination, song or favorite: on a connected
@@ -498,6 +501,7 @@ void CRemoteSynthImpl::LoadWaitingPreset() {
                     type == datafile::kFavorite || type == datafile::kWrappedFavorite;
   if (!IsConnected() || warmUp_.load(std::memory_order_acquire) || IsTransferring() || !sent) {
     waitingPreset_.clear();
+    NoteOriginContext();
     if (LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits) && IsConnected() && !presetLeftOurs_)
       TakePresetMode(type);
     if (!IsConnected()) connectPreset_ = preset;
@@ -516,6 +520,7 @@ void CRemoteSynthImpl::LoadWaitingPreset() {
   for (;;) {
     if (LoadChunkNow(preset.data(), preset.size(), true, true, nullptr, edits)) {
       waitingPreset_.clear();
+      NoteOriginContext();
       return;
     }
     if (link_->IsCancelled()) break;
@@ -526,6 +531,7 @@ void CRemoteSynthImpl::LoadWaitingPreset() {
   }
   // Refused: the image keeps what the host gave.
   waitingPreset_.clear();
+  NoteOriginContext();
   LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits);
   Tell("The instrument did not take the host's preset; the editor holds it, the instrument does not.");
 }
@@ -549,9 +555,10 @@ void CRemoteSynthImpl::AfterStageList() {
   // has given a newer one meanwhile.
   if (!connectPreset_.empty() && IsConnected()) {
     if (waitingPreset_.empty()) {
+      waitingPresetEdits_ = origins_.ChangeCountNow(image_.get());
       waitingPreset_.swap(connectPreset_);
-      waitingPresetEdits_ = origins_.EditCount();
       presetBeforeBank_ = !waitingBank_.empty();
+      NoteOriginContext();
     }
     connectPreset_.clear();
   }

@@ -1,5 +1,6 @@
 // Where each record of the image came from, as the model writes it: a dump of the instrument's,
-// a load of a file or a chunk, a copy of another record. Main thread.
+// a load of a file or a chunk, a copy of another record, and the context a change of its bytes is
+// made in. Main thread.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -31,10 +32,22 @@ bool Within(const uint8_t* p, const uint8_t* base, size_t size) {
 
 }  // namespace
 
-RecordOrigin CRemoteSynthImpl::OriginOf(ImageRecord record) { return origins_.Of(record, image_.get()); }
+RecordOrigin CRemoteSynthImpl::OriginOf(ImageRecord record) const { return origins_.Of(record, image_.get()); }
+
+void CRemoteSynthImpl::NoteOriginContext() {
+  const bool beside = IsConnected() && !HasWaitingChunk();
+  origins_.SetChangeEvent(beside ? OriginEventKind::kChangedBeside : OriginEventKind::kChangedOffline, image_.get());
+}
+
+void CRemoteSynthImpl::MarkRecords(int32_t offset, int32_t size, OriginEvent event) {
+  origins_.ApplyIn(offset, size, event, image_.get());
+}
+
+OriginEvent CRemoteSynthImpl::ReceivedEvent() const { return {OriginEventKind::kSynced}; }
 
 void CRemoteSynthImpl::Received(int32_t offset, const uint8_t* data, int32_t size) {
   uint8_t* image = image_.get();
+  const OriginEvent received = ReceivedEvent();
   if (fillOnly_ > 0) {
     // A receive the musician did not ask for: what the project holds stays as it is.
     ForEachRecordIn(offset, size, [&](ImageRecord record) {
@@ -42,11 +55,11 @@ void CRemoteSynthImpl::Received(int32_t offset, const uint8_t* data, int32_t siz
       const SliceRange r = RangeOf(record);
       const int32_t from = std::max(offset, r.offset), to = std::min(offset + size, r.offset + r.size);
       std::memcpy(image + from, data + (from - offset), static_cast<size_t>(to - from));
-      origins_.Set(record, RecordOrigin::kInstrument, image);
+      origins_.Apply(record, received, image);
     });
   } else {
     std::memcpy(image + offset, data, static_cast<size_t>(size));
-    origins_.Mark(offset, size, RecordOrigin::kInstrument, image);
+    origins_.ApplyIn(offset, size, received, image);
   }
   ++arrivals_;
 }
@@ -56,12 +69,6 @@ bool CRemoteSynthImpl::FillKeeps(int32_t offset) {
   bool pending = false;
   ForEachRecordIn(offset, 1, [&](ImageRecord record) { pending = IsPending(origins_.Of(record, image_.get())); });
   return pending;
-}
-
-void CRemoteSynthImpl::WillWriteField(const uint8_t* field) {
-  uint8_t* image = image_.get();
-  if (!Within(field, image, img::kImageSize) || !OnMainThread() || !IsConnected() || HasWaitingChunk()) return;
-  origins_.WillWriteInto(RecordAt(static_cast<int32_t>(field - image)), image);
 }
 
 LinkStatus CRemoteSynthImpl::CompletePartEdit(ImageSlice slice, LinkStatus (IRemoteMIDI::*request)()) {
@@ -78,15 +85,14 @@ LinkStatus CRemoteSynthImpl::CompletePartEdit(ImageSlice slice, LinkStatus (IRem
   if (linkstatus::IsFailure(s)) return s;
   if (OriginOf(record) != RecordOrigin::kInstrument) return linkstatus::kNotHeld;
   if (name != initialName && std::memcmp(image + r.offset, name.data(), name.size()) != 0) {
+    // The musician's name over the instrument's sound: an edit.
     std::memcpy(image + r.offset, name.data(), name.size());
-    origins_.Set(record, RecordOrigin::kEdit, image);
+    origins_.NoteChange(record, image);
   }
   return s;
 }
 
-void CRemoteSynthImpl::TouchRecords(int32_t offset, int32_t size) {
-  ForEachRecordIn(offset, size, [&](ImageRecord record) { origins_.Touch(record, image_.get()); });
-}
+void CRemoteSynthImpl::TouchRecords(int32_t offset, int32_t size) { origins_.KeepInStep(offset, size, image_.get()); }
 
 // A record written as a copy of another, the way the instrument makes the same copy itself (a
 // program change copies the stored sound into the current one, a song select the song into the
@@ -109,12 +115,13 @@ void CRemoteSynthImpl::CopyRecord(int32_t to, const uint8_t* source, int32_t siz
   else if (Within(source, presets_.get(), templates::kPresetAreaSize))
     from = RecordOrigin::kInstrument;
   const ImageRecord record = RecordAt(to);
-  const RecordOrigin own = origins_.Of(record, image);
+  // The record's own changes are noted before the copy writes over them.
+  origins_.NoteChange(record, image);
   const std::vector<uint8_t> kept(target + keptAt, target + keptAt + keptSize);
   std::memmove(target, source, static_cast<size_t>(size));
   const bool keptOwn = keptSize > 0 && std::memcmp(target + keptAt, kept.data(), kept.size()) != 0;
   if (keptSize > 0) std::memcpy(target + keptAt, kept.data(), kept.size());
-  if (from) origins_.Set(record, CopiedOrigin(*from, own, keptOwn), image);
+  if (from) origins_.Apply(record, OriginEvent::Copied(*from, keptOwn), image);
 }
 
 const CChunkRecords* CRemoteSynthImpl::ChunkRecordsOf(const CLoadedData& loaded) {
@@ -149,7 +156,7 @@ bool CRemoteSynthImpl::KeepsPreset(ImageRecord record, const char* sound) {
 void CRemoteSynthImpl::YieldEditedSince(CChunkRecords& records, uint64_t since) {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
-    if (records.Holds(record) && origins_.EditedSince(record, since, image_.get())) records.Yield(record);
+    if (records.Holds(record) && origins_.ChangedSince(record, since, image_.get())) records.Yield(record);
   }
 }
 
@@ -160,12 +167,13 @@ void CRemoteSynthImpl::MarkLoaded(const CLoadedData& loaded) {
 
 void CRemoteSynthImpl::MarkLoadedIn(CImageOrigins& origins, const uint8_t* image, const CLoadedData& loaded) const {
   if (!loaded.regions) return;
-  if (loaded.origin == LoadOrigin::kChunk && loadingRecords_) {
+  const bool chunk = loaded.origin == LoadOrigin::kChunk;
+  if (chunk && loadingRecords_) {
     loadingRecords_->Mark(origins, image);
     return;
   }
-  const RecordOrigin origin = loaded.origin == LoadOrigin::kChunk ? RecordOrigin::kChunk : RecordOrigin::kFile;
-  for (const CImageRegion& region : *loaded.regions) origins.Mark(region.offset, region.size, origin, image);
+  const OriginEvent event{chunk ? OriginEventKind::kLoadedFromChunk : OriginEventKind::kLoadedFromFile};
+  for (const CImageRegion& region : *loaded.regions) origins.ApplyIn(region.offset, region.size, event, image);
 }
 
 }  // namespace Q52730

@@ -255,6 +255,9 @@ TEST_F(NeverHadRecords, SongsSentOneByOneStayTheProjectsWhenTheStoreFails) {
     sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
     ConnectWithBanks(1u << 0);
     const ImageRecord song = RecordOf(kSliceMultiBank, 3);
+    // The song the sync left out, received, then edited: the project's.
+    LinkStatus received = 1;
+    ASSERT_TRUE(Model().ExecuteCommand(kCmdReceiveSounds, 4, 0, 3, 2, &received));
     Image()[img::MultiRecordOffset(3) + 40] ^= 0x01;
     ASSERT_EQ(Model().OriginOf(song), RecordOrigin::kEdit);
     CRemoteSynthImpl::TransmitPlan plan = Model().PendingPlan();
