@@ -43,7 +43,12 @@ void CRemoteSynthImpl::MarkRecords(int32_t offset, int32_t size, OriginEvent eve
   origins_.ApplyIn(offset, size, event, image_.get());
 }
 
-OriginEvent CRemoteSynthImpl::ReceivedEvent() const { return {OriginEventKind::kSynced}; }
+OriginEvent CRemoteSynthImpl::ReceivedEvent() const {
+  // The connect's sync and a restore's fill run as stage lists: what they receive is no newer
+  // than a chunk the host gave meanwhile. A receive the musician asked for, or a dump the panel
+  // sent, is.
+  return {stageLists_.load(std::memory_order_acquire) > 0 ? OriginEventKind::kSynced : OriginEventKind::kReceived};
+}
 
 void CRemoteSynthImpl::Received(int32_t offset, const uint8_t* data, int32_t size) {
   uint8_t* image = image_.get();
