@@ -80,6 +80,7 @@ TEST_F(WritesIntoNeverHadTest, AWriteBesideTheInstrumentLeavesARecordNeverHadNot
     ASSERT_EQ(Model().OriginOf(t.record), Q52730::RecordOrigin::kInitial);
     Write(t.record);
     EXPECT_FALSE(Q52730::IsHeld(Model().OriginOf(t.record)));
+    SetSetup(SetupId(kSetupAllSw), 1);  // the project holds every part
     const Bytes project = Chunk();
     const Bytes instruments = RecordIn(sim.Memory().ToImage(), t.record);
     ConnectWithEverything();
