@@ -365,9 +365,8 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       std::memcpy(image + img::MultiRecordOffset(song), record.data(), img::kMultiRecordSize);
       // A song not sent is not the instrument's: a later transmission of the image sends it.
       MarkRecords(img::MultiRecordOffset(song), img::kMultiRecordSize,
-                  {send    ? OriginEventKind::kTaken
-                   : chunk ? OriginEventKind::kLoadedFromChunk
-                           : OriginEventKind::kLoadedFromFile});
+                  send ? OriginEvent{OriginEventKind::kTaken}
+                       : LoadedEventOf(image, RecordOf(kSliceMultiBank, song), chunk));
       CopyMulti(image + img::kCurrentMultiOffset, record.data());
       sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte]);
       sections_.multi->ClearTrackFlags();

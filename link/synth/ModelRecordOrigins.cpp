@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "files/DataFileService.h"
 #include "files/DataFileTypes.h"
+#include "files/SafeFile.h"
 #include "link/synth/RemoteSynthImpl.h"
 #include "model/Sound.h"
 
@@ -177,8 +181,44 @@ void CRemoteSynthImpl::MarkLoadedIn(CImageOrigins& origins, const uint8_t* image
     loadingRecords_->Mark(origins, image);
     return;
   }
-  const OriginEvent event{chunk ? OriginEventKind::kLoadedFromChunk : OriginEventKind::kLoadedFromFile};
-  for (const CImageRegion& region : *loaded.regions) origins.ApplyIn(region.offset, region.size, event, image);
+  // A file, or a chunk that does not say: a record holding the initial image's bytes was never had.
+  for (const CImageRegion& region : *loaded.regions)
+    ForEachRecordIn(region.offset, region.size,
+                    [&](ImageRecord record) { origins.Apply(record, LoadedEventOf(image, record, chunk), image); });
+}
+
+int32_t CRemoteSynthImpl::NeverHadIn(const std::vector<CImageRegion>& regions) const {
+  std::vector<bool> counted(static_cast<size_t>(kRecordCount));
+  int32_t count = 0;
+  for (const CImageRegion& region : regions)
+    ForEachRecordIn(region.offset, region.size, [&](ImageRecord record) {
+      if (counted[static_cast<size_t>(record.Number())]) return;
+      counted[static_cast<size_t>(record.Number())] = true;
+      count += IsHeld(OriginOf(record)) ? 0 : 1;
+    });
+  return count;
+}
+
+void CRemoteSynthImpl::TellNeverHadSaved(const std::string& path, int32_t bank) {
+  // The records the file holds, as a load of it reads them.
+  std::vector<uint8_t> bytes, scratch(image_.get(), image_.get() + img::kImageSize);
+  std::string why;
+  if (!files::ReadRegularFile(path, datafile::kMaxDataFileBytes, bytes, why)) return;
+  CDataFileRecord record;
+  record.image = scratch.data();
+  record.bankOrIndex = bank;
+  std::memcpy(record.transferSelection, datafile::selection::kEverything, sizeof datafile::selection::kEverything);
+  CModifiedFlags modified;
+  CDataFileLoadInfo info;
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  if (!LoadDataFile(in, modelVariant_, record, modified, info)) return;
+  const int32_t count = NeverHadIn(info.regions);
+  if (count == 0) return;
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  Tell(name + " holds " + (count == 1 ? std::string("1 record") : std::to_string(count) + " records") +
+       " the editor never had whole, saved with the initial image's bytes; a load counts a record equal to the "
+       "initial image as never had.");
 }
 
 }  // namespace Q52730

@@ -660,6 +660,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The records a load marks: what it wrote, apart from what the chunk says never held sounds.
   void MarkLoaded(const CLoadedData& loaded);
   void MarkLoadedIn(CImageOrigins& origins, const uint8_t* image, const CLoadedData& loaded) const;
+  // How many records [regions) touch that the editor does not hold whole; the musician is told
+  // how many the data file saved at path (of bank) holds.
+  int32_t NeverHadIn(const std::vector<CImageRegion>& regions) const;
+  void TellNeverHadSaved(const std::string& path, int32_t bank);
   int32_t ApplicationBox(const char* text, int type);
   // The question after the instrument told of changed expansion banks (ModelExBankQuestion.cpp):
   // asked from the outermost loop, never under a link operation's window; OK runs ExPcmCheck.
