@@ -257,11 +257,8 @@ bool CRemoteSynthImpl::ReadTail(const uint8_t* data, size_t size, datafile::Chun
     if (tell) TellChunkRefused("it is damaged: what follows its data is no origin record");
     return false;
   }
-  if (tell && tail.kind != datafile::ChunkTail::Kind::kNone && !ReadsChunkTail(tail))
-    std::fprintf(stderr,
-                 "PLIMB2 Plug-In Editor: the host's chunk carries an origin record of version %u that this "
-                 "version does not read; it loads as a chunk without one, record by record by its bytes\n",
-                 static_cast<unsigned>(tail.version));
+  if (const std::string problem = ChunkTailProblem(tail); tell && !problem.empty())
+    Tell("the host's chunk carries " + problem + "; it loads as a chunk without one, record by record by its bytes");
   return true;
 }
 

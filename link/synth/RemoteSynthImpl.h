@@ -591,8 +591,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   const Bytes* WaitingAsItLoads(int32_t fileType, CChunkScratch& scratch);
   std::vector<bool> InitialRecords();
   std::array<uint8_t, 12> SavedSelection();
-  // The chunk's tail; false (told, when tell is set) for a damaged one. A record this version
-  // does not read is said on standard error.
+  // The chunk's tail; false (told, when tell is set) when what follows its data is no origin
+  // record. A record this version does not read (damaged, of another version or length) is told,
+  // naming what is wrong with it.
   bool ReadTail(const uint8_t* data, size_t size, datafile::ChunkTail& tail, bool tell);
   void TellChunkRefused(const std::string& why);
   // The follow-ups of a loaded image's bytes (in loaded): the records the chunk leaves ours settled
