@@ -268,6 +268,11 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   const std::string_view bytes = StreamBytes(stream, held);
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bytes.size() < 5) return true;
+  if (bytes.size() > datafile::kMaxDataFileBytes) {
+    TellChunkRefused("it holds " + std::to_string(bytes.size()) + " bytes, more than the " +
+                     std::to_string(datafile::kMaxDataFileBytes >> 20) + " MiB a data file may hold");
+    return false;
+  }
   datafile::ChunkTail tail;
   if (!ReadTail(data, bytes.size(), tail, true)) return false;
   // A stage list owns the image: it receives into it, or the sender reads it; a running sequencer
