@@ -181,10 +181,16 @@ void CRemoteSynthImpl::MarkLoadedIn(CImageOrigins& origins, const uint8_t* image
     loadingRecords_->Mark(origins, image);
     return;
   }
-  // A file, or a chunk that does not say: a record holding the initial image's bytes was never had.
+  // A file, or a chunk that does not say: a record holding the initial image's bytes was never had,
+  // unless the image held it whole with these very bytes, which the load left as they were.
   for (const CImageRegion& region : *loaded.regions)
-    ForEachRecordIn(region.offset, region.size,
-                    [&](ImageRecord record) { origins.Apply(record, LoadedEventOf(image, record, chunk), image); });
+    ForEachRecordIn(region.offset, region.size, [&](ImageRecord record) {
+      const OriginEvent event = LoadedEventOf(image, record, chunk);
+      if (event.kind == OriginEventKind::kLoadedNeverHad && IsHeld(origins.Get(record)) &&
+          !origins.Changed(record, image))
+        return;
+      origins.Apply(record, event, image);
+    });
 }
 
 int32_t CRemoteSynthImpl::NeverHadIn(const std::vector<CImageRegion>& regions) const {

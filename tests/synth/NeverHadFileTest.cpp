@@ -11,6 +11,7 @@
 #include "files/ChunkBuffer.h"
 #include "files/DataFileTypes.h"
 #include "link/synth/ImageOrigins.h"
+#include "link/synth/ImageTemplates.h"
 #include "tests/synth/SynthFixture.h"
 
 namespace synthtest {
@@ -146,6 +147,28 @@ TEST_F(NeverHadFileTest, AFilesRecordsEqualToTheInitialImageCountAsNeverHad) {
     EXPECT_TRUE(BankIn(sim.Memory().ToImage(), kBankD) == panelD) << "the instrument's bank D was replaced";
     EXPECT_TRUE(sim.Violations().empty());
   }
+}
+
+// The instrument's own record may equal the initial image's: received, it is the instrument's,
+// and a file that loads those very bytes over it leaves it so; a save after it says nothing.
+TEST_F(NeverHadFileTest, ARecordHeldWithTheInitialImagesBytesStaysHeldWhenAFileLoadsThemAgain) {
+  constexpr int32_t kFavorite = 120;
+  const Q52730::ImageRecord favorite = Q52730::RecordOf(Q52730::kSliceFavorites, kFavorite);
+  sim.WithMemory([](plimb2sim::SimMemory& m) {
+    std::memcpy(m.Favorite(kFavorite).data(), Q52730::templates::InitialImage() + img::FavoriteOffset(kFavorite),
+                img::kFavoriteSize);
+  });
+  ConnectWithEverything();
+  ASSERT_TRUE(Q52730::IsInitialRecord(Model().GetImage(), favorite));
+  ASSERT_EQ(Model().OriginOf(favorite), RecordOrigin::kInstrument);
+  const std::string path = File("favorites.file");
+  ASSERT_TRUE(Model().SaveFile(path, ft::kAllFavorites, 0)) << Model().GetFileError();
+  ASSERT_TRUE(Model().LoadFile(path, 0)) << Model().GetFileError();
+  EXPECT_EQ(Model().OriginOf(favorite), RecordOrigin::kInstrument);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(Model().SaveFile(path, ft::kAllFavorites, 0)) << Model().GetFileError();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told.find("never had"), std::string::npos) << told;
 }
 
 }  // namespace
