@@ -14,11 +14,34 @@ RecordOrigin ByBytes(const uint8_t* loaded, ImageRecord at, ImageRecord record) 
 
 }  // namespace
 
+namespace {
+
+// How many origin bytes a record of version has in this image; 0 for a version not read.
+size_t OriginsOfVersion(uint8_t version) {
+  if (version == 1) return static_cast<size_t>(kSliceCount);
+  if (version == 2 || version == 3) return static_cast<size_t>(kRecordCount);
+  return 0;
+}
+
+}  // namespace
+
 bool ReadsChunkTail(const datafile::ChunkTail& tail) {
-  if (tail.kind != datafile::ChunkTail::Kind::kRecord) return false;
-  if (tail.version == 1) return tail.origins.size() == static_cast<size_t>(kSliceCount);
-  if (tail.version == 2) return tail.origins.size() == static_cast<size_t>(kRecordCount);
-  return false;
+  return tail.kind == datafile::ChunkTail::Kind::kRecord && tail.origins.size() == OriginsOfVersion(tail.version);
+}
+
+std::string ChunkTailProblem(const datafile::ChunkTail& tail) {
+  using Kind = datafile::ChunkTail::Kind;
+  const std::string version = "an origin record of version " + std::to_string(tail.version);
+  switch (tail.kind) {
+    case Kind::kNone: return {};
+    case Kind::kUnknown: return version + ", which this version does not know";
+    case Kind::kDamaged: return version + " that is damaged: " + tail.damage;
+    case Kind::kRecord: break;
+  }
+  if (ReadsChunkTail(tail)) return {};
+  const char* unit = tail.version == 1 ? " slices" : " records";
+  return version + " of " + std::to_string(tail.origins.size()) + unit + ", where the image has " +
+         std::to_string(OriginsOfVersion(tail.version)) + unit;
 }
 
 CChunkRecords::CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loaded,
@@ -42,7 +65,7 @@ CChunkRecords::CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loa
     });
 }
 
-void CChunkRecords::Settle(uint8_t* loaded, const uint8_t* ours, CImageOrigins& origins) const {
+void CChunkRecords::Settle(uint8_t* loaded, const uint8_t* ours, const CImageOrigins& origins) const {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
     const uint8_t state = state_[Index(record)];
@@ -59,9 +82,9 @@ void CChunkRecords::Mark(CImageOrigins& origins, const uint8_t* image) const {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
     if (Holds(record))
-      origins.Set(record, RecordOrigin::kChunk, image);
+      origins.Apply(record, {OriginEventKind::kLoadedFromChunk}, image);
     else if (Keeps(record) && origins.Get(record) == RecordOrigin::kChunk && IsInitialRecord(image, record))
-      origins.Set(record, RecordOrigin::kInitial, image);
+      origins.Apply(record, {OriginEventKind::kReset}, image);
   }
 }
 

@@ -6,12 +6,13 @@
 // records must not go out as this one's. Such a record is the initial one again.
 //
 // Where the chunk says so (its origin record of one byte a record), that holds; a chunk without
-// one (none, the last release's of one byte a slice, or a newer version's) is judged by its
-// bytes: a record equal to the initial image's was never held.
+// one (none, the last release's of one byte a slice, a newer version's, or one that is damaged)
+// is judged by its bytes: a record equal to the initial image's was never held.
 //
 // Threads: the model's main thread.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "files/ChunkOrigins.h"
@@ -22,6 +23,9 @@ namespace Q52730 {
 
 // True when the tail's record is of a version this one knows (version 1 is read by its bytes).
 bool ReadsChunkTail(const datafile::ChunkTail& tail);
+// What keeps the tail's record from being read, for the musician ("an origin record of version 9,
+// which this version does not know"); empty for a tail without a record or one that is read.
+std::string ChunkTailProblem(const datafile::ChunkTail& tail);
 
 // A record the reader put at another record than the one the chunk names: a favorite chunk's
 // favorite stands at the favorite the load was asked for, and names its own. The bytes at `at`
@@ -52,7 +56,7 @@ class CChunkRecords {
 
   // Into loaded, for each record the chunk keeps or yields: ours, but the initial record for an
   // earlier chunk's record the instrument has not taken. origins are ours (ours their image).
-  void Settle(uint8_t* loaded, const uint8_t* ours, CImageOrigins& origins) const;
+  void Settle(uint8_t* loaded, const uint8_t* ours, const CImageOrigins& origins) const;
   // The origins once image holds the settled load: what the chunk holds is the chunk's; an
   // earlier chunk's record that is the initial one again is initial.
   void Mark(CImageOrigins& origins, const uint8_t* image) const;

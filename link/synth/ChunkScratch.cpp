@@ -98,7 +98,7 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       std::memcpy(image + at, loaded.scratch + img::kCurrentMultiOffset, img::kMultiSize);
       image[at + img::kMultiCurrentTrackByte] = loaded.scratch[img::CurrentSoundRecordOffset(2) + 2] & 0x0F;
       copy(img::kCurrentMultiOffset, img::kMultiSize);
-      origins_.Mark(at, img::kMultiRecordSize, RecordOrigin::kChunk, image);
+      origins_.ApplyIn(at, img::kMultiRecordSize, {OriginEventKind::kLoadedFromChunk}, image);
       takeMode(4);
       break;
     }
@@ -113,7 +113,7 @@ bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) {
       image[img::CurrentSoundRecordOffset(3)] = 0;
       image[img::CurrentSoundRecordOffset(3) + 1] = static_cast<uint8_t>(favorite);
       takeMode(8);
-      origins_.Mark(img::FavoriteOffset(favorite), img::kFavoriteSize, RecordOrigin::kChunk, image);
+      origins_.ApplyIn(img::FavoriteOffset(favorite), img::kFavoriteSize, {OriginEventKind::kLoadedFromChunk}, image);
       return true;
     }
     default: {

@@ -444,10 +444,10 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
   };
   const auto took = [&](int32_t offset, int32_t size, const uint8_t* bytes) {
     std::memmove(image + offset, bytes, static_cast<size_t>(size));
-    origins_.MarkWritten(offset, size, RecordOrigin::kInstrument, image);
+    MarkRecords(offset, size, {OriginEventKind::kWritten});
   };
   const auto readBack = [&](ImageRecord slot) {
-    if (Failed(ReceiveRecord(slot))) origins_.Set(slot, RecordOrigin::kInitial, image);
+    if (Failed(ReceiveRecord(slot))) origins_.Apply(slot, {OriginEventKind::kLost}, image);
   };
   const auto failedWrite = [&](ImageRecord slot) {
     if (MayHaveWritten(s)) readBack(slot);
@@ -518,8 +518,8 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     SetProgramData(bank, index, image + img::kCurrentProgramOffset);
     // The instrument holds what it wrote, and the current program it was sent; both are newer
     // than a chunk that waits.
-    origins_.MarkWritten(img::ProgramOffset(bank, index), img::kProgramSize, RecordOrigin::kInstrument, image);
-    origins_.MarkWritten(img::kCurrentProgramOffset, img::kProgramSize, RecordOrigin::kInstrument, image);
+    MarkRecords(img::ProgramOffset(bank, index), img::kProgramSize, {OriginEventKind::kWritten});
+    MarkRecords(img::kCurrentProgramOffset, img::kProgramSize, {OriginEventKind::kWritten});
     RealtimeControl().ResetValues();
     if (keptCategory != category) FindFirstSoundOfEachCategory(firstPrograms_.data(), &programs_, 2);
     StoreFirstSound(2, keptCategory, bank, index, bank >= 6 && bank <= 9);
@@ -558,7 +558,7 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
       return endChanged();
     }
     took(img::CombinationOffset(bank, index), img::kCombinationSize, image + img::kCurrentCombinationOffset);
-    origins_.MarkWritten(img::kCurrentCombinationOffset, img::kCombinationSize, RecordOrigin::kInstrument, image);
+    MarkRecords(img::kCurrentCombinationOffset, img::kCombinationSize, {OriginEventKind::kWritten});
     RealtimeControl().ResetValues();
     const int32_t kept = play ? play->GetValue(0x100) : image[img::kCurrentCombinationOffset + img::kCombinationCategoryByte] & 0x1F;
     if (kept != category) FindFirstSoundOfEachCategory(firstCombis_.data(), &combinations_, 0);

@@ -92,6 +92,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
   } cancelEnds{*this};
   if (ConnectCancelled()) return false;
   connected_.store(false, std::memory_order_release);
+  NoteOriginContext();
   link_->SetOwnerWindow(&window_);
   const bool opened = link_->Open();
   connectFinished_ = true;
@@ -106,6 +107,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
 
   if (!FindSynth(standalone)) {
     connected_.store(false, std::memory_order_release);
+    NoteOriginContext();
     link_->ForceModeData();
     Post(kNotifyConnection, (connectFinished_ ? 1 << 8 : 0) | 0);
     if (opened) link_->Close();
@@ -114,6 +116,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
 
   warmUp_.store(true, std::memory_order_release);
   connected_.store(true, std::memory_order_release);
+  NoteOriginContext();
   if (IRTMIDISink* sink = rtSink_.load(std::memory_order_acquire))
     sink->SetSendMidiToHost(SetupOn(SetupId(kSetupPlugInMidiOut)));
   CMidiPortRecord output, input;
@@ -237,6 +240,7 @@ void CRemoteSynthImpl::Disconnect() {
     if (localControlRestore_ == 2) SendLocalControl(127);
   }
   connected_.store(false, std::memory_order_release);
+  NoteOriginContext();
   link_->Disconnect();
   ApplyReceived();
   // Sounds chosen on this instrument are not taken into the next connect.

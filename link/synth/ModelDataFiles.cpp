@@ -364,8 +364,9 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       }
       std::memcpy(image + img::MultiRecordOffset(song), record.data(), img::kMultiRecordSize);
       // A song not sent is not the instrument's: a later transmission of the image sends it.
-      origins_.Mark(img::MultiRecordOffset(song), img::kMultiRecordSize,
-                    send ? RecordOrigin::kInstrument : chunk ? RecordOrigin::kChunk : RecordOrigin::kFile, image);
+      MarkRecords(img::MultiRecordOffset(song), img::kMultiRecordSize,
+                  send ? OriginEvent{OriginEventKind::kTaken}
+                       : LoadedEventOf(image, RecordOf(kSliceMultiBank, song), chunk));
       CopyMulti(image + img::kCurrentMultiOffset, record.data());
       sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte]);
       sections_.multi->ClearTrackFlags();
@@ -435,7 +436,7 @@ bool CRemoteSynthImpl::ApplyLoaded(const CLoadedData& loaded) {
       Post(kNotifyDataReceived, 0x800FF);
       notify8();
       // A chunk's favorite stands in favorite 0 of its data: the one it wrote is marked here.
-      if (chunk) origins_.Mark(img::FavoriteOffset(favorite), img::kFavoriteSize, RecordOrigin::kChunk, image);
+      if (chunk) MarkRecords(img::FavoriteOffset(favorite), img::kFavoriteSize, {OriginEventKind::kLoadedFromChunk});
       marked = chunk;
       break;
     }

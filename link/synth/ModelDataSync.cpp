@@ -222,7 +222,7 @@ LinkStatus CRemoteSynthImpl::TransmitStages(uint8_t* image, const char* text, bo
   };
   // What the instrument took of the image is its own.
   const auto taken = [&](int32_t offset, int32_t size) {
-    if (image == image_.get()) origins_.Mark(offset, size, RecordOrigin::kInstrument, image);
+    if (image == image_.get()) MarkRecords(offset, size, {OriginEventKind::kTaken});
   };
   const auto takenRecord = [&](ImageRecord r) {
     const SliceRange range = RangeOf(r);
@@ -419,11 +419,11 @@ LinkStatus CRemoteSynthImpl::TransmitAllStages(uint8_t* image, const char* text,
   // What the instrument took of the image is its own.
   const auto taken = [&](ImageSlice slice) {
     const SliceRange r = RangeOf(slice);
-    if (image == image_.get()) origins_.Mark(r.offset, r.size, RecordOrigin::kInstrument, image);
+    if (image == image_.get()) MarkRecords(r.offset, r.size, {OriginEventKind::kTaken});
   };
   const auto takenRecord = [&](ImageRecord record) {
     const SliceRange r = RangeOf(record);
-    if (image == image_.get()) origins_.Mark(r.offset, r.size, RecordOrigin::kInstrument, image);
+    if (image == image_.get()) MarkRecords(r.offset, r.size, {OriginEventKind::kTaken});
   };
   // A slice as the plan says: whole (with progress under name + text, and label) or record by
   // record.

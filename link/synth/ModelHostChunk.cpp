@@ -88,7 +88,7 @@ bool ReadChunkData(const uint8_t* data, size_t size, int variant, const uint8_t*
 // nothing of ours: each record the chunk holds is the chunk's (as read, in parsed, when given),
 // each other record it writes initial, and so is each record it does not write that a save of
 // ours holds (saved; a preset saves what it writes).
-bool LeavesOnlyTheChunk(const CChunkRecords& records, const std::vector<bool>* saved, CImageOrigins& origins,
+bool LeavesOnlyTheChunk(const CChunkRecords& records, const std::vector<bool>* saved, const CImageOrigins& origins,
                         const uint8_t* image, const uint8_t* parsed) {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
@@ -238,6 +238,7 @@ void CRemoteSynthImpl::TakeOnWaitingChunks() {
 void CRemoteSynthImpl::DropWaitingChunks(const char* why) {
   waitingBank_.clear();
   waitingPreset_.clear();
+  NoteOriginContext();
   presetBeforeBank_ = false;
   SetWaitingNames(nullptr);
   LogDroppedChunk(why);
@@ -256,11 +257,8 @@ bool CRemoteSynthImpl::ReadTail(const uint8_t* data, size_t size, datafile::Chun
     if (tell) TellChunkRefused("it is damaged: what follows its data is no origin record");
     return false;
   }
-  if (tell && tail.kind != datafile::ChunkTail::Kind::kNone && !ReadsChunkTail(tail))
-    std::fprintf(stderr,
-                 "PLIMB2 Plug-In Editor: the host's chunk carries an origin record of version %u that this "
-                 "version does not read; it loads as a chunk without one, record by record by its bytes\n",
-                 static_cast<unsigned>(tail.version));
+  if (const std::string problem = ChunkTailProblem(tail); tell && !problem.empty())
+    Tell("the host's chunk carries " + problem + "; it loads as a chunk without one, record by record by its bytes");
   return true;
 }
 
@@ -270,6 +268,11 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   const std::string_view bytes = StreamBytes(stream, held);
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bytes.size() < 5) return true;
+  if (bytes.size() > datafile::kMaxDataFileBytes) {
+    TellChunkRefused("it holds " + std::to_string(bytes.size()) + " bytes, more than the " +
+                     std::to_string(datafile::kMaxDataFileBytes >> 20) + " MiB a data file may hold");
+    return false;
+  }
   datafile::ChunkTail tail;
   if (!ReadTail(data, bytes.size(), tail, true)) return false;
   // A stage list owns the image: it receives into it, or the sender reads it; a running sequencer
@@ -315,16 +318,17 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   ++chunksKept_;
   ++chunksGiven_;
   // Edits made from now on are newer than the chunk: its load leaves them.
-  origins_.Refresh(image_.get());
+  const uint64_t changes = origins_.ChangeCountNow(image_.get());
   if (skipTransmit) {
     waitingPreset_.assign(data, data + bytes.size());
-    waitingPresetEdits_ = origins_.EditCount();
+    waitingPresetEdits_ = changes;
     presetBeforeBank_ = false;
   } else {
     waitingBank_.assign(data, data + bytes.size());
-    waitingBankEdits_ = origins_.EditCount();
+    waitingBankEdits_ = changes;
     presetBeforeBank_ = !waitingPreset_.empty();
   }
+  NoteOriginContext();
   // No list to end: the load is queued from here too (a waiting chunk's own may be missing).
   if (!ChunksMustWait()) PostLater(kWaitingChunkEvent);
   return true;
@@ -342,7 +346,7 @@ int32_t CRemoteSynthImpl::NamedFavorite(const uint8_t* scratch, bool chunk) {
 }
 
 uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType,
-                                            const CChunkRecords* records, CImageOrigins* origins) {
+                                            const CChunkRecords* records, const CImageOrigins* origins) {
   if (records && origins) records->Settle(loaded, ours, *origins);
   uint8_t& mode = loaded[img::kModeByteOffset];
   if (IsPcgType(fileType) && GetMode() == 8)
@@ -482,6 +486,7 @@ void CRemoteSynthImpl::LoadWaitingChunks() {
   }
   SetWaitingNames(nullptr);  // the image holds what the chunk left
   if (!waitingPreset_.empty()) LoadWaitingPreset();
+  NoteOriginContext();
 }
 
 // The waiting preset of a current program, combination, song or favorite: on a connected
@@ -498,6 +503,7 @@ void CRemoteSynthImpl::LoadWaitingPreset() {
                     type == datafile::kFavorite || type == datafile::kWrappedFavorite;
   if (!IsConnected() || warmUp_.load(std::memory_order_acquire) || IsTransferring() || !sent) {
     waitingPreset_.clear();
+    NoteOriginContext();
     if (LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits) && IsConnected() && !presetLeftOurs_)
       TakePresetMode(type);
     if (!IsConnected()) connectPreset_ = preset;
@@ -517,6 +523,7 @@ void CRemoteSynthImpl::LoadWaitingPreset() {
   for (;;) {
     if (LoadChunkNow(preset.data(), preset.size(), true, true, nullptr, edits)) {
       waitingPreset_.clear();
+      NoteOriginContext();
       return;
     }
     if ((stop = StopOf(applyFailure_, link_->IsCancelled())) != StopBy::kNone) break;
@@ -529,6 +536,7 @@ void CRemoteSynthImpl::LoadWaitingPreset() {
   const LinkStatus failure = applyFailure_;
   // Refused: the image keeps what the host gave.
   waitingPreset_.clear();
+  NoteOriginContext();
   LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits);
   const std::string why = DescribeStop(failure, stop);
   Tell("The instrument did not take the host's preset; the editor holds it, the instrument does not." +
@@ -554,9 +562,10 @@ void CRemoteSynthImpl::AfterStageList() {
   // has given a newer one meanwhile.
   if (!connectPreset_.empty() && IsConnected()) {
     if (waitingPreset_.empty()) {
+      waitingPresetEdits_ = origins_.ChangeCountNow(image_.get());
       waitingPreset_.swap(connectPreset_);
-      waitingPresetEdits_ = origins_.EditCount();
       presetBeforeBank_ = !waitingBank_.empty();
+      NoteOriginContext();
     }
     connectPreset_.clear();
   }

@@ -54,7 +54,8 @@ CRemoteSynthImpl::TransmitPlan CRemoteSynthImpl::BuildPlan(const SliceSet& scope
     bool any = false, initial = false;
     ForEachRecordOf(slice, [&](ImageRecord record) {
       const size_t n = static_cast<size_t>(record.Number());
-      RecordOrigin origin = loaded && file[n] ? RecordOrigin::kFile : origins_.Of(record, ours);
+      RecordOrigin origin = loaded && file[n] ? NextOrigin(RecordOrigin::kInitial, LoadedEventOf(image, record, false))
+                                              : origins_.Of(record, ours);
       if (slice == kSliceMultiBank && IndexInSlice(record) == song) origin = RecordOrigin::kEdit;
       plan.records[n] = goes(origin);
       any = any || plan.records[n];

@@ -84,7 +84,7 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
   // A saved record the editor never had whole goes back into the image only, with its origin: the
   // instrument holds the sound the undo selects again.
   const auto originBack = [&](ImageSlice slice, int32_t index) {
-    if (!p.held) origins_.Set(RecordOf(slice, index), p.origin, image);
+    if (!p.held) origins_.Apply(RecordOf(slice, index), OriginEvent::Copied(p.origin, false), image);
   };
   const auto restoreCurrent = [&](bool multiTrack) {
     HoldImage hold(*this);

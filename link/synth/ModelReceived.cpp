@@ -420,7 +420,9 @@ void CRemoteSynthImpl::ApplySong(int32_t index, const Bytes& data) {
   record[img::kMultiCurrentTrackByte] = static_cast<uint8_t>((record[img::kMultiCurrentTrackByte] & 0xF0) | track);
   record[kTempoByte] = data[kSongTempoLow];
   record[kTempoByte + 1] = data[kSongTempoHigh];
-  TouchRecords(img::MultiRecordOffset(index), img::kMultiRecordSize);
+  // The track and tempo kept in step with the instrument's song; an edit of the rest stays one.
+  TouchRecords(img::MultiRecordOffset(index) + img::kMultiCurrentTrackByte, 1);
+  TouchRecords(img::MultiRecordOffset(index) + kTempoByte, 2);
   if (index == SongNumber()) {
     sections_.multi->SetCurrentTrack(track);
     sections_.multi->SetSongTempo(data[kSongTempoHigh] << 8 | data[kSongTempoLow]);

@@ -695,8 +695,8 @@ bool CRemoteSynthImpl::CopyFromSong(int32_t source) {
   std::memcpy(record, image + img::MultiRecordOffset(source), img::kMultiRecordSize);
   std::memcpy(image + img::kCurrentMultiOffset, record, img::kMultiSize);
   // Whole copies of a record held whole: the musician's, whatever the editor held of them before.
-  origins_.Set(RecordOf(kSliceMultiBank, song), RecordOrigin::kEdit, image);
-  origins_.Set(RecordOf(kSliceCurrentMulti, 0), RecordOrigin::kEdit, image);
+  origins_.Apply(RecordOf(kSliceMultiBank, song), {OriginEventKind::kMadeWhole}, image);
+  origins_.Apply(RecordOf(kSliceCurrentMulti, 0), {OriginEventKind::kMadeWhole}, image);
   if (!SendCurrentMultiWithRecord()) return false;
   SetMultiValue(0x2301, Tempo(record));
   SetMultiValue(0x2300, record[img::kMultiCurrentTrackByte] & 0x0F);
@@ -776,6 +776,7 @@ bool CRemoteSynthImpl::DrumKitUtility(int32_t command, int32_t a1, int32_t a2, i
                                   : PresetDrumKitTable() + static_cast<size_t>(a1 - kLastUserKit - 1) * img::kDrumKitSize;
       if (!HoldForUtility({ImageRecordAt(source)})) return false;
       std::memmove(image + img::UserDrumKitOffset(kit), source, img::kDrumKitSize);
+      origins_.Apply(RecordOf(kSliceDrumKits, kit), {OriginEventKind::kMadeWhole}, image);
       if (Failed(TransmitKit(kit))) return false;
       sections_.drumKit->PostSectionChanged();
       return true;
@@ -787,7 +788,7 @@ bool CRemoteSynthImpl::DrumKitUtility(int32_t command, int32_t a1, int32_t a2, i
       for (int32_t k = first; k <= last; ++k) {
         std::memcpy(image + img::UserDrumKitOffset(k), templates::DrumKitTemplate(), img::kDrumKitSize);
         // The musician's whole kit, though its bytes may be the initial image's.
-        origins_.Set(RecordOf(kSliceDrumKits, k), RecordOrigin::kEdit, image);
+        origins_.Apply(RecordOf(kSliceDrumKits, k), {OriginEventKind::kMadeWhole}, image);
         any = !Failed(TransmitKit(k)) || any;
       }
       if (!any) return false;
@@ -833,6 +834,8 @@ bool CRemoteSynthImpl::PatternUtility(int32_t command, int32_t a1, int32_t a2, i
       const uint8_t* from = data(a1);
       if (!to || !from || a1 == number || !HoldForUtility({ImageRecordAt(from)})) return false;
       std::memcpy(to, from, img::kArpPatternSize);
+      if (const std::optional<ImageRecord> record = ImageRecordAt(to))
+        origins_.Apply(*record, {OriginEventKind::kMadeWhole}, image_.get());
       if (Failed(TransmitPattern(number))) return false;
       sections_.arpPattern->SyncFromGlobal();
       return true;
@@ -844,7 +847,7 @@ bool CRemoteSynthImpl::PatternUtility(int32_t command, int32_t a1, int32_t a2, i
       for (int32_t n = first; n <= last; ++n) {
         std::memcpy(data(n), templates::ArpPatternTemplate(), img::kArpPatternSize);
         // The musician's whole pattern, though its bytes may be the initial image's.
-        origins_.Set(RecordOf(kSliceArpPatterns, n - kFirstUserPattern), RecordOrigin::kEdit, image);
+        origins_.Apply(RecordOf(kSliceArpPatterns, n - kFirstUserPattern), {OriginEventKind::kMadeWhole}, image);
         any = !Failed(TransmitPattern(n)) || any;
       }
       if (!any) return false;

@@ -707,7 +707,9 @@ bool CRemoteSynthImpl::SaveFile(const std::string& path, int32_t fileType, int32
   ApplyReceived();
   // The whole file is made first and replaces the old one only once it is on disk.
   fileError_.clear();
-  return datafile::SaveModelToFile(*dataFiles_, path, fileType, bank, &fileError_);
+  if (!datafile::SaveModelToFile(*dataFiles_, path, fileType, bank, &fileError_)) return false;
+  TellNeverHadSaved(path, bank);
+  return true;
 }
 
 bool CRemoteSynthImpl::AutoLoad(const std::string& path) {

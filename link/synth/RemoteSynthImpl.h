@@ -318,10 +318,6 @@ class CRemoteSynthImpl : public IRemoteSynth,
   int32_t GetModelVariant() override { return modelVariant_; }
   IRemoteMIDI* GetRemoteMIDI() override { return link_.get(); }
   uint8_t* GetImage() override { return image_.get(); }
-  // A section's write into a record the editor never had, while the instrument holds its own copy,
-  // leaves the record held in part (ImageOrigins.h). Not while a chunk waits: its project is the
-  // musician's then, and the edit wins over the chunk's copy whole.
-  void WillWriteField(const uint8_t* field) override;
   const uint8_t* GetPresetPrograms() override { return presets_.get(); }
   uint8_t* GetProgramData(int32_t bank, int32_t number) override;
   int32_t GetCurrentTempo() override;
@@ -405,7 +401,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   }
 
   // ---- where the image's records came from (ModelHostChunk.cpp) ----
-  RecordOrigin OriginOf(ImageRecord record);
+  RecordOrigin OriginOf(ImageRecord record) const;
+  // The context of a change of the image's bytes from now on (ImageOrigins.h): beside the
+  // instrument while connected with no chunk waiting, else offline. Called where either changes;
+  // the changes made so far are noted first, in theirs.
+  void NoteOriginContext();
   // A host chunk that came while a stage list ran and waits for its end.
   bool HasWaitingChunk() const { return !waitingBank_.empty() || !waitingPreset_.empty(); }
   // A stage list runs (the connect's sync, a command's or a chunk's transmission): a host chunk
@@ -609,15 +609,16 @@ class CRemoteSynthImpl : public IRemoteSynth,
   const Bytes* WaitingAsItLoads(int32_t fileType, CChunkScratch& scratch);
   std::vector<bool> InitialRecords();
   std::array<uint8_t, 12> SavedSelection();
-  // The chunk's tail; false (told, when tell is set) for a damaged one. A record this version
-  // does not read is said on standard error.
+  // The chunk's tail; false (told, when tell is set) when what follows its data is no origin
+  // record. A record this version does not read (damaged, of another version or length) is told,
+  // naming what is wrong with it.
   bool ReadTail(const uint8_t* data, size_t size, datafile::ChunkTail& tail, bool tell);
   void TellChunkRefused(const std::string& why);
   // The follow-ups of a loaded image's bytes (in loaded): the records the chunk leaves ours settled
   // from ours (records and origins, when given), the mode byte and the program record made valid.
   // The sound mode they leave.
   uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType,
-                            const CChunkRecords* records = nullptr, CImageOrigins* origins = nullptr);
+                            const CChunkRecords* records = nullptr, const CImageOrigins* origins = nullptr);
   // The favorite an image's favorite record names current. The image never holds one out of
   // range (a load naming one is refused); a save of one would be refused.
   static int32_t ChunkFavorite(const uint8_t* image);
@@ -638,6 +639,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   LinkStatus CompletePartEdit(ImageSlice slice, LinkStatus (IRemoteMIDI::*request)());
   // The instrument's dump of [offset, offset + size) into the image, and where it came from.
   void Received(int32_t offset, const uint8_t* data, int32_t size);
+  // What a dump of the instrument's that arrives now is: the musician's receive, or a sync's.
+  OriginEvent ReceivedEvent() const;
+  // The event happened to every record [offset, offset + size) touches.
+  void MarkRecords(int32_t offset, int32_t size, OriginEvent event);
   // True while a fill runs and the record at offset is the project's: the fill leaves it.
   bool FillKeeps(int32_t offset);
   // The model itself wrote [offset, offset + size) (a byte it keeps in step): no edit.
@@ -674,6 +679,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The records a load marks: what it wrote, apart from what the chunk says never held sounds.
   void MarkLoaded(const CLoadedData& loaded);
   void MarkLoadedIn(CImageOrigins& origins, const uint8_t* image, const CLoadedData& loaded) const;
+  // How many records [regions) touch that the editor does not hold whole; the musician is told
+  // how many the data file saved at path (of bank) holds.
+  int32_t NeverHadIn(const std::vector<CImageRegion>& regions) const;
+  void TellNeverHadSaved(const std::string& path, int32_t bank);
   int32_t ApplicationBox(const char* text, int type);
   // The question after the instrument told of changed expansion banks (ModelExBankQuestion.cpp):
   // asked from the outermost loop, never under a link operation's window; OK runs ExPcmCheck.

@@ -112,7 +112,8 @@ TEST_F(NeverHadRecords, ASelectedPartsFileSendsNothingTheEditorNeverHad) {
 }
 
 // What a file holds goes out though the image's records it replaces were never had: the file's
-// records are the musician's, even where their bytes are the initial ones.
+// records are the musician's, but where their bytes are the initial ones: a file saved while the
+// editor never had them holds those, which never go out over the instrument's.
 TEST_F(NeverHadRecords, AFilesPartsGoOutOverRecordsTheEditorNeverHad) {
   struct Case {
     const char* name;
@@ -134,11 +135,16 @@ TEST_F(NeverHadRecords, AFilesPartsGoOutOverRecordsTheEditorNeverHad) {
     ConnectWithBanks(0b001u);
     SetSetup(SetupProgBankId(2), 1);
     ASSERT_TRUE(IsInitialRecord(Image(), RecordOf(static_cast<ImageSlice>(kSliceProgramBank + 2), 4)));
-    ASSERT_NE(SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize), saved);
+    const Bytes instruments = SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize);
+    ASSERT_NE(instruments, saved);
     ASSERT_TRUE(Model().LoadFile(file, 0)) << Model().GetFileError();
     EXPECT_EQ(Slice(img::ProgramOffset(2, 0), img::kProgramBankSize), saved);
-    EXPECT_EQ(SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize), saved)
-        << "the file's bank C did not reach the instrument";
+    if (c.fromTheInstrument)
+      EXPECT_EQ(SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize), saved)
+          << "the file's bank C did not reach the instrument";
+    else
+      EXPECT_EQ(SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize), instruments)
+          << "the file's initial programs replaced the instrument's bank C";
   }
 }
 
@@ -255,6 +261,9 @@ TEST_F(NeverHadRecords, SongsSentOneByOneStayTheProjectsWhenTheStoreFails) {
     sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
     ConnectWithBanks(1u << 0);
     const ImageRecord song = RecordOf(kSliceMultiBank, 3);
+    // The song the sync left out, received, then edited: the project's.
+    LinkStatus received = 1;
+    ASSERT_TRUE(Model().ExecuteCommand(kCmdReceiveSounds, 4, 0, 3, 2, &received));
     Image()[img::MultiRecordOffset(3) + 40] ^= 0x01;
     ASSERT_EQ(Model().OriginOf(song), RecordOrigin::kEdit);
     CRemoteSynthImpl::TransmitPlan plan = Model().PendingPlan();
