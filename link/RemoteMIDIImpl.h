@@ -233,6 +233,9 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   // The same once the dump has arrived whole, by its data; a receive of it that runs ends.
   bool DropLateWhole(std::span<const uint8_t> header, std::span<const uint8_t> data);
   void LogDropped(std::span<const uint8_t> header, CLateReplies::Why why);
+  // A dump whose address names nothing of its kind: refused, said to the musician, its rest
+  // discarded (true).
+  bool RefuseAddress(std::span<const uint8_t> header, bool complete);
   void Remember(int mode, int bank, int number);
   IRemoteMIDICallback* Callback() const { return callback_.load(std::memory_order_acquire); }
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/DumpAddress.h"
 #include "link/LinkNotice.h"
 #include "link/RemoteMIDIImpl.h"
 #include "link/SysExMessages.h"
@@ -209,6 +210,7 @@ void CRemoteMIDIImpl::ParseDump(View m, bool complete, const CReceiveBuffer::Sta
   const size_t L = m.size();
   if (L < sysex::kDumpHeaderLength) return;
   if (DropLateReply(m.first(sysex::kDumpHeaderLength), complete)) return;
+  if (RefuseAddress(m.first(sysex::kDumpHeaderLength), complete)) return;
   const uint8_t kind = m[7], p1 = m[8], p2 = m[9], p3 = m[10];
   IRemoteMIDICallback* cb = Callback();
   if (kind == 0x13) {  // the count byte stands where data would
@@ -315,6 +317,20 @@ bool CRemoteMIDIImpl::DropLateWhole(View header, View data) {
   // A large dump may have opened a receive of its own as it arrived.
   request_.MatchReply(header, linkstatus::kDone);
   LogDropped(header, why);
+  return true;
+}
+
+bool CRemoteMIDIImpl::RefuseAddress(View header, bool complete) {
+  const std::string fault = dumpaddress::Fault(header);
+  if (fault.empty()) return false;
+  // Neither unpacked nor announced; a request waiting for this kind fails.
+  if (!complete) buffer_.MarkDiscard();
+  request_.MatchReply(header, linkstatus::kError);
+  const std::string text = "Received data refused: " + fault + "; the editor keeps what it holds.";
+  if (IRemoteMIDICallback* cb = Callback())
+    cb->TellMusician(text);
+  else
+    linknotice::Say(text);
   return true;
 }
 

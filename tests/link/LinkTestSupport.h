@@ -112,6 +112,15 @@ class RecordingCallback : public Q52730::IRemoteMIDICallback {
   void OnSequencerRunning(int32_t status, bool running, bool previous) override {
     Add("OnSequencerRunning", {status, running, previous});
   }
+  // The text told, as the call's data.
+  void TellMusician(const std::string& text) override {
+    Add("TellMusician", {}, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
+  }
+  std::vector<std::string> Told() {
+    std::vector<std::string> out;
+    for (const Call& c : Named("TellMusician")) out.emplace_back(c.data.begin(), c.data.end());
+    return out;
+  }
 
   std::vector<Call> Calls() {
     std::lock_guard<std::mutex> lock(mutex);
