@@ -38,6 +38,33 @@ bool CLateReplies::MayBeReply(std::span<const uint8_t> start, const Key& reply) 
   return true;
 }
 
+uint32_t CLateReplies::ReplySize(const Key& key) {
+  if (key[0] == Byte(sysex::Fn::kCurrentBufferDump)) return sysex::CurrentBufferDataSize(key[1]);
+  const sysex::DumpKindInfo* info = sysex::FindDumpKind(key[1]);
+  if (!info) return 0;
+  // Drum kits: the request of bank 40h is answered by its 16 kits, that of code 00 by all 58.
+  if (key[1] == 0x12) return key[2] == 0x40 ? info->dataSizes[1] : info->dataSizes[2];
+  return info->dataSizes[0];
+}
+
+bool CLateReplies::HeaderTellsSize(const Key& key) {
+  if (key[0] == Byte(sysex::Fn::kCurrentBufferDump)) return true;
+  const sysex::DumpKindInfo* info = sysex::FindDumpKind(key[1]);
+  if (!info) return true;
+  return std::count_if(info->dataSizes.begin(), info->dataSizes.end(), [](uint32_t s) { return s != 0; }) <= 1;
+}
+
+uint32_t CLateReplies::SizeOf(const Key& key, size_t length) {
+  const uint32_t n = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
+  if (key[0] != Byte(sysex::Fn::kDump)) return n;
+  const sysex::DumpKindInfo* info = sysex::FindDumpKind(key[1]);
+  uint32_t best = 0;
+  if (info)
+    for (uint32_t s : info->dataSizes)
+      if (s != 0 && s <= n && s > best) best = s;
+  return best ? best : n;
+}
+
 void CLateReplies::SetAsking(const std::optional<Key>& key) {
   std::lock_guard<std::mutex> lock(lock_);
   asking_ = key;
@@ -46,7 +73,7 @@ void CLateReplies::SetAsking(const std::optional<Key>& key) {
 void CLateReplies::Arm(const Key& key, int64_t nowMs, Why why) {
   std::lock_guard<std::mutex> lock(lock_);
   ExpireLocked(nowMs);
-  awaited_.push_back({key, nowMs + kWindowMs, why, std::nullopt});
+  awaited_.push_back({key, nowMs + kWindowMs, why, ReplySize(key), std::nullopt});
   asking_.reset();  // that request is over
   armed_.store(true, std::memory_order_release);
 }
@@ -64,9 +91,11 @@ void CLateReplies::ExpireLocked(int64_t nowMs) {
 }
 
 std::vector<CLateReplies::Awaited>::iterator CLateReplies::FindLocked(const Key& key,
-                                                                      const std::optional<size_t>& taken) {
-  return std::find_if(awaited_.begin(), awaited_.end(),
-                      [&](const Awaited& a) { return a.key == key && a.taken == taken; });
+                                                                      const std::optional<size_t>& taken,
+                                                                      std::optional<uint32_t> size) {
+  return std::find_if(awaited_.begin(), awaited_.end(), [&](const Awaited& a) {
+    return a.key == key && a.taken == taken && (!size || a.size == 0 || a.size == *size);
+  });
 }
 
 CLateReplies::Why CLateReplies::DropLocked(std::vector<Awaited>::iterator awaited) {
@@ -84,6 +113,8 @@ CLateReplies::Why CLateReplies::Take(std::span<const uint8_t> header, int64_t no
   ExpireLocked(nowMs);
   // A request asking for the same dump again takes it as its own reply.
   if (asking_ == key) return Why::kNone;
+  // Where its header does not tell a dump's size, its length does, once it has come.
+  if (!HeaderTellsSize(*key)) return Why::kNone;
   const auto awaited = FindLocked(*key, std::nullopt);
   return awaited == awaited_.end() ? Why::kNone : DropLocked(awaited);
 }
@@ -96,11 +127,15 @@ CLateReplies::Why CLateReplies::TakeWhole(std::span<const uint8_t> header, std::
   std::lock_guard<std::mutex> lock(lock_);
   ExpireLocked(nowMs);
   const size_t hash = HashOf(data);
+  // Only where the header leaves it open does the size tell one reply from another.
+  const std::optional<uint32_t> size =
+      HeaderTellsSize(*key) ? std::nullopt : std::optional<uint32_t>(SizeOf(*key, data.size()));
   if (asking_ == key) {
     for (Awaited& a : awaited_)
-      if (a.key == *key) a.taken = hash;
+      if (a.key == *key && (!size || a.size == 0 || a.size == *size)) a.taken = hash;
     return Why::kNone;
   }
-  const auto awaited = FindLocked(*key, hash);
+  auto awaited = FindLocked(*key, hash, size);
+  if (awaited == awaited_.end() && size) awaited = FindLocked(*key, std::nullopt, size);
   return awaited == awaited_.end() ? Why::kNone : DropLocked(awaited);
 }
