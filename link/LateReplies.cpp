@@ -70,24 +70,66 @@ void CLateReplies::SetAsking(const std::optional<Key>& key) {
   asking_ = key;
 }
 
-void CLateReplies::Arm(const Key& key, int64_t nowMs, Why why) {
+void CLateReplies::Arm(const Key& key, int64_t nowMs, Why why) { Arm(key, false, nowMs, why); }
+
+void CLateReplies::Arm(const std::optional<Key>& key, bool status, int64_t nowMs, Why why) {
   std::lock_guard<std::mutex> lock(lock_);
   ExpireLocked(nowMs);
-  awaited_.push_back({key, nowMs + kWindowMs, why, ReplySize(key), std::nullopt});
+  uint64_t id = 0;
+  if (key) {
+    id = ++lastId_;
+    awaited_.push_back({id, *key, nowMs + kWindowMs, why, ReplySize(*key), std::nullopt});
+  }
+  if (status) owed_.push_back({why, id});
   asking_.reset();  // that request is over
-  armed_.store(true, std::memory_order_release);
+  UpdateArmedLocked();
 }
 
 void CLateReplies::Clear() {
   std::lock_guard<std::mutex> lock(lock_);
   awaited_.clear();
-  armed_.store(false, std::memory_order_release);
+  owed_.clear();
+  UpdateArmedLocked();
   asking_.reset();
 }
 
+void CLateReplies::UpdateArmedLocked() {
+  armed_.store(!awaited_.empty() || !owed_.empty(), std::memory_order_release);
+}
+
 void CLateReplies::ExpireLocked(int64_t nowMs) {
+  for (const Awaited& a : awaited_) {
+    if (nowMs < a.untilMs) continue;
+    // Its dump is no longer awaited; a status it may be answered with still is.
+    for (OwedStatus& o : owed_)
+      if (o.dump == a.id) o.dump = 0;
+  }
   std::erase_if(awaited_, [nowMs](const Awaited& a) { return nowMs >= a.untilMs; });
-  armed_.store(!awaited_.empty(), std::memory_order_release);
+  UpdateArmedLocked();
+}
+
+bool CLateReplies::OwesStatus() {
+  std::lock_guard<std::mutex> lock(lock_);
+  return !owed_.empty();
+}
+
+CLateReplies::Why CLateReplies::TakeStatus() {
+  if (!Armed()) return Why::kNone;
+  std::lock_guard<std::mutex> lock(lock_);
+  if (owed_.empty()) return Why::kNone;
+  const OwedStatus owed = owed_.front();
+  owed_.erase(owed_.begin());
+  // That request's answer came: its dump will not.
+  if (owed.dump) std::erase_if(awaited_, [&](const Awaited& a) { return a.id == owed.dump; });
+  UpdateArmedLocked();
+  return owed.why;
+}
+
+void CLateReplies::Passed() {
+  if (!Armed()) return;
+  std::lock_guard<std::mutex> lock(lock_);
+  owed_.clear();
+  UpdateArmedLocked();
 }
 
 std::vector<CLateReplies::Awaited>::iterator CLateReplies::FindLocked(const Key& key,
@@ -100,8 +142,11 @@ std::vector<CLateReplies::Awaited>::iterator CLateReplies::FindLocked(const Key&
 
 CLateReplies::Why CLateReplies::DropLocked(std::vector<Awaited>::iterator awaited) {
   const Why why = awaited->why;
+  const uint64_t id = awaited->id;
   awaited_.erase(awaited);
-  armed_.store(!awaited_.empty(), std::memory_order_release);
+  // That request's answer came: it owes no status either.
+  std::erase_if(owed_, [id](const OwedStatus& o) { return o.dump == id; });
+  UpdateArmedLocked();
   return why;
 }
 

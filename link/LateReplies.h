@@ -27,8 +27,16 @@
 // dump of the very data that request took is dropped, so the same dump sent from the panel with
 // other data lands.
 //
+// A status reply (24h) carries nothing of the request it answers. A request that may be answered
+// with one (a transmission, a store, a dump request the instrument may refuse) and ended without
+// its answer once its message had gone out owes one: the instrument answers in order, so the
+// first status to come is the oldest owed one's, dropped as its late reply, however late; a later
+// request never takes it. A dump request's late dump pays its status too, and its status its
+// dump. Owed statuses stay owed until they come or the instrument has answered a later request
+// (Passed): an answer comes after every earlier one, so those still owed will not come.
+//
 // Threads: the caller of requests arms the guard and names the request it runs; the MIDI input
-// thread asks about each dump it decodes.
+// thread asks about each dump and status it decodes.
 class CLateReplies {
  public:
   static constexpr int64_t kWindowMs = 5000;
@@ -60,10 +68,19 @@ class CLateReplies {
   // The request asking for key timed out (or was cancelled) at nowMs: its reply is awaited until
   // nowMs + kWindowMs, beside those of earlier requests.
   void Arm(const Key& key, int64_t nowMs, Why why = Why::kTimedOut);
+  // The same for a request that may also be answered with a status (status), or only with one
+  // (no key): it owes that status until one comes or Passed.
+  void Arm(const std::optional<Key>& key, bool status, int64_t nowMs, Why why);
   void Clear();
   // Whether any reply may still be awaited (a window that has passed may count until the next
   // Take).
   bool Armed() const { return armed_.load(std::memory_order_acquire); }
+  bool OwesStatus();
+  // A status reply came: why the request that owes the oldest status ended (the status is its
+  // late reply), or kNone when none is owed.
+  Why TakeStatus();
+  // A request that went out after every request owing a status got its own answer.
+  void Passed();
   // Asked as each piece of a dump arrives: once per awaited reply, when header is one awaited
   // and nowMs is within its window, why its request ended; else kNone. kNone too while only the
   // data can tell (TakeWhole decides): its length, or the data a request asking again took.
@@ -76,6 +93,7 @@ class CLateReplies {
 
  private:
   struct Awaited {
+    uint64_t id = 0;
     Key key{};
     int64_t untilMs = 0;
     Why why = Why::kNone;
@@ -90,9 +108,17 @@ class CLateReplies {
   std::vector<Awaited>::iterator FindLocked(const Key& key, const std::optional<size_t>& taken,
                                             std::optional<uint32_t> size = std::nullopt);
   Why DropLocked(std::vector<Awaited>::iterator awaited);
+  void UpdateArmedLocked();
+
+  struct OwedStatus {
+    Why why = Why::kNone;
+    uint64_t dump = 0;  // the id of the dump the same request awaits; 0: none
+  };
 
   std::atomic<bool> armed_{false};
   std::mutex lock_;  // the fields below
   std::vector<Awaited> awaited_;  // in the order their requests ended
+  std::vector<OwedStatus> owed_;  // in the order their requests ended
+  uint64_t lastId_ = 0;
   std::optional<Key> asking_;
 };

@@ -15,3 +15,7 @@ void Say(const std::string& text) {
 }  // namespace linknotice
 
 void Q52730::IRemoteMIDICallback::TellMusician(const std::string& text) { linknotice::Say(text); }
+
+void Q52730::IRemoteMIDICallback::OnDumpRefused(const std::string& what) {
+  TellMusician("Received data refused: " + what + "; the editor keeps what it holds.");
+}

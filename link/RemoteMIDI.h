@@ -85,6 +85,9 @@ class IRemoteMIDICallback {
   // the model says it on standard error and, where the editor is open, in a box. The default
   // says it on standard error. Any thread.
   virtual void TellMusician(const std::string& text);
+  // A dump the link refused before any of it reached a decoder (what: why). The default tells
+  // the musician that it was refused.
+  virtual void OnDumpRefused(const std::string& what);
 };
 
 // The MIDI side of the link to the synthesizer, as the sections use it. The link implements it.

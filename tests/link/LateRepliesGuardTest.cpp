@@ -31,7 +31,7 @@ Why Arrive(CLateReplies& guard, const Key& key, const Bytes& data, int64_t nowMs
 }
 
 struct Step {
-  enum class Do { kArm, kAsk, kAskNothing, kClear, kDump };
+  enum class Do { kArm, kAsk, kAskNothing, kClear, kDump, kOwe, kOweWithDump, kStatus, kPassed };
   Do what;
   int64_t atMs = 0;
   Key key{};
@@ -47,6 +47,13 @@ Step Clear() { return {Step::Do::kClear}; }
 Step Dump(int64_t at, const Key& key, Why dropped, uint8_t data = 1) {
   return {Step::Do::kDump, at, key, dropped, data};
 }
+// A request that may be answered with a status, and with the dump of key (OweWithDump) or not.
+Step Owe(int64_t at, Why why = Why::kTimedOut) { return {Step::Do::kOwe, at, {}, why}; }
+Step OweWithDump(int64_t at, const Key& key, Why why = Why::kTimedOut) { return {Step::Do::kOweWithDump, at, key, why}; }
+// A status arrives: what the guard must answer.
+Step StatusReply(Why dropped) { return {Step::Do::kStatus, 0, {}, dropped}; }
+Step Passed() { return {Step::Do::kPassed}; }
+
 // A dump of length data bytes.
 Step DumpOf(size_t length, int64_t at, const Key& key, Why dropped) {
   return {Step::Do::kDump, at, key, dropped, 1, length};
@@ -100,6 +107,18 @@ TEST(LateRepliesGuard, EachRequestThatEndedWithoutItsReplyAwaitsItInItsOwnWindow
        {Arm(0, kKits00), DumpOf(kAllKits + 100, 10, kKits00, kT)}},
       {"bank 40h's 16 kits awaited", {Arm(0, kKits40), DumpOf(k16Kits, 10, kKits40, kT)}},
       {"the size's window ends too", {Arm(0, kKits00), DumpOf(kAllKits, w, kKits00, kApplied)}},
+      {"a status owed: the first to come is its late reply, however late, the next one applies",
+       {Owe(0), StatusReply(kT), StatusReply(kApplied)}},
+      {"statuses owed come in the order their requests ended",
+       {Owe(0, kC), Owe(10), StatusReply(kC), StatusReply(kT), StatusReply(kApplied)}},
+      {"a later request answered: no status is owed any more", {Owe(0), Owe(10), Passed(), StatusReply(kApplied)}},
+      {"a receive's late dump pays its status", {OweWithDump(0, kBank3), Dump(10, kBank3, kT), StatusReply(kApplied)}},
+      {"a receive's late status pays its dump", {OweWithDump(0, kBank3), StatusReply(kT), Dump(10, kBank3, kApplied)}},
+      {"a receive's status is owed past its dump's window",
+       {OweWithDump(0, kBank3), Dump(w, kBank3, kApplied), StatusReply(kT), StatusReply(kApplied)}},
+      {"a later request answered leaves the dumps awaited in their windows",
+       {OweWithDump(0, kBank3), Passed(), StatusReply(kApplied), Dump(10, kBank3, kT)}},
+      {"clearing forgets owed statuses", {Owe(0), Clear(), StatusReply(kApplied)}},
       {"a request asking for all kits again takes bank 00's 42 as its own; all 58 stay awaited",
        {Arm(0, kKits00), Ask(kKits00), DumpOf(k42Kits, 10, kKits00, kApplied), AskNothing(),
         DumpOf(kAllKits, 20, kKits00, kT)}},
@@ -117,6 +136,10 @@ TEST(LateRepliesGuard, EachRequestThatEndedWithoutItsReplyAwaitsItInItsOwnWindow
         case Step::Do::kDump:
           EXPECT_EQ(Arrive(guard, s.key, Bytes(s.length, s.data), s.atMs), s.why) << "step " << i;
           break;
+        case Step::Do::kOwe: guard.Arm(std::nullopt, true, s.atMs, s.why); break;
+        case Step::Do::kOweWithDump: guard.Arm(s.key, true, s.atMs, s.why); break;
+        case Step::Do::kStatus: EXPECT_EQ(guard.TakeStatus(), s.why) << "step " << i; break;
+        case Step::Do::kPassed: guard.Passed(); break;
       }
     }
   }
