@@ -76,6 +76,9 @@ TEST_F(LateReplyTest, OnlyTheOneLateReplyIsDroppedAndOnlyWithinItsWindow) {
       {"another bank, then the late reply", 1000, {4, 3}, {{4, -1}}, 1},
       {"just before the window ends", CLateReplies::kWindowMs - 1, {3}, {}, 1},
       {"after the window", CLateReplies::kWindowMs, {3}, {{3, -1}}, 0},
+      {"2 s late", 2000, {3}, {}, 1},
+      {"12 s late: the instrument's data, as from the panel", 12000, {3}, {{3, -1}}, 0},
+      {"30 s late", 30000, {3}, {{3, -1}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
