@@ -379,6 +379,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void OnTrackProgramChange(int32_t mode, int32_t track, int32_t bank, int32_t program) override;
   int32_t GetTrackChannel(int32_t mode, int32_t track) override;
   void OnSequencerRunning(int32_t status, bool running, bool previous) override;
+  void TellMusician(const std::string& text) override { Tell(text); }
+  void OnDumpRefused(const std::string& what) override { Refuse(what); }
 
   // ---- ISoundLibrary ----
   IBankList* GetCategoryList(int32_t mode) override;
