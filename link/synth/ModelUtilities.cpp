@@ -127,12 +127,10 @@ uint8_t* CRemoteSynthImpl::CurrentSoundData(int32_t mode) {
 }
 
 LinkStatus CRemoteSynthImpl::TransmitCurrentSound(int32_t mode) {
-  HoldImage hold(*this);
-  uint8_t* data = CurrentSoundData(mode);
   switch (mode) {
-    case 2: return link_->TransmitCurrentProgram(data, img::kProgramSize);
-    case 0: return link_->TransmitCurrentCombination(data, img::kCombinationSize);
-    case 4: return link_->TransmitCurrentMulti(data, img::kMultiSize);
+    case 2: return gate_.Record(RecordOf(kSliceCurrentProgram, 0), false);
+    case 0: return gate_.Record(RecordOf(kSliceCurrentCombination, 0), false);
+    case 4: return gate_.Record(RecordOf(kSliceCurrentMulti, 0), false);
     default: return linkstatus::kError;
   }
 }
@@ -171,16 +169,13 @@ bool CRemoteSynthImpl::EndEffectUtility(int32_t mode) {
 
 LinkStatus CRemoteSynthImpl::TransmitKit(int32_t kit) {
   if (!In(kit, 0, kLastUserKit)) return linkstatus::kError;
-  HoldImage hold(*this);
-  return link_->TransmitDrumKits(kit >= kFirstUserKit ? 1 : 0, kit, image_.get() + img::UserDrumKitOffset(kit),
-                                 img::kDrumKitSize, false);
+  return gate_.Record(RecordOf(kSliceDrumKits, kit), false);
 }
 
 LinkStatus CRemoteSynthImpl::TransmitPattern(int32_t number) {
   const int32_t at = img::ArpPatternOffset(number - kFirstUserPattern);
   if (at < 0) return linkstatus::kError;
-  HoldImage hold(*this);
-  return link_->TransmitArpPatterns(number - kFirstUserPattern, image_.get() + at, img::kArpPatternSize, false);
+  return gate_.Record(RecordOf(kSliceArpPatterns, number - kFirstUserPattern), false);
 }
 
 int32_t CRemoteSynthImpl::SelectedPattern() {
@@ -428,16 +423,14 @@ bool CRemoteSynthImpl::SwapMasterEffects() {
 }
 
 bool CRemoteSynthImpl::SendCurrentMultiWithRecord() {
-  uint8_t* image = image_.get();
   const int32_t song = SongNumber();
   HoldImage hold(*this);
   // A song record the editor never had is not sent: the song select takes the instrument's.
-  if (IsHeld(OriginOf(RecordOf(kSliceMultiBank, song))) &&
-      Failed(link_->TransmitMulti(song, image + img::MultiRecordOffset(song), img::kMultiSize)))
+  if (IsHeld(OriginOf(RecordOf(kSliceMultiBank, song))) && Failed(gate_.MultiOfSong(song)))
     return false;
   if (Failed(link_->SendSongSelect(song))) return false;
   linkpause::Sleep(100);
-  return !Failed(link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize));
+  return !Failed(gate_.Record(RecordOf(kSliceCurrentMulti, 0), false));
 }
 
 bool CRemoteSynthImpl::CopyFromCombination(int32_t bank, int32_t index, int32_t parts) {
@@ -585,7 +578,7 @@ bool CRemoteSynthImpl::DeleteCurrentSong() {
   const int32_t song = SongNumber();
   uint8_t* record = image_.get() + img::MultiRecordOffset(song);
   const std::string name(reinterpret_cast<const char*>(record), kSoundNameLength);
-  if (Failed(link_->DeleteSong(song, song_.data()))) {
+  if (Failed(gate_.EraseSong(song))) {
     std::memcpy(record, name.data(), kSoundNameLength);
     return false;
   }
@@ -633,8 +626,8 @@ bool CRemoteSynthImpl::GmInitialize() {
   sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte] & 0x0F);
   HoldImage hold(*this);
   // Both go out; a refused song record is a failure even when the current multi arrives.
-  const bool stored = !Failed(link_->TransmitMulti(song, record, img::kMultiSize));
-  const bool current = !Failed(link_->TransmitCurrentMulti(multi, img::kMultiSize));
+  const bool stored = !Failed(gate_.MultiOfSong(song));
+  const bool current = !Failed(gate_.Record(RecordOf(kSliceCurrentMulti, 0), false));
   return stored && current;
 }
 
@@ -693,7 +686,7 @@ bool CRemoteSynthImpl::DrumKitUtility(int32_t command, int32_t a1, int32_t a2, i
       }
       if (!any) return false;
       linkpause::Sleep(100);
-      link_->StoreDrumKits();
+      gate_.Store(kSliceDrumKits);
       sections_.drumKit->PostSectionChanged();
       return true;
     }
@@ -746,7 +739,7 @@ bool CRemoteSynthImpl::PatternUtility(int32_t command, int32_t a1, int32_t a2, i
       }
       if (!any) return false;
       linkpause::Sleep(100);
-      link_->StoreArpPatterns();
+      gate_.Store(kSliceArpPatterns);
       sections_.arpPattern->SyncFromGlobal();
       return true;
     }

@@ -203,6 +203,10 @@ TEST_F(NeverHadRecords, AUtilityOnTheCurrentMultiSendsNoSongRecordTheEditorNever
   loop.RunUntilIdle();
   Model().ApplyReceived();
   ASSERT_EQ(Model().GetMode(), 4);
+  // The current song is the instrument's, so the utility has a whole record to send.
+  LinkStatus received = 1;
+  ASSERT_TRUE(Model().ExecuteCommand(kCmdReceiveSounds, 4, 0, 0, 1, &received));
+  ASSERT_EQ(Model().OriginOf(RecordOf(kSliceCurrentMulti, 0)), RecordOrigin::kInstrument);
   const int32_t song = Image()[img::CurrentSoundRecordOffset(2) + 1];
   ASSERT_EQ(Model().OriginOf(RecordOf(kSliceMultiBank, song)), RecordOrigin::kInitial);
   const Bytes stored = SimSlice(img::MultiRecordOffset(song), img::kMultiSize);
