@@ -93,12 +93,13 @@ void CLoadApplier::Notify() {
 }
 
 bool CLoadApplier::Refused() {
-  if (!Live() || !load_ || !load_->Land()) return false;
+  if (!Live() || !load_) return false;
   // What the instrument took is in the image; what it did not is said.
   std::vector<std::string> left;
   for (int32_t s = 0; s < kSliceCount; ++s)
     if (meant_[static_cast<size_t>(s)] && !load_->Took(static_cast<ImageSlice>(s)))
       left.push_back(NameOf(static_cast<ImageSlice>(s)));
+  if (!load_->Land()) return false;
   model_.notTaken_ = "part of its data could not be sent to the instrument" +
                      (left.empty() ? std::string() : ": " + Listed(left)) +
                      "; what the instrument took is in the editor";
