@@ -142,6 +142,19 @@ TEST_F(ModelFilesTest, ALoadedFileSendsOnlyTheBanksItChanged) {
   EXPECT_EQ(Slice(img::ProgramOffset(6, 0), img::kProgramBankSize), fileUa);
 }
 
+// What of a loaded file the instrument took is the instrument's, as a received record is.
+TEST_F(ModelFilesTest, ALoadedFilesRecordsTheInstrumentTookAreTheInstruments) {
+  ASSERT_TRUE(Model().Connect(false, true));
+  uint8_t* image = Model().GetImage();
+  const Bytes ua = Slice(img::ProgramOffset(6, 0), img::kProgramBankSize);
+  image[img::ProgramOffset(6, 5) + 30] ^= 0x44;
+  const std::string path = Path("all.dat");
+  ASSERT_TRUE(Model().SaveFile(path, 1, 0));
+  std::memcpy(image + img::ProgramOffset(6, 0), ua.data(), ua.size());
+  ASSERT_TRUE(Model().LoadFile(path, 0)) << Model().GetFileError();
+  EXPECT_EQ(Model().OriginOf(RecordOf(static_cast<ImageSlice>(kSliceProgramBank + 6), 5)), RecordOrigin::kInstrument);
+}
+
 TEST_F(ModelFilesTest, ALoadWhoseGlobalDataTimesOutSendsNoBankAndChangesNothing) {
   ASSERT_TRUE(Model().Connect(false, true));
   uint8_t* image = Model().GetImage();
