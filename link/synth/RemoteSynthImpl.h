@@ -411,7 +411,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // What a chunk's transmission sends now: every record the project holds that the instrument
   // may lack, a slice whole when it holds no initial record.
   TransmitPlan PendingPlan();
-  // What a transmission of scope sends (ModelPlannedSends.cpp): every record the editor has (from
+  // What a transmission of scope sends (the gate's Plan): every record the editor has (from
   // the instrument, a file, a chunk or an edit), a slice whole when it holds no initial record,
   // and never one the editor never had. loaded: the ranges a file being loaded wrote into image;
   // their records are the file's, whatever the image held.
