@@ -682,7 +682,7 @@ bool CRemoteSynthImpl::DrumKitUtility(int32_t command, int32_t a1, int32_t a2, i
       bool any = false;
       for (int32_t k = first; k <= last; ++k) {
         std::memcpy(image + img::UserDrumKitOffset(k), templates::DrumKitTemplate(), img::kDrumKitSize);
-        any = !Failed(TransmitKit(k)) || any;
+        any = !Failed(gate_.Initialized(RecordOf(kSliceDrumKits, k), false)) || any;
       }
       if (!any) return false;
       linkpause::Sleep(100);
@@ -735,7 +735,7 @@ bool CRemoteSynthImpl::PatternUtility(int32_t command, int32_t a1, int32_t a2, i
       bool any = false;
       for (int32_t n = first; n <= last; ++n) {
         std::memcpy(data(n), templates::ArpPatternTemplate(), img::kArpPatternSize);
-        any = !Failed(TransmitPattern(n)) || any;
+        any = !Failed(gate_.Initialized(RecordOf(kSliceArpPatterns, n - kFirstUserPattern), false)) || any;
       }
       if (!any) return false;
       linkpause::Sleep(100);

@@ -238,6 +238,36 @@ TEST_F(NeverHadRecords, ACurrentTrackChangeSendsNoCurrentSongTheEditorNeverHad) 
   EXPECT_TRUE(sim.Violations().empty());
 }
 
+// An initialize writes its kind's template over a record the editor never had: the template is
+// the editor's whole, goes to the instrument, and is its own from then on.
+TEST_F(NeverHadRecords, AnInitializeOverARecordTheEditorNeverHadSendsTheTemplate) {
+  struct Case {
+    const char* name;
+    int32_t command, a1;
+    ImageRecord record;
+    int32_t offset, size;
+  } cases[] = {
+      {"a drum kit", kCmdInitializeDrumKits, 44, RecordOf(kSliceDrumKits, 44), img::UserDrumKitOffset(44),
+       img::kDrumKitSize},
+      {"an arpeggio pattern", kCmdInitializeArpPatterns, 1100, RecordOf(kSliceArpPatterns, 1100 - 5),
+       img::ArpPatternOffset(1100 - 5), img::kArpPatternSize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.reset();
+    sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
+    ConnectWithBanks(1u << 0);
+    ASSERT_EQ(Model().OriginOf(c.record), RecordOrigin::kInitial);
+    LinkStatus status = 0;
+    EXPECT_TRUE(Model().ExecuteCommand(c.command, c.a1, 0, 0, 0, &status));
+    EXPECT_EQ(status, 0u);
+    const Bytes initialized = Slice(c.offset, c.size);
+    EXPECT_EQ(SimSlice(c.offset, c.size), initialized);
+    EXPECT_EQ(Model().OriginOf(c.record), RecordOrigin::kInstrument);
+    EXPECT_TRUE(sim.Violations().empty());
+  }
+}
+
 // What a command sent is the instrument's once it took it: no longer counted as the project's.
 TEST_F(NeverHadRecords, WhatACommandSentIsTheInstrumentsOnceItTookIt) {
   struct Case {
