@@ -111,7 +111,10 @@ bool LoadModel(IDataFileModel& model, std::istream& in, int32_t bank, LoadOrigin
   loaded.selection = record.transferSelection;
   loaded.realtimeValues = record.rtcValues;
   if (model.ApplyLoadedData(loaded)) return true;
-  if (message) *message = kNotTaken;
+  if (message) {
+    const std::string why = model.WhyNotTaken();
+    *message = why.empty() ? kNotTaken : why;
+  }
   return false;
 }
 

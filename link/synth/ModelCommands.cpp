@@ -39,6 +39,8 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
                                       LinkStatus* status) {
   ApplyReceived();
   commandNote_.clear();
+  // What the gate leaves out is said under the command's name.
+  CInstrumentGate::CommandScope named(gate_, CommandName(command));
   // A host chunk that came while the command's lists ran is taken on at its end.
   struct End {
     CRemoteSynthImpl& model;
@@ -82,7 +84,7 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
       if (!Holds(RecordOf(kSliceGlobal, 0), tally)) return result(EndHeld("Transmit Global", tally, linkstatus::kDone));
       HoldImage hold(*this);
       // A failure says why (a time-out, a refusal, an instrument heard on no channel).
-      const LinkStatus s = TransmitGlobalData(image_.get() + img::kGlobalOffset);
+      const LinkStatus s = gate_.Record(RecordOf(kSliceGlobal, 0), false);
       if (Failed(s)) return result(s);
       sections_.global->OnInstrumentHolds();
       return true;
@@ -97,7 +99,7 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
       HeldTally tally;
       LinkStatus s = a1 < 0 ? SendHeld(kSliceDrumKits, false, tally, "", "DRUMKIT ")
                             : SendHeld(RecordOf(kSliceDrumKits, a1), false, tally);
-      if (!Failed(s) && tally.sent) s = link_->StoreDrumKits();
+      if (!Failed(s) && tally.sent) s = gate_.Store(kSliceDrumKits);
       s = EndHeld("Write Drum Kits", tally, s);
       if (s == linkstatus::kNotHeld) put(s);
       return !Failed(s);
@@ -232,19 +234,17 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
       Progress(programs ? "Current Program Transmitting..." : "Current Combi Transmitting...", 1000, 1000, 0, 200, 200,
                " ");
       rtcSaved = RealtimeControl().GetValueTable(rtc.data());
-      s = programs ? link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize)
-                   : link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize);
+      s = gate_.Record(current, false);
     }
     if (!Failed(s) && writes && held) {
       // The instrument writes its current sound into the slot, and the image does the same.
       ++tally.sent;
-      if (programs) {
+      // The slot holds the current sound once the instrument has written it there.
+      s = gate_.WriteInto(RecordOf(bankSlice(bank), index));
+      if (!Failed(s) && programs)
         CopyRecord(img::ProgramOffset(bank, index), image + img::kCurrentProgramOffset, img::kProgramSize);
-        s = link_->WriteProgram(bank, index);
-      } else {
+      else if (!Failed(s))
         CopyRecord(img::CombinationOffset(bank, index), image + img::kCurrentCombinationOffset, img::kCombinationSize);
-        s = link_->WriteCombination(bank, index);
-      }
       if (programs) ProgramListsChanged(); else CombinationListsChanged();
     }
   } else if (mode == 4) {
@@ -263,12 +263,12 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
     }
     if ((flags & kFlagCurrent) && !Failed(s) && Holds(current, tally)) {
       ++tally.sent;
-      s = link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize);
+      s = gate_.Record(current, false);
     }
     // The store keeps what went out; a command that left out all it named stores nothing.
     if ((flags & kFlagWrite) && !Failed(s) && (tally.sent > 0 || tally.unheld == 0)) {
       linkpause::Sleep(100);
-      s = link_->StoreMultis();
+      s = gate_.Store(kSliceMultiBank);
       linkpause::Sleep(IsCubaseHost() ? 1500 : 100);
     }
   } else {
@@ -468,7 +468,7 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     // may lack (a file's, a chunk's) goes there first, or the musician's program is lost.
     if (IsPending(origin)) {
       HoldImage hold(*this);
-      s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
+      s = gate_.Record(RecordOf(kSliceCurrentProgram, 0), false);
       if (Failed(s)) return end();
     }
     const ImageRecord slot = RecordOf(static_cast<ImageSlice>(kSliceProgramBank + bank), index);
@@ -480,7 +480,7 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     };
     // What the first write takes: the current program, when the instrument holds ours.
     const Bytes sent(image + img::kCurrentProgramOffset, image + img::kCurrentProgramOffset + img::kProgramSize);
-    s = link_->WriteProgram(bank, index);
+    s = gate_.WriteInto(slot);
     if (Failed(s)) {
       failedWrite(slot);
       return endChanged();
@@ -501,11 +501,11 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
       }
       {
         HoldImage hold(*this);
-        s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
+        s = gate_.Record(RecordOf(kSliceCurrentProgram, 0), false);
       }
       if (Failed(s)) return endChanged();
       if (rtcSaved) RealtimeControl().SetValueTable(rtc.data(), 0);
-      s = link_->WriteProgram(bank, index);
+      s = gate_.WriteInto(slot);
       if (Failed(s)) {
         failedWrite(slot);
         return endChanged();
@@ -535,7 +535,7 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     if (ours && play && play->GetValue(0x502) == 0) play->SetValueEx(0x50A, 0, 255, 0);
     if (ours) {
       HoldImage hold(*this);
-      s = link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize);
+      s = gate_.Record(RecordOf(kSliceCurrentCombination, 0), false);
       if (Failed(s)) return end();
     }
     const ImageRecord slot = RecordOf(static_cast<ImageSlice>(kSliceCombinationBank + bank), index);
@@ -544,7 +544,7 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
       Post(kNotifyDataReceived, (bank << 8) + index);
       return end();
     };
-    s = link_->WriteCombination(bank, index);
+    s = gate_.WriteInto(slot);
     if (Failed(s)) {
       failedWrite(slot);
       return endChanged();
@@ -575,9 +575,9 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     if (ours && multi && multi->GetValue(0x402) == 0) multi->SetValueEx(0x40A, 0, 255, 0);
     if (ours) {
       HoldImage hold(*this);
-      s = link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize);
+      s = gate_.Record(RecordOf(kSliceCurrentMulti, 0), false);
     }
-    if (!Failed(s)) s = link_->StoreMultis();
+    if (!Failed(s)) s = gate_.Store(kSliceMultiBank);
     if (Failed(s)) return end();
     CopyMulti(image + img::MultiRecordOffset(index), image + img::kCurrentMultiOffset);
     RealtimeControl().ResetValues();
@@ -610,13 +610,10 @@ bool CRemoteSynthImpl::InitializeSounds(bool programs, bool all) {
   if (!In(bank, firstUser, lastUser) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
   const uint8_t* temp = programs ? templates::ProgramTemplate() : templates::CombinationTemplate();
   const int32_t size = programs ? img::kProgramSize : img::kCombinationSize;
-  const int32_t bankSize = programs ? img::kProgramBankSize : img::kCombinationBankSize;
   const auto offset = [&](int32_t b, int32_t n) { return programs ? img::ProgramOffset(b, n) : img::CombinationOffset(b, n); };
   uint8_t* current = image + (programs ? img::kCurrentProgramOffset : img::kCurrentCombinationOffset);
   const auto sendCurrent = [&] {
-    HoldImage hold(*this);
-    return programs ? link_->TransmitCurrentProgram(current, img::kProgramSize)
-                    : link_->TransmitCurrentCombination(current, img::kCombinationSize);
+    return gate_.Initialized(RecordOf(programs ? kSliceCurrentProgram : kSliceCurrentCombination, 0), false);
   };
   const auto requestCurrent = [&] {
     const LinkStatus r = programs ? link_->RequestCurrentProgram() : link_->RequestCurrentCombination();
@@ -640,9 +637,7 @@ bool CRemoteSynthImpl::InitializeSounds(bool programs, bool all) {
     for (int32_t b = firstUser; b <= lastUser; ++b) {
       LinkStatus s;
       {
-        HoldImage hold(*this);
-        s = programs ? link_->TransmitPrograms(b, -1, image + offset(b, 0), bankSize, true)
-                     : link_->TransmitCombinations(b, -1, image + offset(b, 0), bankSize, true);
+        s = gate_.Initialized(static_cast<ImageSlice>((programs ? kSliceProgramBank : kSliceCombinationBank) + b), true);
       }
       if (Failed(s)) return false;
       if (b != bank) continue;
@@ -657,17 +652,13 @@ bool CRemoteSynthImpl::InitializeSounds(bool programs, bool all) {
     }
     return true;
   }
-  LinkStatus s;
-  {
-    HoldImage hold(*this);
-    s = programs ? link_->TransmitPrograms(bank, index, temp, img::kProgramSize, true)
-                 : link_->TransmitCombinations(bank, index, temp, img::kCombinationSize, true);
-  }
+  const ImageRecord slot = RecordOf(static_cast<ImageSlice>((programs ? kSliceProgramBank : kSliceCombinationBank) + bank), index);
   std::memcpy(image + offset(bank, index), temp, static_cast<size_t>(size));
+  LinkStatus s = gate_.Initialized(slot, true);
   std::memcpy(current, temp, static_cast<size_t>(size));
   bool failed = Failed(s);
   failed = Failed(sendCurrent()) || failed;
-  s = programs ? link_->WriteProgram(bank, index) : link_->WriteCombination(bank, index);
+  s = gate_.WriteInto(slot);
   linkpause::Sleep(50);
   if (!Failed(s)) s = requestCurrent();
   failed = failed || Failed(s);
@@ -692,12 +683,7 @@ bool CRemoteSynthImpl::CreateSong(int32_t index, int32_t keepCurrent, int32_t fl
     uint8_t* record = image + img::MultiRecordOffset(index);
     std::memcpy(record, templates::MultiTemplate(), img::kMultiSize);
     record[img::kMultiCurrentTrackByte] = 0;
-    {
-      HoldImage hold(*this);
-      s = link_->TransmitMultiAndSong(index, record, img::kMultiRecordSize, song_.data(),
-                                      static_cast<uint32_t>(song_.size()), templates::SongHeader(),
-                                      templates::kSongHeaderSize, true);
-    }
+    s = gate_.NewSong(index);
     if (Failed(s)) {
       std::memset(record, ' ', 8);
     } else if (keepCurrent != 0) {
@@ -710,7 +696,7 @@ bool CRemoteSynthImpl::CreateSong(int32_t index, int32_t keepCurrent, int32_t fl
     s = link_->SendSongSelect(index);
     linkpause::Sleep(500);
   }
-  if ((flags & kFlagWrite) && !Failed(s)) s = link_->StoreMultis();
+  if ((flags & kFlagWrite) && !Failed(s)) s = gate_.Store(kSliceMultiBank);
   if (status) *status = s;
   return !Failed(s);
 }

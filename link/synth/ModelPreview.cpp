@@ -86,23 +86,20 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
   const auto originBack = [&](ImageSlice slice, int32_t index) {
     if (!p.held) origins_.Apply(RecordOf(slice, index), OriginEvent::Copied(p.origin, false), image);
   };
+  // The saved record goes back, and to the instrument when the editor held it whole.
   const auto restoreCurrent = [&](bool multiTrack) {
-    HoldImage hold(*this);
     switch (p.linkMode) {
       case 0:
-        if (p.held) link_->TransmitCurrentCombination(p.snapshot.data(), img::kCombinationSize);
-        std::memcpy(image + img::kCurrentCombinationOffset, p.snapshot.data(), img::kCombinationSize);
+        gate_.PutBack(RecordOf(kSliceCurrentCombination, 0), p.snapshot.data(), p.origin);
         originBack(kSliceCurrentCombination, 0);
         break;
       case 4:
-        if (p.held) link_->TransmitCurrentMulti(p.snapshot.data(), img::kMultiSize);
+        gate_.PutBack(RecordOf(kSliceCurrentMulti, 0), p.snapshot.data(), p.origin);
         if (multiTrack) sections_.multi->SetCurrentTrack(p.track);
-        std::memcpy(image + img::kCurrentMultiOffset, p.snapshot.data(), img::kMultiSize);
         originBack(kSliceCurrentMulti, 0);
         break;
       case 2:
-        if (p.held) link_->TransmitCurrentProgram(p.snapshot.data(), img::kProgramSize);
-        std::memcpy(image + img::kCurrentProgramOffset, p.snapshot.data(), img::kProgramSize);
+        gate_.PutBack(RecordOf(kSliceCurrentProgram, 0), p.snapshot.data(), p.origin);
         originBack(kSliceCurrentProgram, 0);
         break;
       default: break;
@@ -168,14 +165,10 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
     soundMode_.store(p.soundMode);
     linkMode_.store(p.linkMode);
   } else if (kind == 3 && !keep) {
-    if (p.held) {
-      HoldImage hold(*this);
-      link_->TransmitDrumKits(p.kit > 41 ? 1 : 0, p.kit, p.snapshot.data(), img::kDrumKitSize, false);
-    } else {
+    if (!p.held)
       std::fprintf(stderr, "%s: the drum kit preview was undone in the editor only: the editor never had drum kit %d\n",
                    GetApplicationTitle(standalone_).c_str(), static_cast<int>(p.kit));
-    }
-    std::memcpy(image + img::UserDrumKitOffset(p.kit), p.snapshot.data(), img::kDrumKitSize);
+    gate_.PutBack(RecordOf(kSliceDrumKits, p.kit), p.snapshot.data(), p.origin);
     originBack(kSliceDrumKits, p.kit);
     sections_.drumKit->Select(p.kit, p.key);
   } else if (kind == 4 && !keep) {
@@ -257,6 +250,11 @@ int32_t CRemoteSynthImpl::StoreCurrentTrack() {
 
 void CRemoteSynthImpl::SetSongTrack(int32_t value) {
   image_[img::MultiRecordOffset(SongNumber()) + img::kMultiCurrentTrackByte] = static_cast<uint8_t>(value & 0x0F);
+}
+
+bool CRemoteSynthImpl::SendCurrentMulti() {
+  CInstrumentGate::CommandScope named(gate_, "Current Track");
+  return !linkstatus::IsFailure(gate_.Record(RecordOf(kSliceCurrentMulti, 0), false));
 }
 
 void CRemoteSynthImpl::SetSongTempo(int32_t value) {

@@ -193,12 +193,10 @@ uint8_t* CRemoteSynthImpl::CurrentSoundData(int32_t mode) {
 LinkStatus CRemoteSynthImpl::TransmitCurrentSound(int32_t mode) {
   // A current sound the editor does not hold whole is not the musician's to send.
   if (!IsHeld(OriginOf(RecordOf(CurrentSlice(mode), 0)))) return linkstatus::kNotHeld;
-  HoldImage hold(*this);
-  uint8_t* data = CurrentSoundData(mode);
   switch (mode) {
-    case 2: return link_->TransmitCurrentProgram(data, img::kProgramSize);
-    case 0: return link_->TransmitCurrentCombination(data, img::kCombinationSize);
-    case 4: return link_->TransmitCurrentMulti(data, img::kMultiSize);
+    case 2: return gate_.Record(RecordOf(kSliceCurrentProgram, 0), false);
+    case 0: return gate_.Record(RecordOf(kSliceCurrentCombination, 0), false);
+    case 4: return gate_.Record(RecordOf(kSliceCurrentMulti, 0), false);
     default: return linkstatus::kError;
   }
 }
@@ -237,16 +235,13 @@ bool CRemoteSynthImpl::EndEffectUtility(int32_t mode) {
 
 LinkStatus CRemoteSynthImpl::TransmitKit(int32_t kit) {
   if (!In(kit, 0, kLastUserKit)) return linkstatus::kError;
-  HoldImage hold(*this);
-  return link_->TransmitDrumKits(kit >= kFirstUserKit ? 1 : 0, kit, image_.get() + img::UserDrumKitOffset(kit),
-                                 img::kDrumKitSize, false);
+  return gate_.Record(RecordOf(kSliceDrumKits, kit), false);
 }
 
 LinkStatus CRemoteSynthImpl::TransmitPattern(int32_t number) {
   const int32_t at = img::ArpPatternOffset(number - kFirstUserPattern);
   if (at < 0) return linkstatus::kError;
-  HoldImage hold(*this);
-  return link_->TransmitArpPatterns(number - kFirstUserPattern, image_.get() + at, img::kArpPatternSize, false);
+  return gate_.Record(RecordOf(kSliceArpPatterns, number - kFirstUserPattern), false);
 }
 
 int32_t CRemoteSynthImpl::SelectedPattern() {
@@ -507,18 +502,16 @@ bool CRemoteSynthImpl::SwapMasterEffects() {
 }
 
 bool CRemoteSynthImpl::SendCurrentMultiWithRecord() {
-  uint8_t* image = image_.get();
   const int32_t song = SongNumber();
   // The current multi goes out only when the editor holds it whole.
   if (!IsHeld(OriginOf(RecordOf(kSliceCurrentMulti, 0)))) return false;
   HoldImage hold(*this);
   // A song record the editor never had is not sent: the song select takes the instrument's.
-  if (IsHeld(OriginOf(RecordOf(kSliceMultiBank, song))) &&
-      Failed(link_->TransmitMulti(song, image + img::MultiRecordOffset(song), img::kMultiSize)))
+  if (IsHeld(OriginOf(RecordOf(kSliceMultiBank, song))) && Failed(gate_.MultiOfSong(song)))
     return false;
   if (Failed(link_->SendSongSelect(song))) return false;
   linkpause::Sleep(100);
-  return !Failed(link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize));
+  return !Failed(gate_.Record(RecordOf(kSliceCurrentMulti, 0), false));
 }
 
 bool CRemoteSynthImpl::CopyFromCombination(int32_t bank, int32_t index, int32_t parts) {
@@ -673,7 +666,7 @@ bool CRemoteSynthImpl::DeleteCurrentSong() {
   const int32_t song = SongNumber();
   uint8_t* record = image_.get() + img::MultiRecordOffset(song);
   const std::string name(reinterpret_cast<const char*>(record), kSoundNameLength);
-  if (Failed(link_->DeleteSong(song, song_.data()))) {
+  if (Failed(gate_.EraseSong(song))) {
     std::memcpy(record, name.data(), kSoundNameLength);
     return false;
   }
@@ -728,8 +721,8 @@ bool CRemoteSynthImpl::GmInitialize() {
   sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte] & 0x0F);
   HoldImage hold(*this);
   // Both go out; a refused song record is a failure even when the current multi arrives.
-  const bool stored = !Failed(link_->TransmitMulti(song, record, img::kMultiSize));
-  const bool current = !Failed(link_->TransmitCurrentMulti(multi, img::kMultiSize));
+  const bool stored = !Failed(gate_.MultiOfSong(song));
+  const bool current = !Failed(gate_.Record(RecordOf(kSliceCurrentMulti, 0), false));
   return stored && current;
 }
 
@@ -789,11 +782,11 @@ bool CRemoteSynthImpl::DrumKitUtility(int32_t command, int32_t a1, int32_t a2, i
         std::memcpy(image + img::UserDrumKitOffset(k), templates::DrumKitTemplate(), img::kDrumKitSize);
         // The musician's whole kit, though its bytes may be the initial image's.
         origins_.Apply(RecordOf(kSliceDrumKits, k), {OriginEventKind::kMadeWhole}, image);
-        any = !Failed(TransmitKit(k)) || any;
+        any = !Failed(gate_.Initialized(RecordOf(kSliceDrumKits, k), false)) || any;
       }
       if (!any) return false;
       linkpause::Sleep(100);
-      link_->StoreDrumKits();
+      gate_.Store(kSliceDrumKits);
       sections_.drumKit->PostSectionChanged();
       return true;
     }
@@ -848,11 +841,11 @@ bool CRemoteSynthImpl::PatternUtility(int32_t command, int32_t a1, int32_t a2, i
         std::memcpy(data(n), templates::ArpPatternTemplate(), img::kArpPatternSize);
         // The musician's whole pattern, though its bytes may be the initial image's.
         origins_.Apply(RecordOf(kSliceArpPatterns, n - kFirstUserPattern), {OriginEventKind::kMadeWhole}, image);
-        any = !Failed(TransmitPattern(n)) || any;
+        any = !Failed(gate_.Initialized(RecordOf(kSliceArpPatterns, n - kFirstUserPattern), false)) || any;
       }
       if (!any) return false;
       linkpause::Sleep(100);
-      link_->StoreArpPatterns();
+      gate_.Store(kSliceArpPatterns);
       sections_.arpPattern->SyncFromGlobal();
       return true;
     }

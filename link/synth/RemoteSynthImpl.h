@@ -19,6 +19,7 @@
 #include "link/synth/DumpCopies.h"
 #include "link/synth/ImageOrigins.h"
 #include "link/synth/ImageTemplates.h"
+#include "link/synth/InstrumentGate.h"
 #include "link/synth/ModelSections.h"
 #include "link/synth/ReceivedQueue.h"
 #include "model/CategoryList.h"
@@ -110,17 +111,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
     kPlanDrumKits = 22,
     kPlanArpPatterns = 23,
   };
-  // What a transmit list sends of the image: per slice nothing, the whole slice, or the records
-  // `records` names one by one; the stage that failed. What the instrument takes becomes its own.
-  enum class SliceSend : uint8_t { kNone, kWhole, kRecords };
-  struct TransmitPlan {
-    std::array<SliceSend, kSliceCount> slices{};
-    std::vector<bool> records = std::vector<bool>(static_cast<size_t>(kRecordCount), false);
-    int32_t failedStage = -1;
-    int32_t unheld = 0;  // records of its slices left out because the editor never had them
-    bool Sends(ImageSlice slice) const { return slices[static_cast<size_t>(slice)] != SliceSend::kNone; }
-    bool Sends(ImageRecord record) const { return records[static_cast<size_t>(record.Number())]; }
-  };
+  // What a transmit list sends of the image (InstrumentGate.h).
+  using SliceSend = Q52730::SliceSend;
+  using TransmitPlan = Q52730::TransmitPlan;
   // Timer intervals.
   static constexpr int32_t kTimerAMs = 2000;
   static constexpr int32_t kTimerBMs = 100;
@@ -283,19 +276,21 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Stage lists.
   // only: the slices to receive (null: all that the settings select).
   LinkStatus SyncStages(const char* text, int32_t& stage, bool selective, const SliceSet* only = nullptr);
+  // The transmit lists (TransmitLists.cpp): one table of stages, run in the form of the list.
+  // The lists: the one of the slices the setup selects (a loaded file's parts go in its form), and
+  // Transmit All's.
+  enum class TransmitList : uint8_t { kSelected, kAll };
   // With a plan: what the plan names of the selected slices, whatever the all switch says; what the
   // instrument takes is marked its own.
   // Without a plan, each builds one of what the editor has (HeldPlan) in the slices it sends.
   LinkStatus TransmitStages(uint8_t* image, const char* text, bool store, TransmitPlan* plan = nullptr);
   LinkStatus TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs,
                                TransmitPlan* plan = nullptr);
-  // The global block (kGlobalSize bytes) to the instrument, which moves to its MIDI channel.
-  LinkStatus TransmitGlobalData(const uint8_t* global);
-  // Sends the parts a load changed (parts), in their fixed order, with write; stops at the first
-  // failure and always puts the synthesizer back into the image's mode.
-  // A part goes as plan says (whole, or record by record); plan names every record it may send.
+  // Sends the parts a load changed (parts) of what plan names, in the transmit list's form, with
+  // write; stops at the first failure and always puts the synthesizer back into the image's mode.
+  // The plan keeps the parts it sent of and the stage that failed.
   LinkStatus TransmitLoadedParts(uint8_t* image, const char* title, bool write, const CModifiedFlags& parts,
-                                 const TransmitPlan& plan);
+                                 TransmitPlan& plan);
   // After a data sync: the lists rebuilt and the sections told. kFirstProgram points the current
   // program record at the first program of category 0 (an auto-loaded file's start); kAsPlayed
   // leaves the current-sound records naming what the instrument plays (a receive).
@@ -318,6 +313,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   int32_t GetModelVariant() override { return modelVariant_; }
   IRemoteMIDI* GetRemoteMIDI() override { return link_.get(); }
   uint8_t* GetImage() override { return image_.get(); }
+  // Through the gate: the current multi goes only when the editor holds it whole.
+  bool SendCurrentMulti() override;
   const uint8_t* GetPresetPrograms() override { return presets_.get(); }
   uint8_t* GetProgramData(int32_t bank, int32_t number) override;
   int32_t GetCurrentTempo() override;
@@ -422,10 +419,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // What a chunk's transmission sends now: every record the project holds that the instrument
   // may lack, a slice whole when it holds no initial record.
   TransmitPlan PendingPlan();
-  // What a transmission of scope sends (ModelPlannedSends.cpp): every record the editor has (from
+  // What a transmission of scope sends (the gate's Plan): every record the editor has (from
   // the instrument, a file, a chunk or an edit), a slice whole when it holds no initial record,
   // and never one the editor never had. loaded: the ranges a file being loaded wrote into image;
-  // their records are the file's, whatever the image held.
+  // their records are the file's, whatever the image held, but for one equal to the initial
+  // image's, which was never had.
   TransmitPlan HeldPlan(const SliceSet& scope, const uint8_t* image,
                         const std::vector<CImageRegion>* loaded = nullptr);
   // The slices a stage list sends: every one (the all switch, Transmit All) or those the setup
@@ -440,6 +438,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool ApplyLoaded(const CLoadedData& loaded);
   // Whether status is no failure; a failure is kept as the last load's (applyFailure_).
   bool Sent(LinkStatus status);
+  // What the instrument did not take of the last load it took part of (empty otherwise).
+  const std::string& NotTaken() const { return notTaken_; }
 
   // The received program change, applied (main thread): SelectSound and tests use it directly.
   LinkStatus ApplyProgramChange(int32_t bank, int32_t program);
@@ -457,41 +457,31 @@ class CRemoteSynthImpl : public IRemoteSynth,
  private:
   friend struct CModelSections;
   friend class CChunkScratch;
+  friend class CInstrumentGate;
+  friend class CLoadApplier;
   // A library file's current program and combination, taken from the sounds its records name,
   // unless plan (when given) leaves that sound out: the editor never had it.
   void TakeCurrentSounds(uint8_t* scratch, const TransmitPlan* plan = nullptr);
   using Bytes = std::vector<uint8_t>;
 
-  // The plan of the records of scope that go (pending only: those the project holds that the
-  // instrument may lack; else every one the editor has), as PendingPlan and HeldPlan say.
-  TransmitPlan BuildPlan(const SliceSet& scope, bool pendingOnly, const uint8_t* image,
-                         const std::vector<CImageRegion>* loaded);
-  // Sends of the image's records (ModelPlannedSends.cpp). One record of a slice (its index in
-  // the slice), or a slice whole, from image.
-  LinkStatus SendRecord(ImageSlice slice, int32_t index, uint8_t* image, bool store);
-  LinkStatus SendWhole(ImageSlice slice, uint8_t* image, bool store);
-  // The records of slice the plan names, one by one, with progress under name + text; each the
-  // instrument took is passed to taken. Stops at the first failure, which it returns.
-  LinkStatus SendPlannedRecords(const TransmitPlan& plan, ImageSlice slice, uint8_t* image, bool store,
-                                const std::string& text, const char* name,
-                                const std::function<void(ImageRecord)>& taken);
-  // What a command sent of the records it names, and how many it left out because the editor
-  // never had them.
-  struct HeldTally {
-    int32_t sent = 0;
-    int32_t unheld = 0;
-  };
+  // The gate's view of a command's tally (InstrumentGate.h).
+  using HeldTally = Q52730::HeldTally;
+  // The loop of the transmit table: image is the image or the scratch of the load being applied
+  // (the gate's load scope).
+  LinkStatus RunTransmitList(TransmitList list, uint8_t* image, const char* text, bool store, TransmitPlan& plan);
   // A command's send of what the editor has of a slice (whole when it holds no initial record,
   // else record by record) or of one record; what the editor never had is counted, not sent.
   LinkStatus SendHeld(ImageSlice slice, bool store, HeldTally& tally, const std::string& text = {},
-                      const char* name = "");
-  LinkStatus SendHeld(ImageRecord record, bool store, HeldTally& tally);
+                      const char* name = "") {
+    return gate_.Slice(slice, store, tally, text, name);
+  }
+  LinkStatus SendHeld(ImageRecord record, bool store, HeldTally& tally) { return gate_.Record(record, store, &tally); }
   // Whether the editor has the record; counted in tally when it has not.
-  bool Holds(ImageRecord record, HeldTally& tally);
-  // The end of a command that names records: what it left out is said (standard error, and the
-  // command's note for its box); a command that left out everything it named fails with
-  // kNotHeld. Returns the command's status.
-  LinkStatus EndHeld(const char* command, const HeldTally& tally, LinkStatus status);
+  bool Holds(ImageRecord record, HeldTally& tally) { return gate_.Holds(record, tally); }
+  // The end of a command that names records (CInstrumentGate::EndHeld).
+  LinkStatus EndHeld(const char* command, const HeldTally& tally, LinkStatus status) {
+    return gate_.EndHeld(command, tally, status);
+  }
 
   // Commands (ModelCommands.cpp, ModelUtilities.cpp).
   // An operation of the link, closed on every way out when it opened.
@@ -760,6 +750,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   CGsvCriticalSection sinkLock_;
   std::atomic<IRTMIDISink*> rtSink_{nullptr};
   std::unique_ptr<IRemoteMIDI> link_;
+  // The one way image data goes to the instrument.
+  CInstrumentGate gate_{*this};
 
   // State.
   std::atomic<bool> connected_{false};
@@ -770,6 +762,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::string commandNote_;  // what the last command left out because the editor never had it
   LinkStatus utilityRefusal_ = linkstatus::kDone;  // the receive that refused the utility
   LinkStatus applyFailure_ = linkstatus::kDone;  // what refused the last ApplyLoaded's transmission
+  std::string notTaken_;  // what the instrument did not take of the last ApplyLoaded that it took part of
   std::atomic<bool> chunkPending_{false};
   std::atomic<bool> warmUp_{false};
   // Set by CancelConnect; the connect it ends, or the next one to start, clears it on its way out.

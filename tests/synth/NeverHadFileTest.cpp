@@ -117,6 +117,8 @@ TEST_F(NeverHadFileTest, AFilesRecordsEqualToTheInitialImageCountAsNeverHad) {
   };
   const Case cases[] = {
       {"all data, loaded beside the instrument", ft::kAllData, 0, Load::kBesideTheInstrument},
+      {"program bank D, loaded beside the instrument", ft::kProgramBank, kBankD, Load::kBesideTheInstrument},
+      {"all programs, loaded beside the instrument", ft::kAllPrograms, 0, Load::kBesideTheInstrument},
       {"all data, loaded offline, the project restored", ft::kAllData, 0, Load::kOfflineThenRestored},
       {"program bank D, loaded offline, the project restored", ft::kProgramBank, kBankD,
        Load::kOfflineThenRestored},
@@ -134,6 +136,8 @@ TEST_F(NeverHadFileTest, AFilesRecordsEqualToTheInitialImageCountAsNeverHad) {
       ConnectWithEverything();
       ASSERT_TRUE(Model().LoadFile(path, c.bank)) << Model().GetFileError();
       Pump();
+      for (int32_t n : {0, 64, 127})
+        EXPECT_FALSE(Q52730::IsPending(Model().OriginOf(Q52730::RecordOf(kSliceD, n)))) << "D-" << n;
     } else {
       model.reset();
       ASSERT_TRUE(Model().LoadFile(path, c.bank)) << Model().GetFileError();
@@ -145,6 +149,72 @@ TEST_F(NeverHadFileTest, AFilesRecordsEqualToTheInitialImageCountAsNeverHad) {
       Pump();
     }
     EXPECT_TRUE(BankIn(sim.Memory().ToImage(), kBankD) == panelD) << "the instrument's bank D was replaced";
+    EXPECT_TRUE(sim.Violations().empty());
+  }
+}
+
+// A bank file load makes the current program the one its record names, but not one of the file's
+// records that count as never had: the current program stays as it was, on the instrument, in the
+// image and in a project saved after the load. What it does take is a copy of the file's record.
+TEST_F(NeverHadFileTest, ABankLoadLeavesTheCurrentProgramWhenItNamesARecordNeverHad) {
+  struct Case {
+    const char* what;
+    int32_t type, bank;
+    bool beside;          // loaded beside the instrument; else offline, the project then restored
+    int32_t namedBank;    // the bank of the program the current record names
+  };
+  const Case cases[] = {
+      {"program bank D, beside the instrument", ft::kProgramBank, kBankD, true, kBankD},
+      {"all programs, beside the instrument", ft::kAllPrograms, 0, true, kBankD},
+      {"program bank D, offline", ft::kProgramBank, kBankD, false, kBankD},
+      {"all programs, offline", ft::kAllPrograms, 0, false, kBankD},
+      {"all programs naming bank A, offline", ft::kAllPrograms, 0, false, 0},
+  };
+  constexpr int32_t kNumber = 10;
+  const Q52730::ImageRecord current = Q52730::RecordOf(Q52730::kSliceCurrentProgram, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
+    ConnectWithoutBankD();
+    const std::string path = File("programs.file");
+    ASSERT_TRUE(Model().SaveFile(path, c.type, c.bank)) << Model().GetFileError();
+    const Bytes named = Slice(img::ProgramOffset(c.namedBank, kNumber), img::kProgramSize);
+    RenameBankDOnThePanel("Panel D");
+
+    if (c.beside) {
+      ConnectWithEverything();
+      ASSERT_EQ(Model().SetMode(2), 2);
+    } else {
+      model.reset();
+    }
+    ASSERT_EQ(Model().SelectSound(Q52730::SoundRef{static_cast<uint8_t>(c.namedBank), kNumber}).number, kNumber);
+    loop.RunUntilIdle();
+    const Bytes before = Slice(img::kCurrentProgramOffset, img::kProgramSize);
+    const RecordOrigin originBefore = Model().OriginOf(current);
+    const Bytes playedBefore = sim.Memory().currentProgram;
+    ASSERT_TRUE(Model().LoadFile(path, c.bank)) << Model().GetFileError();
+    Pump();
+
+    const Bytes after = Slice(img::kCurrentProgramOffset, img::kProgramSize);
+    if (c.namedBank == kBankD) {
+      EXPECT_TRUE(after == before) << "the current program took a program the file never had";
+      EXPECT_EQ(Model().OriginOf(current), originBefore);
+      if (c.beside) EXPECT_TRUE(sim.Memory().currentProgram == playedBefore) << "the edit buffer was replaced";
+    } else {
+      ASSERT_TRUE(after == named);
+      EXPECT_EQ(Model().OriginOf(current), RecordOrigin::kFile) << "a copy of the file's program";
+    }
+    if (!c.beside) {
+      const Bytes project = Chunk();
+      ConnectWithEverything();
+      const Bytes played = sim.Memory().currentProgram;
+      ASSERT_TRUE(Given(project));
+      Pump();
+      if (c.namedBank == kBankD)
+        EXPECT_TRUE(sim.Memory().currentProgram == played) << "the restore replaced the edit buffer";
+      else
+        EXPECT_TRUE(sim.Memory().currentProgram == named) << "the restore left out the file's program";
+    }
     EXPECT_TRUE(sim.Violations().empty());
   }
 }

@@ -1,8 +1,8 @@
 // The instrument never receives a record the editor never had (received, loaded, given by the host
 // or edited): not with a loaded file's parts, not with Transmit All, not with a command that names
 // such records. The musician is told how many were left out. What a file holds is the musician's
-// and goes out, whatever the image held before. Songs sent one by one are the instrument's only
-// once it has stored them.
+// and goes out, whatever the image held before. What a command sent is the instrument's once it
+// took it; songs sent one by one only once it has stored them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -209,12 +209,102 @@ TEST_F(NeverHadRecords, AUtilityOnTheCurrentMultiSendsNoSongRecordTheEditorNever
   loop.RunUntilIdle();
   Model().ApplyReceived();
   ASSERT_EQ(Model().GetMode(), 4);
+  // The current song is the instrument's, so the utility has a whole record to send.
+  LinkStatus received = 1;
+  ASSERT_TRUE(Model().ExecuteCommand(kCmdReceiveSounds, 4, 0, 0, 1, &received));
+  ASSERT_EQ(Model().OriginOf(RecordOf(kSliceCurrentMulti, 0)), RecordOrigin::kInstrument);
   const int32_t song = Image()[img::CurrentSoundRecordOffset(2) + 1];
   ASSERT_EQ(Model().OriginOf(RecordOf(kSliceMultiBank, song)), RecordOrigin::kInitial);
   const Bytes stored = SimSlice(img::MultiRecordOffset(song), img::kMultiSize);
   ASSERT_TRUE(Model().ExecuteCommand(kCmdCopyFromCombination, 0, 5, 3, 0, nullptr));
   EXPECT_EQ(SimSlice(img::MultiRecordOffset(song), img::kMultiSize), stored)
       << "the song record the editor never had was sent";
+}
+
+// A change of the current track sends the current song whole: one the editor never had stays the
+// instrument's, and the musician is told.
+TEST_F(NeverHadRecords, ACurrentTrackChangeSendsNoCurrentSongTheEditorNeverHad) {
+  ConnectWithBanks(1u << 0);
+  Model().SetMode(4);
+  loop.RunUntilIdle();
+  Model().ApplyReceived();
+  ASSERT_EQ(Model().GetMode(), 4);
+  ASSERT_EQ(Model().OriginOf(RecordOf(kSliceCurrentMulti, 0)), RecordOrigin::kInitial);
+  const Bytes instruments = sim.Memory().currentMulti;
+  ASSERT_NE(Slice(img::kCurrentMultiOffset, img::kMultiSize), instruments);
+  ISection* multi = Model().GetSoundSection(4);
+  ASSERT_NE(multi, nullptr);
+  testing::internal::CaptureStderr();
+  multi->SetValueTextEx(0x2300, "5", kSetNotify | kSetSend, 1);
+  loop.RunUntilIdle();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Model().Sections().multi->GetCurrentTrack(), 4);
+  EXPECT_EQ(sim.Memory().currentMulti, instruments) << "the current song the editor never had was sent";
+  EXPECT_NE(told.find("Current Track: " + Counted(1)), std::string::npos) << told;
+  EXPECT_TRUE(sim.Violations().empty());
+}
+
+// An initialize writes its kind's template over a record the editor never had: the template is
+// the editor's whole, goes to the instrument, and is its own from then on.
+TEST_F(NeverHadRecords, AnInitializeOverARecordTheEditorNeverHadSendsTheTemplate) {
+  struct Case {
+    const char* name;
+    int32_t command, a1;
+    ImageRecord record;
+    int32_t offset, size;
+  } cases[] = {
+      {"a drum kit", kCmdInitializeDrumKits, 44, RecordOf(kSliceDrumKits, 44), img::UserDrumKitOffset(44),
+       img::kDrumKitSize},
+      {"an arpeggio pattern", kCmdInitializeArpPatterns, 1100, RecordOf(kSliceArpPatterns, 1100 - 5),
+       img::ArpPatternOffset(1100 - 5), img::kArpPatternSize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.reset();
+    sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
+    ConnectWithBanks(1u << 0);
+    ASSERT_EQ(Model().OriginOf(c.record), RecordOrigin::kInitial);
+    LinkStatus status = 0;
+    EXPECT_TRUE(Model().ExecuteCommand(c.command, c.a1, 0, 0, 0, &status));
+    EXPECT_EQ(status, 0u);
+    const Bytes initialized = Slice(c.offset, c.size);
+    EXPECT_EQ(SimSlice(c.offset, c.size), initialized);
+    EXPECT_EQ(Model().OriginOf(c.record), RecordOrigin::kInstrument);
+    EXPECT_TRUE(sim.Violations().empty());
+  }
+}
+
+// What a command sent is the instrument's once it took it: no longer counted as the project's.
+TEST_F(NeverHadRecords, WhatACommandSentIsTheInstrumentsOnceItTookIt) {
+  struct Case {
+    const char* name;
+    ImageRecord record;
+    int32_t editedByte;
+    int32_t command, a1, a2, a3, a4;
+  } cases[] = {
+      {"Transmit Global", RecordOf(kSliceGlobal, 0), img::kGlobalOffset + 40, kCmdTransmitGlobal, 0, 0, 0, 0},
+      {"Transmit Drum Kits", RecordOf(kSliceDrumKits, 3), img::UserDrumKitOffset(3), kCmdTransmitDrumKits, 3, 0, 0,
+       0},
+      {"Transmit Arpeggio Patterns", RecordOf(kSliceArpPatterns, 2), img::ArpPatternOffset(2),
+       kCmdTransmitArpPatterns, 5 + 2, 0, 0, 0},
+      {"Transmit Programs", RecordOf(static_cast<ImageSlice>(kSliceProgramBank + 6), 3), img::ProgramOffset(6, 3) + 30,
+       kCmdTransmitSounds, 2, 6, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.reset();
+    ASSERT_TRUE(Model().Connect(false, true));
+    Model().ApplyReceived();
+    ASSERT_EQ(Model().OriginOf(c.record), RecordOrigin::kInstrument);
+    Image()[c.editedByte] ^= 0x01;
+    ASSERT_EQ(Model().OriginOf(c.record), RecordOrigin::kEdit);
+    LinkStatus status = 0;
+    EXPECT_TRUE(Model().ExecuteCommand(c.command, c.a1, c.a2, c.a3, c.a4, &status));
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(SimImage()[static_cast<size_t>(c.editedByte)], Image()[c.editedByte]);
+    EXPECT_EQ(Model().OriginOf(c.record), RecordOrigin::kInstrument);
+    EXPECT_TRUE(sim.Violations().empty());
+  }
 }
 
 // Transmit All sends what the editor has and nothing else, and says how much it left out. Of a

@@ -1,7 +1,8 @@
 // A host chunk given while the sequencer plays in sequencer mode waits for its stop. What the
 // musician receives meanwhile (a Receive command, or a dump sent from the panel) is newer than
 // the chunk: at the stop the chunk's older copy neither goes to the instrument over it nor
-// replaces it in the image, and a save taken while the chunk waits holds what was received.
+// replaces it in the image, and a save taken while the chunk waits holds what was received. An
+// edit made meanwhile stays newer once the instrument has taken it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -163,6 +164,36 @@ TEST_F(ReceivedOverWaitingChunkTest, WhatIsReceivedWhileAChunkWaitsStaysAtTheSeq
         << "the chunk's bank B on the instrument";
     sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
   }
+}
+
+// The instrument taking an edit makes it the instrument's, and the edit stays newer than the chunk.
+TEST_F(ReceivedOverWaitingChunkTest, AnEditSentWhileAChunkWaitsStaysAtTheSequencersStop) {
+  Connect(kSequencerMode);
+  NameBank(Model().GetImage(), kBankA, "Project A");
+  const Bytes project = Saved();
+  ASSERT_FALSE(project.empty());
+
+  Connect(kSequencerMode);
+  sim.SendShort({0xFA});
+  ASSERT_TRUE(Eventually([&] { return Model().IsSequencerRunning(); }));
+  ASSERT_TRUE(Given(project));
+  ASSERT_TRUE(Model().HasWaitingChunk()) << "the chunk waits for the stop";
+  NameBank(Model().GetImage(), kBankA, "Edited A");
+  const Bytes edited = PartOf(Image(), kBankAPart);
+  LinkStatus status = 0;
+  ASSERT_TRUE(Model().ExecuteCommand(Q52730::kCmdTransmitSounds, 2, kBankA, -1, kFlagStored, &status)) << status;
+  ASSERT_TRUE(PartOf(sim.Memory().ToImage(), kBankAPart) == edited) << "the instrument took the edit";
+  EXPECT_EQ(Model().OriginOf(Q52730::RecordOf(Q52730::kSliceProgramBank, 7)), Q52730::RecordOrigin::kInstrument);
+
+  sim.SendShort({0xFC});
+  ASSERT_TRUE(Eventually([&] {
+    loop.RunFor(5);
+    return !Model().IsSequencerRunning();
+  }));
+  Pump();
+  ASSERT_FALSE(Model().HasWaitingChunk());
+  EXPECT_TRUE(PartOf(Image(), kBankAPart) == edited) << "the image after the stop";
+  EXPECT_TRUE(PartOf(sim.Memory().ToImage(), kBankAPart) == edited) << "the instrument after the stop";
 }
 
 }  // namespace
