@@ -74,7 +74,16 @@ TEST_F(LateStatusTest, AStatusAnEarlierRequestOwesIsNeverALaterRequestsAnswer) {
       sim.ClearFaults();
       linktest::Backlog backlog(sim);
       sim.AddFault({Match{}, Fault::Action::kSilent});
-      ASSERT_EQ(c.first(), linkstatus::kTimeOut);
+      // The manual clock lets the first request time out at once, maybe before the sender thread
+      // sent any of it: the instrument owes nothing then, and the request is made again until some
+      // of it has reached the instrument.
+      bool reached = false;
+      for (int attempt = 0; attempt < 10 && !reached; ++attempt) {
+        backlog.Clear();
+        ASSERT_EQ(c.first(), linkstatus::kTimeOut);
+        reached = backlog.WaitReceived([](const Bytes&) { return true; }, 5000);
+      }
+      ASSERT_TRUE(reached) << "the first request never reached the instrument";
       sim.ClearFaults();
       if (!c.lateAnswer.empty()) backlog.Owe(c.lateAnswer, c.comesBefore);
       if (c.busyForTheModeRequest) sim.AddFault({Match::Function(0x12), Fault::Action::kSilent});
