@@ -27,7 +27,7 @@ void CRemoteMIDIImpl::SetGlobalChannel(int32_t channel) {
     doubt_.Settle();
     lostAtMs_.store(kNeverLost, std::memory_order_release);
   }
-  if (!held_.Empty()) dispatch_->Post(this, kEventSendHeldEdits, 0, true);
+  if (!unsent_.Empty()) dispatch_->Post(this, kEventSendUnsentEdits, 0, true);
 }
 
 void CRemoteMIDIImpl::HeardOn(uint8_t channel) {
@@ -41,7 +41,7 @@ void CRemoteMIDIImpl::HeardOn(uint8_t channel) {
   }
   linknotice::Say("the instrument answers on " + ChannelName(channel) + ": the editor sends there");
   // Whoever asked sends them before its own message; an answer that came later, from the loop.
-  if (!held_.Empty()) dispatch_->Post(this, kEventSendHeldEdits, 0, true);
+  if (!unsent_.Empty()) dispatch_->Post(this, kEventSendUnsentEdits, 0, true);
 }
 
 LinkStatus CRemoteMIDIImpl::AskWhereItListens(const CChannelDoubt::Channels& doubt) {
@@ -66,7 +66,7 @@ LinkStatus CRemoteMIDIImpl::AskWhereItListens(const CChannelDoubt::Channels& dou
 
 LinkStatus CRemoteMIDIImpl::FindChannel(Asker asker) {
   if (!doubt_.Get()) {
-    SendHeldEdits();
+    SendUnsentEdits();
     return linkstatus::kDone;
   }
   // Asking takes the asking thread a wait on each channel: after neither answered, an edit within
@@ -87,7 +87,7 @@ LinkStatus CRemoteMIDIImpl::FindChannel(Asker asker) {
     s = asker == Asker::kEdit ? AskWhereItListens(*doubt) : AskPastBacklog([&] { return AskWhereItListens(*doubt); });
   if (!doubt_.Get()) {
     finding.unlock();
-    SendHeldEdits();
+    SendUnsentEdits();
     return linkstatus::kDone;
   }
   {
@@ -112,45 +112,45 @@ void CRemoteMIDIImpl::Tell(const std::string& text) {
     linknotice::Say(text);
 }
 
-LinkStatus CRemoteMIDIImpl::SendEdit(CHeldEdits::Edit edit) {
+LinkStatus CRemoteMIDIImpl::SendEdit(CUnsentEdits::Edit edit) {
   if (!IsConnected() || edit.messages.empty()) return linkstatus::kError;
-  for (const CHeldEdits::Bytes& m : edit.messages)
+  for (const CUnsentEdits::Bytes& m : edit.messages)
     if (m.empty()) return linkstatus::kError;  // a message that could not be built
   const LinkStatus heard = FindChannel(Asker::kEdit);
   if (heard == linkstatus::kChannelLost || heard == linkstatus::kBusy || heard == linkstatus::kCancelled) {
-    Hold(std::move(edit));
+    Keep(std::move(edit));
     return heard;
   }
   if (heard != linkstatus::kDone) return heard;
   return SendEditNow(edit);
 }
 
-LinkStatus CRemoteMIDIImpl::SendEditNow(const CHeldEdits::Edit& edit) {
+LinkStatus CRemoteMIDIImpl::SendEditNow(const CUnsentEdits::Edit& edit) {
   const uint8_t n = Channel();
-  for (const CHeldEdits::Bytes& m : edit.messages) {
-    const CHeldEdits::Bytes out = CHeldEdits::OnChannel(m, n);
+  for (const CUnsentEdits::Bytes& m : edit.messages) {
+    const CUnsentEdits::Bytes out = CUnsentEdits::OnChannel(m, n);
     const LinkStatus s = out.front() == sysex::kStart ? SendOnly(out) : ShortNow(out.data(), static_cast<int>(out.size()));
     if (s != linkstatus::kDone) return s;
   }
   return linkstatus::kDone;
 }
 
-void CRemoteMIDIImpl::Hold(CHeldEdits::Edit edit) {
-  if (!held_.Hold(std::move(edit))) return;
+void CRemoteMIDIImpl::Keep(CUnsentEdits::Edit edit) {
+  if (!unsent_.Keep(std::move(edit))) return;
   const std::optional<CChannelDoubt::Channels> doubt = doubt_.Get();
   if (!doubt) {
     // Found meanwhile: it goes out with the next send, or from the loop.
-    dispatch_->Post(this, kEventSendHeldEdits, 0, true);
+    dispatch_->Post(this, kEventSendUnsentEdits, 0, true);
     return;
   }
   Tell("The instrument answers on " + Neither(*doubt) +
        ": the editor keeps the edits made meanwhile and sends them once it answers on one of them.");
 }
 
-void CRemoteMIDIImpl::SendHeldEdits() {
-  if (held_.Empty() || doubt_.Get()) return;
-  std::vector<CHeldEdits::Edit> edits = held_.Take();
-  const size_t dropped = held_.Dropped();
+void CRemoteMIDIImpl::SendUnsentEdits() {
+  if (unsent_.Empty() || doubt_.Get()) return;
+  std::vector<CUnsentEdits::Edit> edits = unsent_.Take();
+  const size_t dropped = unsent_.Dropped();
   size_t sent = 0, failed = 0, i = 0;
   for (; i < edits.size(); ++i) {
     const LinkStatus s = SendEditNow(edits[i]);
@@ -158,10 +158,10 @@ void CRemoteMIDIImpl::SendHeldEdits() {
     (s == linkstatus::kDone ? sent : failed) += 1;
   }
   if (i < edits.size()) {
-    held_.PutBack(std::vector<CHeldEdits::Edit>(std::make_move_iterator(edits.begin() + static_cast<std::ptrdiff_t>(i)),
+    unsent_.PutBack(std::vector<CUnsentEdits::Edit>(std::make_move_iterator(edits.begin() + static_cast<std::ptrdiff_t>(i)),
                                                 std::make_move_iterator(edits.end())));
     // Sent after the request that runs, when no other send has taken them by then.
-    if (hasHeldTimer_) dispatch_->StartTimer(heldTimer_, kHeldRetryMs);
+    if (hasUnsentTimer_) dispatch_->StartTimer(unsentTimer_, kUnsentRetryMs);
   }
   std::string text = std::to_string(sent) + " edits kept while the instrument answered on no channel went out on " +
                      ChannelName(Channel());
@@ -170,8 +170,8 @@ void CRemoteMIDIImpl::SendHeldEdits() {
   if (sent || failed || dropped) linknotice::Say(text);
 }
 
-void CRemoteMIDIImpl::ForgetHeldEdits() {
-  const size_t n = held_.Take().size() + held_.Dropped();
+void CRemoteMIDIImpl::ForgetUnsentEdits() {
+  const size_t n = unsent_.Take().size() + unsent_.Dropped();
   if (n == 0) return;
   Tell(std::to_string(n) +
        " edits made while the instrument answered on no MIDI channel the editor knew did not reach it; the editor "

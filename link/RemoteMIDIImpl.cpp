@@ -35,7 +35,7 @@ CRemoteMIDIImpl::CRemoteMIDIImpl(Setup setup)
       channelReaskMs_(setup.channelReaskMs) {
   for (auto& t : trackBanks_) t.store(0xFFFF, std::memory_order_relaxed);
   identity_[0] = sysex::kManufacturer;
-  hasHeldTimer_ = dispatch_->CreateTimer(this, heldTimer_);
+  hasUnsentTimer_ = dispatch_->CreateTimer(this, unsentTimer_);
 }
 
 CRemoteMIDIImpl::~CRemoteMIDIImpl() {

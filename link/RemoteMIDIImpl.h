@@ -11,7 +11,7 @@
 #include "link/CCoreMIDIIn.h"
 #include "link/CMIDIOut.h"
 #include "link/ChannelDoubt.h"
-#include "link/HeldEdits.h"
+#include "link/UnsentEdits.h"
 #include "link/InputActivity.h"
 #include "link/LateReplies.h"
 #include "link/NotifyReceiver.h"
@@ -56,7 +56,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   static constexpr uint32_t kIdentityTimeoutMs = 1000;
   static constexpr uint32_t kUnsolicitedDumpMin = 16384;
   static constexpr uint32_t kEventUnsolicitedDump = 1;
-  static constexpr uint32_t kEventSendHeldEdits = 2;
+  static constexpr uint32_t kEventSendUnsentEdits = 2;
   // A message under way on the input (the instrument still sending what it was asked before) is
   // waited out while its bytes keep coming, at most this long apart; a request that went
   // unanswered while the instrument talked is asked again, at most this many times in all.
@@ -105,7 +105,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   ModeDataBytes GetModeData() override;
   int32_t GetBankSelectMode() override { return bankSelectMode_.load(std::memory_order_acquire) ? 1 : 0; }
   void SetBankSelectMode(int32_t value) override { bankSelectMode_.store(value == 1, std::memory_order_release); }
-  // The channel of global data the instrument holds (received, or taken with its answer): the
+  // The channel of global data the instrument has (received, or taken with its answer): the
   // instrument listens there.
   void SetGlobalChannel(int32_t channel) override;
   int32_t GetOutputPortKind() override;
@@ -247,16 +247,16 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   // kBacklogAsks in all, while the instrument was heard during the one before: it was busy with
   // what it was asked earlier and answers this only after that.
   LinkStatus AskPastBacklog(const std::function<LinkStatus()>& ask);
-  // An edit (a message without reply): sent when the channel is known, else kept (Hold).
-  LinkStatus SendEdit(CHeldEdits::Edit edit);
-  LinkStatus SendEditNow(const CHeldEdits::Edit& edit);
+  // An edit (a message without reply): sent when the channel is known, else kept (Keep).
+  LinkStatus SendEdit(CUnsentEdits::Edit edit);
+  LinkStatus SendEditNow(const CUnsentEdits::Edit& edit);
   // Keeps an edit; the musician is told once for the edits kept until they go out.
-  void Hold(CHeldEdits::Edit edit);
+  void Keep(CUnsentEdits::Edit edit);
   // The kept edits, on the channel found, when it is known; those another request keeps from
   // going out stay kept.
-  void SendHeldEdits();
+  void SendUnsentEdits();
   // At disconnect: the kept edits did not reach the instrument; the musician is told.
-  void ForgetHeldEdits();
+  void ForgetUnsentEdits();
   // To the musician: through the model where there is one, else on standard error.
   void Tell(const std::string& text);
   static constexpr int64_t kNeverLost = INT64_MIN;
@@ -325,12 +325,12 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   // is taken too; -1 otherwise.
   std::atomic<int32_t> takingChannel_{-1};
   CChannelDoubt doubt_;
-  std::mutex findLock_;  // held while FindChannel asks
+  std::mutex findLock_;  // locked while FindChannel asks
   std::mutex settleLock_;  // channel_ and doubt_ change together under it while in doubt
-  CHeldEdits held_;
-  static constexpr int32_t kHeldRetryMs = 200;
-  uint32_t heldTimer_ = 0;
-  bool hasHeldTimer_ = false;
+  CUnsentEdits unsent_;
+  static constexpr int32_t kUnsentRetryMs = 200;
+  uint32_t unsentTimer_ = 0;
+  bool hasUnsentTimer_ = false;
   CInputActivity activity_;
   const int64_t channelReaskMs_;
   std::atomic<int64_t> lostAtMs_{kNeverLost};  // on loop_'s clock: when neither channel answered last

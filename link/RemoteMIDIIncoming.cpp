@@ -18,7 +18,7 @@ using View = std::span<const uint8_t>;
 constexpr size_t kVariableDataLimit = 65536;  // kinds whose size the table leaves open
 
 // The most data a dump of this kind is taken in with. A dump may run past its block (the model
-// takes the block's bytes); one that holds a second block is no dump of this kind, and so
+// takes the block's bytes); one that contains a second block is no dump of this kind, and so
 // the bound is below two of its largest blocks.
 size_t DataLimit(size_t largestBlock) { return 2 * largestBlock - 1; }
 
@@ -31,7 +31,7 @@ size_t DataLimit(const sysex::DumpKindInfo& info) {
 int CombinationBankOf(uint8_t code) { return (code & 0x40) ? (code & 0x7F) - 57 : code; }
 
 // Drum-kit bank codes: 00 is bank 0 (kits 0-41), 40h bank 1 (kits 42-57); any other code names
-// no bank (kNoDrumKitBank, which the model refuses). A kind-12h dump of bank 1 holds that bank's
+// no bank (kNoDrumKitBank, which the model refuses). A kind-12h dump of bank 1 contains that bank's
 // 16 kits; one of bank 0 its 42 kits or all 58 (the model tells which by the data's length).
 int DrumKitBankOf(uint8_t code) { return code == 0x40 ? 1 : code == 0 ? 0 : IRemoteMIDICallback::kNoDrumKitBank; }
 
@@ -380,14 +380,14 @@ void CRemoteMIDIImpl::CheckUnsolicitedDump() {
 }
 
 void CRemoteMIDIImpl::OnAsyncTimer(uint32_t timerId) {
-  if (!hasHeldTimer_ || timerId != heldTimer_) return;
-  dispatch_->StartTimer(heldTimer_, 0);
-  if (IsConnected()) SendHeldEdits();
+  if (!hasUnsentTimer_ || timerId != unsentTimer_) return;
+  dispatch_->StartTimer(unsentTimer_, 0);
+  if (IsConnected()) SendUnsentEdits();
 }
 
 void CRemoteMIDIImpl::OnAsyncEvent(uint32_t code, int32_t) {
-  if (code == kEventSendHeldEdits) {
-    if (IsConnected()) SendHeldEdits();
+  if (code == kEventSendUnsentEdits) {
+    if (IsConnected()) SendUnsentEdits();
     return;
   }
   if (code != kEventUnsolicitedDump || request_.IsActive() || IsProgressOpen() || !IsConnected()) return;

@@ -122,7 +122,7 @@ LinkStatus CRemoteMIDIImpl::SendShortNow(const uint8_t* bytes, uint32_t length) 
 void CRemoteMIDIImpl::SendParameterChange(int32_t sectionCode, int32_t id, int32_t rawValue) {
   if (id < 0 || id > 0xFFFF) return;  // only the instrument's own parameters go out
   if (!IsConnected()) return;
-  SendEdit(CHeldEdits::OfParameter(sysex::BuildParameterChange(
+  SendEdit(CUnsentEdits::OfParameter(sysex::BuildParameterChange(
       Channel(), static_cast<uint8_t>(sectionCode), static_cast<uint16_t>(id), static_cast<uint32_t>(rawValue))));
 }
 
@@ -172,14 +172,14 @@ LinkStatus CRemoteMIDIImpl::SendProgramChange(int32_t bank, int32_t number) {
     case 8: {
       Remember(8, 0, number);
       if (!IsConnected()) return linkstatus::kDone;
-      const LinkStatus s = SendEdit(CHeldEdits::OfParameter(sysex::BuildParameterChange(Channel(), 8, 0, static_cast<uint32_t>(number))));
+      const LinkStatus s = SendEdit(CUnsentEdits::OfParameter(sysex::BuildParameterChange(Channel(), 8, 0, static_cast<uint32_t>(number))));
       return s == linkstatus::kError ? linkstatus::kDone : s;
     }
     default:
       return linkstatus::kError;
   }
   if (!IsConnected()) return linkstatus::kDone;  // the sound is remembered all the same
-  CHeldEdits::Edit edit;
+  CUnsentEdits::Edit edit;
   edit.key = {0xC0};  // the sound selected
   for (const midimsg::ShortMessage& m : midimsg::BankSelectProgramChange(Channel(), msb, lsb, program))
     edit.messages.emplace_back(m.bytes.begin(), m.bytes.begin() + m.length);
@@ -199,7 +199,7 @@ LinkStatus CRemoteMIDIImpl::SendSongSelect(int32_t song) {
 
 LinkStatus CRemoteMIDIImpl::SendMasterVolume(int32_t value) {
   REQUIRE_CONNECTED();
-  CHeldEdits::Edit edit;
+  CUnsentEdits::Edit edit;
   edit.messages.push_back(sysex::BuildMasterVolume(Channel(), Lo7(value)));
   edit.key = {0x7F, 0x04};  // master volume
   return SendEdit(std::move(edit));
@@ -218,7 +218,7 @@ LinkStatus CRemoteMIDIImpl::SendModeChange(int32_t mode) {
 LinkStatus CRemoteMIDIImpl::SendGlobalArrayParameter(int32_t parameter, int32_t value) {
   if (parameter < 0 || parameter > 0xFFFF) return linkstatus::kError;
   REQUIRE_CONNECTED();
-  return SendEdit(CHeldEdits::OfParameter(sysex::BuildGlobalArrayParameter(
+  return SendEdit(CUnsentEdits::OfParameter(sysex::BuildGlobalArrayParameter(
       Channel(), static_cast<uint16_t>(parameter), static_cast<uint32_t>(value))));
 }
 
@@ -226,7 +226,7 @@ LinkStatus CRemoteMIDIImpl::SendDrumKitParameter(int32_t kit, int32_t section, i
   REQUIRE_CONNECTED();
   const int32_t mode = GetMode();
   if (mode != 6 && mode != 9) return linkstatus::kDone;
-  return SendEdit(CHeldEdits::OfParameter(sysex::BuildDrumKitParameter(
+  return SendEdit(CUnsentEdits::OfParameter(sysex::BuildDrumKitParameter(
       Channel(), static_cast<uint8_t>(section), kit, static_cast<uint8_t>(parameter), static_cast<uint32_t>(value))));
 }
 
@@ -242,7 +242,7 @@ LinkStatus CRemoteMIDIImpl::SendArpPatternParameter(int32_t pattern, int32_t kin
   REQUIRE_CONNECTED();
   const int32_t mode = GetMode();
   if (mode != 6 && mode != 10) return linkstatus::kDone;
-  return SendEdit(CHeldEdits::OfParameter(sysex::BuildArpPatternParameter(
+  return SendEdit(CUnsentEdits::OfParameter(sysex::BuildArpPatternParameter(
       Channel(), static_cast<uint8_t>(selector), pattern, step, kind, static_cast<uint32_t>(value))));
 }
 

@@ -251,7 +251,7 @@ void CRemoteMIDIImpl::Disconnect() {
   if (IsConnected() && !IsChannelInDoubt() && (state == 0 || state == 1))
     SendFunction55(sysex::kStateSet, state != 0);
 
-  ForgetHeldEdits();
+  ForgetUnsentEdits();
   // A request still running on another thread, or further out on this one, ends by itself.
   if (request_.IsActive()) request_.Progress().Complete(linkstatus::kError);
   senderRunning_.store(false, std::memory_order_release);

@@ -1,4 +1,4 @@
-#include "link/HeldEdits.h"
+#include "link/UnsentEdits.h"
 
 #include <iterator>
 
@@ -9,7 +9,7 @@ constexpr uint8_t kUniversalRealTime = 0x7F;
 constexpr size_t kValueBytes = 5;  // before the F7
 }  // namespace
 
-bool CHeldEdits::Hold(Edit edit) {
+bool CUnsentEdits::Keep(Edit edit) {
   std::lock_guard<std::mutex> lock(lock_);
   if (!edits_.empty() && edits_.back().key == edit.key) {
     edits_.back() = std::move(edit);
@@ -26,7 +26,7 @@ bool CHeldEdits::Hold(Edit edit) {
   return first;
 }
 
-std::vector<CHeldEdits::Edit> CHeldEdits::Take() {
+std::vector<CUnsentEdits::Edit> CUnsentEdits::Take() {
   std::lock_guard<std::mutex> lock(lock_);
   std::vector<Edit> out;
   out.swap(edits_);
@@ -35,21 +35,21 @@ std::vector<CHeldEdits::Edit> CHeldEdits::Take() {
   return out;
 }
 
-void CHeldEdits::PutBack(std::vector<Edit> edits) {
+void CUnsentEdits::PutBack(std::vector<Edit> edits) {
   std::lock_guard<std::mutex> lock(lock_);
   edits.insert(edits.end(), std::make_move_iterator(edits_.begin()), std::make_move_iterator(edits_.end()));
   edits_.swap(edits);
   count_.store(edits_.size(), std::memory_order_release);
 }
 
-size_t CHeldEdits::Dropped() {
+size_t CUnsentEdits::Dropped() {
   std::lock_guard<std::mutex> lock(lock_);
   const size_t n = dropped_;
   dropped_ = 0;
   return n;
 }
 
-CHeldEdits::Edit CHeldEdits::OfParameter(Bytes message) {
+CUnsentEdits::Edit CUnsentEdits::OfParameter(Bytes message) {
   Edit edit;
   edit.key = message;
   if (edit.key.size() > kValueBytes + 1) edit.key.erase(edit.key.end() - 1 - kValueBytes, edit.key.end() - 1);
@@ -57,7 +57,7 @@ CHeldEdits::Edit CHeldEdits::OfParameter(Bytes message) {
   return edit;
 }
 
-CHeldEdits::Bytes CHeldEdits::OnChannel(Bytes message, uint8_t channel) {
+CUnsentEdits::Bytes CUnsentEdits::OnChannel(Bytes message, uint8_t channel) {
   channel &= 0x0F;
   if (message.size() > 2 && message[0] == sysex::kStart) {
     if (message[1] == sysex::kManufacturer) message[2] = static_cast<uint8_t>(0x30 | channel);

@@ -12,7 +12,7 @@
 // sender puts the found one in (OnChannel).
 //
 // Threads: any.
-class CHeldEdits {
+class CUnsentEdits {
  public:
   using Bytes = std::vector<uint8_t>;
   static constexpr size_t kMost = 4096;
@@ -23,7 +23,7 @@ class CHeldEdits {
   };
 
   // True for the first edit kept since the last Take.
-  bool Hold(Edit edit);
+  bool Keep(Edit edit);
   // Every kept edit, oldest first; none are kept after.
   std::vector<Edit> Take();
   // Edits that could not go out after all, before any kept since.
