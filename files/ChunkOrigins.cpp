@@ -49,14 +49,15 @@ bool ReadChunkTail(const uint8_t* chunk, size_t size, ChunkTail& tail) {
   const uint8_t version = chunk[size - kFixedEnd];
   tail.version = version;
   const uint8_t* record = chunk + end;
-  // The origin bytes run from the record's start to its fields; held: how many there are.
+  // The origin bytes run from the record's start to its fields; present: how many there are.
   const auto damaged = [&](std::string what) {
     tail.kind = ChunkTail::Kind::kDamaged;
     tail.damage = std::move(what);
     return true;
   };
-  const auto lengthSays = [&](size_t says, size_t held, const char* one, const char* many) {
-    return damaged("its length field says " + Counted(says, one, many) + " where it holds " + Counted(held, one, many));
+  const auto lengthSays = [&](size_t says, size_t present, const char* one, const char* many) {
+    return damaged("its length field says " + Counted(says, one, many) + " where it holds " +
+                   Counted(present, one, many));
   };
   size_t fields = 0;  // behind the origin bytes, before the version
   if (version == 1) fields = 1;
@@ -67,17 +68,17 @@ bool ReadChunkTail(const uint8_t* chunk, size_t size, ChunkTail& tail) {
     return true;
   }
   if (left < kFixedEnd + fields) return damaged("it is cut short");
-  const size_t held = left - kFixedEnd - fields;
-  const uint8_t* at = chunk + end + held;  // the fields
+  const size_t present = left - kFixedEnd - fields;
+  const uint8_t* at = chunk + end + present;  // the fields
   if (version == 1) {
-    if (at[0] != held) return lengthSays(at[0], held, "slice", "slices");
+    if (at[0] != present) return lengthSays(at[0], present, "slice", "slices");
   } else {
     const size_t says = bytes::GetBE32(at);
-    if (says != held) return lengthSays(says, held, "record", "records");
-    if (version == 3 && bytes::GetBE32(at + 4) != ChecksumOf(record, held + 4))
+    if (says != present) return lengthSays(says, present, "record", "records");
+    if (version == 3 && bytes::GetBE32(at + 4) != ChecksumOf(record, present + 4))
       return damaged("its checksum does not match its bytes");
   }
-  tail.origins.assign(record, record + held);
+  tail.origins.assign(record, record + present);
   tail.kind = ChunkTail::Kind::kRecord;
   return true;
 }

@@ -25,9 +25,9 @@ inline constexpr uint8_t kOriginsVersion = 3;  // the version AppendOrigins writ
 struct ChunkTail {
   enum class Kind {
     kNone,     // nothing, or zero bytes
-    kRecord,   // an origin record of a version this reader knows that holds together (version, origins)
+    kRecord,   // an origin record of a version this reader knows, whole and sound (version, origins)
     kUnknown,  // an origin record of another version (version)
-    kDamaged,  // an origin record of a known version that does not hold together (version, damage)
+    kDamaged,  // an origin record of a known version, not whole and sound (version, damage)
   };
   Kind kind = Kind::kNone;
   uint8_t version = 0;

@@ -216,7 +216,7 @@ void Q52730Vst::Use() {
   Q52730::IRemoteSynth* const model = BesideSharedDataWarmUp(!gModelFactory && !model_, [this] { return Model(); });
   if (!acquiredFonts_) acquiredFonts_ = CFontRegistry::Acquire();
   if (!model || GoOnline()) return;
-  if (lock_.HeldElsewhere())
+  if (lock_.OwnedElsewhere())
     std::fprintf(stderr, "%s: another instance of the editor is running; this one stays offline.\n", kEffectName);
   else
     std::fprintf(stderr, "%s: the instance lock cannot be taken; this one stays offline.\n", kEffectName);
@@ -238,7 +238,7 @@ void Q52730Vst::OfferRetry() {
   bool endedByAnother = false;
   // A box the host's effClose of this instance ends (its modal loop is aborted) answers Cancel.
   while (IsOffline() && !closing_.load(std::memory_order_acquire)) {
-    const int answer = GsvMessageBox(lock_.HeldElsewhere() ? kOfflineText : kLockFaultText, title.c_str(),
+    const int answer = GsvMessageBox(lock_.OwnedElsewhere() ? kOfflineText : kLockFaultText, title.c_str(),
                                      editorObject_, kOkCancel, 0);
     if (answer == kOk) {
       if (GoOnline()) break;
@@ -327,7 +327,7 @@ bool Q52730Vst::IsAUWrapperHost() {
 void Q52730Vst::OnAsyncEvent(uint32_t code, int32_t) {
   if (code != kConnectEvent) return;
   try {
-    if (model_ && lock_.IsHeld()) {
+    if (model_ && lock_.IsOwned()) {
       DetectHost();
       model_->Connect(host_.standalone, true);
     }

@@ -35,7 +35,7 @@ OriginStep StepOf(RecordOrigin origin, OriginEvent event) {
       // The bytes around the change are the initial image's, not the instrument's.
       return {origin == O::kInitial || origin == O::kPartEdit ? O::kPartEdit : O::kEdit, Newness::kNewest};
     case K::kChangedOffline:
-      // Built here with no instrument to hold it: the musician's, but for one held in part.
+      // Built here with no instrument to have it: the musician's, but for one held in part.
       return {origin == O::kPartEdit ? O::kPartEdit : O::kEdit, Newness::kNewest};
     case K::kMadeWhole: return {O::kEdit, Newness::kNewest};
     case K::kCopied: {

@@ -1,7 +1,7 @@
 #pragma once
 // Where each record of the memory image came from: nowhere (the initial image, never replaced),
 // the instrument, a data file, the host's chunk, or an edit. A record the instrument is known to
-// hold (received from it, or sent and taken) is the instrument's; one the project holds that the
+// have (received from it, or sent and taken) is the instrument's; one the project holds that the
 // instrument may lack (a file's, a chunk's, an edit) is pending; an initial one is never sent
 // and never saved as the project's. A record the editor never had whose bytes changed beside the
 // instrument (an edit of the instrument's sound, a value from its panel, a utility's or a copy's
@@ -11,7 +11,7 @@
 //
 // Every change of a record's origin is one step of the table StepOf (origin, event). The events
 // are what the model does (a dump arrived, a send was taken, a load, a copy), and changes of a
-// record's bytes: each record keeps the bytes it held at its last event, and bytes that differ
+// record's bytes: each record keeps the bytes it had at its last event, and bytes that differ
 // from those are a change, made in the context the model last announced (SetChangeEvent: beside
 // the instrument, or offline or over a waiting chunk). A change is noted as an event where the
 // model says (NoteChanges, and before the context changes); a read (Of) gives the origin the
@@ -52,7 +52,7 @@ enum class OriginEventKind : uint8_t {
   kLoadedFromChunk,  // the host's chunk wrote it, and the project held it
   kLoadedNeverHad,   // a file or a chunk wrote the initial image's bytes into it
   kReset,            // the initial image's bytes again: the image reset, an earlier chunk's record put back
-  kLost,             // the instrument may hold other bytes, which did not come back (a Write whose answer never came)
+  kLost,             // the instrument may have other bytes, which did not come back (a Write whose answer never came)
   kChangedBeside,    // its bytes changed while connected with no chunk waiting
   kChangedOffline,   // its bytes changed while not connected, or while a chunk waited
   kMadeWhole,        // the musician made it whole here (an initialize, a whole copy of a record held whole)
@@ -99,7 +99,7 @@ bool IsInitialRecord(const uint8_t* image, ImageRecord record);
 // True when bytes (one record's size) are the initial image's bytes of record.
 bool IsInitialBytesOf(const uint8_t* bytes, ImageRecord record);
 // The event of a load that wrote record (its bytes in image) from a file or a chunk that does
-// not say whether it held the record: by its bytes.
+// not say whether its project held the record: by its bytes.
 OriginEvent LoadedEventOf(const uint8_t* image, ImageRecord record, bool chunk);
 
 class CImageOrigins {

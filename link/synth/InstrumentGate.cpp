@@ -24,7 +24,7 @@ bool SendsRecords(ImageSlice slice) { return RecordCountOf(slice) > 1; }
 bool IsProgramBank(ImageSlice slice) { return slice >= kSliceProgramBank && slice < kSliceCombinationBank; }
 bool IsCombinationBank(ImageSlice slice) { return slice >= kSliceCombinationBank && slice < kSliceMultiBank; }
 
-// The template a record of slice holds when it was initialized, and how many of its bytes.
+// The template a record of slice is when it was initialized, and how many of its bytes.
 struct Template {
   const uint8_t* bytes;
   int32_t size;
@@ -112,9 +112,9 @@ bool CInstrumentGate::MayGo(ImageRecord record, From from, const TransmitPlan* p
   return IsHeld(model_.OriginOf(record));
 }
 
-bool CInstrumentGate::LoadHolds(ImageRecord at, ImageRecord record) const {
+bool CInstrumentGate::LoadCarries(ImageRecord at, ImageRecord record) const {
   return load_ &&
-         LoadHoldsRecord(record, load_ + RangeOf(at).offset, loadRecords_, model_.image_.get(), model_.origins_);
+         LoadCarriesRecord(record, load_ + RangeOf(at).offset, loadRecords_, model_.image_.get(), model_.origins_);
 }
 
 TransmitPlan CInstrumentGate::LoadPlan(ImageSlice slice) const {
@@ -123,10 +123,10 @@ TransmitPlan CInstrumentGate::LoadPlan(ImageSlice slice) const {
   bool all = true;
   ForEachRecordOf(slice, [&](ImageRecord record) {
     const size_t n = static_cast<size_t>(record.Number());
-    const bool holds = LoadHolds(record, record);
-    plan.loaded[n] = holds ? RecordOrigin::kFile : RecordOrigin::kInitial;
+    const bool carried = LoadCarries(record, record);
+    plan.loaded[n] = carried ? RecordOrigin::kFile : RecordOrigin::kInitial;
     plan.records[n] = true;
-    all = all && holds;
+    all = all && carried;
   });
   plan.slices[static_cast<size_t>(slice)] = all ? SliceSend::kWhole : SliceSend::kRecords;
   return plan;
@@ -245,7 +245,7 @@ LinkStatus CInstrumentGate::Record(ImageRecord record, bool store, HeldTally* ta
     return linkstatus::kNotHeld;
   }
   if (tally) ++tally->sent;
-  CRemoteSynthImpl::HoldImage hold(model_);
+  CRemoteSynthImpl::PinImage pin(model_);
   const ImageSlice slice = SliceOf(record);
   const LinkStatus s = SendRecord(slice, IndexInSlice(record), From::kImage, store);
   // The global block marks itself: its answer may be lost while the instrument took it.
@@ -265,7 +265,7 @@ LinkStatus CInstrumentGate::Slice(ImageSlice slice, bool store, HeldTally& tally
   tally.unheld += plan.unheld;
   if (!plan.Sends(slice)) return linkstatus::kDone;
   ++tally.sent;
-  CRemoteSynthImpl::HoldImage hold(model_);
+  CRemoteSynthImpl::PinImage pin(model_);
   if (plan.slices[static_cast<size_t>(slice)] == SliceSend::kWhole)
     return SendPlan(plan, slice, From::kImage, store, text, name, true);
   CRemoteSynthImpl::LinkOperation operation(*model_.link_);  // one progress window for the records
@@ -295,8 +295,8 @@ LinkStatus CInstrumentGate::SendPlan(TransmitPlan& plan, ImageSlice slice, From 
     SayLeftOut(command_, refused);
   }
   if (going.empty()) return linkstatus::kDone;
-  std::optional<CRemoteSynthImpl::HoldImage> hold;
-  if (from == From::kImage) hold.emplace(model_);
+  std::optional<CRemoteSynthImpl::PinImage> pin;
+  if (from == From::kImage) pin.emplace(model_);
   const auto taken = [&](ImageRecord r) {
     if (slice == kSliceMultiBank)
       SongSent(r, from);
@@ -344,7 +344,7 @@ LinkStatus CInstrumentGate::MultiOfSong(int32_t song, HeldTally* tally) {
     return linkstatus::kNotHeld;
   }
   if (tally) ++tally->sent;
-  CRemoteSynthImpl::HoldImage hold(model_);
+  CRemoteSynthImpl::PinImage pin(model_);
   const LinkStatus s =
       model_.link_->TransmitMulti(song, model_.image_.get() + img::MultiRecordOffset(song), img::kMultiSize);
   if (!Failed(s)) SongSent(record, From::kImage);
@@ -391,7 +391,7 @@ LinkStatus CInstrumentGate::Initialized(ImageRecord record, bool store) {
   const std::optional<Template> t = TemplateOf(SliceOf(record));
   const uint8_t* bytes = model_.image_.get() + RangeOf(record).offset;
   if (!t || std::memcmp(bytes, t->bytes, static_cast<size_t>(t->size)) != 0) return linkstatus::kError;
-  CRemoteSynthImpl::HoldImage hold(model_);
+  CRemoteSynthImpl::PinImage pin(model_);
   const LinkStatus s = SendRecord(SliceOf(record), IndexInSlice(record), From::kImage, store);
   if (!Failed(s)) Took(record);
   return s;
@@ -406,7 +406,7 @@ LinkStatus CInstrumentGate::Initialized(ImageSlice slice, bool store) {
     all = all && std::memcmp(bytes, t->bytes, static_cast<size_t>(t->size)) == 0;
   });
   if (!all) return linkstatus::kError;
-  CRemoteSynthImpl::HoldImage hold(model_);
+  CRemoteSynthImpl::PinImage pin(model_);
   const LinkStatus s = SendWhole(slice, From::kImage, store);
   if (!Failed(s)) ForEachRecordOf(slice, [&](ImageRecord record) { Took(record); });
   return s;
@@ -417,7 +417,7 @@ LinkStatus CInstrumentGate::NewSong(int32_t index) {
   if (at < 0) return linkstatus::kError;
   uint8_t* record = model_.image_.get() + at;
   if (std::memcmp(record, templates::MultiTemplate(), img::kMultiSize) != 0) return linkstatus::kError;
-  CRemoteSynthImpl::HoldImage hold(model_);
+  CRemoteSynthImpl::PinImage pin(model_);
   const LinkStatus s = model_.link_->TransmitMultiAndSong(index, record, img::kMultiRecordSize, model_.song_.data(),
                                                           static_cast<uint32_t>(model_.song_.size()),
                                                           templates::SongHeader(), templates::kSongHeaderSize, true);
@@ -523,8 +523,8 @@ LinkStatus CInstrumentGate::LoadedBanks(ImageSlice first, bool store) {
     return linkstatus::kError;
   bool all = true;
   for (int32_t b = 0; b < count; ++b)
-    ForEachRecordOf(static_cast<ImageSlice>(first + b), [&](ImageRecord r) { all = all && LoadHolds(r, r); });
-  // A bank holding a record the load does not hold goes on its own, record by record.
+    ForEachRecordOf(static_cast<ImageSlice>(first + b), [&](ImageRecord r) { all = all && LoadCarries(r, r); });
+  // A bank with a record the load does not carry goes on its own, record by record.
   if (!all) {
     for (int32_t b = 0; b < count; ++b) {
       const LinkStatus s = Loaded(static_cast<ImageSlice>(first + b), store);
@@ -548,7 +548,7 @@ LinkStatus CInstrumentGate::LoadedRecord(ImageRecord at, ImageRecord to, bool st
   IRemoteMIDI& link = *model_.link_;
   const ImageSlice slice = SliceOf(to);
   if (slice != kSliceFavorites && slice != kSliceDrumKits && slice != kSliceArpPatterns) return linkstatus::kError;
-  if (!LoadHolds(at, to)) {
+  if (!LoadCarries(at, to)) {
     SayLeftOut(command_, 1);
     return linkstatus::kDone;
   }
@@ -569,7 +569,7 @@ LinkStatus CInstrumentGate::LoadedSound(ImageSlice current, const uint8_t* bytes
   const bool preset = Within(bytes, templates::PresetPrograms(), templates::kPresetAreaSize);
   if (!load_ || !(Within(bytes, load_, img::kImageSize) || preset)) return linkstatus::kError;
   if (current != kSliceCurrentProgram && current != kSliceCurrentCombination) return linkstatus::kError;
-  // Bytes of the load are the record they stand at, which the load must hold; a preset is the
+  // Bytes of the load are the record they stand at, which the load must carry; a preset is the
   // instrument's own.
   if (!preset) {
     const auto offset = static_cast<int32_t>(bytes - load_);
@@ -578,7 +578,7 @@ LinkStatus CInstrumentGate::LoadedSound(ImageSlice current, const uint8_t* bytes
       if (RangeOf(r).offset == offset) at = r;
     });
     if (!at) return linkstatus::kError;
-    if (!LoadHolds(*at, *at)) {
+    if (!LoadCarries(*at, *at)) {
       SayLeftOut(command_, 1);
       return linkstatus::kDone;
     }
@@ -594,14 +594,14 @@ LinkStatus CInstrumentGate::LoadedSound(ImageSlice current, const uint8_t* bytes
 LinkStatus CInstrumentGate::LoadedSongs(uint8_t* multiBank) {
   if (!load_ || !multiBank || InImage(multiBank)) return linkstatus::kError;
   bool all = true;
-  ForEachRecordOf(kSliceMultiBank, [&](ImageRecord r) { all = all && LoadHolds(r, r); });
+  ForEachRecordOf(kSliceMultiBank, [&](ImageRecord r) { all = all && LoadCarries(r, r); });
   if (!all) {
-    // Song by song, from the copy, each the load holds.
+    // Song by song, from the copy, each the load carries.
     int32_t left = 0;
     LinkStatus s = linkstatus::kDone;
     ForEachRecordOf(kSliceMultiBank, [&](ImageRecord r) {
       if (Failed(s)) return;
-      if (!LoadHolds(r, r)) {
+      if (!LoadCarries(r, r)) {
         ++left;
         return;
       }
@@ -624,11 +624,12 @@ LinkStatus CInstrumentGate::LoadedSongs(uint8_t* multiBank) {
 
 LinkStatus CInstrumentGate::LoadedSong(int32_t index, uint8_t* record) {
   if (!load_ || !record || InImage(record) || img::MultiRecordOffset(index) < 0) return linkstatus::kError;
-  // The song is the load's current multi: the chunk held it, or a file's is not the initial song.
+  // The song is the load's current multi: the chunk carries it, or a file's is not the initial
+  // song.
   const ImageRecord song = RecordOf(kSliceMultiBank, index);
-  const bool holds =
-      loadRecords_ ? loadRecords_->Holds(RecordOf(kSliceCurrentMulti, 0)) : !IsInitialBytesOf(record, song);
-  if (!holds) {
+  const bool carried =
+      loadRecords_ ? loadRecords_->Carries(RecordOf(kSliceCurrentMulti, 0)) : !IsInitialBytesOf(record, song);
+  if (!carried) {
     SayLeftOut(command_, 1);
     return linkstatus::kDone;
   }
@@ -668,9 +669,9 @@ LinkStatus CInstrumentGate::EndHeld(const char* command, const HeldTally& tally,
   return status;
 }
 
-bool LoadHoldsRecord(ImageRecord record, const uint8_t* bytes, const CChunkRecords* records, const uint8_t* image,
-                     const CImageOrigins& origins) {
-  if (records && records->Holds(record)) return true;
+bool LoadCarriesRecord(ImageRecord record, const uint8_t* bytes, const CChunkRecords* records, const uint8_t* image,
+                       const CImageOrigins& origins) {
+  if (records && records->Carries(record)) return true;
   if (records && records->LeavesOurs(record)) {
     const SliceRange r = RangeOf(record);
     return IsHeld(origins.Of(record, image)) && std::memcmp(bytes, image + r.offset, static_cast<size_t>(r.size)) == 0;

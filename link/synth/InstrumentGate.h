@@ -7,7 +7,7 @@
 // becomes its own in one place (Took), on every path.
 //
 // Bytes that are no record of the image pass through doors of their own, each named for why
-// they may go: a kind's template that a record holds whole (Initialized, NewSong), the data of the
+// they may go: a kind's template that fills a record whole (Initialized, NewSong), the data of the
 // file or chunk being loaded (the Loaded doors, inside a LoadScope), a preview's saved record
 // going back (PutBack), a song's deletion (EraseSong).
 //
@@ -37,7 +37,7 @@ struct TransmitPlan {
   std::array<SliceSend, kSliceCount> slices{};
   std::vector<bool> records = std::vector<bool>(static_cast<size_t>(kRecordCount), false);
   // Of a file being loaded, the origin its load gives each record it wrote, whatever the image
-  // held: the file's, or initial for one equal to the initial image's, which never goes. Empty
+  // had there: the file's, or initial for one equal to the initial image's, which never goes. Empty
   // for a plan of the image.
   std::vector<std::optional<RecordOrigin>> loaded;
   int32_t failedStage = -1;
@@ -65,7 +65,7 @@ class CInstrumentGate {
   // ---- plans ----
   // The records of scope that a transmission sends: those the project holds that the instrument
   // may lack (pendingOnly), or every one the editor has; never one it does not hold whole. A slice
-  // goes whole when it holds no such record, else record by record. loaded: the ranges a file
+  // goes whole when it contains no such record, else record by record. loaded: the ranges a file
   // being loaded wrote into bytes (the load, in the image's layout); their records are the file's.
   TransmitPlan Plan(const SliceSet& scope, bool pendingOnly, From from,
                     const std::vector<CImageRegion>* loaded = nullptr, const uint8_t* bytes = nullptr);
@@ -86,23 +86,23 @@ class CInstrumentGate {
   // The instrument writes its current program or combination into slot (a record of a program or
   // combination bank). No data goes: the instrument's own edit buffer is written.
   LinkStatus WriteInto(ImageRecord slot);
-  // The instrument writes what it holds of the slice (a program or combination bank, the multi
+  // The instrument writes what it has of the slice (a program or combination bank, the multi
   // bank, the drum kits, the arpeggio patterns, the favorites) into its memory. Songs sent before
   // it (and also, when given) are the instrument's once it has stored them.
   LinkStatus Store(ImageSlice slice, const std::vector<ImageRecord>& also = {});
   // Whether the editor holds the record whole; counted in tally when it does not.
   bool Holds(ImageRecord record, HeldTally& tally);
-  // The instrument took the record (from the image; or from the load, where source holds its bytes,
-  // its own place in the load unless given: marked once the image holds them): the origin event
+  // The instrument took the record (from the image; or from the load, where source has its bytes,
+  // its own place in the load unless given: marked once the image has them): the origin event
   // kTaken, which keeps an edit newer than a waiting host chunk newer, so that its load leaves it.
   void Took(ImageRecord record, From from = From::kImage, const uint8_t* source = nullptr);
 
   // ---- doors for bytes that are no record of the image ----
-  // A record (or every record of a slice) that holds its kind's template whole, as an initialize
-  // wrote it: refused (kError) when it holds anything else.
+  // A record (or every record of a slice) that is its kind's template byte for byte, as an
+  // initialize wrote it: refused (kError) when it is anything else.
   LinkStatus Initialized(ImageRecord record, bool store);
   LinkStatus Initialized(ImageSlice slice, bool store);
-  // A new song into the record of song index, which holds the multi template.
+  // A new song into the record of song index, which is the multi template.
   LinkStatus NewSong(int32_t index);
   // The song's deletion; no data of the image goes.
   LinkStatus EraseSong(int32_t index);
@@ -111,16 +111,16 @@ class CInstrumentGate {
   LinkStatus PutBack(ImageRecord record, const uint8_t* saved, RecordOrigin savedOrigin);
 
   // The file or chunk being loaded: bytes in the image's layout (not the image), for the life of
-  // the object; records: what a chunk says it held (null for a file, or a chunk that does not say).
-  // What the instrument takes of it is the instrument's once the image holds it (Landed), or, when
-  // the load fails, once Land has put it into the image.
+  // the object; records: what a chunk says it carries (null for a file, or a chunk that does not
+  // say). What the instrument takes of it is the instrument's once the image has it (Landed), or,
+  // when the load fails, once Land has put it into the image.
   class LoadScope {
    public:
     LoadScope(CInstrumentGate& gate, const uint8_t* bytes, const CChunkRecords* records = nullptr);
     ~LoadScope();
     LoadScope(const LoadScope&) = delete;
     LoadScope& operator=(const LoadScope&) = delete;
-    // The image holds the load: what the instrument took of it is its own.
+    // The image has the load: what the instrument took of it is its own.
     void Landed();
     // The load failed: what the instrument took of it goes into the image and is its own; the
     // slices that went only in part or not at all stay as they were. False when it took nothing.
@@ -132,14 +132,15 @@ class CInstrumentGate {
    private:
     CInstrumentGate& gate_;
   };
-  // Whether the load holds record, whose bytes stand at `at` in it (LoadHolds). False without a load.
-  bool LoadHolds(ImageRecord at, ImageRecord record) const;
-  // Of the load, each of its records only when the load holds it (LoadHolds): what it does not is
-  // left out, counted and said, and the rest goes. A slice (whole when the load holds all of it);
-  // every program (or combination) bank (in one dump when the load holds them all); one record
-  // that stands at `at` in the load and goes to `to`; the current program or combination a load
-  // names (bytes of a record in the load, or of the preset area); a copy of the load's multi bank or
-  // of one song's record (the link may write into them). What the load does not hold is no
+  // Whether the load carries record, whose bytes stand at `at` in it (LoadCarriesRecord). False
+  // without a load.
+  bool LoadCarries(ImageRecord at, ImageRecord record) const;
+  // Of the load, each of its records only when the load carries it (LoadCarries): what it does not
+  // is left out, counted and said, and the rest goes. A slice (whole when the load carries all of
+  // it); every program (or combination) bank (in one dump when the load carries them all); one
+  // record that stands at `at` in the load and goes to `to`; the current program or combination a
+  // load names (bytes of a record in the load, or of the preset area); a copy of the load's multi
+  // bank or of one song's record (the link may write into them). What the load does not carry is no
   // failure of the load: the image takes it as never had.
   LinkStatus Loaded(ImageSlice slice, bool store);
   LinkStatus LoadedBanks(ImageSlice first, bool store);
@@ -176,11 +177,11 @@ class CInstrumentGate {
   LinkStatus SendGlobal(const uint8_t* global, From from);
   // The bytes sends of from read: the image, or the load's (null without one).
   const uint8_t* Source(From from) const;
-  // The record may go from there: held whole (a load's own record: when the load holds it).
+  // The record may go from there: held whole (a load's own record: when the load carries it).
   bool MayGo(ImageRecord record, From from, const TransmitPlan* plan) const;
   // Says n records left out under the running command's name (standard error and its note).
   void SayLeftOut(const char* command, int32_t n);
-  // A plan of every record of slice from the load, each the load holds going (the Loaded doors).
+  // A plan of every record of slice from the load, each the load carries going (the Loaded doors).
   TransmitPlan LoadPlan(ImageSlice slice) const;
   // Bytes in the image: no door takes them.
   bool InImage(const uint8_t* bytes) const;
@@ -199,11 +200,12 @@ class CInstrumentGate {
 // The name a command's notes give it ("Transmit Programs"), or "Command".
 const char* CommandName(int32_t command);
 
-// Whether a load holds record, whose bytes stand at bytes (in a load in the image's layout): the
-// chunk held it (records); one the chunk leaves as the image holds it, when the image holds it whole
-// and the load's bytes are the image's; else, as a file or a chunk that does not say, when its bytes
-// are not the initial image's. A record a load does not hold counts as never had: it never goes.
-bool LoadHoldsRecord(ImageRecord record, const uint8_t* bytes, const CChunkRecords* records, const uint8_t* image,
-                     const CImageOrigins& origins);
+// Whether a load carries record, whose bytes stand at bytes (in a load in the image's layout), as
+// the musician's: the chunk carries it (records); one the chunk leaves as the image has it, when
+// the image holds it whole and the load's bytes are the image's; else, as a file or a chunk that
+// does not say, when its bytes are not the initial image's. A record a load does not carry counts
+// as never had: it never goes.
+bool LoadCarriesRecord(ImageRecord record, const uint8_t* bytes, const CChunkRecords* records, const uint8_t* image,
+                       const CImageOrigins& origins);
 
 }  // namespace Q52730

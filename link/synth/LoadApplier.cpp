@@ -23,7 +23,7 @@ constexpr int32_t kFromInstrument = 2;
 // The sound mode folded to the link mode (0, 2, 4, 8).
 uint8_t Fold(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode == 4 ? 4 : 8; }
 
-// Files that load as a whole image (their chunks settle what they never held themselves).
+// Files that load as a whole image (their chunks settle what their projects never had).
 bool IsImageFile(int32_t fileType) {
   return fileType == ft::kAllData || fileType == ft::kSelectedParts || fileType == ft::kPcgEarlierModel ||
          fileType == ft::kPcg;
@@ -145,7 +145,7 @@ bool CLoadApplier::Apply(const CLoadedData& loaded) {
   const uint8_t* s = loaded.scratch;
   uint8_t* image = image_;
   const auto copy = [&](int32_t offset, int32_t size) { std::memcpy(image + offset, s + offset, static_cast<size_t>(size)); };
-  // A chunk of one kind writes only the records it held: the others (never held, or edited here
+  // A chunk of one kind writes only the records it carries: the others (never had, or edited here
   // while it waited) are ours before any case below reads them.
   std::vector<uint8_t> settled;
   if (records && !IsImageFile(loaded.fileType)) {
@@ -160,9 +160,9 @@ bool CLoadApplier::Apply(const CLoadedData& loaded) {
   std::optional<CInstrumentGate::CommandScope> named;
   if (Live()) named.emplace(gate, chunk ? "Host chunk" : "Load");
   const auto mean = [&](ImageSlice slice) { meant_[static_cast<size_t>(slice)] = true; };
-  // The program the program record names, as the loaded data holds it: after a bank load the
+  // The program the program record names, as the loaded data has it: after a bank load the
   // current program becomes exactly that (no reference repair, which would make it differ from
-  // what the instrument holds and from the file). Null for a record that names no program.
+  // what the instrument has and from the file). Null for a record that names no program.
   const auto recordedProgram = [&]() -> const uint8_t* {
     const uint8_t* record = s + img::CurrentSoundRecordOffset(0);
     const int32_t bank = record[0] > 9 ? record[0] + 1 : record[0];
@@ -176,16 +176,16 @@ bool CLoadApplier::Apply(const CLoadedData& loaded) {
     return at >= 0 ? s + at : nullptr;
   };
   // After a bank load the current sound becomes the one its record names (sound: in the load, or
-  // the preset area) when that differs from the image's, but for a record the load does not hold
+  // the preset area) when that differs from the image's, but for a record the load does not carry
   // (never had): the current sound stays as it is, on the instrument and in the image.
   const auto takesCurrent = [&](ImageSlice current, const uint8_t* sound) {
     const SliceRange r = RangeOf(current);
     if (!sound || std::memcmp(sound, image + r.offset, static_cast<size_t>(r.size)) == 0) return false;
     const std::optional<ImageRecord> from = RecordAtStart(s, sound);
-    return !from || LoadHoldsRecord(*from, sound, records, image, origins_);
+    return !from || LoadCarriesRecord(*from, sound, records, image, origins_);
   };
   // Stored banks need not change the instrument's current sound: it gets the one the image will
-  // hold.
+  // have.
   const auto sendCurrent = [&](ImageSlice current, const uint8_t* sound) {
     if (!send_) return true;
     mean(current);
@@ -371,7 +371,8 @@ bool CLoadApplier::Apply(const CLoadedData& loaded) {
       }
       std::memcpy(image + at, record.data(), img::kMultiRecordSize);
       // A song not sent is not the instrument's: a later transmission of the image sends it. A
-      // chunk that says held it (else it kept ours above); a file's, by its bytes.
+      // chunk's song is the chunk's, which carries it (else it kept ours above); a file's goes by
+      // its bytes.
       origins_.ApplyIn(at, img::kMultiRecordSize,
                        records ? OriginEvent{OriginEventKind::kLoadedFromChunk}
                                : LoadedEventOf(image, RecordOf(kSliceMultiBank, song), chunk),
@@ -435,7 +436,7 @@ bool CLoadApplier::Apply(const CLoadedData& loaded) {
       const int32_t from = img::FavoriteOffset(loaded.bank);
       if (from < 0) return false;
       // A chunk's favorite goes back to the favorite its record names, and is current again; it
-      // is that favorite the chunk held or not.
+      // is that favorite whether the chunk carries it or not.
       const int32_t favorite = chunk ? m.NamedFavorite(s) : loaded.bank;
       if (favorite < 0) return false;
       if (Keeps(RecordOf(kSliceFavorites, favorite), "favorite")) return true;
@@ -498,7 +499,7 @@ bool CLoadApplier::ApplyImage(const CLoadedData& loaded, const uint8_t* s, const
   const bool chunk = loaded.origin == LoadOrigin::kChunk;
   const bool library = IsLibraryFile(loaded.fileType);
   std::vector<uint8_t> scratch(s, s + img::kImageSize);
-  // What the chunk says the project never held stays as the instrument holds it.
+  // What the chunk says the project never had stays as the instrument has it.
   if (records) records->Settle(scratch.data(), image_, origins_);
   // The favorite its record names becomes current: one that does not exist refuses the load (an
   // auto-load clears the records; a copy loads a chunk that was checked when it was given).
@@ -534,8 +535,8 @@ bool CLoadApplier::ApplyImage(const CLoadedData& loaded, const uint8_t* s, const
     for (int32_t s = 0; s < kSliceCount; ++s)
       if (plan.Sends(static_cast<ImageSlice>(s))) meant_[static_cast<size_t>(s)] = true;
     if (!m.Sent(st)) return Refused();
-    // A library file holds no current sounds: the instrument gets the ones its records name
-    // when they differ from what it holds.
+    // A library file has no current sounds: the instrument gets the ones its records name
+    // when they differ from what it has.
     if (library) {
       for (ImageSlice current : {kSliceCurrentProgram, kSliceCurrentCombination}) {
         const SliceRange r = RangeOf(current);

@@ -3,7 +3,7 @@
 // scratch copy of the image), for both places a load goes:
 // - the model's image: what the load changed goes to the instrument first when connected (a
 //   failed send leaves the image as it was, but for what the instrument took, which the image
-//   holds then), then the image takes it with its follow-ups (mode, sections, lists, notices);
+//   has then), then the image takes it with its follow-ups (mode, sections, lists, notices);
 // - a copy of the image (CChunkScratch: a save while chunks wait), which only the bytes, the
 //   origins, the sound mode and the real-time values follow.
 //

@@ -31,7 +31,7 @@ LinkStatus CRemoteSynthImpl::TransmitChunk() {
   Post(kNotifyCurrentSound, current.bank << 8 | current.number);
 
   // Only what the project holds and the instrument may lack goes out: never an initial record,
-  // nor one the instrument holds. A Retry sends what is still not taken.
+  // nor one the instrument has. A Retry sends what is still not taken.
   LinkStatus f = linkstatus::kDone;
   bool sent = false;
   // A Cancel, in the progress window or at the Retry question, ends the whole operation: no

@@ -82,11 +82,11 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
     case kCmdTransmitGlobal: {
       HeldTally tally;
       if (!Holds(RecordOf(kSliceGlobal, 0), tally)) return result(EndHeld("Transmit Global", tally, linkstatus::kDone));
-      HoldImage hold(*this);
+      PinImage pin(*this);
       // A failure says why (a time-out, a refusal, an instrument heard on no channel).
       const LinkStatus s = gate_.Record(RecordOf(kSliceGlobal, 0), false);
       if (Failed(s)) return result(s);
-      sections_.global->OnInstrumentHolds();
+      sections_.global->OnInstrumentHasData();
       return true;
     }
     case kCmdReceiveGlobal: {
@@ -198,7 +198,7 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
     if ((programs || combinations) && !AllOrIn(bank, lastBank)) return false;
   }
   LinkOperation operation(*link_);
-  HoldImage hold(*this);
+  PinImage pin(*this);
   LinkStatus s = linkstatus::kDone;
   std::array<uint8_t, kRealtimeValueCount> rtc{};
   bool rtcSaved = false;
@@ -239,7 +239,7 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
     if (!Failed(s) && writes && held) {
       // The instrument writes its current sound into the slot, and the image does the same.
       ++tally.sent;
-      // The slot holds the current sound once the instrument has written it there.
+      // The slot has the current sound once the instrument has written it there.
       s = gate_.WriteInto(RecordOf(bankSlice(bank), index));
       if (!Failed(s) && programs)
         CopyRecord(img::ProgramOffset(bank, index), image + img::kCurrentProgramOffset, img::kProgramSize);
@@ -427,12 +427,12 @@ void CRemoteSynthImpl::StoreFirstSound(int32_t kind, int32_t category, int32_t b
 }
 
 // A current sound the image never had (initial: ours is false) is the instrument's own: it writes
-// it as it holds it, and nothing of the image's goes into it. One the image holds in part (edited
+// it as it has it, and nothing of the image's goes into it. One the image holds in part (edited
 // here, never had whole) is completed from the instrument first: its own sound, which the edits
 // sent reached, with what was written here and not sent (a name) over it.
 //
-// A Write that fails half-way leaves the slot as the instrument holds it: a write request it took
-// stored what the write took, which the slot holds from then on as the instrument's; one whose
+// A Write that fails half-way leaves the slot as the instrument has it: a write request it took
+// stored what the write took, which the slot has from then on, as the instrument's; one whose
 // answer never came may have written, and the slot is read back, or no longer held when that
 // fails too; a refused one wrote nothing.
 bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int32_t category, LinkStatus* status) {
@@ -467,18 +467,18 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     // The write takes the instrument's edit buffer back before it names it: one the instrument
     // may lack (a file's, a chunk's) goes there first, or the musician's program is lost.
     if (IsPending(origin)) {
-      HoldImage hold(*this);
+      PinImage pin(*this);
       s = gate_.Record(RecordOf(kSliceCurrentProgram, 0), false);
       if (Failed(s)) return end();
     }
     const ImageRecord slot = RecordOf(static_cast<ImageSlice>(kSliceProgramBank + bank), index);
-    // A failure once the slot may have changed: the lists show what it holds now.
+    // A failure once the slot may have changed: the lists show what it has now.
     const auto endChanged = [&] {
       ProgramListsChanged();
       Post(kNotifyDataReceived, 0x20000 + (bank << 8) + index);
       return end();
     };
-    // What the first write takes: the current program, when the instrument holds ours.
+    // What the first write takes: the current program, when the instrument has ours.
     const Bytes sent(image + img::kCurrentProgramOffset, image + img::kCurrentProgramOffset + img::kProgramSize);
     s = gate_.WriteInto(slot);
     if (Failed(s)) {
@@ -500,7 +500,7 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
         play->SetValueEx(0x100, keptCategory, 255, 0);
       }
       {
-        HoldImage hold(*this);
+        PinImage pin(*this);
         s = gate_.Record(RecordOf(kSliceCurrentProgram, 0), false);
       }
       if (Failed(s)) return endChanged();
@@ -516,7 +516,7 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
       keptCategory = image[img::kCurrentProgramOffset + img::kProgramCategoryByte] & 0x1F;
     }
     SetProgramData(bank, index, image + img::kCurrentProgramOffset);
-    // The instrument holds what it wrote, and the current program it was sent; both are newer
+    // The instrument has what it wrote, and the current program it was sent; both are newer
     // than a chunk that waits.
     MarkRecords(img::ProgramOffset(bank, index), img::kProgramSize, {OriginEventKind::kWritten});
     MarkRecords(img::kCurrentProgramOffset, img::kProgramSize, {OriginEventKind::kWritten});
@@ -534,7 +534,7 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     ISection* play = sections_.combiPlay->Section();
     if (ours && play && play->GetValue(0x502) == 0) play->SetValueEx(0x50A, 0, 255, 0);
     if (ours) {
-      HoldImage hold(*this);
+      PinImage pin(*this);
       s = gate_.Record(RecordOf(kSliceCurrentCombination, 0), false);
       if (Failed(s)) return end();
     }
@@ -574,7 +574,7 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     ISection* multi = sections_.multi->Section();
     if (ours && multi && multi->GetValue(0x402) == 0) multi->SetValueEx(0x40A, 0, 255, 0);
     if (ours) {
-      HoldImage hold(*this);
+      PinImage pin(*this);
       s = gate_.Record(RecordOf(kSliceCurrentMulti, 0), false);
     }
     if (!Failed(s)) s = gate_.Store(kSliceMultiBank);

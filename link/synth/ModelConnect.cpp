@@ -183,7 +183,7 @@ bool CRemoteSynthImpl::PlayWarmUp(int32_t e) {
   link_->SendFunction79(0);
   if (!WarmUpPause(10)) return false;
   {
-    // A host chunk waiting to go out holds the project's global data: the instrument's fills
+    // A host chunk waiting to go out carries the project's global data: the instrument's fills
     // only what the project lacks.
     std::optional<FillOnly> fill;
     if (IsTransferring()) fill.emplace(*this);
@@ -244,7 +244,7 @@ void CRemoteSynthImpl::Disconnect() {
   link_->Disconnect();
   ApplyReceived();
   // Sounds chosen on this instrument are not taken into the next connect.
-  for (auto& held : heldSelections_) held.store(-1, std::memory_order_release);
+  for (auto& deferred : deferredSelections_) deferred.store(-1, std::memory_order_release);
   connectFinished_ = false;
   standalone_ = false;
   // The link mode stays folded; a mode that is no sound mode (global) keeps the modes it had.

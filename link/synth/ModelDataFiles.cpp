@@ -53,15 +53,15 @@ void CRemoteSynthImpl::AfterImageReplaced() {
 }
 
 // The current program and combination of a library file are the ones its records name, as the
-// file holds them (a program bank that does not exist becomes bank 0). The program record names
+// file has them (a program bank that does not exist becomes bank 0). The program record names
 // its bank by list index (10 to 20 are the preset banks 11 to 21).
 void CRemoteSynthImpl::TakeCurrentSounds(uint8_t* scratch, const TransmitPlan* plan) {
   // A record the editor never had is not taken (the current sound stays as it was).
   const auto had = [&](const uint8_t* from) {
     if (!plan || from < scratch || from >= scratch + img::kImageSize) return true;
-    bool held = false;
-    ForEachRecordIn(static_cast<int32_t>(from - scratch), 1, [&](ImageRecord r) { held = plan->Sends(r); });
-    return held;
+    bool sends = false;
+    ForEachRecordIn(static_cast<int32_t>(from - scratch), 1, [&](ImageRecord r) { sends = plan->Sends(r); });
+    return sends;
   };
   uint8_t* program = scratch + img::CurrentSoundRecordOffset(0);
   const int32_t bank = GetProgramBankId(program[0]);

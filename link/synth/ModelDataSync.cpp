@@ -50,10 +50,10 @@ LinkStatus CRemoteSynthImpl::SyncStages(const char* text, int32_t& index, bool s
   const bool opened = link_->Open();
   LinkStatus s = linkstatus::kDone;
   // The category lists are rebuilt once, after the last bank.
-  HoldSoundLists();
+  DeferSoundLists();
   const auto end = [&] {
     ApplyReceived();
-    ReleaseSoundLists();
+    ResumeSoundLists();
     if (opened) link_->Close();
     return s;
   };

@@ -106,11 +106,11 @@ void CRemoteSynthImpl::TouchRecords(int32_t offset, int32_t size) { origins_.Kee
 // A record written as a copy of another, the way the instrument makes the same copy itself (a
 // program change copies the stored sound into the current one, a song select the song into the
 // current multi and the current multi into the song before, a Write the current sound into a
-// slot), holds what its source holds and comes from where the source came from: a copy of an
+// slot), has what its source has and comes from where the source came from: a copy of an
 // initial record is initial and never sent, a copy of the instrument's is the instrument's, of a
 // file's the file's, of an edit an edit; a preset program is the instrument's. Bytes the copy
 // keeps of the record's own (the tempo and arpeggiator bytes a selection keeps) that differ from
-// the source's make the record hold both: the origin both have, else initial where either is (the
+// the source's make the record a mix of both: the origin both have, else initial where either is (the
 // instrument's copy differs from ours in those bytes), else an edit; a song's bytes behind its
 // settings (its flags) are its own and no part of the copy. A change of its bytes after the copy
 // makes it an edit, as it does any record's.
@@ -165,7 +165,7 @@ bool CRemoteSynthImpl::KeepsPreset(ImageRecord record, const char* sound) {
 void CRemoteSynthImpl::YieldEditedSince(CChunkRecords& records, uint64_t since) {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
-    if (records.Holds(record) && origins_.ChangedSince(record, since, image_.get())) records.Yield(record);
+    if (records.Carries(record) && origins_.ChangedSince(record, since, image_.get())) records.Yield(record);
   }
 }
 
@@ -181,7 +181,7 @@ void CRemoteSynthImpl::MarkLoadedIn(CImageOrigins& origins, const uint8_t* image
     loadingRecords_->Mark(origins, image);
     return;
   }
-  // A file, or a chunk that does not say: a record holding the initial image's bytes was never had,
+  // A file, or a chunk that does not say: a record with the initial image's bytes was never had,
   // unless the image held it whole with these very bytes, which the load left as they were.
   for (const CImageRegion& region : *loaded.regions)
     ForEachRecordIn(region.offset, region.size, [&](ImageRecord record) {
@@ -206,7 +206,7 @@ int32_t CRemoteSynthImpl::NeverHadIn(const std::vector<CImageRegion>& regions) c
 }
 
 void CRemoteSynthImpl::TellNeverHadSaved(const std::string& path, int32_t bank) {
-  // The records the file holds, as a load of it reads them.
+  // The records the file contains, as a load of it reads them.
   std::vector<uint8_t> bytes, scratch(image_.get(), image_.get() + img::kImageSize);
   std::string why;
   if (!files::ReadRegularFile(path, datafile::kMaxDataFileBytes, bytes, why)) return;

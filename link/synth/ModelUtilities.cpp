@@ -505,7 +505,7 @@ bool CRemoteSynthImpl::SendCurrentMultiWithRecord() {
   const int32_t song = SongNumber();
   // The current multi goes out only when the editor holds it whole.
   if (!IsHeld(OriginOf(RecordOf(kSliceCurrentMulti, 0)))) return false;
-  HoldImage hold(*this);
+  PinImage pin(*this);
   // A song record the editor never had is not sent: the song select takes the instrument's.
   if (IsHeld(OriginOf(RecordOf(kSliceMultiBank, song))) && Failed(gate_.MultiOfSong(song)))
     return false;
@@ -719,7 +719,7 @@ bool CRemoteSynthImpl::GmInitialize() {
   uint8_t* record = image_.get() + img::MultiRecordOffset(song);
   CopyMulti(record, multi);
   sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte] & 0x0F);
-  HoldImage hold(*this);
+  PinImage pin(*this);
   // Both go out; a refused song record is a failure even when the current multi arrives.
   const bool stored = !Failed(gate_.MultiOfSong(song));
   const bool current = !Failed(gate_.Record(RecordOf(kSliceCurrentMulti, 0), false));

@@ -301,7 +301,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   SoundRef RebuildCategoryLists(CCategoryListHolder& holder, IBankList* list, int32_t kind);
 
   // Received work that waits for the main thread: applies it now (main thread). Returns how many
-  // items ran. While the image is held (a transmission reads it on the link's sender thread)
+  // items ran. While the image is pinned (a transmission reads it on the link's sender thread)
   // nothing is applied.
   size_t ApplyReceived();
   // Refused data since the model was made, and what the last refusal was.
@@ -412,17 +412,17 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool StageListRunning() const;
   // Sequencer mode with the sequencer running: a host chunk given now waits until it stops (or the
   // mode changes), and nothing of a chunk goes out meanwhile.
-  bool SequencerHoldsChunks() const;
+  bool SequencerDelaysChunks() const;
   bool ChunksMustWait() const;
   // Runs a chunk's transmission now (the posted event does the same).
   LinkStatus TransmitChunk();
   // What a chunk's transmission sends now: every record the project holds that the instrument
-  // may lack, a slice whole when it holds no initial record.
+  // may lack, a slice whole when it contains no initial record.
   TransmitPlan PendingPlan();
   // What a transmission of scope sends (the gate's Plan): every record the editor has (from
-  // the instrument, a file, a chunk or an edit), a slice whole when it holds no initial record,
+  // the instrument, a file, a chunk or an edit), a slice whole when it contains no initial record,
   // and never one the editor never had. loaded: the ranges a file being loaded wrote into image;
-  // their records are the file's, whatever the image held, but for one equal to the initial
+  // their records are the file's, whatever the image had there, but for one equal to the initial
   // image's, which was never had.
   TransmitPlan HeldPlan(const SliceSet& scope, const uint8_t* image,
                         const std::vector<CImageRegion>* loaded = nullptr);
@@ -469,7 +469,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The loop of the transmit table: image is the image or the scratch of the load being applied
   // (the gate's load scope).
   LinkStatus RunTransmitList(TransmitList list, uint8_t* image, const char* text, bool store, TransmitPlan& plan);
-  // A command's send of what the editor has of a slice (whole when it holds no initial record,
+  // A command's send of what the editor has of a slice (whole when it contains no initial record,
   // else record by record) or of one record; what the editor never had is counted, not sent.
   LinkStatus SendHeld(ImageSlice slice, bool store, HeldTally& tally, const std::string& text = {},
                       const char* name = "") {
@@ -550,11 +550,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
     uint8_t imageMode = 0xFF, soundMode = 0xFF, linkMode = 0xFF;
     SoundRef sound{0, 0};
     int32_t kit = 0, key = 0, pattern = 0, track = 0;
-    // A sound preview selected a sound on the instrument (which then holds that sound).
+    // A sound preview selected a sound on the instrument (which then plays that sound).
     bool selected = false;
-    // The editor had the saved record whole (an undo sends it back; one it never had whole is not
-    // sent, and gets back its origin, initial or held in part).
-    bool held = true;
+    // The saved record's origin: an undo sends a record the editor held whole back; one it did
+    // not is not sent, and gets back its origin (initial, or held in part).
     RecordOrigin origin = RecordOrigin::kInitial;
     std::vector<uint8_t> snapshot;  // the saved record, then the 128 real-time control values
   };
@@ -578,7 +577,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   LinkStatus TransferAtConnect();
   // The host chunk (ModelHostChunk.cpp).
   void AfterStageList();
-  // Once nothing holds them any more, the waiting chunks' load and a chunk's transmission are queued.
+  // Once nothing keeps them waiting any more, the waiting chunks' load and a chunk's
+  // transmission are queued.
   void TakeOnWaitingChunks();
   // The waiting chunks go unloaded, said on standard error and the log.
   void DropWaitingChunks(const char* why);
@@ -591,9 +591,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
                     std::optional<uint64_t> editsSince = std::nullopt);
   void LoadWaitingChunks();
   void LoadWaitingPreset();
-  // A preset chunk holds the current sound of one mode: the instance goes to that mode.
+  // A preset chunk carries the current sound of one mode: the instance goes to that mode.
   void TakePresetMode(int32_t fileType);
-  bool WriteHeldChunk(std::ostream& stream, int32_t fileType);
+  bool WriteGivenChunk(std::ostream& stream, int32_t fileType);
   // A chunk saved while chunks wait or songs are received: the state they will leave, built on a
   // copy of the image.
   bool SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank);
@@ -611,7 +611,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The sound mode they leave.
   uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType,
                             const CChunkRecords* records = nullptr, const CImageOrigins* origins = nullptr);
-  // The favorite an image's favorite record names current. The image never holds one out of
+  // The favorite an image's favorite record names current. The record never names one out of
   // range (a load naming one is refused); a save of one would be refused.
   static int32_t ChunkFavorite(const uint8_t* image);
   // The favorite a host chunk (or, with chunk false, a data file) loaded into scratch names;
@@ -661,18 +661,19 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The records of the chunk being loaded (loaded: its data), made once a load reads its data;
   // null for a load that is no chunk.
   const CChunkRecords* ChunkRecordsOf(const CLoadedData& loaded);
-  // The records the chunk holds that were edited after the edit count stood at since stay ours.
+  // The records the chunk carries that were edited after the edit count stood at since stay ours.
   void YieldEditedSince(CChunkRecords& records, uint64_t since);
-  // A record the chunk being loaded writes but never held: ours stays.
+  // A record the chunk being loaded writes but does not carry (its project never had it): ours
+  // stays.
   bool KeepsOurs(ImageRecord record) const { return loadingRecords_ && loadingRecords_->LeavesOurs(record); }
   // The same for the sound a preset chunk (or a chunk of one record) names: true when nothing of
   // the chunk loads, which is said on standard error and kept for the loader (presetLeftOurs_).
   bool KeepsPreset(ImageRecord record, const char* sound);
-  // The records a load marks: what it wrote, apart from what the chunk says never held sounds.
+  // The records a load marks: what it wrote, apart from what the chunk says its project never had.
   void MarkLoaded(const CLoadedData& loaded);
   void MarkLoadedIn(CImageOrigins& origins, const uint8_t* image, const CLoadedData& loaded) const;
   // How many records [regions) touch that the editor does not hold whole; the musician is told
-  // how many the data file saved at path (of bank) holds.
+  // how many the data file saved at path (of bank) contains.
   int32_t NeverHadIn(const std::vector<CImageRegion>& regions) const;
   void TellNeverHadSaved(const std::string& path, int32_t bank);
   int32_t ApplicationBox(const char* text, int type);
@@ -701,21 +702,22 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void PublishExBankCounts();
   void ProgramListsChanged();
   void CombinationListsChanged();
-  // While held (a data sync runs), a bank that arrives marks its lists stale; the last release
-  // rebuilds them once. Main thread.
-  void HoldSoundLists() { ++soundListHolds_; }
-  void ReleaseSoundLists();
+  // While deferred (a data sync runs), a bank that arrives marks its lists stale; the last
+  // resume rebuilds them once. Main thread.
+  void DeferSoundLists() { ++soundListDeferrals_; }
+  void ResumeSoundLists();
   void ResetBankSelects(int32_t mode);
   // Mirrors that other threads read.
   void SetModeByte(int32_t mode);
   void PublishState();
   SoundRef CurrentSoundOf(int32_t mode);
   bool OnMainThread() const;
-  // Image held while a transmission reads it on the link's sender thread.
-  struct HoldImage {
-    explicit HoldImage(CRemoteSynthImpl& model) : model_(model) { ++model_.imageHeld_; }
-    ~HoldImage() {
-      if (--model_.imageHeld_ == 0) model_.ApplyReceived();
+  // The image pinned while a transmission reads it on the link's sender thread: received work
+  // waits until the last pin goes, then runs.
+  struct PinImage {
+    explicit PinImage(CRemoteSynthImpl& model) : model_(model) { ++model_.imagePins_; }
+    ~PinImage() {
+      if (--model_.imagePins_ == 0) model_.ApplyReceived();
     }
     CRemoteSynthImpl& model_;
   };
@@ -769,7 +771,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::atomic<bool> connectCancel_{false};
   CXEvent cancelWake_;
   std::atomic<int32_t> busy_{0};
-  int32_t soundListHolds_ = 0;
+  int32_t soundListDeferrals_ = 0;
   bool programListsStale_ = false;
   bool combiListsStale_ = false;
   std::atomic<uint8_t> soundMode_{2};
@@ -799,13 +801,14 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // chunks that wait for a stage list to end; the mode the instrument announced meanwhile.
   CImageOrigins origins_;
   uint64_t arrivals_ = 0;  // slices received or loaded from a file
-  // The bank the host gave last while it says all the image holds (ModelHostChunk.cpp), with the
-  // image's hash, its initial records, the data selection and the arrivals as its load left them.
-  Bytes heldChunk_;
-  size_t heldHash_ = 0;
-  std::vector<bool> heldInitial_;
-  std::array<uint8_t, 12> heldSelection_{};
-  uint64_t heldArrivals_ = 0;
+  // The bank chunk as the host gave it last, while it says all the image has (ModelHostChunk.cpp),
+  // with the image's hash, its initial records, the data selection and the arrivals as its load
+  // left them.
+  Bytes givenChunk_;
+  size_t givenHash_ = 0;
+  std::vector<bool> givenInitial_;
+  std::array<uint8_t, 12> givenSelection_{};
+  uint64_t givenArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
   uint64_t waitingBankEdits_ = 0, waitingPresetEdits_ = 0;  // the edit counts when they were kept
   bool presetInFlight_ = false;  // the waiting preset is being sent (its Retry question may be up)
@@ -818,9 +821,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::shared_ptr<const WaitingNames> waitingNames_;  // those of waitingBank_
   std::atomic<int32_t> stageLists_{0};  // connect, a chunk's transmission
   std::atomic<int32_t> announcedMode_{-1};
-  // A sound selected while a transfer runs, of link modes 0, 2 and 4: bank << 8 | program, or -1.
-  std::atomic<int32_t> heldSelections_[3] = {-1, -1, -1};
-  void HoldSelection(int32_t linkMode, int32_t bank, int32_t program);
+  // A selection deferred while a transfer runs, of link modes 0, 2 and 4: bank << 8 | program, or
+  // -1. Taken once the transfer has ended (FollowTheInstrument).
+  std::atomic<int32_t> deferredSelections_[3] = {-1, -1, -1};
+  void DeferSelection(int32_t linkMode, int32_t bank, int32_t program);
   // The sound mode folded to the link mode (0, 2, 4, 8); global mode is none of them.
   static int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode; }
   // The tail of the chunk being loaded (set around its load), and its records once read.
@@ -839,7 +843,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Received work.
   CDumpCopies dumps_;
   CReceivedQueue received_;
-  int32_t imageHeld_ = 0;
+  int32_t imagePins_ = 0;
   std::atomic<uint64_t> refused_{0};
   std::mutex refusalLock_;
   std::string lastRefusal_;

@@ -220,7 +220,7 @@ LinkStatus CRemoteSynthImpl::RunTransmitList(TransmitList list, uint8_t* image, 
   using From = CInstrumentGate::From;
   const From from = image == image_.get() ? From::kImage : From::kLoad;
   const std::string t = text ? text : "";
-  HoldImage hold(*this);  // the sender thread reads the image
+  PinImage pin(*this);  // the sender thread reads the image
   busy_.fetch_add(1, std::memory_order_acq_rel);
   std::optional<LinkOperation> operation(std::in_place, *link_);
   link_->RequestMode();

@@ -142,7 +142,7 @@ TEST_F(ProjectRecordsTest, ARecordOfABankTheProjectOtherwiseNeverHeldIsTheOnlyOn
 }
 
 // A transmission the instrument refuses, or that is cancelled, leaves the project's banks in the
-// image and in the host's next save; the instrument is not made to look as if it held them.
+// image and in the host's next save; the instrument is not made to look as if it had them.
 TEST_F(ProjectRecordsTest, WhatATransmissionDidNotGetAcrossStaysTheProjects) {
   enum class Stop { kRefusedThenCancelAtRetry, kCancelInTheProgressWindow };
   for (const Stop stop : {Stop::kRefusedThenCancelAtRetry, Stop::kCancelInTheProgressWindow}) {
@@ -262,8 +262,8 @@ TEST_F(ProjectRecordsTest, OneCancelEndsTheRestoreAndIsNamedInWhatIsSaid) {
   }
 }
 
-// A newer chunk that never held bank D does not send the older chunk's bank D, whether it comes
-// before the older one's transmission or after it (then the instrument holds it: it stays).
+// A newer chunk that does not carry bank D does not send the older chunk's bank D, whether it comes
+// before the older one's transmission or after it (then the instrument has it: it stays).
 TEST_F(ProjectRecordsTest, ANewerChunkDoesNotSendAnOlderOnesRecords) {
   CRemoteSynthImpl& a = Open();
   NameBank(a, kBankD, "Older D");

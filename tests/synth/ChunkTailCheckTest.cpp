@@ -92,7 +92,7 @@ class ChunkTailCheckTest : public SynthFixture {
   }
 };
 
-// One changed byte in the record: the record a chunk never held is not taken as the chunk's.
+// One changed byte in the record: the record a chunk does not carry is not taken as the chunk's.
 TEST_F(ChunkTailCheckTest, AChangedByteOfTheOriginRecordIsCaught) {
   const Bytes project = Project();
   const size_t record = NativeEnd(project);

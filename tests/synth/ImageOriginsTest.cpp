@@ -128,7 +128,7 @@ TEST(OriginTableTest, EveryOriginAndEventHasItsStep) {
       {"sent and taken", {K::kTaken}, "SSSSSS", Newness::kAsBefore},
       {"written by the musician", {K::kWritten}, "SSSSSS", Newness::kNewest},
       {"loaded from a file", {K::kLoadedFromFile}, "FFFFFF", Newness::kNone},
-      {"loaded from the chunk that held it", {K::kLoadedFromChunk}, "CCCCCC", Newness::kNone},
+      {"loaded from the chunk that carries it", {K::kLoadedFromChunk}, "CCCCCC", Newness::kNone},
       {"loaded with the initial image's bytes", {K::kLoadedNeverHad}, "IIIIII", Newness::kNone},
       {"reset", {K::kReset}, "IIIIII", Newness::kNone},
       {"lost: the instrument may hold other bytes", {K::kLost}, "IIIIII", Newness::kNone},

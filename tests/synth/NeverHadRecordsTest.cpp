@@ -1,7 +1,7 @@
 // The instrument never receives a record the editor never had (received, loaded, given by the host
 // or edited): not with a loaded file's parts, not with Transmit All, not with a command that names
 // such records. The musician is told how many were left out. What a file holds is the musician's
-// and goes out, whatever the image held before. What a command sent is the instrument's once it
+// and goes out, whatever the image had before. What a command sent is the instrument's once it
 // took it; songs sent one by one only once it has stored them.
 #include <gtest/gtest.h>
 
