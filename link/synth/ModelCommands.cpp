@@ -612,9 +612,17 @@ bool CRemoteSynthImpl::InitializeSounds(bool programs, bool all) {
   const int32_t size = programs ? img::kProgramSize : img::kCombinationSize;
   const auto offset = [&](int32_t b, int32_t n) { return programs ? img::ProgramOffset(b, n) : img::CombinationOffset(b, n); };
   uint8_t* current = image + (programs ? img::kCurrentProgramOffset : img::kCurrentCombinationOffset);
-  const auto sendCurrent = [&] {
-    return gate_.Initialized(RecordOf(programs ? kSliceCurrentProgram : kSliceCurrentCombination, 0), false);
+  const ImageRecord currentRecord = RecordOf(programs ? kSliceCurrentProgram : kSliceCurrentCombination, 0);
+  const auto bankSlice = [&](int32_t b) {
+    return static_cast<ImageSlice>((programs ? kSliceProgramBank : kSliceCombinationBank) + b);
   };
+  // The template over a record: the musician's whole record, though its bytes may be the initial
+  // image's. A send that fails leaves it theirs, for the next transmission and the project.
+  const auto initialize = [&](uint8_t* to, ImageRecord record) {
+    std::memcpy(to, temp, static_cast<size_t>(size));
+    origins_.Apply(record, {OriginEventKind::kMadeWhole}, image);
+  };
+  const auto sendCurrent = [&] { return gate_.Initialized(currentRecord, false); };
   const auto requestCurrent = [&] {
     const LinkStatus r = programs ? link_->RequestCurrentProgram() : link_->RequestCurrentCombination();
     ApplyReceived();
@@ -633,15 +641,12 @@ bool CRemoteSynthImpl::InitializeSounds(bool programs, bool all) {
 
   if (all) {
     for (int32_t b = firstUser; b <= lastUser; ++b)
-      for (int32_t n = 0; n < img::kSoundsPerBank; ++n) std::memcpy(image + offset(b, n), temp, static_cast<size_t>(size));
+      for (int32_t n = 0; n < img::kSoundsPerBank; ++n) initialize(image + offset(b, n), RecordOf(bankSlice(b), n));
     for (int32_t b = firstUser; b <= lastUser; ++b) {
-      LinkStatus s;
-      {
-        s = gate_.Initialized(static_cast<ImageSlice>((programs ? kSliceProgramBank : kSliceCombinationBank) + b), true);
-      }
+      LinkStatus s = gate_.Initialized(bankSlice(b), true);
       if (Failed(s)) return false;
       if (b != bank) continue;
-      std::memcpy(current, temp, static_cast<size_t>(size));
+      initialize(current, currentRecord);
       s = sendCurrent();
       linkpause::Sleep(50);
       if (!Failed(s)) s = requestCurrent();
@@ -652,10 +657,10 @@ bool CRemoteSynthImpl::InitializeSounds(bool programs, bool all) {
     }
     return true;
   }
-  const ImageRecord slot = RecordOf(static_cast<ImageSlice>((programs ? kSliceProgramBank : kSliceCombinationBank) + bank), index);
-  std::memcpy(image + offset(bank, index), temp, static_cast<size_t>(size));
+  const ImageRecord slot = RecordOf(bankSlice(bank), index);
+  initialize(image + offset(bank, index), slot);
   LinkStatus s = gate_.Initialized(slot, true);
-  std::memcpy(current, temp, static_cast<size_t>(size));
+  initialize(current, currentRecord);
   bool failed = Failed(s);
   failed = Failed(sendCurrent()) || failed;
   s = gate_.WriteInto(slot);

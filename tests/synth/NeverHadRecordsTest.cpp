@@ -244,26 +244,42 @@ TEST_F(NeverHadRecords, ACurrentTrackChangeSendsNoCurrentSongTheEditorNeverHad) 
   EXPECT_TRUE(sim.Violations().empty());
 }
 
+// The initializes, over a record the editor never had: the command, its argument, the current
+// sound record it reads (-1: none; 0 program, 1 combination) and the record it initializes.
+struct Initialize {
+  const char* name;
+  int32_t command, a1;
+  int32_t soundRecord, bank, index;
+  ImageRecord record;
+  int32_t offset, size;
+};
+const Initialize kInitializes[] = {
+    {"a drum kit", kCmdInitializeDrumKits, 44, -1, 0, 0, RecordOf(kSliceDrumKits, 44), img::UserDrumKitOffset(44),
+     img::kDrumKitSize},
+    {"an arpeggio pattern", kCmdInitializeArpPatterns, 1100, -1, 0, 0, RecordOf(kSliceArpPatterns, 1100 - 5),
+     img::ArpPatternOffset(1100 - 5), img::kArpPatternSize},
+    {"a program", kCmdInitializePrograms, 0, 0, 6, 5, RecordOf(static_cast<ImageSlice>(kSliceProgramBank + 6), 5),
+     img::ProgramOffset(6, 5), img::kProgramSize},
+    {"every user program", kCmdInitializePrograms, 1, 0, 9, 127,
+     RecordOf(static_cast<ImageSlice>(kSliceProgramBank + 9), 127), img::ProgramOffset(9, 127), img::kProgramSize},
+    {"a combination", kCmdInitializeCombinations, 0, 1, 4, 9,
+     RecordOf(static_cast<ImageSlice>(kSliceCombinationBank + 4), 9), img::CombinationOffset(4, 9),
+     img::kCombinationSize},
+};
+
 // An initialize writes its kind's template over a record the editor never had: the template is
 // the editor's whole, goes to the instrument, and is its own from then on.
 TEST_F(NeverHadRecords, AnInitializeOverARecordTheEditorNeverHadSendsTheTemplate) {
-  struct Case {
-    const char* name;
-    int32_t command, a1;
-    ImageRecord record;
-    int32_t offset, size;
-  } cases[] = {
-      {"a drum kit", kCmdInitializeDrumKits, 44, RecordOf(kSliceDrumKits, 44), img::UserDrumKitOffset(44),
-       img::kDrumKitSize},
-      {"an arpeggio pattern", kCmdInitializeArpPatterns, 1100, RecordOf(kSliceArpPatterns, 1100 - 5),
-       img::ArpPatternOffset(1100 - 5), img::kArpPatternSize},
-  };
-  for (const Case& c : cases) {
+  for (const Initialize& c : kInitializes) {
     SCOPED_TRACE(c.name);
     model.reset();
     sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
     ConnectWithBanks(1u << 0);
     ASSERT_EQ(Model().OriginOf(c.record), RecordOrigin::kInitial);
+    if (c.soundRecord >= 0) {
+      Image()[img::CurrentSoundRecordOffset(c.soundRecord)] = static_cast<uint8_t>(c.bank);
+      Image()[img::CurrentSoundRecordOffset(c.soundRecord) + 1] = static_cast<uint8_t>(c.index);
+    }
     LinkStatus status = 0;
     EXPECT_TRUE(Model().ExecuteCommand(c.command, c.a1, 0, 0, 0, &status));
     EXPECT_EQ(status, 0u);
@@ -271,6 +287,35 @@ TEST_F(NeverHadRecords, AnInitializeOverARecordTheEditorNeverHadSendsTheTemplate
     EXPECT_EQ(SimSlice(c.offset, c.size), initialized);
     EXPECT_EQ(Model().OriginOf(c.record), RecordOrigin::kInstrument);
     EXPECT_TRUE(sim.Violations().empty());
+  }
+}
+
+// The same initialize, its sends refused: the template is still what the musician made of the
+// record, whole. It stays theirs, for the project's save and the next transmission, and the
+// instrument keeps its own record meanwhile.
+TEST_F(NeverHadRecords, AnInitializeWhoseSendFailsLeavesTheTemplateTheMusiciansToSend) {
+  for (const Initialize& c : kInitializes) {
+    SCOPED_TRACE(c.name);
+    model.reset();
+    sim.ClearFaults();
+    sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
+    ConnectWithBanks(1u << 0);
+    ASSERT_EQ(Model().OriginOf(c.record), RecordOrigin::kInitial);
+    if (c.soundRecord >= 0) {
+      Image()[img::CurrentSoundRecordOffset(c.soundRecord)] = static_cast<uint8_t>(c.bank);
+      Image()[img::CurrentSoundRecordOffset(c.soundRecord) + 1] = static_cast<uint8_t>(c.index);
+    }
+    const Bytes instruments = SimSlice(c.offset, c.size);
+    for (uint8_t function : {0x73, 0x75, 0x76, 0x77})
+      sim.AddFault({Match::Function(function), Fault::Action::kStatus, 0x01, -1});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Model().ExecuteCommand(c.command, c.a1, 0, 0, 0, nullptr));
+    testing::internal::GetCapturedStderr();
+    sim.ClearFaults();
+    EXPECT_EQ(SimSlice(c.offset, c.size), instruments) << "a refused send changed the instrument's record";
+    EXPECT_NE(Slice(c.offset, c.size), instruments) << "the template is not in the image";
+    EXPECT_EQ(Model().OriginOf(c.record), RecordOrigin::kEdit);
+    EXPECT_TRUE(Model().PendingPlan().Sends(c.record)) << "the next transmission would leave the template out";
   }
 }
 
