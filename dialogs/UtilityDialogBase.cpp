@@ -7,6 +7,7 @@
 #include "controls/XEStaticControls.h"
 #include "controls/factory/XEControlCreater.h"
 #include "editor/BackgroundLayer.h"
+#include "editor/CommandFailure.h"
 #include "editor/ModalLayer.h"
 #include "model/Section.h"
 #include "platform/mainloop/RunLoop.h"
@@ -139,6 +140,8 @@ void UtilityDialogPage::FinishCommand() {
   const ModalBusyScope busy(this);
   const std::shared_ptr<bool> alive = alive_;
   std::string text;
+  bool failed = true;
+  commandNote_.clear();
   const uint32_t setting = ProtectSettingId(GetProtect(), Mode());
   Q52730::IRemoteSynth* model = GetModel();
   Q52730::ISection* global = model && setting != 0 ? model->GetGlobalSection() : nullptr;
@@ -147,17 +150,23 @@ void UtilityDialogPage::FinishCommand() {
   } else if (std::string note; !Execute(&note)) {
     if (!*alive) return;
     text = note.empty() ? FailureText() : note;
+    if (!commandNote_.empty()) text += "\n" + commandNote_;
   } else {
     if (!*alive) return;
     text = note;
+    failed = false;
   }
-  if (!text.empty()) ShowAlert(text);
+  if (!text.empty()) failed ? ShowFailure(text) : ShowAlert(text);
   if (*alive) Close();
 }
 
 bool UtilityDialogPage::Command(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status) {
   Q52730::IRemoteSynth* model = GetModel();
-  return model && model->ExecuteCommand(command, a1, a2, a3, a4, status);
+  if (!model) return false;
+  const std::shared_ptr<bool> alive = alive_;
+  const bool done = model->ExecuteCommand(command, a1, a2, a3, a4, status);
+  if (!done && *alive) commandNote_ = model->GetCommandNote();
+  return done;
 }
 
 int32_t UtilityDialogPage::Mode() const {
@@ -169,16 +178,18 @@ Q52730::ISoundLibrary* UtilityDialogPage::Library() const {
   return dynamic_cast<Q52730::ISoundLibrary*>(GetModel());
 }
 
-void UtilityDialogPage::ShowAlert(const std::string& text) {
+std::string UtilityDialogPage::Caption() const {
   CGsvWindow* window = GetWindow();
-  std::string caption;
   for (int i = 0; window && i < window->GetLayerCount(); ++i)
-    if (auto* root = dynamic_cast<BackgroundLayer*>(window->GetLayer(i))) {
-      caption = root->GetProductName();
-      break;
-    }
-  GsvMessageBox(text.c_str(), caption.c_str(), window, 0, 4);
+    if (auto* root = dynamic_cast<BackgroundLayer*>(window->GetLayer(i))) return root->GetProductName();
+  return {};
 }
+
+void UtilityDialogPage::ShowAlert(const std::string& text) {
+  GsvMessageBox(text.c_str(), Caption().c_str(), GetWindow(), 0, 4);
+}
+
+void UtilityDialogPage::ShowFailure(const std::string& text) { TellCommandFailure(text, Caption(), GetWindow()); }
 
 bool UtilityDialogPage::Place(CGsvControl* control) {
   if (!control) return false;

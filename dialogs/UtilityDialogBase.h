@@ -94,12 +94,15 @@ class UtilityDialogPage : public CTabPageLayer {
   // member put into *note. A member may put another text to show after a success into *note.
   virtual bool Execute(std::string* note) = 0;
 
-  // The model's answer to command, or false without a model.
+  // The model's answer to command, or false without a model. A failure keeps the model's note
+  // (why it refused), which the failure's alert adds.
   bool Command(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status = nullptr);
   int32_t Mode() const;
   Q52730::ISoundLibrary* Library() const;
   // The alert with the editor's caption.
   void ShowAlert(const std::string& text);
+  // The alert of a failure or refusal, its words on standard error too.
+  void ShowFailure(const std::string& text);
 
   // The controls of the dialog's conventions, added to the page, shown, listening to the page;
   // null when the skin lacks them.
@@ -124,10 +127,12 @@ class UtilityDialogPage : public CTabPageLayer {
   bool Place(CGsvControl* control);
   // Protect test, command, alert, close.
   void FinishCommand();
+  std::string Caption() const;
 
   CGsvCtrlSwitch* ok_ = nullptr;
   CGsvCtrlSwitch* cancel_ = nullptr;
   bool running_ = false;
   uint64_t loopTarget_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::string commandNote_;  // the model's note on the command that failed
 };

@@ -199,7 +199,8 @@ void BackgroundLayer::OnFileRefused(CGsvFileDialog* dialog, const char* path, vo
   if (!dialog) return;
   std::string why;
   Selectable(fileTypes_, dialog, path, &why);
-  TellFileFailure(CGsvFileDialog::kRefusedFileText, why, dialog->GetTitle(), dialog->GetParent());
+  // Titled as every other file failure: the Load panel has no title of its own.
+  TellFileFailure(CGsvFileDialog::kRefusedFileText, why, GetProductName(), dialog->GetParent());
 }
 
 void BackgroundLayer::OnFileDialogClosed(CGsvFileDialog* dialog, void* userData) {

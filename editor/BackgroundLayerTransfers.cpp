@@ -1,4 +1,6 @@
 #include "editor/BackgroundLayer.h"
+#include "editor/CommandFailure.h"
+#include "link/synth/RetryQuestion.h"
 #include "model/Section.h"
 #include "toolkit/GsvMessageBox.h"
 
@@ -70,9 +72,9 @@ const TransferRow* FindTransfer(int commandId) {
   return nullptr;
 }
 
-const char* FailureSuffix(LinkStatus status) {
+std::string FailureSuffix(LinkStatus status) {
   switch (status) {
-    case 0x80000004u: return " Error\nTimeOut";
+    case 0x80000004u: return std::string(" Error\n") + Q52730::kTimeOutWords;
     case 0xC0000002u: return " Error\nWrite Protected.";
     case 0xC0000004u: return " Error\nMode is Wrong";
     case 0xC0000041u: return " Error\nPreset data.";
@@ -97,7 +99,7 @@ void BackgroundLayer::ExecuteTransferCommand(int commandId, const std::string& l
   if (row->protectedBy != 0) {
     Q52730::ISection* global = model->GetGlobalSection();
     if (global && global->GetValue(static_cast<int32_t>(row->protectedBy)) != 0) {
-      GsvMessageBox((label + " Error\nWrite Protected.").c_str(), product.c_str(), window, 0, 4);
+      TellCommandFailure(label + " Error\nWrite Protected.", product, window);
       return;
     }
   }
@@ -127,7 +129,9 @@ void BackgroundLayer::ExecuteTransferCommand(int commandId, const std::string& l
   LinkStatus status = 0;
   if (model->ExecuteCommand(row->code, values[0], values[1], values[2], values[3], &status)) return;
   std::string text = shown + FailureSuffix(status);
+  // Why the model refused what came back (a dump it could not take): in this box, not one of its own.
+  if (const std::string told = model->TakeTold(); !told.empty()) text += "\n" + told;
   // What the command left out because the editor never had it.
   if (const std::string note = model->GetCommandNote(); !note.empty()) text += "\n" + note;
-  GsvMessageBox(text.c_str(), product.c_str(), window, 0, 4);
+  TellCommandFailure(text, product, window);
 }

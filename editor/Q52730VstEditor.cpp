@@ -10,6 +10,7 @@
 #include "editor/XELayerBase.h"
 #include "model/ProcessGlobals.h"
 #include "platform/mainloop/Clock.h"
+#include "toolkit/BitmapRepository.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvDrag.h"
 #include "toolkit/GsvImageProblem.h"
@@ -68,6 +69,25 @@ void Q52730VstEditor::SaySkinProblem() {
   const std::string product = GetProductName().empty() ? std::string("PLIMB2 Plug-In Editor") : GetProductName();
   std::fprintf(stderr, "%s: the editor's images cannot be read: %s; the editor shows this reason instead of its pages.\n",
                product.c_str(), skinProblem_.c_str());
+}
+
+void Q52730VstEditor::SayUnreadableImages() {
+  const CBitmapRepository* images = CBitmapRepository::GetInstance();
+  if (!images || images->FailedNames().size() == imagesFailed_) return;
+  imagesFailed_ = images->FailedNames().size();
+  std::string reasons;
+  for (const std::string& name : images->FailedNames()) {
+    if (name == kBackgroundImage || std::find(imagesSaid_.begin(), imagesSaid_.end(), name) != imagesSaid_.end())
+      continue;
+    imagesSaid_.push_back(name);
+    std::string reason = GsvDescribeUnreadableImage(name.c_str());
+    if (reason.empty()) reason = name + ".png in " + GsvGetResourceFolder() + " cannot be decoded";
+    reasons += (reasons.empty() ? "" : "; ") + reason;
+  }
+  if (reasons.empty()) return;
+  const std::string product = GetProductName().empty() ? std::string("PLIMB2 Plug-In Editor") : GetProductName();
+  std::fprintf(stderr, "%s: an image of the editor's cannot be read: %s; the editor shows nothing in its place.\n",
+               product.c_str(), reasons.c_str());
 }
 
 void Q52730VstEditor::ShowSkinProblem(const CGsvRect& area) {
@@ -140,6 +160,7 @@ bool Q52730VstEditor::WantsMouseTracking() {
   root_->SetRedraw(false);  // drawn whole as it is shown
   root_->Show(false);
   TickLayers(0);
+  SayUnreadableImages();
   return tracking;
 }
 
@@ -159,6 +180,7 @@ void Q52730VstEditor::OnTimer() {
   const uint32_t now = GsvGetTickCount();
   TickLayers(now - lastTick_);
   lastTick_ = now;
+  SayUnreadableImages();
   FlushDirtyRects();
 }
 

@@ -98,6 +98,9 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   // with it over area.
   void SaySkinProblem();
   void ShowSkinProblem(const CGsvRect& area);
+  // The skin's other images that could not be read, on standard error: each once, when the open or
+  // a later tick first finds it missing.
+  void SayUnreadableImages();
 
   AudioEffectX* effectX_;
   Q52730::IRemoteSynth* model_;
@@ -110,4 +113,6 @@ class Q52730VstEditor : public CGsvVstEditor, public Q52730::IRemoteSynthSink {
   std::vector<CParamListener*> listeners_;
   std::string skinProblem_;
   std::string skinProblemSaid_;
+  std::vector<std::string> imagesSaid_;  // SayUnreadableImages
+  size_t imagesFailed_ = 0;              // the repository's failed names when last looked at
 };

@@ -25,11 +25,11 @@ constexpr size_t kMaxStreamBytes = 64u << 20;
 constexpr size_t kProbeBytes = kBankChunkHeaderSize + kNativeHeaderSize;
 static_assert(kProbeBytes >= static_cast<size_t>(pcg::kLeastFileSize));
 
-// The bytes from the stream's position on: in place for a span buffer, else read into held.
+// The bytes from the stream's position on: in place for a span buffer, else read into copy.
 struct StreamBytes {
   const uint8_t* data = nullptr;
   size_t size = 0;
-  std::vector<uint8_t> held;
+  std::vector<uint8_t> copy;
   CSpanInBuffer* span = nullptr;
 };
 
@@ -41,16 +41,16 @@ StreamBytes ReadStream(std::istream& in, size_t limit) {
     return s;
   }
   size_t chunk = 64 * 1024;
-  while (s.held.size() < limit && in) {
-    const size_t at = s.held.size();
+  while (s.copy.size() < limit && in) {
+    const size_t at = s.copy.size();
     const size_t want = std::min(chunk, limit - at);
-    s.held.resize(at + want);
-    in.read(reinterpret_cast<char*>(s.held.data() + at), static_cast<std::streamsize>(want));
-    s.held.resize(at + static_cast<size_t>(in.gcount()));
+    s.copy.resize(at + want);
+    in.read(reinterpret_cast<char*>(s.copy.data() + at), static_cast<std::streamsize>(want));
+    s.copy.resize(at + static_cast<size_t>(in.gcount()));
     chunk = std::min<size_t>(chunk * 2, 4u << 20);
   }
-  s.data = s.held.data();
-  s.size = s.held.size();
+  s.data = s.copy.data();
+  s.size = s.copy.size();
   return s;
 }
 

@@ -46,7 +46,7 @@ struct CDataFileRecord {
   int32_t fileType = 0;     // 1 to 24 (see files/DataFileTypes.h); a load sets the type it found
   int32_t bankOrIndex = 0;  // bank (0 = A), drum kit 0-57, arpeggio pattern 5-1284 or favorite 0-127
   uint8_t* image = nullptr;  // image::kImageSize bytes
-  // Which parts a selected-parts file holds (save) or the caller wants (load); a load of such a
+  // Which parts a selected-parts file contains (save) or the caller wants (load); a load of such a
   // file leaves the file's selection here.
   uint8_t transferSelection[12] = {};
   // The real-time control values that travel at the end of types 1 and 2.

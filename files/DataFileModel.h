@@ -6,6 +6,7 @@
 // files and auto-load, the host's thread for chunks). The model keeps its image from being
 // written by another thread while a save reads it or a load hands it over.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "files/DataFileApi.h"
@@ -46,6 +47,9 @@ class IDataFileModel {
   // loaded parts from scratch into the image, rebuilds its lists and notifies its sinks. False
   // (a send failed, or a type it does not take) leaves the image unchanged.
   virtual bool ApplyLoadedData(const CLoadedData& loaded) = 0;
+  // Why the last ApplyLoadedData returned false, when it says more than that its data could not be
+  // taken (the instrument took part of it); empty otherwise.
+  virtual std::string WhyNotTaken() { return {}; }
 };
 
 }  // namespace Q52730

@@ -12,7 +12,7 @@
 namespace Q52730::datafile {
 namespace {
 
-// A stream this short holds no file and is taken as nothing to load.
+// A stream this short contains no file and is taken as nothing to load.
 constexpr size_t kLeastLoad = 5;
 
 CDataFileRecord SaveRecord(IDataFileModel& model, int32_t type, int32_t bank) {
@@ -111,7 +111,10 @@ bool LoadModel(IDataFileModel& model, std::istream& in, int32_t bank, LoadOrigin
   loaded.selection = record.transferSelection;
   loaded.realtimeValues = record.rtcValues;
   if (model.ApplyLoadedData(loaded)) return true;
-  if (message) *message = kNotTaken;
+  if (message) {
+    const std::string why = model.WhyNotTaken();
+    *message = why.empty() ? kNotTaken : why;
+  }
   return false;
 }
 
@@ -123,7 +126,7 @@ bool LoadModelFromFile(IDataFileModel& model, const std::string& path, int32_t b
     if (message) *message = text;
     return false;
   }
-  // An empty host chunk is nothing to load, but a file the user chose that holds no data is
+  // An empty host chunk is nothing to load, but a file the user chose that has no data is
   // an error, not a load.
   if (bytes.size() < kLeastLoad) {
     if (message) *message = AboutFile("Cannot load", path, "the file holds no data");

@@ -36,7 +36,7 @@ bool SaveModelToFile(IDataFileModel& model, const std::string& path, int32_t typ
 // Reads a native or wrapped file from the stream (or bytes) into a scratch copy of the model's
 // image and hands it to IDataFileModel::ApplyLoadedData. Fewer than 5 bytes: true, nothing
 // changes. A file that cannot be read: false with the failure text (LoadFailureText), the model
-// is not called; false with kNotTaken when the model refuses what was read.
+// is not called; false with kNotTaken (or the model's WhyNotTaken) when the model refuses what was read.
 bool LoadModel(IDataFileModel& model, std::istream& in, int32_t bank, LoadOrigin origin, bool skipTransmit,
                std::string* message = nullptr);
 bool LoadModel(IDataFileModel& model, const uint8_t* data, size_t size, int32_t bank, LoadOrigin origin,

@@ -80,7 +80,7 @@ inline constexpr uint32_t kFileVersion = 1;
 struct NativeType {
   int32_t type;
   char tag[5];
-  const char* extension;  // "" for the selected-parts file, which only the plug-in chunk holds
+  const char* extension;  // "" for the selected-parts file, which only the plug-in chunk contains
   int32_t sizeField;      // what the writer stores (0 for "trx ", whose size varies)
   int32_t minimumSize;    // the least size field the reader accepts
 };

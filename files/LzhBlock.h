@@ -45,11 +45,11 @@ class CLzhEncoder {
 // The block of source in a new buffer (header and data).
 std::vector<uint8_t> CompressBlock(const uint8_t* source, size_t length);
 
-// Decodes block (blockLength bytes held by the caller) into destination; returns the unpacked
+// Decodes block (blockLength bytes of the caller's) into destination; returns the unpacked
 // size, or 0 for a wrong magic, an unpacked size above capacity, a packed size beyond the block
 // or not below the unpacked size of a coded block, any impossible table, count or symbol, a
 // match reaching before the start or past the end, or a CRC mismatch. The destination may then
-// hold part of the data. A caller that expects n bytes treats any other result as failure.
+// contain part of the data. A caller that expects n bytes treats any other result as failure.
 size_t DecompressBlock(const uint8_t* block, size_t blockLength, uint8_t* destination, size_t capacity);
 
 }  // namespace Q52730

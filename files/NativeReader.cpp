@@ -18,9 +18,9 @@ void Stage(LoadPlan& plan, int32_t offset, const uint8_t* bytes, int32_t size, C
 
 // Whether the trailer follows at the cursor. Files of version 1 carry it; files of version 0 were
 // written without it, but one whose size field and bytes both leave room for it and the closing
-// 4 zero bytes holds it there, and its values are taken rather than dropped. Any other version 0
+// 4 zero bytes has it there, and its values are taken rather than dropped. Any other version 0
 // file reads as it always did.
-bool HoldsTrailer(const Cursor& in, const NativeHeader& header) {
+bool HasTrailer(const Cursor& in, const NativeHeader& header) {
   if (header.version > 0) return true;
   constexpr size_t kRest = kTrailerSize + 4;
   const uint64_t end = uint64_t{header.start} + 8 + static_cast<uint32_t>(header.sizeField);
@@ -36,7 +36,7 @@ void ParseFixedBody(Cursor& in, const NativeHeader& header, const CDataFileRecor
         in.Take(static_cast<size_t>(p.size), failure);
         break;
       case Piece::kTrailer:
-        if (HoldsTrailer(in, header)) plan.trailer = in.Take(kTrailerSize, failure);
+        if (HasTrailer(in, header)) plan.trailer = in.Take(kTrailerSize, failure);
         break;
       case Piece::kImage: {
         if (p.optional && header.sizeField < header.type->sizeField) break;
@@ -50,7 +50,7 @@ void ParseFixedBody(Cursor& in, const NativeHeader& header, const CDataFileRecor
   }
 }
 
-// The selected-parts file: what the file holds (F) is read where the caller wants it (R), except
+// The selected-parts file: what the file contains (F) is read where the caller wants it (R), except
 // favorites and global data, which load whenever the file has them.
 class SelectedPartsReader {
  public:
@@ -106,7 +106,7 @@ class SelectedPartsReader {
     }
     Raw(img::kModeByteOffset, 1, true);
     in_.Take(3, failure_);
-    if (HoldsTrailer(in_, header_)) plan_.trailer = in_.Take(kTrailerSize, failure_);
+    if (HasTrailer(in_, header_)) plan_.trailer = in_.Take(kTrailerSize, failure_);
     in_.Take(4, failure_);
   }
 

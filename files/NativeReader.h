@@ -11,7 +11,7 @@
 
 namespace Q52730::datafile {
 
-// Bounded reading of bytes held in memory.
+// Bounded reading of bytes in memory.
 class Cursor {
  public:
   Cursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}

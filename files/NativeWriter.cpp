@@ -74,7 +74,7 @@ void WriteFixedBody(Writer& w, int32_t type, const CDataFileRecord& record) {
 
 // A selected-parts body after its selection: the blocks the selection names (compressed), then
 // the current sounds, their records, the global data when named and the mode byte as they are.
-// A load takes each current sound (and its record) only where the file holds its kind's banks.
+// A load takes each current sound (and its record) only where the file contains its kind's banks.
 enum class PartKind { kBlock, kImage, kZeros };
 struct SelectedPart {
   PartKind kind;
@@ -162,7 +162,7 @@ void WriteNativeFile(std::vector<uint8_t>& out, int32_t type, const CDataFileRec
   const NativeType* t = FindNativeType(type);
   if (!t || !Writable(type, record) || (type == kSelectedParts && !encoder)) throw fileioerror(failure);
   if (type == kAllMultis) {
-    // The current multi goes into its slot first, so the bank holds the edits.
+    // The current multi goes into its slot first, so the bank has the edits.
     const int32_t slot = record.image[img::CurrentSoundRecordOffset(2) + 1];
     std::memcpy(record.image + img::MultiRecordOffset(slot), record.image + img::kCurrentMultiOffset, img::kMultiSize);
   }

@@ -48,7 +48,7 @@ class Writer {
     out_.reserve(start_ + static_cast<size_t>(ExportSize()));
     Append(kMagic, 4);
     Append(kFileHeaderTail, sizeof kFileHeaderTail);
-    const size_t root = Header(kRootTag, 0, kPlainVersion, kHoldsBanks);
+    const size_t root = Header(kRootTag, 0, kPlainVersion, kContainsBanks);
     Append(DivisionChunk(), kDivisionSize);
     Header(kIndexTag, kIndexBodySize, kIndexVersion, 0);
     const size_t entries = out_.size() + 4;
@@ -98,7 +98,7 @@ class Writer {
   }
 
   void WriteBanks(const PartChunk& part) {
-    const size_t outer = Header(part.tag, 0, part.version, kHoldsBanks);
+    const size_t outer = Header(part.tag, 0, part.version, kContainsBanks);
     const size_t outerEntry = index_.size();
     index_.push_back({part.tag, 0, 0, FileOffset(outer + kChunkHeaderSize), part.version, 0, 0, 0, part.name});
     for (const BankChunk& bank : part.banks) {

@@ -40,8 +40,8 @@ inline constexpr uint8_t kVersionMinor = 1;  // file header byte 7
 inline constexpr uint16_t kPlainVersion = 0;
 inline constexpr uint16_t kRecordVersion = 37;
 inline constexpr uint16_t kIndexVersion = 1;
-// Byte 10 of "PCG1" and of the chunks directly inside it that hold banks.
-inline constexpr uint8_t kHoldsBanks = 4;
+// Byte 10 of "PCG1" and of the chunks directly inside it that contain banks.
+inline constexpr uint8_t kContainsBanks = 4;
 
 inline constexpr char kRootTag[5] = "PCG1";
 inline constexpr char kDivisionTag[5] = "DIV1";

@@ -1,5 +1,5 @@
 #pragma once
-// What a PCG file of this model holds: the chunks directly inside "PCG1" that carry image data,
+// What a PCG file of this model contains: the chunks directly inside "PCG1" that carry image data,
 // with their bank chunks, version words and index names, in the order the export writes them.
 // The import places records by the same table. Built once; read-only afterwards, any thread.
 #include <cstdint>
@@ -24,7 +24,7 @@ struct PartChunk {
   Part part;
   char tag[5];
   uint16_t version;
-  char bankTag[5];  // the bank chunks it holds ("" for the global data)
+  char bankTag[5];  // the bank chunks it contains ("" for the global data)
   uint16_t bankVersion;
   int32_t imageOffset;  // the part's first record in the image
   int32_t recordSize;   // the global data's size for "GLB1"

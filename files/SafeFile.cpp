@@ -205,7 +205,10 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
     if (fd.get() < 0 && errno != EEXIST) break;
   }
   if (fd.get() < 0) {
-    message = Describe("Cannot create a file in", folder, errno);
+    // The file the musician chose, then the folder that refused it.
+    const int error = errno;
+    message = "Cannot save \"" + path + "\": no file can be made in its folder \"" + folder + "\" (" +
+              std::strerror(error) + ")";
     return false;
   }
   const auto fail = [&](const char* what) {

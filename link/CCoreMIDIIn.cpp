@@ -75,10 +75,14 @@ void CCoreMIDIIn::OnPackets(const plimb2::midi::Packet* packets, size_t count) {
   const plimb2::RunLoop::HeldWakes held;
   lock_.Lock();
   try {
+    bool heard = false;  // more than real-time bytes
     for (size_t i = 0; i < count; ++i) {
-      if (packets[i].length > 0) assembler_.Packet(packets[i].data, packets[i].length, *this);
+      if (packets[i].length == 0) continue;
+      for (size_t k = 0; k < packets[i].length && !heard; ++k) heard = packets[i].data[k] < 0xF8;
+      assembler_.Packet(packets[i].data, packets[i].length, *this);
     }
     assembler_.EndOfList(*this);
+    if (heard && callback_) callback_->OnHeard(this, assembler_.InSysEx() || strayUnderway_);
   } catch (...) {
     // A failing callback (out of memory) loses this list, not the port.
     assembler_.Reset();
@@ -99,15 +103,24 @@ size_t CCoreMIDIIn::BytesToCome() {
 }
 
 void CCoreMIDIIn::OnShort(const uint8_t* bytes, size_t length) {
+  if (bytes[0] < 0xF8) strayUnderway_ = false;
   if (callback_) callback_->OnShortMessage(this, 0, bytes, length);
 }
 
 void CCoreMIDIIn::OnSysEx(const uint8_t* bytes, size_t length) {
+  strayUnderway_ = false;
   if (callback_) callback_->OnSysEx(this, 0, bytes, length);
 }
 
 void CCoreMIDIIn::OnSysExAborted() {
   if (callback_) callback_->OnSysExAborted(this);
+}
+
+void CCoreMIDIIn::OnStray(const uint8_t* bytes, size_t length) {
+  // Data bytes, real-time bytes among them, up to the end of the packet: the rest goes on.
+  bool data = true;
+  for (size_t i = 0; i < length && data; ++i) data = bytes[i] < 0x80 || bytes[i] >= 0xF8;
+  strayUnderway_ = data;
 }
 
 std::unique_ptr<IMIDIIn> CreateCoreMIDIIn() { return std::make_unique<CCoreMIDIIn>(plimb2::midi::DefaultBackend()); }

@@ -28,6 +28,8 @@ class CCoreMIDIIn final : public IMIDIIn, private plimb2::midi::IPacketSink, pri
   void OnShort(const uint8_t* bytes, size_t length) override;
   void OnSysEx(const uint8_t* bytes, size_t length) override;
   void OnSysExAborted() override;
+  // Data bytes outside any message: the rest of one whose start came before the input opened.
+  void OnStray(const uint8_t* bytes, size_t length) override;
 
   plimb2::midi::IMidiBackend& backend_;
   std::unique_ptr<plimb2::midi::IInputConnection> port_;
@@ -35,6 +37,7 @@ class CCoreMIDIIn final : public IMIDIIn, private plimb2::midi::IPacketSink, pri
   IMIDIInCallback* callback_ = nullptr;
   CGsvMutex lock_;
   CMidiInAssembler assembler_;  // the in-message flag and the buffer
+  bool strayUnderway_ = false;   // the last list ended inside such a rest, before its F7
 };
 
 // A new, closed input port on the process's MIDI backend.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "link/RemoteMIDI.h"
 #include "toolkit/GsvErrorLog.h"
 
 namespace linknotice {
@@ -12,3 +13,9 @@ void Say(const std::string& text) {
 }
 
 }  // namespace linknotice
+
+void Q52730::IRemoteMIDICallback::TellMusician(const std::string& text) { linknotice::Say(text); }
+
+void Q52730::IRemoteMIDICallback::OnDumpRefused(const std::string& what) {
+  TellMusician("Received data refused: " + what + "; the editor keeps what it holds.");
+}

@@ -29,6 +29,10 @@ class IMIDIInCallback {
   // The System Exclusive message being delivered broke off (a status byte or a new F0 came before
   // its F7): drop what arrived of it.
   virtual void OnSysExAborted(IMIDIIn* /*port*/) {}
+  // After each packet list with more than real-time bytes in it: whether a message is under way
+  // after it (a System Exclusive message, or the rest of one whose start came before the input
+  // opened, whose F7 has not come).
+  virtual void OnHeard(IMIDIIn* /*port*/, bool /*underway*/) {}
   // The bytes still to come of the System Exclusive message being delivered, counted from the
   // bytes delivered so far (at least that many); 0 when none is open or its length is unknown.
   virtual size_t BytesToCome(IMIDIIn* /*port*/) { return 0; }

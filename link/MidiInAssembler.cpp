@@ -25,11 +25,15 @@ void CMidiInAssembler::Abort(ISink& sink) {
 }
 
 size_t CMidiInAssembler::WalkShort(const uint8_t* data, size_t i, size_t length, ISink& sink) {
+  const auto stray = [&] {
+    sink.OnStray(data + i, length - i);
+    return length;
+  };
   while (i < length) {
     int n = midimsg::ShortMessageLength(data[i]);
-    if (n == 0 || static_cast<size_t>(n) > length - i) return length;
+    if (n == 0 || static_cast<size_t>(n) > length - i) return stray();
     for (int k = 1; k < n; ++k) {
-      if (data[i + k] & 0x80) return length;
+      if (data[i + k] & 0x80) return stray();
     }
     sink.OnShort(data + i, static_cast<size_t>(n));
     i += static_cast<size_t>(n);

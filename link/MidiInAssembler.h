@@ -5,7 +5,8 @@
 
 // Splits what an input receives into short messages and System Exclusive messages, packet by
 // packet. A packet that does not start a System Exclusive message is walked as consecutive short
-// messages (no running status); the walk ends at anything that does not form one. System
+// messages (no running status); the walk ends at anything that does not form one, and the rest of
+// the packet is handed on as stray bytes (the rest of a message whose start came before). System
 // Exclusive data is collected across packets until F7; real-time bytes inside it are passed on
 // as short messages; a new F0 or any other status byte breaks the message off. A message still
 // open after a packet list is handed on in pieces once more than kPartialAfterList bytes are
@@ -21,6 +22,7 @@ class CMidiInAssembler {
     virtual void OnShort(const uint8_t* bytes, size_t length) = 0;
     virtual void OnSysEx(const uint8_t* bytes, size_t length) = 0;
     virtual void OnSysExAborted() = 0;
+    virtual void OnStray(const uint8_t* /*bytes*/, size_t /*length*/) {}
   };
 
   void Packet(const uint8_t* data, size_t length, ISink& sink);

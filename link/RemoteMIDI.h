@@ -3,6 +3,7 @@
 
 #include <array>
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "link/LinkStatus.h"
@@ -80,6 +81,13 @@ class IRemoteMIDICallback {
   virtual void OnTrackProgramChange(int32_t mode, int32_t track, int32_t bank, int32_t program) = 0;
   virtual int32_t GetTrackChannel(int32_t mode, int32_t track) = 0;
   virtual void OnSequencerRunning(int32_t status, bool running, bool previous) = 0;
+  // What the link tells the musician of its own doing (a dump it refused, edits it keeps back):
+  // the model says it on standard error and, where the editor is open, in a box. The default
+  // says it on standard error. Any thread.
+  virtual void TellMusician(const std::string& text);
+  // A dump the link refused before any of it reached a decoder (what: why). The default tells
+  // the musician that it was refused.
+  virtual void OnDumpRefused(const std::string& what);
 };
 
 // The MIDI side of the link to the synthesizer, as the sections use it. The link implements it.

@@ -8,6 +8,7 @@
 #include "link/ChannelMessages.h"
 #include "link/CoreMIDIOut.h"
 #include "link/LinkPause.h"
+#include "link/RequestTemplates.h"
 #include "platform/midi/DrainPacer.h"
 #include "link/SysExPacking.h"
 
@@ -34,6 +35,7 @@ CRemoteMIDIImpl::CRemoteMIDIImpl(Setup setup)
       channelReaskMs_(setup.channelReaskMs) {
   for (auto& t : trackBanks_) t.store(0xFFFF, std::memory_order_relaxed);
   identity_[0] = sysex::kManufacturer;
+  hasUnsentTimer_ = dispatch_->CreateTimer(this, unsentTimer_);
 }
 
 CRemoteMIDIImpl::~CRemoteMIDIImpl() {
@@ -45,7 +47,58 @@ CRemoteMIDIImpl::~CRemoteMIDIImpl() {
 
 // ---- the request engine ----
 
+bool CRemoteMIDIImpl::AcceptsStatus(const CSysExRequest::Spec& spec) {
+  const auto status = [](std::span<const uint8_t> t) {
+    constexpr uint8_t kFn = static_cast<uint8_t>(sysex::Fn::kStatusReply);
+    return t.size() > 6 && (t[6] == kFn || t[6] == 0xFF);
+  };
+  return (spec.flags & CSysExRequest::kWait) && (status(spec.expected) || status(spec.error));
+}
+
+void CRemoteMIDIImpl::AwaitOwedStatuses() {
+  // Its answer comes after every status still owed, each dropped as the late reply it is; once it
+  // has come, none is owed (Passed).
+  const uint8_t n = Channel();
+  AskPastBacklog([&] {
+    return Ask(sysex::BuildModeRequest(n), CSysExRequest::kSend | CSysExRequest::kWait,
+               reqtemplate::Function(n, sysex::Fn::kModeData), {}, 14, 0);
+  });
+}
+
+bool CRemoteMIDIImpl::WaitOutBacklog() {
+  constexpr uint32_t kStepMs = 50;
+  CInputActivity::Mark seen = activity_.Now();
+  int64_t heardAt = loop_.NowMs();
+  for (;;) {
+    const CInputActivity::Mark mark = activity_.Now();
+    if (mark.heard != seen.heard) heardAt = loop_.NowMs();
+    seen = mark;
+    if (!mark.underway || loop_.NowMs() - heardAt >= kBacklogSilenceMs) return true;
+    if (IsCancelled()) return false;
+    // An open progress window stays responsive, its Cancel among it.
+    if (loop_.IsOwnerThread() && IsProgressOpen()) loop_.Pump(0);
+    activity_.WaitHeard(mark, kStepMs);
+  }
+}
+
+LinkStatus CRemoteMIDIImpl::AskPastBacklog(const std::function<LinkStatus()>& ask) {
+  LinkStatus s = linkstatus::kTimeOut;
+  for (int i = 0; i < kBacklogAsks; ++i) {
+    if (!WaitOutBacklog()) return linkstatus::kCancelled;
+    const CInputActivity::Mark before = activity_.Now();
+    s = ask();
+    if (s != linkstatus::kTimeOut) return s;
+    // Nothing came while it waited: the instrument did not hear it, or is not there.
+    const CInputActivity::Mark after = activity_.Now();
+    if (after.heard == before.heard && !after.underway) return s;
+  }
+  return s;
+}
+
 LinkStatus CRemoteMIDIImpl::Transact(const CSysExRequest::Spec& spec, uint32_t timeoutMs) {
+  // A status answers no request by name: while an earlier request owes one, this one's answer
+  // could be taken for it, or it for this one's.
+  if (AcceptsStatus(spec) && late_.OwesStatus()) AwaitOwedStatuses();
   const LinkStatus started = request_.Start(spec, owner_);
   if (started != linkstatus::kDone) return started;
   return Run(spec, timeoutMs);
@@ -85,6 +138,7 @@ bool CRemoteMIDIImpl::SendHere(const CSysExRequest::Spec& spec) {
         request_.ReleaseJob(pause);
         return false;
       case IMIDIOut::TrySend::kSent:
+        request_.NoteSentHere();
         r = linkstatus::kDone;
         progress.Touch();
         if (job.flags & CSysExRequest::kTransmitProgress) progress.ShowPosition(job.progressTotal, spec.messageLength, nullptr);
@@ -112,6 +166,7 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
   const int64_t begun = plimb2::MonotonicClock::Now();
   const std::optional<CLateReplies::Key> asks =
       spec.message ? CLateReplies::ReplyTo({spec.message, spec.messageLength}) : std::nullopt;
+  const bool statusAnswer = AcceptsStatus(spec);
   late_.SetAsking(asks);
   bool sender = senderRunning_.load(std::memory_order_acquire);
   const bool sentHere = sender && SendHere(spec);
@@ -127,7 +182,8 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
     const int64_t spent = plimb2::MonotonicClock::Now() - begun;
     result = progress.Wait(limit, withProgress, static_cast<uint32_t>(std::clamp<int64_t>(spent, 0, UINT32_MAX)), CableMs(spec));
     request_.StopSending();
-    if (result == linkstatus::kTimeOut && asks) late_.Arm(*asks, loop_.NowMs());
+    const bool owes = statusAnswer && request_.AnySent();
+    if (result == linkstatus::kTimeOut && (asks || owes)) late_.Arm(asks, owes, loop_.NowMs(), CLateReplies::Why::kTimedOut);
   }
   if (progress.IsCancelled()) {
     // A reply already under way is cut off here; one that starts after the Cancel is dropped
@@ -135,8 +191,9 @@ LinkStatus CRemoteMIDIImpl::Run(const CSysExRequest::Spec& spec, uint32_t timeou
     // another kind under way (a parameter change from the panel) arrives as it would have.
     const bool replyUnderway = asks && ReplyUnderway(*asks);
     // A request that timed out is awaited already.
-    if (waits && asks && result != linkstatus::kTimeOut && !request_.Answered() && !replyUnderway) {
-      late_.Arm(*asks, loop_.NowMs(), CLateReplies::Why::kCancelled);
+    if (waits && result != linkstatus::kTimeOut && !request_.Answered() && !replyUnderway) {
+      const bool owes = statusAnswer && request_.AnySent();
+      if (asks || owes) late_.Arm(asks, owes, loop_.NowMs(), CLateReplies::Why::kCancelled);
     }
     if (!asks || replyUnderway) buffer_.MarkDiscard();
   }

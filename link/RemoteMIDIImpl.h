@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -10,6 +11,8 @@
 #include "link/CCoreMIDIIn.h"
 #include "link/CMIDIOut.h"
 #include "link/ChannelDoubt.h"
+#include "link/UnsentEdits.h"
+#include "link/InputActivity.h"
 #include "link/LateReplies.h"
 #include "link/NotifyReceiver.h"
 #include "link/ReceiveBuffer.h"
@@ -53,6 +56,12 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   static constexpr uint32_t kIdentityTimeoutMs = 1000;
   static constexpr uint32_t kUnsolicitedDumpMin = 16384;
   static constexpr uint32_t kEventUnsolicitedDump = 1;
+  static constexpr uint32_t kEventSendUnsentEdits = 2;
+  // A message under way on the input (the instrument still sending what it was asked before) is
+  // waited out while its bytes keep coming, at most this long apart; a request that went
+  // unanswered while the instrument talked is asked again, at most this many times in all.
+  static constexpr uint32_t kBacklogSilenceMs = 10000;
+  static constexpr int kBacklogAsks = 4;
 
   explicit CRemoteMIDIImpl(Setup setup);
   ~CRemoteMIDIImpl() override;
@@ -96,7 +105,7 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   ModeDataBytes GetModeData() override;
   int32_t GetBankSelectMode() override { return bankSelectMode_.load(std::memory_order_acquire) ? 1 : 0; }
   void SetBankSelectMode(int32_t value) override { bankSelectMode_.store(value == 1, std::memory_order_release); }
-  // The channel of global data the instrument holds (received, or taken with its answer): the
+  // The channel of global data the instrument has (received, or taken with its answer): the
   // instrument listens there.
   void SetGlobalChannel(int32_t channel) override;
   int32_t GetOutputPortKind() override;
@@ -166,14 +175,17 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   std::vector<CMidiPortRecord> GetInputPorts() override;
   std::vector<CMidiPortRecord> GetOutputPorts() override;
 
-  // IAsyncDispatchHandler: event 1 starts the receive request of an unsolicited large dump.
-  void OnAsyncTimer(uint32_t) override {}
+  // IAsyncDispatchHandler: event 1 starts the receive request of an unsolicited large dump;
+  // event 2 sends the edits kept while the channel was in doubt, and so does the timer when
+  // another request kept them from going out.
+  void OnAsyncTimer(uint32_t timerId) override;
   void OnAsyncEvent(uint32_t code, int32_t param) override;
 
   // IMIDIInCallback (the MIDI input thread).
   void OnShortMessage(IMIDIIn* port, int64_t stamp, const uint8_t* bytes, size_t length) override;
   void OnSysEx(IMIDIIn* port, int64_t stamp, const uint8_t* bytes, size_t length) override;
   void OnSysExAborted(IMIDIIn* port) override;
+  void OnHeard(IMIDIIn* port, bool underway) override;
   // Of a dump being received whose kind fixes its length (the shortest where several are
   // allowed): the bytes still missing.
   size_t BytesToCome(IMIDIIn* port) override;
@@ -196,6 +208,10 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   bool SendHere(const CSysExRequest::Spec& spec);
   // Whether the message being received may be the dump reply (begun, not yet discarded).
   bool ReplyUnderway(const CLateReplies::Key& reply);
+  // Whether a request waits for an answer that may be a status reply (24h).
+  static bool AcceptsStatus(const CSysExRequest::Spec& spec);
+  // A mode request, whose answer the instrument sends after every status it still owes.
+  void AwaitOwedStatuses();
   static constexpr uint32_t kReceivePauseMs = 5;
   static uint32_t SentLimitMs(const CSysExRequest::Spec& spec, bool stopped);
   // What the request and its expected reply take on a MIDI cable, which a wait without a window
@@ -217,6 +233,32 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   // without reply) does not ask again for channelReaskMs_ after neither answered: it is refused.
   enum class Asker { kOperation, kEdit };
   LinkStatus FindChannel(Asker asker = Asker::kOperation);
+  // A mode request on the channel the global data names, then on the one the instrument was on;
+  // kDone once either answered (the doubt settled), else the last ask's result.
+  LinkStatus AskWhereItListens(const CChannelDoubt::Channels& doubt);
+  // The input thread: mode data on channel while in doubt. Where that is one of the channels the
+  // instrument may listen on, it listens there: the doubt ends.
+  void HeardOn(uint8_t channel);
+  // While a message is under way on the input, waits until it has ended, or until nothing has
+  // come of it for kBacklogSilenceMs on the loop's clock, in steps that keep an open progress
+  // window responsive. False when cancelled.
+  bool WaitOutBacklog();
+  // Runs ask (which times out with kTimeOut when unanswered) after the backlog, and again, up to
+  // kBacklogAsks in all, while the instrument was heard during the one before: it was busy with
+  // what it was asked earlier and answers this only after that.
+  LinkStatus AskPastBacklog(const std::function<LinkStatus()>& ask);
+  // An edit (a message without reply): sent when the channel is known, else kept (Keep).
+  LinkStatus SendEdit(CUnsentEdits::Edit edit);
+  LinkStatus SendEditNow(const CUnsentEdits::Edit& edit);
+  // Keeps an edit; the musician is told once for the edits kept until they go out.
+  void Keep(CUnsentEdits::Edit edit);
+  // The kept edits, on the channel found, when it is known; those another request keeps from
+  // going out stay kept.
+  void SendUnsentEdits();
+  // At disconnect: the kept edits did not reach the instrument; the musician is told.
+  void ForgetUnsentEdits();
+  // To the musician: through the model where there is one, else on standard error.
+  void Tell(const std::string& text);
   static constexpr int64_t kNeverLost = INT64_MIN;
   // Whether the instrument answers on no channel the link knows yet.
   bool IsChannelInDoubt() const { return doubt_.Get().has_value(); }
@@ -230,9 +272,17 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   void CheckUnsolicitedDump();
   // A dump that answers a request that timed out: dropped with a log line (true).
   bool DropLateReply(std::span<const uint8_t> header, bool complete);
+  // A status reply that an earlier request owes: dropped with a log line (true).
+  bool DropLateStatus(std::span<const uint8_t> m);
+  // Offers a complete message to the running request; its own answer, when it sent a message,
+  // tells that the instrument answered everything before it.
+  void Answer(std::span<const uint8_t> m, LinkStatus status);
   // The same once the dump has arrived whole, by its data; a receive of it that runs ends.
   bool DropLateWhole(std::span<const uint8_t> header, std::span<const uint8_t> data);
   void LogDropped(std::span<const uint8_t> header, CLateReplies::Why why);
+  // A dump whose address names nothing of its kind: refused, said to the musician, its rest
+  // discarded (true).
+  bool RefuseAddress(std::span<const uint8_t> header, bool complete);
   void Remember(int mode, int bank, int number);
   IRemoteMIDICallback* Callback() const { return callback_.load(std::memory_order_acquire); }
 
@@ -275,7 +325,13 @@ class CRemoteMIDIImpl final : public IRemoteMIDI,
   // is taken too; -1 otherwise.
   std::atomic<int32_t> takingChannel_{-1};
   CChannelDoubt doubt_;
-  std::mutex findLock_;  // held while FindChannel asks
+  std::mutex findLock_;  // locked while FindChannel asks
+  std::mutex settleLock_;  // channel_ and doubt_ change together under it while in doubt
+  CUnsentEdits unsent_;
+  static constexpr int32_t kUnsentRetryMs = 200;
+  uint32_t unsentTimer_ = 0;
+  bool hasUnsentTimer_ = false;
+  CInputActivity activity_;
   const int64_t channelReaskMs_;
   std::atomic<int64_t> lostAtMs_{kNeverLost};  // on loop_'s clock: when neither channel answered last
   std::atomic<int32_t> mode_{0};

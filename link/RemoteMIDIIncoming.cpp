@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/DumpAddress.h"
 #include "link/LinkNotice.h"
 #include "link/RemoteMIDIImpl.h"
 #include "link/SysExMessages.h"
@@ -17,7 +18,7 @@ using View = std::span<const uint8_t>;
 constexpr size_t kVariableDataLimit = 65536;  // kinds whose size the table leaves open
 
 // The most data a dump of this kind is taken in with. A dump may run past its block (the model
-// takes the block's bytes); one that holds a second block is no dump of this kind, and so
+// takes the block's bytes); one that contains a second block is no dump of this kind, and so
 // the bound is below two of its largest blocks.
 size_t DataLimit(size_t largestBlock) { return 2 * largestBlock - 1; }
 
@@ -30,7 +31,7 @@ size_t DataLimit(const sysex::DumpKindInfo& info) {
 int CombinationBankOf(uint8_t code) { return (code & 0x40) ? (code & 0x7F) - 57 : code; }
 
 // Drum-kit bank codes: 00 is bank 0 (kits 0-41), 40h bank 1 (kits 42-57); any other code names
-// no bank (kNoDrumKitBank, which the model refuses). A kind-12h dump of bank 1 holds that bank's
+// no bank (kNoDrumKitBank, which the model refuses). A kind-12h dump of bank 1 contains that bank's
 // 16 kits; one of bank 0 its 42 kits or all 58 (the model tells which by the data's length).
 int DrumKitBankOf(uint8_t code) { return code == 0x40 ? 1 : code == 0 ? 0 : IRemoteMIDICallback::kNoDrumKitBank; }
 
@@ -89,6 +90,10 @@ void CRemoteMIDIImpl::OnSysExAborted(IMIDIIn* port) {
   if (port == input_.load(std::memory_order_acquire)) buffer_.Reset();
 }
 
+void CRemoteMIDIImpl::OnHeard(IMIDIIn* port, bool underway) {
+  if (port == input_.load(std::memory_order_acquire)) activity_.Heard(underway);
+}
+
 size_t CRemoteMIDIImpl::BytesToCome(IMIDIIn* port) {
   if (port != input_.load(std::memory_order_acquire)) return 0;
   return buffer_.WithLock([](const CReceiveBuffer::State& s, const std::vector<uint8_t>& raw) -> size_t {
@@ -116,7 +121,7 @@ void CRemoteMIDIImpl::ParseSysEx(bool complete) {
       std::copy(m.begin() + 5, m.begin() + 14, identity_.begin());
     }
     channel_.store(m[2], std::memory_order_release);
-    request_.MatchReply(m, linkstatus::kDone);
+    Answer(m, linkstatus::kDone);
     return;
   }
   // Master Volume, the first data byte the upper seven bits.
@@ -126,17 +131,25 @@ void CRemoteMIDIImpl::ParseSysEx(bool complete) {
   }
   if (L < sysex::kHeaderLength) return;
   if (!sysex::IsOwnMessage(m, channel)) {
+    // While the channel is in doubt, mode data on either channel the instrument may listen on
+    // tells where it does; a status from there that an earlier request owes is dropped.
+    const std::optional<CChannelDoubt::Channels> doubt = doubt_.Get();
+    const bool fromDoubted = doubt && (sysex::IsOwnMessage(m, doubt->moved) || sysex::IsOwnMessage(m, doubt->kept));
+    const bool doubted = fromDoubted && m[6] == static_cast<uint8_t>(sysex::Fn::kModeData);
     // The answer to global data that moves the instrument may come on its new channel.
     const int32_t taking = takingChannel_.load(std::memory_order_acquire);
-    if (taking < 0 || m[6] != static_cast<uint8_t>(sysex::Fn::kStatusReply) ||
-        !sysex::IsOwnMessage(m, static_cast<uint8_t>(taking)))
+    const bool taken = taking >= 0 && m[6] == static_cast<uint8_t>(sysex::Fn::kStatusReply) &&
+                       sysex::IsOwnMessage(m, static_cast<uint8_t>(taking));
+    if (!doubted && !taken) {
+      if (fromDoubted && complete && L >= 8 && m[6] == static_cast<uint8_t>(sysex::Fn::kStatusReply)) DropLateStatus(m);
       return;
+    }
   }
 
   LinkStatus status = linkstatus::kDone;
   switch (static_cast<sysex::Fn>(m[6])) {
     case sysex::Fn::kStatusReply:
-      if (complete && L >= 8) request_.MatchReply(m, sysex::StatusByteToLinkStatus(m[7]));
+      if (complete && L >= 8 && !DropLateStatus(m)) request_.MatchReply(m, sysex::StatusByteToLinkStatus(m[7]));
       return;
     case sysex::Fn::kModeData: {
       if (!complete || L < 12) return;
@@ -146,6 +159,7 @@ void CRemoteMIDIImpl::ParseSysEx(bool complete) {
         modeData_ = data;
       }
       mode_.store(m[7], std::memory_order_release);
+      if (doubt_.Get()) HeardOn(m[2] & 0x0F);
       if (cb) status = cb->OnModeData(data.data());
       break;
     }
@@ -202,20 +216,21 @@ void CRemoteMIDIImpl::ParseSysEx(bool complete) {
     default:
       return;
   }
-  request_.MatchReply(m, status);
+  Answer(m, status);
 }
 
 void CRemoteMIDIImpl::ParseDump(View m, bool complete, const CReceiveBuffer::State& state) {
   const size_t L = m.size();
   if (L < sysex::kDumpHeaderLength) return;
   if (DropLateReply(m.first(sysex::kDumpHeaderLength), complete)) return;
+  if (RefuseAddress(m.first(sysex::kDumpHeaderLength), complete)) return;
   const uint8_t kind = m[7], p1 = m[8], p2 = m[9], p3 = m[10];
   IRemoteMIDICallback* cb = Callback();
   if (kind == 0x13) {  // the count byte stands where data would
     request_.MatchPartial(m, state.received);
     if (complete && L >= 13) {
       const LinkStatus status = cb ? cb->OnExBankInfo(m[12], &nextDump_) : linkstatus::kDone;
-      request_.MatchReply(m, status);
+      Answer(m, status);
     }
     return;
   }
@@ -269,7 +284,7 @@ void CRemoteMIDIImpl::ParseDump(View m, bool complete, const CReceiveBuffer::Sta
       default: return;
     }
   }
-  request_.MatchReply(header, status);
+  Answer(header, status);
 }
 
 void CRemoteMIDIImpl::ParseCurrentBuffer(View m, bool complete, const CReceiveBuffer::State&) {
@@ -295,7 +310,7 @@ void CRemoteMIDIImpl::ParseCurrentBuffer(View m, bool complete, const CReceiveBu
              : which == sysex::kCurrentCombination ? cb->OnCurrentCombination(d, n)
                                                    : cb->OnCurrentMulti(d, n);
   }
-  request_.MatchReply(header, status);
+  Answer(header, status);
 }
 
 bool CRemoteMIDIImpl::DropLateReply(View header, bool complete) {
@@ -308,6 +323,23 @@ bool CRemoteMIDIImpl::DropLateReply(View header, bool complete) {
   return true;
 }
 
+void CRemoteMIDIImpl::Answer(View m, LinkStatus status) {
+  // Before the request completes: its caller may go on to the next request at once.
+  if (late_.Armed() && request_.AnswersAsked(m)) late_.Passed();
+  request_.MatchReply(m, status);
+}
+
+bool CRemoteMIDIImpl::DropLateStatus(View m) {
+  if (!late_.Armed()) return false;
+  const CLateReplies::Why why = late_.TakeStatus();
+  if (why == CLateReplies::Why::kNone) return false;
+  char text[96];
+  std::snprintf(text, sizeof text, "Late reply dropped: status %02X after its request %s", m[7],
+                why == CLateReplies::Why::kCancelled ? "was cancelled" : "timed out");
+  linknotice::Say(text);
+  return true;
+}
+
 bool CRemoteMIDIImpl::DropLateWhole(View header, View data) {
   if (!late_.Armed()) return false;
   const CLateReplies::Why why = late_.TakeWhole(header, data, loop_.NowMs());
@@ -315,6 +347,19 @@ bool CRemoteMIDIImpl::DropLateWhole(View header, View data) {
   // A large dump may have opened a receive of its own as it arrived.
   request_.MatchReply(header, linkstatus::kDone);
   LogDropped(header, why);
+  return true;
+}
+
+bool CRemoteMIDIImpl::RefuseAddress(View header, bool complete) {
+  const std::string fault = dumpaddress::Fault(header);
+  if (fault.empty()) return false;
+  // Neither unpacked nor announced; a request waiting for this kind fails.
+  if (!complete) buffer_.MarkDiscard();
+  request_.MatchReply(header, linkstatus::kError);
+  if (IRemoteMIDICallback* cb = Callback())
+    cb->OnDumpRefused(fault);
+  else
+    linknotice::Say("Received data refused: " + fault + "; the editor keeps what it holds.");
   return true;
 }
 
@@ -334,7 +379,17 @@ void CRemoteMIDIImpl::CheckUnsolicitedDump() {
   dispatch_->Post(this, kEventUnsolicitedDump, 0, true);
 }
 
+void CRemoteMIDIImpl::OnAsyncTimer(uint32_t timerId) {
+  if (!hasUnsentTimer_ || timerId != unsentTimer_) return;
+  dispatch_->StartTimer(unsentTimer_, 0);
+  if (IsConnected()) SendUnsentEdits();
+}
+
 void CRemoteMIDIImpl::OnAsyncEvent(uint32_t code, int32_t) {
+  if (code == kEventSendUnsentEdits) {
+    if (IsConnected()) SendUnsentEdits();
+    return;
+  }
   if (code != kEventUnsolicitedDump || request_.IsActive() || IsProgressOpen() || !IsConnected()) return;
   // The request starts under the buffer's lock, so the dump cannot end between the look and
   // the start: a dump that ended before is not waited for, one that ends after completes it.

@@ -121,9 +121,9 @@ LinkStatus CRemoteMIDIImpl::SendShortNow(const uint8_t* bytes, uint32_t length) 
 
 void CRemoteMIDIImpl::SendParameterChange(int32_t sectionCode, int32_t id, int32_t rawValue) {
   if (id < 0 || id > 0xFFFF) return;  // only the instrument's own parameters go out
-  if (!IsConnected() || FindChannel(Asker::kEdit) != linkstatus::kDone) return;
-  SendOnly(sysex::BuildParameterChange(Channel(), static_cast<uint8_t>(sectionCode), static_cast<uint16_t>(id),
-                                       static_cast<uint32_t>(rawValue)));
+  if (!IsConnected()) return;
+  SendEdit(CUnsentEdits::OfParameter(sysex::BuildParameterChange(
+      Channel(), static_cast<uint8_t>(sectionCode), static_cast<uint16_t>(id), static_cast<uint32_t>(rawValue))));
 }
 
 void CRemoteMIDIImpl::SendShortTimed(uint8_t status, uint8_t data1, uint8_t data2, uint64_t stamp) {
@@ -169,23 +169,21 @@ LinkStatus CRemoteMIDIImpl::SendProgramChange(int32_t bank, int32_t number) {
     case 4:
       Remember(4, 0, number);
       return IsConnected() ? SendSongSelect(number) : linkstatus::kDone;
-    case 8:
+    case 8: {
       Remember(8, 0, number);
       if (!IsConnected()) return linkstatus::kDone;
-      if (const LinkStatus heard = FindChannel(Asker::kEdit); heard != linkstatus::kDone) return heard;
-      SendParameterChange(8, 0, number);
-      return linkstatus::kDone;
+      const LinkStatus s = SendEdit(CUnsentEdits::OfParameter(sysex::BuildParameterChange(Channel(), 8, 0, static_cast<uint32_t>(number))));
+      return s == linkstatus::kError ? linkstatus::kDone : s;
+    }
     default:
       return linkstatus::kError;
   }
   if (!IsConnected()) return linkstatus::kDone;  // the sound is remembered all the same
-  if (const LinkStatus heard = FindChannel(Asker::kEdit); heard != linkstatus::kDone) return heard;
-  const uint8_t n = Channel();
-  for (const midimsg::ShortMessage& m : midimsg::BankSelectProgramChange(n, msb, lsb, program)) {
-    const LinkStatus s = ShortNow(m.bytes.data(), m.length);
-    if (s != linkstatus::kDone) return s;
-  }
-  return linkstatus::kDone;
+  CUnsentEdits::Edit edit;
+  edit.key = {0xC0};  // the sound selected
+  for (const midimsg::ShortMessage& m : midimsg::BankSelectProgramChange(Channel(), msb, lsb, program))
+    edit.messages.emplace_back(m.bytes.begin(), m.bytes.begin() + m.length);
+  return SendEdit(std::move(edit));
 }
 
 LinkStatus CRemoteMIDIImpl::SendFunction79(int32_t value) {
@@ -200,8 +198,11 @@ LinkStatus CRemoteMIDIImpl::SendSongSelect(int32_t song) {
 }
 
 LinkStatus CRemoteMIDIImpl::SendMasterVolume(int32_t value) {
-  REQUIRE_HEARD_EDIT();
-  return SendOnly(sysex::BuildMasterVolume(Channel(), Lo7(value)));
+  REQUIRE_CONNECTED();
+  CUnsentEdits::Edit edit;
+  edit.messages.push_back(sysex::BuildMasterVolume(Channel(), Lo7(value)));
+  edit.key = {0x7F, 0x04};  // master volume
+  return SendEdit(std::move(edit));
 }
 
 LinkStatus CRemoteMIDIImpl::SendGMSystemOn() { return SendOnly(sysex::BuildGmSystemOn()); }
@@ -216,18 +217,17 @@ LinkStatus CRemoteMIDIImpl::SendModeChange(int32_t mode) {
 
 LinkStatus CRemoteMIDIImpl::SendGlobalArrayParameter(int32_t parameter, int32_t value) {
   if (parameter < 0 || parameter > 0xFFFF) return linkstatus::kError;
-  REQUIRE_HEARD_EDIT();
-  return SendOnly(sysex::BuildGlobalArrayParameter(Channel(), static_cast<uint16_t>(parameter),
-                                                   static_cast<uint32_t>(value)));
+  REQUIRE_CONNECTED();
+  return SendEdit(CUnsentEdits::OfParameter(sysex::BuildGlobalArrayParameter(
+      Channel(), static_cast<uint16_t>(parameter), static_cast<uint32_t>(value))));
 }
 
 LinkStatus CRemoteMIDIImpl::SendDrumKitParameter(int32_t kit, int32_t section, int32_t parameter, int32_t value) {
   REQUIRE_CONNECTED();
   const int32_t mode = GetMode();
   if (mode != 6 && mode != 9) return linkstatus::kDone;
-  REQUIRE_HEARD_EDIT();
-  return SendOnly(sysex::BuildDrumKitParameter(Channel(), static_cast<uint8_t>(section), kit,
-                                               static_cast<uint8_t>(parameter), static_cast<uint32_t>(value)));
+  return SendEdit(CUnsentEdits::OfParameter(sysex::BuildDrumKitParameter(
+      Channel(), static_cast<uint8_t>(section), kit, static_cast<uint8_t>(parameter), static_cast<uint32_t>(value))));
 }
 
 LinkStatus CRemoteMIDIImpl::SendFixedDrumKitMessage() {
@@ -242,9 +242,8 @@ LinkStatus CRemoteMIDIImpl::SendArpPatternParameter(int32_t pattern, int32_t kin
   REQUIRE_CONNECTED();
   const int32_t mode = GetMode();
   if (mode != 6 && mode != 10) return linkstatus::kDone;
-  REQUIRE_HEARD_EDIT();
-  return SendOnly(sysex::BuildArpPatternParameter(Channel(), static_cast<uint8_t>(selector), pattern, step, kind,
-                                                  static_cast<uint32_t>(value)));
+  return SendEdit(CUnsentEdits::OfParameter(sysex::BuildArpPatternParameter(
+      Channel(), static_cast<uint8_t>(selector), pattern, step, kind, static_cast<uint32_t>(value))));
 }
 
 // ---- requests ----

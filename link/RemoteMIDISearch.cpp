@@ -61,6 +61,7 @@ bool CRemoteMIDIImpl::CheckPair(IMIDIIn* input, const CMidiPortRecord& in, const
   UpdateProgress(pairs, position, text.c_str());
   WaitWithProgress(linkpause::Scaled(kSearchPauseMs));
   input_.store(input, std::memory_order_release);
+  activity_.Reset();
   const sysex::Bytes request = sysex::BuildIdentityRequest();
   const sysex::Bytes expected = reqtemplate::IdentityReply();
   CSysExRequest::Spec spec;
@@ -69,7 +70,9 @@ bool CRemoteMIDIImpl::CheckPair(IMIDIIn* input, const CMidiPortRecord& in, const
   spec.messageLength = static_cast<uint32_t>(request.size());
   spec.expected = expected;
   spec.expectedLength = 15;
-  if (Transact(spec, kIdentityTimeoutMs) != linkstatus::kDone) {
+  // The instrument may still be sending what an instance before this one asked for (a bank, when
+  // that instance closed during a sync): its answer follows that, and is asked for again then.
+  if (AskPastBacklog([&] { return Transact(spec, kIdentityTimeoutMs); }) != linkstatus::kDone) {
     input_.store(nullptr, std::memory_order_release);
     return false;
   }
@@ -248,6 +251,7 @@ void CRemoteMIDIImpl::Disconnect() {
   if (IsConnected() && !IsChannelInDoubt() && (state == 0 || state == 1))
     SendFunction55(sysex::kStateSet, state != 0);
 
+  ForgetUnsentEdits();
   // A request still running on another thread, or further out on this one, ends by itself.
   if (request_.IsActive()) request_.Progress().Complete(linkstatus::kError);
   senderRunning_.store(false, std::memory_order_release);
@@ -264,6 +268,7 @@ void CRemoteMIDIImpl::Disconnect() {
   standalone_.store(false, std::memory_order_release);
   buffer_.Release();
   late_.Clear();
+  activity_.Reset();
   channel_.store(0, std::memory_order_release);
   doubt_.Settle();
   lostAtMs_.store(kNeverLost, std::memory_order_release);

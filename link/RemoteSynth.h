@@ -178,6 +178,10 @@ class IRemoteSynth {
   // What the last ExecuteCommand left out because the editor never had it ("3 records were not
   // sent because the editor never had them."); empty when it left nothing out. Main thread.
   virtual std::string GetCommandNote() { return {}; }
+  // What the model told the musician (a refused dump, a transmission that did not get across)
+  // and has not shown yet, in one text, taken: its own box then does not come, so that a caller
+  // shows it in the box it shows anyway. Standard error had it already. Main thread.
+  virtual std::string TakeTold() { return {}; }
 
   virtual IBankList* GetBankList(int32_t mode) = 0;
   virtual ISection* GetAutomationSection() = 0;

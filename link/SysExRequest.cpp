@@ -43,7 +43,7 @@ LinkStatus CSysExRequest::Start(const Spec& spec, const COwnerWindowRecord* owne
     expectedLength_ = spec.expectedLength;
     expected_.assign(spec.expected.begin(), spec.expected.end());
     error_.assign(spec.error.begin(), spec.error.end());
-    openedWindow_ = stopSending_ = abandoned_ = endSent_ = claimed_ = paused_ = answered_ = false;
+    openedWindow_ = stopSending_ = abandoned_ = endSent_ = claimed_ = paused_ = answered_ = sentHere_ = false;
     messageSent_ = dataPacked_ = groupLength_ = groupSent_ = 0;
     // Pending before the sender is signalled, so that no reply can come before the wait.
     progress_.BeginRequest();
@@ -111,9 +111,25 @@ void CSysExRequest::MatchReply(std::span<const uint8_t> message, LinkStatus stat
   }
 }
 
+bool CSysExRequest::AnswersAsked(std::span<const uint8_t> message) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return active_.load(std::memory_order_relaxed) && (flags_ & kWait) && messageLength_ > 0 &&
+         Matches(message, expected_);
+}
+
 bool CSysExRequest::Answered() {
   std::lock_guard<std::mutex> lock(lock_);
   return answered_;
+}
+
+bool CSysExRequest::AnySent() {
+  std::lock_guard<std::mutex> lock(lock_);
+  return sentHere_ || messageSent_ > 0;
+}
+
+void CSysExRequest::NoteSentHere() {
+  std::lock_guard<std::mutex> lock(lock_);
+  sentHere_ = true;
 }
 
 void CSysExRequest::MatchPartial(std::span<const uint8_t> message, uint32_t received) {

@@ -67,8 +67,14 @@ class CSysExRequest {
   // matches, or when the error template does (with status if it is an instrument status
   // 0xC00000xx, else 0x80000001).
   void MatchReply(std::span<const uint8_t> message, LinkStatus status);
+  // Whether message is the reply (the expected template) of a waiting request that sent a message.
+  bool AnswersAsked(std::span<const uint8_t> message);
   // The running request's reply (or its error reply) has come.
   bool Answered();
+  // Whether any of the running request's message has gone out (through the sender, or sent by
+  // the caller: NoteSentHere).
+  bool AnySent();
+  void NoteSentHere();
   // The beginning of a long message: matching bytes mark activity and report receive progress.
   void MatchPartial(std::span<const uint8_t> message, uint32_t received);
   static bool Matches(std::span<const uint8_t> message, std::span<const uint8_t> pattern);
@@ -123,6 +129,7 @@ class CSysExRequest {
   bool claimed_ = false;
   bool paused_ = false;
   bool answered_ = false;  // MatchReply found the reply or the error reply
+  bool sentHere_ = false;
   uint64_t sentGeneration_ = 0;
   CXEvent sent_;
 };

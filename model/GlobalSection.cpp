@@ -200,7 +200,7 @@ void CGlobalSectionImpl::OnDataReplaced(int32_t info) {
   if (!proxy_ || !data_) return;
   proxy_->SetStatusRecord((SystemByte() >> 1) & 7);
   proxy_->SetBankSelectMode((SystemByte() >> 4) & 1);
-  if (info & kHeldData) return;
+  if (info & kNotOnInstrument) return;
   const int32_t channel = BlockMidiChannel();
   proxy_->SetGlobalChannel(channel);
   proxy_->SetConverterGlobalChannel(channel);

@@ -41,10 +41,10 @@ class CGlobalSectionImpl : public CSectionImplBaseT<CGlobalSectionImpl, Q52730::
   bool GetParamInfoByIndex(int32_t index, CParamRow& out) override;
   void OnParamChanged(int32_t id, int32_t source) override;
   // New global data: announce it, tell the real-time control section and the model, and move
-  // the link and the channel lists to the block's MIDI channel. With kHeldData the instrument
-  // does not hold the block (yet): a load, a chunk or an edit; it listens on its own channel
-  // until the block is sent, so the link and the lists stay on that.
-  static constexpr int32_t kHeldData = 1;
+  // the link and the channel lists to the block's MIDI channel. With kNotOnInstrument the
+  // instrument does not have the block (yet): a load, a chunk or an edit; it listens on its own
+  // channel until the block is sent, so the link and the lists stay on that.
+  static constexpr int32_t kNotOnInstrument = 1;
   void OnDataReplaced(int32_t info) override;
 
   // The global MIDI channel of the block, 0 to 15 whatever the byte holds.

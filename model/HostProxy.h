@@ -20,9 +20,10 @@ class IHostProxy {
   virtual int32_t GetSoundMode() = 0;
   virtual Q52730::IRemoteMIDI* GetRemoteMIDI() = 0;
   virtual uint8_t* GetImage() = 0;
-  // A section is about to write the field at `field` of its block (the model keeps where each
-  // record of the image came from).
-  virtual void WillWriteField(const uint8_t* /*field*/) {}
+  // The current multi of the image goes to the instrument whole (a change of the current track
+  // sends it), when the model holds it whole; true when it went. Sections never send the image's
+  // records themselves: without a model nothing goes.
+  virtual bool SendCurrentMulti() { return false; }
   // The read-only preset area that follows the image (11 preset program banks).
   virtual const uint8_t* GetPresetPrograms() = 0;
   // Program banks 0 to 9 in the image, 11 to 21 in the preset area; null for any other.

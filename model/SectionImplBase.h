@@ -104,7 +104,6 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
       const IAccessorS* accessor = StringAccessor(row);
       if (accessor && row.converter) {
         const std::string text = row.converter->ValueToText(value);
-        WillWrite(row);
         const std::string stored =
             accessor->SetString(FieldData(row), static_cast<uint32_t>(row.offset), text.c_str());
         result = row.converter->TextToValue(stored.c_str());
@@ -112,7 +111,6 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
     } else if (row.kind != kParamPlaceholder) {
       const IAccessorI* accessor = NumberAccessor(row);
       if (accessor) {
-        WillWrite(row);
         result = accessor->SetValue(FieldData(row), static_cast<uint32_t>(row.offset),
                                     Clamp(value, row));
         if (flags & kSetSend) SendParamChange(row);
@@ -146,14 +144,12 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
     if (row.kind == kParamString) {
       const IAccessorS* accessor = StringAccessor(row);
       if (accessor) {
-        WillWrite(row);
         result = accessor->SetString(FieldData(row), static_cast<uint32_t>(row.offset), text);
       }
     } else if (row.kind != kParamPlaceholder) {
       const IAccessorI* accessor = NumberAccessor(row);
       if (accessor && row.converter) {
         const int32_t value = Clamp(row.converter->TextToValue(text ? text : ""), row);
-        WillWrite(row);
         const int32_t stored =
             accessor->SetValue(FieldData(row), static_cast<uint32_t>(row.offset), value);
         result = row.converter->ValueToText(stored);
@@ -222,7 +218,6 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
     if (row.kind == kParamPlaceholder || row.kind == kParamString) return;
     const IAccessorI* accessor = NumberAccessor(row);
     if (!accessor) return;
-    WillWrite(row);
     accessor->WriteRaw(FieldData(row), static_cast<uint32_t>(row.offset), raw);
     OnParamChanged(id, source);
   }
@@ -282,9 +277,6 @@ class CSectionImplBaseT : public Iface, public IAsyncDispatchHandler {
     if ((code_ & 0xFF) == kSectionCodeNone || !proxy_ || row.id < 0) return nullptr;
     if (row.kind == kParamPlaceholder || row.kind == kParamString) return nullptr;
     return NumberAccessor(row);
-  }
-  void WillWrite(const CParamRow& row) const {
-    if (uint8_t* data = FieldData(row); data && proxy_) proxy_->WillWriteField(data + row.offset);
   }
   void SendRaw(int32_t id, int32_t raw) {
     Q52730::IRemoteMIDI* link = proxy_ ? proxy_->GetRemoteMIDI() : nullptr;

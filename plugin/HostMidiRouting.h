@@ -10,7 +10,7 @@
 int32_t MidiMessageLength(uint8_t status);
 
 // 16 records {bank MSB, bank LSB}, 0xFF = not received. In sequencer mode record t belongs to
-// track t; in other modes record 0 holds the global channel's. Written on the audio thread, reset
+// track t; in other modes record 0 is the global channel's. Written on the audio thread, reset
 // from the thread that delivers the synthesizer's mode changes.
 class CBankSelectState {
  public:

@@ -60,8 +60,8 @@ std::string CInstanceLock::LockPath() {
 }
 
 bool CInstanceLock::Acquire() {
-  if (held_) return true;
-  heldElsewhere_ = false;
+  if (owned_) return true;
+  ownedElsewhere_ = false;
   const std::string folder = LockFolder();
   if (folder.empty()) return false;
   path_ = folder + "/" + kFileName;
@@ -73,7 +73,7 @@ bool CInstanceLock::Acquire() {
     if (dir >= 0) close(dir);
     return false;
   }
-  // A holder that shut down between our open and our flock has unlinked the file we locked;
+  // An owner that shut down between our open and our flock has unlinked the file we locked;
   // then lock the file now at the path.
   for (int attempt = 0; attempt < 3; ++attempt) {
     int fd = openat(dir, kFileName, O_RDWR | O_NONBLOCK | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -85,7 +85,7 @@ bool CInstanceLock::Acquire() {
       break;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      heldElsewhere_ = errno == EWOULDBLOCK;
+      ownedElsewhere_ = errno == EWOULDBLOCK;
       close(fd);
       break;
     }
@@ -94,7 +94,7 @@ bool CInstanceLock::Acquire() {
         opened.st_ino == named.st_ino) {
       folder_ = dir;
       fd_ = fd;
-      held_ = true;
+      owned_ = true;
       return true;
     }
     close(fd);
@@ -104,10 +104,10 @@ bool CInstanceLock::Acquire() {
 }
 
 void CInstanceLock::Release() {
-  if (!held_) return;
+  if (!owned_) return;
   unlinkat(folder_, kFileName, 0);
   close(fd_);
   close(folder_);
   fd_ = folder_ = -1;
-  held_ = false;
+  owned_ = false;
 }

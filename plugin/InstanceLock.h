@@ -27,19 +27,19 @@ class CInstanceLock {
   // one else may enter; else empty, and a line on standard error says why.
   static std::string UsableFolder(const std::string& path);
 
-  // False when another instance holds the lock or the folder or file cannot be used.
+  // False when another instance owns the lock or the folder or file cannot be used.
   bool Acquire();
-  // Whether the last Acquire failed because another instance holds the lock.
-  bool HeldElsewhere() const { return heldElsewhere_; }
-  // When held: removes the file and closes it.
+  // Whether the last Acquire failed because another instance owns the lock.
+  bool OwnedElsewhere() const { return ownedElsewhere_; }
+  // When owned: removes the file and closes it.
   void Release();
-  bool IsHeld() const { return held_; }
+  bool IsOwned() const { return owned_; }
   const std::string& Path() const { return path_; }
 
  private:
   std::string path_;
   int folder_ = -1;
   int fd_ = -1;
-  bool held_ = false;
-  bool heldElsewhere_ = false;
+  bool owned_ = false;
+  bool ownedElsewhere_ = false;
 };

@@ -216,7 +216,7 @@ void Q52730Vst::Use() {
   Q52730::IRemoteSynth* const model = BesideSharedDataWarmUp(!gModelFactory && !model_, [this] { return Model(); });
   if (!acquiredFonts_) acquiredFonts_ = CFontRegistry::Acquire();
   if (!model || GoOnline()) return;
-  if (lock_.HeldElsewhere())
+  if (lock_.OwnedElsewhere())
     std::fprintf(stderr, "%s: another instance of the editor is running; this one stays offline.\n", kEffectName);
   else
     std::fprintf(stderr, "%s: the instance lock cannot be taken; this one stays offline.\n", kEffectName);
@@ -235,13 +235,21 @@ void Q52730Vst::OfferRetry() {
   if (retryShown_ || !IsOffline()) return;
   retryShown_ = true;
   const std::string title = GetApplicationTitle(host_.standalone);
-  // A box the host's effClose ends (its modal loop is aborted) answers Cancel.
-  while (IsOffline() && !closing_.load(std::memory_order_acquire) &&
-         GsvMessageBox(lock_.HeldElsewhere() ? kOfflineText : kLockFaultText, title.c_str(), editorObject_,
-                       kOkCancel, 0) == kOk) {
-    if (GoOnline()) break;
+  bool endedByAnother = false;
+  // A box the host's effClose of this instance ends (its modal loop is aborted) answers Cancel.
+  while (IsOffline() && !closing_.load(std::memory_order_acquire)) {
+    const int answer = GsvMessageBox(lock_.OwnedElsewhere() ? kOfflineText : kLockFaultText, title.c_str(),
+                                     editorObject_, kOkCancel, 0);
+    if (answer == kOk) {
+      if (GoOnline()) break;
+      continue;
+    }
+    // Ended by another instance's effClose: it is asked again once that instance has gone.
+    endedByAnother = answer < 0 && loop_->IsModalAborted() && !closing_.load(std::memory_order_acquire);
+    break;
   }
   retryShown_ = false;
+  if (endedByAnother && target_) loop_->PostOutermost(target_, [this] { OfferRetry(); });
 }
 
 void Q52730Vst::Terminate() {
@@ -319,7 +327,7 @@ bool Q52730Vst::IsAUWrapperHost() {
 void Q52730Vst::OnAsyncEvent(uint32_t code, int32_t) {
   if (code != kConnectEvent) return;
   try {
-    if (model_ && lock_.IsHeld()) {
+    if (model_ && lock_.IsOwned()) {
       DetectHost();
       model_->Connect(host_.standalone, true);
     }
@@ -366,8 +374,17 @@ VstIntPtr Q52730Vst::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value
     }
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
     if (images) images->EndPrefetch();
-    // After the host call: the box is modal and the host waits for nothing.
-    if (opcode == effEditOpen && IsOffline() && target_) loop_->Post(target_, [this] { OfferRetry(); });
+    // After the host call (the box is modal and the host waits for nothing), once the editor is
+    // on screen: over a host window not yet placed, the box would open in the screen's corner.
+    if (opcode == effEditOpen && IsOffline() && target_) {
+      auto offer = [this] {
+        if (target_) loop_->Post(target_, [this] { OfferRetry(); });
+      };
+      if (editorObject_)
+        editorObject_->WhenOnScreen(offer);
+      else
+        offer();
+    }
   });
   return result;
 }
@@ -531,6 +548,9 @@ void Q52730Vst::setProgram(VstInt32 program) {
   if (model_->IsTransferring()) return;
   curProgram = program;
   Q52730::SoundRef sound = model_->GetCurrentBankIndex();
+  // The program getProgram names: a host selecting it again asks for no program change, and the
+  // edit buffer (a restored project's, the musician's edit) stays.
+  if (sound.number == static_cast<uint8_t>(program & 0xFF)) return;
   sound.number = static_cast<uint8_t>(program & 0xFF);
   model_->SelectSound(sound);
 }

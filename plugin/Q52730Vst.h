@@ -27,7 +27,7 @@
 // - On its own, not serving a host call, the message thread calls the host only for
 //   notifications (updateDisplay, which the next effIdle or effEditIdle repeats on the host's
 //   thread; the editor's automation), never for size or idle requests, and
-//   never while holding a lock a host call could wait for. A host whose callback waits for the
+//   never under a lock a host call could wait for. A host whose callback waits for the
 //   very thread that is waiting in the plug-in would still hang; hosts answer these notifications
 //   without waiting for their GUI thread.
 #include <atomic>
@@ -87,9 +87,9 @@ class Q52730Vst : public IXThreadProc,
   bool IsStandaloneOrWrapperHost() const override { return host_.standalone || host_.auWrapper; }
 
   bool IsInitialised() const { return initialised_; }
-  // Main thread: the instance has been used (see above); it holds the lock, or stays offline.
+  // Main thread: the instance has been used (see above); it owns the lock, or stays offline.
   bool IsUsed() const { return used_; }
-  bool IsOffline() const { return used_ && !lock_.IsHeld(); }
+  bool IsOffline() const { return used_ && !lock_.IsOwned(); }
   // Main thread, posted when the editor of an offline instance opens: a box that says so; its
   // Retry takes the lock and connects when the other instance has gone, else asks again.
   void OfferRetry();

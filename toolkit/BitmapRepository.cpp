@@ -16,7 +16,12 @@ CGsvBmp* CBitmapRepository::GetBitmap(const std::string& name) {
     bmp = std::make_unique<CGsvBmp>();
     const bool loaded = bmp->LoadPNG(name.c_str());
     loads_ += loaded;
-    if (!loaded) return nullptr;
+    const auto failed = std::find(failed_.begin(), failed_.end(), name);
+    if (!loaded) {
+      if (failed == failed_.end()) failed_.push_back(name);
+      return nullptr;
+    }
+    if (failed != failed_.end()) failed_.erase(failed);
   }
   return bitmaps_.emplace(name, std::move(bmp)).first->second.get();
 }

@@ -33,6 +33,8 @@ class CBitmapRepository : public SharedInstance<CBitmapRepository> {
   int DecodeCount() { return loads_ + prefetch_.DecodedCount(); }
   // Every name GetBitmap was asked for and did not hold, in the order first asked.
   const std::vector<std::string>& AskedNames() const { return asked_; }
+  // The names whose last load failed, in the order they first failed.
+  const std::vector<std::string>& FailedNames() const { return failed_; }
 
  private:
   friend class SharedInstance<CBitmapRepository>;
@@ -41,6 +43,7 @@ class CBitmapRepository : public SharedInstance<CBitmapRepository> {
 
   std::map<std::string, std::unique_ptr<CGsvBmp>> bitmaps_;
   std::vector<std::string> asked_;
+  std::vector<std::string> failed_;
   int loads_ = 0;
   CBitmapPrefetch prefetch_;  // last: its worker ends before the bitmaps go
 };

@@ -22,6 +22,9 @@ class IGsvContentView : public IGsvView {
   // Makes the view visible in its parent (the view is made hidden).
   virtual void Show() = 0;
   virtual void Hide() = 0;
+  // Whether the view has been on screen since it was last shown: the display has exposed it (an
+  // ancestor that is not mapped yet keeps it off).
+  virtual bool IsOnScreen() const = 0;
   // A new size of the view's bounds; false (size unchanged) when it cannot be had.
   virtual bool Resize(int width, int height) = 0;
   // Moves the view into another parent window, keeping its size; false when that cannot be done.

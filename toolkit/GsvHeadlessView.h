@@ -54,11 +54,13 @@ class CGsvHeadlessView : public IGsvContentView {
   void ReleaseKeyFocus() override;
   void SetAcceptsDrops(bool accepts) override { acceptsDrops_ = accepts; }
 
-  // As a content view: Show and Hide set the hidden state, Resize makes a new back buffer
+  // As a content view: Show and Hide set the hidden state (a shown view is on screen unless set
+  // off it), Resize makes a new back buffer
   // (cleared, nothing pending), Reparent changes the parent.
   void SetWindowTarget(CGsvWindow* window) override { input_.SetWindowTarget(window); }
   void Show() override { hidden_ = false; }
   void Hide() override { hidden_ = true; }
+  bool IsOnScreen() const override { return !hidden_ && !offScreen_; }
   bool Resize(int width, int height) override;
   bool Reparent(GsvNativeWindow parent) override;
   GsvNativeWindow GetParent() const { return parent_; }
@@ -66,6 +68,8 @@ class CGsvHeadlessView : public IGsvContentView {
   // Set-up.
   void SetScreenOrigin(int x, int y) { origin_ = {x, y}; }
   void SetHidden(bool hidden) { hidden_ = hidden; }
+  // Shown but kept off screen, as by a host window not mapped yet.
+  void SetOffScreen(bool off) { offScreen_ = off; }
   void SetNativeWindow(GsvNativeWindow id) { nativeWindow_ = id; }
 
   // Injection, at view points. Buttons are X buttons: 1 left, 2 middle, 3 right, 4 and 5 the
@@ -110,6 +114,7 @@ class CGsvHeadlessView : public IGsvContentView {
   CGsvWindow* window_ = nullptr;
   CGsvPoint origin_;
   bool hidden_ = false;
+  bool offScreen_ = false;
   GsvNativeWindow nativeWindow_ = 0;
   GsvNativeWindow parent_ = 0;
   unsigned heldButtons_ = 0;  // X button masks

@@ -1,6 +1,7 @@
 #include "toolkit/GsvVstEditor.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/vst2/AudioEffectX.h"
 #include "toolkit/GsvFileDialog.h"
@@ -124,6 +125,7 @@ void CGsvVstEditor::close() {
   CGsvUiLock lock;
   if (!opened_) return;
   opened_ = false;
+  onScreen_ = nullptr;
   StopTracking();
   if (view_) view_->SetAcceptsDrops(false);
   RemoveIdleTimer();
@@ -222,14 +224,33 @@ void CGsvVstEditor::Tick() {
   loop_->StartTimer(timer_, timerStartMs_ + TickDueMs(tickIndex_) - now, kTickFallbackMs);
   CGsvUiLock lock;
   CGsvDispatchScope scope;
-  if (view_ && !view_->IsHidden()) OnTimer();
+  if (!view_ || view_->IsHidden()) return;
+  RunOnScreenTask();
+  OnTimer();
 }
 
 void CGsvVstEditor::idle() {
   CGsvUiLock lock;
   if (timer_) return;
   CGsvDispatchScope scope;
+  RunOnScreenTask();
   OnTimer();
+}
+
+void CGsvVstEditor::WhenOnScreen(std::function<void()> task) {
+  CGsvUiLock lock;
+  onScreen_ = nullptr;
+  if (!task) return;
+  if (!opened_ || !view_ || view_->IsOnScreen()) {
+    task();
+    return;
+  }
+  onScreen_ = std::move(task);
+}
+
+void CGsvVstEditor::RunOnScreenTask() {
+  if (!onScreen_ || !view_ || !view_->IsOnScreen()) return;
+  std::exchange(onScreen_, nullptr)();
 }
 
 // --- the rest ---

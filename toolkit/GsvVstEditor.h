@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/mainloop/RunLoop.h"
@@ -87,6 +88,10 @@ class CGsvVstEditor : public AEffEditor, public CGsvWindow {
     return HandleExternalScrollWheel(mouse, event, sender);
   }
 
+  // Runs task (cheap: it may post work) once the view of this open has been on screen, from the
+  // tick; at once when it has, or when no view is open. A close drops it.
+  void WhenOnScreen(std::function<void()> task);
+
   // Whether open installs the editor's own timer (initially true).
   void SetTimerWanted(bool wanted) { timerWanted_ = wanted; }
   bool IsTimerWanted() const { return timerWanted_; }
@@ -110,10 +115,12 @@ class CGsvVstEditor : public AEffEditor, public CGsvWindow {
   void InstallIdleTimer();
   void RemoveIdleTimer();
   void Tick();
+  void RunOnScreenTask();
 
   CGsvRect rect_;
   ERect erect_{0, 0, 0, 0};
   std::unique_ptr<IGsvContentView> view_;
+  std::function<void()> onScreen_;
   plimb2::RunLoop* loop_ = nullptr;
   plimb2::RunLoop::TargetId target_ = 0;
   plimb2::RunLoop::TimerId timer_ = 0;

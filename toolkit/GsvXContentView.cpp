@@ -398,10 +398,12 @@ void CGsvXContentView::Map() {
   if (mapped_ || destroyed_) return;
   XMapWindow(connection_.display(), xid_);
   mapped_ = true;
+  exposed_ = false;
 }
 
 void CGsvXContentView::Hide() {
   shown_ = false;
+  exposed_ = false;
   if (destroyed_ || !mapped_) return;
   mapped_ = false;
   XUnmapWindow(connection_.display(), xid_);
@@ -444,6 +446,7 @@ bool CGsvXContentView::Reparent(GsvNativeWindow parent) {
   InstallDropTarget(false);
   WatchParent(false);
   parent_ = parent;
+  exposed_ = false;  // until the new parent shows it
   WatchParent(true);
   if (drops) InstallDropTarget(true);
   windowX_ = windowY_ = 0;
@@ -580,6 +583,7 @@ void CGsvXContentView::HandleXEvent(XEvent& event, bool inputAllowed) {
   switch (event.type) {
     case Expose: {
       const XExposeEvent& e = event.xexpose;
+      exposed_ = mapped_;
       Pending(CGsvRect{e.x, e.y, e.x + e.width, e.y + e.height});
       break;
     }

@@ -79,6 +79,7 @@ class CGsvXContentView final : public IGsvContentView,
   void SetWindowTarget(CGsvWindow* window) override { input_.SetWindowTarget(window); }
   void Show() override;
   void Hide() override;
+  bool IsOnScreen() const override { return exposed_ && !destroyed_; }
   bool Resize(int width, int height) override;
   bool Reparent(GsvNativeWindow parent) override;
   CGsvViewInput& Input() override { return input_; }
@@ -155,6 +156,7 @@ class CGsvXContentView final : public IGsvContentView,
   int paints_ = 0;
   bool shown_ = false;
   bool mapped_ = false;  // shown, and the first frame pushed
+  bool exposed_ = false;  // an expose came since the window was last mapped
   bool destroyed_ = false;
   bool keyboard_ = false;
   bool acceptsDrops_ = false;

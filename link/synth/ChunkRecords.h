@@ -1,17 +1,19 @@
 #pragma once
-// What a host chunk being loaded holds, record by record. Of the records it writes, the project
-// held some (they become the chunk's) and never held others: for those the image keeps what it
-// holds (the instrument's, the musician's own edits and loaded files), but never a record of an
-// earlier chunk that the instrument has not taken: that project is no longer the host's, and its
-// records must not go out as this one's. Such a record is the initial one again.
+// What a host chunk being loaded carries, record by record. Of the records it writes, the project
+// that saved it held some whole (the chunk carries them: they become the chunk's) and never had
+// others: for those the image keeps what it has (the instrument's, the musician's own edits and
+// loaded files), but never a record of an earlier chunk that the instrument has not taken: that
+// project is no longer the host's, and its records must not go out as this one's. Such a record
+// is the initial one again.
 //
-// Where the chunk says so (its origin record of one byte a record), that holds; a chunk without
-// one (none, the last release's of one byte a slice, or a newer version's) is judged by its
-// bytes: a record equal to the initial image's was never held.
+// Where the chunk says so (its origin record of one byte a record), that decides; a chunk without
+// one (none, the last release's of one byte a slice, a newer version's, or one that is damaged)
+// is judged by its bytes: a record equal to the initial image's was never had.
 //
 // Threads: the model's main thread.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "files/ChunkOrigins.h"
@@ -22,6 +24,9 @@ namespace Q52730 {
 
 // True when the tail's record is of a version this one knows (version 1 is read by its bytes).
 bool ReadsChunkTail(const datafile::ChunkTail& tail);
+// What keeps the tail's record from being read, for the musician ("an origin record of version 9,
+// which this version does not know"); empty for a tail without a record or one that is read.
+std::string ChunkTailProblem(const datafile::ChunkTail& tail);
 
 // A record the reader put at another record than the one the chunk names: a favorite chunk's
 // favorite stands at the favorite the load was asked for, and names its own. The bytes at `at`
@@ -37,13 +42,13 @@ class CChunkRecords {
   CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loaded, const std::vector<CImageRegion>& regions,
                 std::optional<PlacedRecord> placed = std::nullopt);
 
-  // The chunk writes the record, and the project held it.
-  bool Holds(ImageRecord record) const { return state_[Index(record)] == kHeld; }
-  // The chunk writes the record, but the project never held it: ours stays.
-  bool Keeps(ImageRecord record) const { return state_[Index(record)] == kNeverHeld; }
+  // The chunk writes the record, and the project held it: the chunk carries it.
+  bool Carries(ImageRecord record) const { return state_[Index(record)] == kCarried; }
+  // The chunk writes the record, but the project never had it: ours stays.
+  bool Keeps(ImageRecord record) const { return state_[Index(record)] == kNeverHad; }
   // The chunk leaves the record as ours: kept or yielded.
   bool LeavesOurs(ImageRecord record) const {
-    return state_[Index(record)] == kNeverHeld || state_[Index(record)] == kYielded;
+    return state_[Index(record)] == kNeverHad || state_[Index(record)] == kYielded;
   }
 
   // The record stays ours, bytes and origin, as if the chunk did not write it (an edit made after
@@ -52,13 +57,13 @@ class CChunkRecords {
 
   // Into loaded, for each record the chunk keeps or yields: ours, but the initial record for an
   // earlier chunk's record the instrument has not taken. origins are ours (ours their image).
-  void Settle(uint8_t* loaded, const uint8_t* ours, CImageOrigins& origins) const;
-  // The origins once image holds the settled load: what the chunk holds is the chunk's; an
+  void Settle(uint8_t* loaded, const uint8_t* ours, const CImageOrigins& origins) const;
+  // The origins once image has the settled load: what the chunk carries is the chunk's; an
   // earlier chunk's record that is the initial one again is initial.
   void Mark(CImageOrigins& origins, const uint8_t* image) const;
 
  private:
-  enum State : uint8_t { kNotWritten, kHeld, kNeverHeld, kYielded };
+  enum State : uint8_t { kNotWritten, kCarried, kNeverHad, kYielded };
   static size_t Index(ImageRecord record) { return static_cast<size_t>(record.Number()); }
   std::vector<uint8_t> state_;
 };

@@ -34,6 +34,7 @@ class CChunkScratch final : public IDataFileModel {
   bool ApplyLoadedData(const CLoadedData& loaded) override;
 
  private:
+  friend class CLoadApplier;
   CRemoteSynthImpl& model_;
   std::vector<uint8_t> image_;
   CImageOrigins origins_;

@@ -20,7 +20,7 @@ class CDumpCopies {
   static constexpr size_t kRoom = 1 << 20;
   static constexpr size_t kLargestSpare = kRoom;
 
-  // Shared by the copies of the task that holds it; its buffer becomes a spare when the last goes.
+  // Shared by the copies of the task that owns it; its buffer becomes a spare when the last goes.
   class Copy {
    public:
     const uint8_t* data() const { return bytes_ ? bytes_->data() : nullptr; }

@@ -1,157 +1,183 @@
 #include "link/synth/ImageOrigins.h"
 
 #include <algorithm>
-#include <functional>
-#include <string_view>
+#include <cstring>
 
 #include "link/synth/ImageTemplates.h"
+#include "model/ImageLayout.h"
 
 namespace Q52730 {
 
 namespace {
 
-size_t StampOf(const uint8_t* bytes, int32_t size) {
-  return std::hash<std::string_view>{}(
-      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
-}
+using O = RecordOrigin;
+using K = OriginEventKind;
 
-size_t StampOf(const uint8_t* image, ImageRecord record) {
+bool SameBytes(const uint8_t* a, const uint8_t* b, ImageRecord record) {
   const SliceRange r = RangeOf(record);
-  return StampOf(image + r.offset, r.size);
-}
-
-// The stamp of each record of the initial image, made once, a slice at a time (the whole initial
-// image is never built for it).
-const std::vector<size_t>& InitialStamps() {
-  static const std::vector<size_t> stamps = [] {
-    int32_t largest = 0;
-    for (int32_t s = 0; s < kSliceCount; ++s) largest = std::max(largest, RangeOf(static_cast<ImageSlice>(s)).size);
-    std::vector<uint8_t> bytes(static_cast<size_t>(largest));
-    std::vector<size_t> out(static_cast<size_t>(kRecordCount));
-    for (int32_t s = 0; s < kSliceCount; ++s) {
-      const auto slice = static_cast<ImageSlice>(s);
-      const SliceRange r = RangeOf(slice);
-      templates::BuildInitialRange(bytes.data(), r.offset, r.size);
-      const int32_t unit = RecordSizeOf(slice);
-      ForEachRecordOf(slice, [&](ImageRecord record) {
-        out[static_cast<size_t>(record.Number())] = StampOf(bytes.data() + IndexInSlice(record) * unit, unit);
-      });
-    }
-    return out;
-  }();
-  return stamps;
+  return std::memcmp(a + r.offset, b + r.offset, static_cast<size_t>(r.size)) == 0;
 }
 
 }  // namespace
 
+OriginStep StepOf(RecordOrigin origin, OriginEvent event) {
+  switch (event.kind) {
+    case K::kReceived: return {O::kInstrument, Newness::kNewest};
+    case K::kSynced: return {O::kInstrument, Newness::kNone};
+    case K::kTaken: return {O::kInstrument, Newness::kAsBefore};
+    case K::kWritten: return {O::kInstrument, Newness::kNewest};
+    case K::kLoadedFromFile: return {O::kFile, Newness::kNone};
+    case K::kLoadedFromChunk: return {O::kChunk, Newness::kNone};
+    case K::kLoadedNeverHad:
+    case K::kReset:
+    case K::kLost: return {O::kInitial, Newness::kNone};
+    case K::kChangedBeside:
+      // The bytes around the change are the initial image's, not the instrument's.
+      return {origin == O::kInitial || origin == O::kPartEdit ? O::kPartEdit : O::kEdit, Newness::kNewest};
+    case K::kChangedOffline:
+      // Built here with no instrument to have it: the musician's, but for one held in part.
+      return {origin == O::kPartEdit ? O::kPartEdit : O::kEdit, Newness::kNewest};
+    case K::kMadeWhole: return {O::kEdit, Newness::kNewest};
+    case K::kCopied: {
+      const RecordOrigin copied = CopiedOrigin(event.source, origin, event.keptOwnBytes);
+      return {copied, copied == O::kEdit ? Newness::kNewest : Newness::kNone};
+    }
+  }
+  return {origin, Newness::kAsBefore};
+}
+
 RecordOrigin CopiedOrigin(RecordOrigin source, RecordOrigin own, bool keptOwnBytes) {
   if (!keptOwnBytes || source == own) return source;
-  if (source == RecordOrigin::kInitial || own == RecordOrigin::kInitial) return RecordOrigin::kInitial;
-  if (source == RecordOrigin::kPartEdit || own == RecordOrigin::kPartEdit) return RecordOrigin::kPartEdit;
-  return RecordOrigin::kEdit;
+  if (source == O::kInitial || own == O::kInitial) return O::kInitial;
+  if (source == O::kPartEdit || own == O::kPartEdit) return O::kPartEdit;
+  return O::kEdit;
 }
 
 void PutInitialRecord(uint8_t* image, ImageRecord record) {
   const SliceRange r = RangeOf(record);
-  templates::BuildInitialRange(image + r.offset, r.offset, r.size);
+  std::memcpy(image + r.offset, templates::InitialImage() + r.offset, static_cast<size_t>(r.size));
 }
 
 bool IsInitialRecord(const uint8_t* image, ImageRecord record) {
-  return StampOf(image, record) == InitialStamps()[static_cast<size_t>(record.Number())];
+  return SameBytes(image, templates::InitialImage(), record);
 }
 
 bool IsInitialBytesOf(const uint8_t* bytes, ImageRecord record) {
-  return StampOf(bytes, RangeOf(record).size) == InitialStamps()[static_cast<size_t>(record.Number())];
+  const SliceRange r = RangeOf(record);
+  return std::memcmp(bytes, templates::InitialImage() + r.offset, static_cast<size_t>(r.size)) == 0;
 }
+
+OriginEvent LoadedEventOf(const uint8_t* image, ImageRecord record, bool chunk) {
+  if (IsInitialRecord(image, record)) return {K::kLoadedNeverHad};
+  return {chunk ? K::kLoadedFromChunk : K::kLoadedFromFile};
+}
+
+CImageOrigins::CImageOrigins() { ResetAll(); }
 
 void CImageOrigins::ResetAll() {
-  const std::vector<size_t>& initial = InitialStamps();
-  entries_.resize(static_cast<size_t>(kRecordCount));
-  for (size_t i = 0; i < entries_.size(); ++i) entries_[i] = {RecordOrigin::kInitial, initial[i]};
+  entries_.assign(static_cast<size_t>(kRecordCount), Entry{});
+  const uint8_t* initial = templates::InitialImage();
+  noted_.assign(initial, initial + image::kImageSize);
 }
 
-RecordOrigin CImageOrigins::Of(ImageRecord record, const uint8_t* image) {
-  Entry& e = entries_[static_cast<size_t>(record.Number())];
-  const size_t now = StampOf(image, record);
-  if (now == e.stamp) return e.origin;
-  // A record held in part stays so: its other bytes are still the initial image's.
-  const bool inPart = e.origin == RecordOrigin::kPartEdit || (e.origin == RecordOrigin::kInitial && e.writeAnnounced);
-  e = {inPart ? RecordOrigin::kPartEdit : RecordOrigin::kEdit, now, ++edits_};
-  return e.origin;
+void CImageOrigins::SetChangeEvent(OriginEventKind change, const uint8_t* image) {
+  NoteChanges(image);
+  change_ = change;
 }
 
-void CImageOrigins::Refresh(const uint8_t* image) {
-  for (int32_t n = 0; n < kRecordCount; ++n) Of(ImageRecord(n), image);
+bool CImageOrigins::Changed(ImageRecord record, const uint8_t* image) const {
+  return !SameBytes(image, noted_.data(), record);
 }
 
-void CImageOrigins::Set(ImageRecord record, RecordOrigin origin, const uint8_t* image) {
-  Entry& e = entries_[static_cast<size_t>(record.Number())];
-  e = {origin, StampOf(image, record), origin == RecordOrigin::kEdit ? ++edits_ : 0};
+RecordOrigin CImageOrigins::Of(ImageRecord record, const uint8_t* image) const {
+  const RecordOrigin origin = entries_[Index(record)].origin;
+  return Changed(record, image) ? NextOrigin(origin, {change_}) : origin;
 }
 
-void CImageOrigins::Touch(ImageRecord record, const uint8_t* image) {
-  entries_[static_cast<size_t>(record.Number())].stamp = StampOf(image, record);
+void CImageOrigins::Apply(ImageRecord record, OriginEvent event, const uint8_t* image) {
+  if (event.kind == K::kTaken) NoteChange(record, image);
+  Entry& e = entries_[Index(record)];
+  const OriginStep step = StepOf(e.origin, event);
+  e.origin = step.origin;
+  if (step.newness == Newness::kNewest) e.newest = ++changes_;
+  if (step.newness == Newness::kNone) e.newest = 0;
+  const SliceRange r = RangeOf(record);
+  std::memcpy(noted_.data() + r.offset, image + r.offset, static_cast<size_t>(r.size));
 }
 
-bool CImageOrigins::EditedSince(ImageRecord record, uint64_t since, const uint8_t* image) {
-  Of(record, image);
-  // Only edits and writes leave a count: every other origin set clears it.
-  return entries_[static_cast<size_t>(record.Number())].edited > since;
+void CImageOrigins::ApplyIn(int32_t offset, int32_t size, OriginEvent event, const uint8_t* image) {
+  ForEachRecordIn(offset, size, [&](ImageRecord record) { Apply(record, event, image); });
 }
 
-void CImageOrigins::Mark(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image) {
-  ForEachRecordIn(offset, size, [&](ImageRecord record) { Set(record, origin, image); });
+void CImageOrigins::NoteChange(ImageRecord record, const uint8_t* image) {
+  if (Changed(record, image)) Apply(record, {change_}, image);
 }
 
-void CImageOrigins::MarkWritten(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image) {
-  ForEachRecordIn(offset, size, [&](ImageRecord record) {
-    Set(record, origin, image);
-    entries_[static_cast<size_t>(record.Number())].edited = ++edits_;
-  });
+void CImageOrigins::NoteChanges(const uint8_t* image) {
+  for (int32_t n = 0; n < kRecordCount; ++n) NoteChange(ImageRecord(n), image);
 }
 
-void CImageOrigins::WillWriteInto(ImageRecord record, const uint8_t* image) {
-  if (Of(record, image) == RecordOrigin::kInitial) entries_[static_cast<size_t>(record.Number())].writeAnnounced = true;
+void CImageOrigins::KeepInStep(int32_t offset, int32_t size, const uint8_t* image) {
+  const int32_t from = std::clamp(offset, 0, image::kImageSize);
+  const int32_t to = std::clamp(offset + size, from, image::kImageSize);
+  std::memcpy(noted_.data() + from, image + from, static_cast<size_t>(to - from));
 }
 
-bool CImageOrigins::AnyPending(ImageSlice slice, const uint8_t* image) {
+uint64_t CImageOrigins::ChangeCountNow(const uint8_t* image) {
+  NoteChanges(image);
+  return changes_;
+}
+
+bool CImageOrigins::ChangedSince(ImageRecord record, uint64_t since, const uint8_t* image) const {
+  return Changed(record, image) || entries_[Index(record)].newest > since;
+}
+
+bool CImageOrigins::AnyPending(ImageSlice slice, const uint8_t* image) const {
   bool any = false;
-  ForEachRecordOf(slice, [&](ImageRecord record) { any = IsPending(Of(record, image)) || any; });
+  ForEachRecordOf(slice, [&](ImageRecord record) { any = any || IsPending(Of(record, image)); });
   return any;
 }
 
-bool CImageOrigins::AnyUnheld(ImageSlice slice, const uint8_t* image) {
+bool CImageOrigins::AnyUnheld(ImageSlice slice, const uint8_t* image) const {
   bool any = false;
-  ForEachRecordOf(slice, [&](ImageRecord record) { any = !IsHeld(Of(record, image)) || any; });
+  ForEachRecordOf(slice, [&](ImageRecord record) { any = any || !IsHeld(Of(record, image)); });
   return any;
 }
 
-bool CImageOrigins::AllInitial(const uint8_t* image) {
-  Refresh(image);
-  return std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.origin == RecordOrigin::kInitial; });
+bool CImageOrigins::AllInitial(const uint8_t* image) const {
+  for (int32_t n = 0; n < kRecordCount; ++n)
+    if (Of(ImageRecord(n), image) != O::kInitial) return false;
+  return true;
 }
 
-int32_t CImageOrigins::PendingCount(const uint8_t* image) {
-  Refresh(image);
-  return static_cast<int32_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return IsPending(e.origin); }));
+int32_t CImageOrigins::PendingCount(const uint8_t* image) const {
+  int32_t count = 0;
+  for (int32_t n = 0; n < kRecordCount; ++n) count += IsPending(Of(ImageRecord(n), image)) ? 1 : 0;
+  return count;
 }
 
 CImageOrigins::SliceState CImageOrigins::State(ImageSlice slice) const {
   const auto first = entries_.begin() + RecordOf(slice, 0).Number();
-  return SliceState(first, first + RecordCountOf(slice));
+  const SliceRange r = RangeOf(slice);
+  return {std::vector<Entry>(first, first + RecordCountOf(slice)),
+          std::vector<uint8_t>(noted_.begin() + r.offset, noted_.begin() + r.offset + r.size)};
 }
 
 void CImageOrigins::Restore(ImageSlice slice, const SliceState& state) {
-  if (state.size() != static_cast<size_t>(RecordCountOf(slice))) return;
-  std::copy(state.begin(), state.end(), entries_.begin() + RecordOf(slice, 0).Number());
+  const SliceRange r = RangeOf(slice);
+  if (state.entries.size() != static_cast<size_t>(RecordCountOf(slice)) ||
+      state.bytes.size() != static_cast<size_t>(r.size))
+    return;
+  std::copy(state.entries.begin(), state.entries.end(), entries_.begin() + RecordOf(slice, 0).Number());
+  std::copy(state.bytes.begin(), state.bytes.end(), noted_.begin() + r.offset);
 }
 
-std::vector<uint8_t> CImageOrigins::Encode(const uint8_t* image) {
-  Refresh(image);
+std::vector<uint8_t> CImageOrigins::Encode(const uint8_t* image) const {
   std::vector<uint8_t> out(entries_.size());
-  for (size_t i = 0; i < entries_.size(); ++i)
-    out[i] = static_cast<uint8_t>(entries_[i].origin == RecordOrigin::kPartEdit ? RecordOrigin::kInitial : entries_[i].origin);
+  for (int32_t n = 0; n < kRecordCount; ++n) {
+    const RecordOrigin origin = Of(ImageRecord(n), image);
+    out[static_cast<size_t>(n)] = static_cast<uint8_t>(origin == O::kPartEdit ? O::kInitial : origin);
+  }
   return out;
 }
 

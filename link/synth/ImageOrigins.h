@@ -1,16 +1,21 @@
 #pragma once
 // Where each record of the memory image came from: nowhere (the initial image, never replaced),
 // the instrument, a data file, the host's chunk, or an edit. A record the instrument is known to
-// hold (received from it, or sent and taken) is the instrument's; one the project holds that the
+// have (received from it, or sent and taken) is the instrument's; one the project holds that the
 // instrument may lack (a file's, a chunk's, an edit) is pending; an initial one is never sent
-// and never saved as the project's. A record the editor never had that a section wrote into while
-// connected (an edit of the instrument's sound, a value from its panel) is held only in part: the
-// bytes written are ours, the rest the initial image's, not the instrument's. It is never sent or
-// saved as a whole, as an initial one; a Write completes it from the instrument first.
+// and never saved as the project's. A record the editor never had whose bytes changed beside the
+// instrument (an edit of the instrument's sound, a value from its panel, a utility's or a copy's
+// bytes) is held only in part: the bytes written are ours, the rest the initial image's, not the
+// instrument's. It is never sent or saved as a whole, as an initial one; a Write completes it
+// from the instrument first.
 //
-// Each record keeps a stamp of the bytes it held when its origin was set: a record whose bytes
-// changed since (an edit in place, a Write into it) counts as an edit from then on, so no write
-// path of the image has to report itself.
+// Every change of a record's origin is one step of the table StepOf (origin, event). The events
+// are what the model does (a dump arrived, a send was taken, a load, a copy), and changes of a
+// record's bytes: each record keeps the bytes it had at its last event, and bytes that differ
+// from those are a change, made in the context the model last announced (SetChangeEvent: beside
+// the instrument, or offline or over a waiting chunk). A change is noted as an event where the
+// model says (NoteChanges, and before the context changes); a read (Of) gives the origin the
+// record has with its changes noted, and writes nothing.
 //
 // Threads: the model's main thread, which alone writes the image.
 #include <cstddef>
@@ -25,6 +30,7 @@ namespace Q52730 {
 // record as initial (the project never held it whole).
 enum class RecordOrigin : uint8_t { kInitial = 0, kInstrument = 1, kFile = 2, kChunk = 3, kEdit = 4, kPartEdit = 5 };
 inline constexpr uint8_t kLastRecordOrigin = 4;  // the last a chunk carries
+inline constexpr int kOriginCount = 6;
 
 // The editor holds every byte of the record from somewhere.
 constexpr bool IsHeld(RecordOrigin origin) {
@@ -35,6 +41,51 @@ constexpr bool IsHeld(RecordOrigin origin) {
 constexpr bool IsPending(RecordOrigin origin) {
   return origin == RecordOrigin::kFile || origin == RecordOrigin::kChunk || origin == RecordOrigin::kEdit;
 }
+
+// What happened to a record.
+enum class OriginEventKind : uint8_t {
+  kReceived,         // a dump of the instrument's arrived that the musician asked for, or sent from its panel
+  kSynced,           // a dump of the instrument's arrived for the connect's sync or a restore's fill
+  kTaken,            // sent, and the instrument took it
+  kWritten,          // the musician's Write stored it on the instrument
+  kLoadedFromFile,   // a data file wrote it, with bytes other than the initial image's
+  kLoadedFromChunk,  // the host's chunk wrote it, and the project held it
+  kLoadedNeverHad,   // a file or a chunk wrote the initial image's bytes into it
+  kReset,            // the initial image's bytes again: the image reset, an earlier chunk's record put back
+  kLost,             // the instrument may have other bytes, which did not come back (a Write whose answer never came)
+  kChangedBeside,    // its bytes changed while connected with no chunk waiting
+  kChangedOffline,   // its bytes changed while not connected, or while a chunk waited
+  kMadeWhole,        // the musician made it whole here (an initialize, a whole copy of a record held whole)
+  kCopied,           // the model wrote it as a copy of a record of origin `source` (CopyRecord)
+};
+inline constexpr int kOriginEventKindCount = 13;
+
+struct OriginEvent {
+  OriginEventKind kind;
+  RecordOrigin source = RecordOrigin::kInitial;  // kCopied: the origin of the record copied
+  bool keptOwnBytes = false;  // kCopied: the copy kept bytes of the record's own that differ from the source's
+
+  static constexpr OriginEvent Copied(RecordOrigin source, bool keptOwnBytes) {
+    return {OriginEventKind::kCopied, source, keptOwnBytes};
+  }
+};
+
+// Whether, after an event, the record counts as changed by the musician since a host chunk was
+// given: newer than a chunk that waits now (its load leaves the record as it is), as it was
+// before the event, or not at all (a waiting chunk's copy replaces it).
+enum class Newness : uint8_t { kNewest, kAsBefore, kNone };
+
+struct OriginStep {
+  RecordOrigin origin;
+  Newness newness;
+  friend constexpr bool operator==(OriginStep a, OriginStep b) {
+    return a.origin == b.origin && a.newness == b.newness;
+  }
+};
+
+// The one table of origins: what a record of origin becomes after event.
+OriginStep StepOf(RecordOrigin origin, OriginEvent event);
+inline RecordOrigin NextOrigin(RecordOrigin origin, OriginEvent event) { return StepOf(origin, event).origin; }
 
 // The origin of a record the model wrote as a copy of a record of origin source (the rule is at
 // CRemoteSynthImpl::CopyRecord): source's, unless the copy kept bytes of the record's own that
@@ -47,64 +98,79 @@ void PutInitialRecord(uint8_t* image, ImageRecord record);
 bool IsInitialRecord(const uint8_t* image, ImageRecord record);
 // True when bytes (one record's size) are the initial image's bytes of record.
 bool IsInitialBytesOf(const uint8_t* bytes, ImageRecord record);
+// The event of a load that wrote record (its bytes in image) from a file or a chunk that does
+// not say whether its project held the record: by its bytes.
+OriginEvent LoadedEventOf(const uint8_t* image, ImageRecord record, bool chunk);
 
 class CImageOrigins {
  public:
   // What is known of the records of one slice, kept and put back around a receive that may fail.
   struct Entry {
     RecordOrigin origin = RecordOrigin::kInitial;
-    size_t stamp = 0;
-    uint64_t edited = 0;  // the edit count when this record was last seen edited
-    bool writeAnnounced = false;  // initial, and a section is writing into it (WillWriteInto)
+    uint64_t newest = 0;  // the change count when the record last counted as newest; 0: never
   };
-  using SliceState = std::vector<Entry>;
+  struct SliceState {
+    std::vector<Entry> entries;
+    std::vector<uint8_t> bytes;  // the slice's bytes as of each record's last event
+  };
 
-  CImageOrigins() { ResetAll(); }
+  // Every record initial, with the initial image's bytes; changes count as made offline.
+  CImageOrigins();
 
-  // Every record initial.
+  // Every record initial, as after a reset of the image to the initial image.
   void ResetAll();
-  // The origin as last set, without a look at the bytes.
-  RecordOrigin Get(ImageRecord record) const { return entries_[static_cast<size_t>(record.Number())].origin; }
-  // The origin after a look at the record's bytes: changed since it was set, it is an edit.
-  RecordOrigin Of(ImageRecord record, const uint8_t* image);
-  // Every record looked at as Of does.
-  void Refresh(const uint8_t* image);
-  // The record takes origin for the bytes it holds now (initial: the initial image's bytes, or a
-  // copy of a record that was initial).
-  void Set(ImageRecord record, RecordOrigin origin, const uint8_t* image);
-  // The record keeps its origin for the bytes it holds now: the model itself wrote them (a byte it
-  // keeps in step, a copy of another record of the same origin), which is no edit.
-  void Touch(ImageRecord record, const uint8_t* image);
-  // Edits seen so far, and whether a record was edited (or written by the musician, MarkWritten)
-  // after the count stood at since.
-  uint64_t EditCount() const { return edits_; }
-  bool EditedSince(ImageRecord record, uint64_t since, const uint8_t* image);
-  // Every record that [offset, offset + size) touches takes origin.
-  void Mark(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image);
-  // The same for what the musician wrote (a Write into a slot): it counts as an edit made now.
-  void MarkWritten(int32_t offset, int32_t size, RecordOrigin origin, const uint8_t* image);
-  // A section is about to write into the record while the instrument holds its own copy: one
-  // the editor never had becomes held in part once its bytes change, and stays so through
-  // further writes.
-  void WillWriteInto(ImageRecord record, const uint8_t* image);
+  // A change of bytes from now on counts as change (kChangedBeside or kChangedOffline); the
+  // changes made so far are noted first, in the context they were made in.
+  void SetChangeEvent(OriginEventKind change, const uint8_t* image);
+  OriginEventKind ChangeEvent() const { return change_; }
 
-  // Of the records of a slice, after a look at their bytes.
-  bool AnyPending(ImageSlice slice, const uint8_t* image);
+  // The origin as of the record's last event, its changes since not looked at.
+  RecordOrigin Get(ImageRecord record) const { return entries_[Index(record)].origin; }
+  // The origin with the record's changes since its last event, as a note would make it.
+  RecordOrigin Of(ImageRecord record, const uint8_t* image) const;
+  // The record's bytes differ from those of its last event.
+  bool Changed(ImageRecord record, const uint8_t* image) const;
+
+  // The event happened to the record (its bytes in image are what the event left). A change of
+  // its bytes before the event is the event's own write, but for kTaken, which writes nothing:
+  // a change before it is noted first.
+  void Apply(ImageRecord record, OriginEvent event, const uint8_t* image);
+  // The same for every record that [offset, offset + size) touches.
+  void ApplyIn(int32_t offset, int32_t size, OriginEvent event, const uint8_t* image);
+  // Changes of bytes since their record's last event become events of the current context.
+  void NoteChange(ImageRecord record, const uint8_t* image);
+  void NoteChanges(const uint8_t* image);
+  // The model wrote [offset, offset + size) itself (a byte it keeps in step with the instrument):
+  // those bytes are no change; other changes of their records stay changes.
+  void KeepInStep(int32_t offset, int32_t size, const uint8_t* image);
+
+  // The change count now, every change noted: a record changed after it is newer (ChangedSince).
+  uint64_t ChangeCountNow(const uint8_t* image);
+  // The record counted as newest after the count stood at since, or its bytes changed since its
+  // last event (a change counts as newest).
+  bool ChangedSince(ImageRecord record, uint64_t since, const uint8_t* image) const;
+
+  // Of the records of a slice, with their changes.
+  bool AnyPending(ImageSlice slice, const uint8_t* image) const;
   // Any record the editor does not hold whole (initial, or held in part).
-  bool AnyUnheld(ImageSlice slice, const uint8_t* image);
-  bool AllInitial(const uint8_t* image);
+  bool AnyUnheld(ImageSlice slice, const uint8_t* image) const;
+  bool AllInitial(const uint8_t* image) const;
   // How many records the project holds that the instrument may lack.
-  int32_t PendingCount(const uint8_t* image);
+  int32_t PendingCount(const uint8_t* image) const;
 
+  // A slice's state, and the state put back whole (not an event: it undoes the events since).
   SliceState State(ImageSlice slice) const;
   void Restore(ImageSlice slice, const SliceState& state);
 
   // One byte a record, in record order, for the chunk (a record held in part as initial).
-  std::vector<uint8_t> Encode(const uint8_t* image);
+  std::vector<uint8_t> Encode(const uint8_t* image) const;
 
  private:
+  static size_t Index(ImageRecord record) { return static_cast<size_t>(record.Number()); }
   std::vector<Entry> entries_;
-  uint64_t edits_ = 0;
+  std::vector<uint8_t> noted_;  // the image's bytes as of each record's last event
+  uint64_t changes_ = 0;
+  OriginEventKind change_ = OriginEventKind::kChangedOffline;
 };
 
 }  // namespace Q52730

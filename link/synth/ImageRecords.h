@@ -29,7 +29,7 @@ struct SliceRange {
   int32_t size;
 };
 SliceRange RangeOf(ImageSlice slice);
-// The size of one record of a slice (a slice of one record: its size), and how many it holds.
+// The size of one record of a slice (a slice of one record: its size), and how many it has.
 int32_t RecordSizeOf(ImageSlice slice);
 int32_t RecordCountOf(ImageSlice slice);
 

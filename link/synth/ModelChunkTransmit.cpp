@@ -31,9 +31,12 @@ LinkStatus CRemoteSynthImpl::TransmitChunk() {
   Post(kNotifyCurrentSound, current.bank << 8 | current.number);
 
   // Only what the project holds and the instrument may lack goes out: never an initial record,
-  // nor one the instrument holds. A Retry sends what is still not taken.
+  // nor one the instrument has. A Retry sends what is still not taken.
   LinkStatus f = linkstatus::kDone;
   bool sent = false;
+  // A Cancel, in the progress window or at the Retry question, ends the whole operation: no
+  // further question, and no receive after it.
+  StopBy stop = StopBy::kNone;
   for (;;) {
     TransmitPlan plan = PendingPlan();
     bool any = false;
@@ -41,17 +44,15 @@ LinkStatus CRemoteSynthImpl::TransmitChunk() {
     if (!any) break;
     sent = true;
     f = TransmitStages(image_.get(), "Transmitting...", false, &plan);
-    if (!linkstatus::IsFailure(f) || link_->IsCancelled()) break;
-    if (ApplicationBox(RetryQuestion(f).c_str(), kOkCancel) != kOk) break;
+    if (!linkstatus::IsFailure(f)) break;
+    // The stage list's own window is closed by now, and its cancel flag with it: the status says.
+    if ((stop = StopOf(f, link_->IsCancelled())) != StopBy::kNone) break;
+    const int answer = ApplicationBox(RetryQuestion(f).c_str(), kOkCancel);
+    if (IsCancelAnswer(answer)) stop = StopBy::kQuestionCancel;
+    if (answer != kOk) break;
   }
   if (sent && !linkstatus::IsFailure(f) && GetMode() != 4) RealtimeControl().SetValueTable(savedRtc_.data(), kSetEdit);
   SetChunkPending(false);
-  if (linkstatus::IsFailure(f)) {
-    Tell("The project's sounds did not all reach the instrument (" +
-         std::string(link_->IsCancelled() ? "cancelled" : "the transmission failed") + "): " +
-         std::to_string(origins_.PendingCount(image_.get())) +
-         " records differ from the instrument's. The editor and the host's project keep them.");
-  }
 
   // What the project never held comes from the instrument; what it holds stays as it is, taken
   // by the instrument or not.
@@ -62,13 +63,27 @@ LinkStatus CRemoteSynthImpl::TransmitChunk() {
     receive[static_cast<size_t>(s)] = slice != kSliceGlobal && origins_.AnyUnheld(slice, image_.get());
     wanted = wanted || receive[static_cast<size_t>(s)];
   }
-  if (wanted) {
+  const char* const kNotReceived = " The sounds the project does not hold were not received from the instrument.";
+  if (linkstatus::IsFailure(f)) {
+    Tell("The project's sounds did not all reach the instrument. " + DescribeStop(f, stop) + " " +
+         std::to_string(origins_.PendingCount(image_.get())) +
+         " records differ from the instrument's; the editor and the host's project keep them." +
+         (wanted && stop != StopBy::kNone ? kNotReceived : ""));
+  }
+  if (wanted && stop == StopBy::kNone) {
     FillOnly fill(*this);
     int32_t stage = 0;
     for (;;) {
       const LinkStatus r = SyncStages("Synchronizing...", stage, true, &receive);
-      if (!linkstatus::IsFailure(r) || link_->IsCancelled()) break;
-      if (ApplicationBox(RetryQuestion(r).c_str(), kOkCancel) != kOk) break;
+      if (!linkstatus::IsFailure(r)) break;
+      StopBy received = StopOf(r, link_->IsCancelled());
+      if (received == StopBy::kNone) {
+        const int answer = ApplicationBox(RetryQuestion(r).c_str(), kOkCancel);
+        if (answer == kOk) continue;
+        if (IsCancelAnswer(answer)) received = StopBy::kQuestionCancel;
+      }
+      if (received != StopBy::kNone) Tell(DescribeStop(r, received) + kNotReceived);
+      break;
     }
   }
   --stageLists_;

@@ -26,6 +26,9 @@ constexpr int32_t kFlagCurrent = 1, kFlagStored = 2, kFlagWrite = 4;
 constexpr LinkStatus kModeIsWrong = 0xC0000004;
 constexpr int32_t kLastArpPatternNumber = 1284, kFirstUserPatternNumber = 5;
 
+// A write request that failed may still have been carried out when what failed is its answer.
+bool MayHaveWritten(LinkStatus s) { return s == linkstatus::kTimeOut || s == linkstatus::kCancelled; }
+
 // -1 (all) or 0 to last.
 bool AllOrIn(int32_t v, int32_t last) { return v >= -1 && v <= last; }
 bool In(int32_t v, int32_t first, int32_t last) { return v >= first && v <= last; }
@@ -36,6 +39,8 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
                                       LinkStatus* status) {
   ApplyReceived();
   commandNote_.clear();
+  // What the gate leaves out is said under the command's name.
+  CInstrumentGate::CommandScope named(gate_, CommandName(command));
   // A host chunk that came while the command's lists ran is taken on at its end.
   struct End {
     CRemoteSynthImpl& model;
@@ -63,7 +68,8 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
       const LinkStatus s = SyncStages("Receiving...", stage, false);
       put(s);
       if (Failed(s)) return false;
-      RefreshAfterDataSync();
+      // The records name what the instrument plays, which a receive leaves as it is.
+      RefreshAfterDataSync(ProgramRecord::kAsPlayed);
       ExPcmCheck();
       return true;
     }
@@ -76,11 +82,11 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
     case kCmdTransmitGlobal: {
       HeldTally tally;
       if (!Holds(RecordOf(kSliceGlobal, 0), tally)) return result(EndHeld("Transmit Global", tally, linkstatus::kDone));
-      HoldImage hold(*this);
+      PinImage pin(*this);
       // A failure says why (a time-out, a refusal, an instrument heard on no channel).
-      const LinkStatus s = TransmitGlobalData(image_.get() + img::kGlobalOffset);
+      const LinkStatus s = gate_.Record(RecordOf(kSliceGlobal, 0), false);
       if (Failed(s)) return result(s);
-      sections_.global->OnInstrumentHolds();
+      sections_.global->OnInstrumentHasData();
       return true;
     }
     case kCmdReceiveGlobal: {
@@ -93,7 +99,7 @@ bool CRemoteSynthImpl::ExecuteCommand(int32_t command, int32_t a1, int32_t a2, i
       HeldTally tally;
       LinkStatus s = a1 < 0 ? SendHeld(kSliceDrumKits, false, tally, "", "DRUMKIT ")
                             : SendHeld(RecordOf(kSliceDrumKits, a1), false, tally);
-      if (!Failed(s) && tally.sent) s = link_->StoreDrumKits();
+      if (!Failed(s) && tally.sent) s = gate_.Store(kSliceDrumKits);
       s = EndHeld("Write Drum Kits", tally, s);
       if (s == linkstatus::kNotHeld) put(s);
       return !Failed(s);
@@ -192,7 +198,7 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
     if ((programs || combinations) && !AllOrIn(bank, lastBank)) return false;
   }
   LinkOperation operation(*link_);
-  HoldImage hold(*this);
+  PinImage pin(*this);
   LinkStatus s = linkstatus::kDone;
   std::array<uint8_t, kRealtimeValueCount> rtc{};
   bool rtcSaved = false;
@@ -228,19 +234,17 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
       Progress(programs ? "Current Program Transmitting..." : "Current Combi Transmitting...", 1000, 1000, 0, 200, 200,
                " ");
       rtcSaved = RealtimeControl().GetValueTable(rtc.data());
-      s = programs ? link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize)
-                   : link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize);
+      s = gate_.Record(current, false);
     }
     if (!Failed(s) && writes && held) {
       // The instrument writes its current sound into the slot, and the image does the same.
       ++tally.sent;
-      if (programs) {
+      // The slot has the current sound once the instrument has written it there.
+      s = gate_.WriteInto(RecordOf(bankSlice(bank), index));
+      if (!Failed(s) && programs)
         CopyRecord(img::ProgramOffset(bank, index), image + img::kCurrentProgramOffset, img::kProgramSize);
-        s = link_->WriteProgram(bank, index);
-      } else {
+      else if (!Failed(s))
         CopyRecord(img::CombinationOffset(bank, index), image + img::kCurrentCombinationOffset, img::kCombinationSize);
-        s = link_->WriteCombination(bank, index);
-      }
       if (programs) ProgramListsChanged(); else CombinationListsChanged();
     }
   } else if (mode == 4) {
@@ -259,12 +263,12 @@ bool CRemoteSynthImpl::TransmitSounds(int32_t mode, int32_t bank, int32_t index,
     }
     if ((flags & kFlagCurrent) && !Failed(s) && Holds(current, tally)) {
       ++tally.sent;
-      s = link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize);
+      s = gate_.Record(current, false);
     }
     // The store keeps what went out; a command that left out all it named stores nothing.
     if ((flags & kFlagWrite) && !Failed(s) && (tally.sent > 0 || tally.unheld == 0)) {
       linkpause::Sleep(100);
-      s = link_->StoreMultis();
+      s = gate_.Store(kSliceMultiBank);
       linkpause::Sleep(IsCubaseHost() ? 1500 : 100);
     }
   } else {
@@ -361,6 +365,49 @@ bool CRemoteSynthImpl::ReceiveSounds(int32_t mode, int32_t bank, int32_t index, 
   return true;
 }
 
+LinkStatus CRemoteSynthImpl::ReceiveRecord(ImageRecord record) {
+  const ImageSlice slice = SliceOf(record);
+  const int32_t n = IndexInSlice(record);
+  LinkStatus s = linkstatus::kDone;
+  const auto sounds = [&](int32_t mode, int32_t bank, int32_t flags) {
+    ReceiveSounds(mode, bank, n, flags, &s);
+  };
+  const auto current = [&](LinkStatus (IRemoteMIDI::*request)()) {
+    if (OriginOf(record) == RecordOrigin::kPartEdit) {
+      s = CompletePartEdit(slice, request);
+    } else {
+      s = (link_.get()->*request)();
+      ApplyReceived();
+    }
+  };
+  if (slice >= kSliceProgramBank && slice < kSliceCombinationBank) {
+    sounds(2, slice - kSliceProgramBank, kFlagStored);
+  } else if (slice >= kSliceCombinationBank && slice < kSliceMultiBank) {
+    sounds(0, slice - kSliceCombinationBank, kFlagStored);
+  } else {
+    switch (slice) {
+      case kSliceMultiBank: sounds(4, 0, kFlagStored); break;
+      case kSliceDrumKits: s = link_->RequestDrumKits(-1, n); break;
+      case kSliceArpPatterns: s = link_->RequestArpPatterns(n); break;
+      case kSliceFavorites: s = link_->RequestFavorites(n); break;
+      case kSliceGlobal: s = link_->RequestGlobal(); break;
+      case kSliceCurrentProgram: current(&IRemoteMIDI::RequestCurrentProgram); break;
+      case kSliceCurrentCombination: current(&IRemoteMIDI::RequestCurrentCombination); break;
+      case kSliceCurrentMulti: {
+        // A received multi takes its song's tempo: the song comes first.
+        const ImageRecord song = RecordOf(kSliceMultiBank, SongNumber());
+        if (!IsHeld(OriginOf(song)) && Failed(s = ReceiveRecord(song))) return s;
+        current(&IRemoteMIDI::RequestCurrentMulti);
+        break;
+      }
+      default: return linkstatus::kError;
+    }
+  }
+  ApplyReceived();
+  if (Failed(s)) return s;
+  return IsHeld(OriginOf(record)) ? linkstatus::kDone : linkstatus::kNotHeld;
+}
+
 void CRemoteSynthImpl::StoreFirstSound(int32_t kind, int32_t category, int32_t bank, int32_t index, bool userBank) {
   uint8_t* record = kind == 2 ? firstPrograms_.data() : firstCombis_.data();
   uint8_t ref[2];
@@ -380,15 +427,30 @@ void CRemoteSynthImpl::StoreFirstSound(int32_t kind, int32_t category, int32_t b
 }
 
 // A current sound the image never had (initial: ours is false) is the instrument's own: it writes
-// it as it holds it, and nothing of the image's goes into it. One the image holds in part (edited
+// it as it has it, and nothing of the image's goes into it. One the image holds in part (edited
 // here, never had whole) is completed from the instrument first: its own sound, which the edits
 // sent reached, with what was written here and not sent (a name) over it.
+//
+// A Write that fails half-way leaves the slot as the instrument has it: a write request it took
+// stored what the write took, which the slot has from then on, as the instrument's; one whose
+// answer never came may have written, and the slot is read back, or no longer held when that
+// fails too; a refused one wrote nothing.
 bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int32_t category, LinkStatus* status) {
   uint8_t* image = image_.get();
   LinkStatus s = linkstatus::kDone;
   const auto end = [&] {
     if (status) *status = s;
     return !Failed(s);
+  };
+  const auto took = [&](int32_t offset, int32_t size, const uint8_t* bytes) {
+    std::memmove(image + offset, bytes, static_cast<size_t>(size));
+    MarkRecords(offset, size, {OriginEventKind::kWritten});
+  };
+  const auto readBack = [&](ImageRecord slot) {
+    if (Failed(ReceiveRecord(slot))) origins_.Apply(slot, {OriginEventKind::kLost}, image);
+  };
+  const auto failedWrite = [&](ImageRecord slot) {
+    if (MayHaveWritten(s)) readBack(slot);
   };
   if (mode == 2 || mode == 3) {
     if (!img::IsUserProgramBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
@@ -405,37 +467,59 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     // The write takes the instrument's edit buffer back before it names it: one the instrument
     // may lack (a file's, a chunk's) goes there first, or the musician's program is lost.
     if (IsPending(origin)) {
-      HoldImage hold(*this);
-      s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
+      PinImage pin(*this);
+      s = gate_.Record(RecordOf(kSliceCurrentProgram, 0), false);
       if (Failed(s)) return end();
     }
-    s = link_->WriteProgram(bank, index);
-    if (Failed(s)) return end();
-    link_->RequestCurrentProgram();
+    const ImageRecord slot = RecordOf(static_cast<ImageSlice>(kSliceProgramBank + bank), index);
+    // A failure once the slot may have changed: the lists show what it has now.
+    const auto endChanged = [&] {
+      ProgramListsChanged();
+      Post(kNotifyDataReceived, 0x20000 + (bank << 8) + index);
+      return end();
+    };
+    // What the first write takes: the current program, when the instrument has ours.
+    const Bytes sent(image + img::kCurrentProgramOffset, image + img::kCurrentProgramOffset + img::kProgramSize);
+    s = gate_.WriteInto(slot);
+    if (Failed(s)) {
+      failedWrite(slot);
+      return endChanged();
+    }
+    if (ours) took(img::ProgramOffset(bank, index), img::kProgramSize, sent.data());
+    const LinkStatus back = link_->RequestCurrentProgram();
     ApplyReceived();
+    if (!ours && (Failed(back) || OriginOf(RecordOf(kSliceCurrentProgram, 0)) != RecordOrigin::kInstrument)) {
+      // The instrument wrote its own program, which did not come back: the slot is read instead.
+      s = Failed(back) ? back : linkstatus::kNotHeld;
+      readBack(slot);
+      return endChanged();
+    }
     if (ours) {
       if (play) {
         play->SetValueTextEx(0xFFFF0000, name.c_str(), 255, 0);
         play->SetValueEx(0x100, keptCategory, 255, 0);
       }
       {
-        HoldImage hold(*this);
-        s = link_->TransmitCurrentProgram(image + img::kCurrentProgramOffset, img::kProgramSize);
+        PinImage pin(*this);
+        s = gate_.Record(RecordOf(kSliceCurrentProgram, 0), false);
       }
-      if (Failed(s)) return end();
+      if (Failed(s)) return endChanged();
       if (rtcSaved) RealtimeControl().SetValueTable(rtc.data(), 0);
-      s = link_->WriteProgram(bank, index);
-      if (Failed(s)) return end();
+      s = gate_.WriteInto(slot);
+      if (Failed(s)) {
+        failedWrite(slot);
+        return endChanged();
+      }
       link_->RequestCurrentProgram();
       ApplyReceived();
     } else {
       keptCategory = image[img::kCurrentProgramOffset + img::kProgramCategoryByte] & 0x1F;
     }
     SetProgramData(bank, index, image + img::kCurrentProgramOffset);
-    // The instrument holds what it wrote, and the current program it was sent; both are newer
+    // The instrument has what it wrote, and the current program it was sent; both are newer
     // than a chunk that waits.
-    origins_.MarkWritten(img::ProgramOffset(bank, index), img::kProgramSize, RecordOrigin::kInstrument, image);
-    origins_.MarkWritten(img::kCurrentProgramOffset, img::kProgramSize, RecordOrigin::kInstrument, image);
+    MarkRecords(img::ProgramOffset(bank, index), img::kProgramSize, {OriginEventKind::kWritten});
+    MarkRecords(img::kCurrentProgramOffset, img::kProgramSize, {OriginEventKind::kWritten});
     RealtimeControl().ResetValues();
     if (keptCategory != category) FindFirstSoundOfEachCategory(firstPrograms_.data(), &programs_, 2);
     StoreFirstSound(2, keptCategory, bank, index, bank >= 6 && bank <= 9);
@@ -450,17 +534,31 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     ISection* play = sections_.combiPlay->Section();
     if (ours && play && play->GetValue(0x502) == 0) play->SetValueEx(0x50A, 0, 255, 0);
     if (ours) {
-      HoldImage hold(*this);
-      s = link_->TransmitCurrentCombination(image + img::kCurrentCombinationOffset, img::kCombinationSize);
+      PinImage pin(*this);
+      s = gate_.Record(RecordOf(kSliceCurrentCombination, 0), false);
+      if (Failed(s)) return end();
     }
-    if (!Failed(s)) s = link_->WriteCombination(bank, index);
-    if (Failed(s)) return end();
-    link_->RequestCurrentCombination();
+    const ImageRecord slot = RecordOf(static_cast<ImageSlice>(kSliceCombinationBank + bank), index);
+    const auto endChanged = [&] {
+      CombinationListsChanged();
+      Post(kNotifyDataReceived, (bank << 8) + index);
+      return end();
+    };
+    s = gate_.WriteInto(slot);
+    if (Failed(s)) {
+      failedWrite(slot);
+      return endChanged();
+    }
+    const LinkStatus back = link_->RequestCurrentCombination();
     ApplyReceived();
-    std::memcpy(image + img::CombinationOffset(bank, index), image + img::kCurrentCombinationOffset,
-                img::kCombinationSize);
-    origins_.MarkWritten(img::CombinationOffset(bank, index), img::kCombinationSize, RecordOrigin::kInstrument, image);
-    origins_.MarkWritten(img::kCurrentCombinationOffset, img::kCombinationSize, RecordOrigin::kInstrument, image);
+    if (!ours && (Failed(back) || OriginOf(RecordOf(kSliceCurrentCombination, 0)) != RecordOrigin::kInstrument)) {
+      // The instrument wrote its own combination, which did not come back: the slot is read instead.
+      s = Failed(back) ? back : linkstatus::kNotHeld;
+      readBack(slot);
+      return endChanged();
+    }
+    took(img::CombinationOffset(bank, index), img::kCombinationSize, image + img::kCurrentCombinationOffset);
+    MarkRecords(img::kCurrentCombinationOffset, img::kCombinationSize, {OriginEventKind::kWritten});
     RealtimeControl().ResetValues();
     const int32_t kept = play ? play->GetValue(0x100) : image[img::kCurrentCombinationOffset + img::kCombinationCategoryByte] & 0x1F;
     if (kept != category) FindFirstSoundOfEachCategory(firstCombis_.data(), &combinations_, 0);
@@ -476,10 +574,10 @@ bool CRemoteSynthImpl::WriteSound(int32_t mode, int32_t bank, int32_t index, int
     ISection* multi = sections_.multi->Section();
     if (ours && multi && multi->GetValue(0x402) == 0) multi->SetValueEx(0x40A, 0, 255, 0);
     if (ours) {
-      HoldImage hold(*this);
-      s = link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize);
+      PinImage pin(*this);
+      s = gate_.Record(RecordOf(kSliceCurrentMulti, 0), false);
     }
-    if (!Failed(s)) s = link_->StoreMultis();
+    if (!Failed(s)) s = gate_.Store(kSliceMultiBank);
     if (Failed(s)) return end();
     CopyMulti(image + img::MultiRecordOffset(index), image + img::kCurrentMultiOffset);
     RealtimeControl().ResetValues();
@@ -512,14 +610,19 @@ bool CRemoteSynthImpl::InitializeSounds(bool programs, bool all) {
   if (!In(bank, firstUser, lastUser) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
   const uint8_t* temp = programs ? templates::ProgramTemplate() : templates::CombinationTemplate();
   const int32_t size = programs ? img::kProgramSize : img::kCombinationSize;
-  const int32_t bankSize = programs ? img::kProgramBankSize : img::kCombinationBankSize;
   const auto offset = [&](int32_t b, int32_t n) { return programs ? img::ProgramOffset(b, n) : img::CombinationOffset(b, n); };
   uint8_t* current = image + (programs ? img::kCurrentProgramOffset : img::kCurrentCombinationOffset);
-  const auto sendCurrent = [&] {
-    HoldImage hold(*this);
-    return programs ? link_->TransmitCurrentProgram(current, img::kProgramSize)
-                    : link_->TransmitCurrentCombination(current, img::kCombinationSize);
+  const ImageRecord currentRecord = RecordOf(programs ? kSliceCurrentProgram : kSliceCurrentCombination, 0);
+  const auto bankSlice = [&](int32_t b) {
+    return static_cast<ImageSlice>((programs ? kSliceProgramBank : kSliceCombinationBank) + b);
   };
+  // The template over a record: the musician's whole record, though its bytes may be the initial
+  // image's. A send that fails leaves it theirs, for the next transmission and the project.
+  const auto initialize = [&](uint8_t* to, ImageRecord record) {
+    std::memcpy(to, temp, static_cast<size_t>(size));
+    origins_.Apply(record, {OriginEventKind::kMadeWhole}, image);
+  };
+  const auto sendCurrent = [&] { return gate_.Initialized(currentRecord, false); };
   const auto requestCurrent = [&] {
     const LinkStatus r = programs ? link_->RequestCurrentProgram() : link_->RequestCurrentCombination();
     ApplyReceived();
@@ -538,17 +641,12 @@ bool CRemoteSynthImpl::InitializeSounds(bool programs, bool all) {
 
   if (all) {
     for (int32_t b = firstUser; b <= lastUser; ++b)
-      for (int32_t n = 0; n < img::kSoundsPerBank; ++n) std::memcpy(image + offset(b, n), temp, static_cast<size_t>(size));
+      for (int32_t n = 0; n < img::kSoundsPerBank; ++n) initialize(image + offset(b, n), RecordOf(bankSlice(b), n));
     for (int32_t b = firstUser; b <= lastUser; ++b) {
-      LinkStatus s;
-      {
-        HoldImage hold(*this);
-        s = programs ? link_->TransmitPrograms(b, -1, image + offset(b, 0), bankSize, true)
-                     : link_->TransmitCombinations(b, -1, image + offset(b, 0), bankSize, true);
-      }
+      LinkStatus s = gate_.Initialized(bankSlice(b), true);
       if (Failed(s)) return false;
       if (b != bank) continue;
-      std::memcpy(current, temp, static_cast<size_t>(size));
+      initialize(current, currentRecord);
       s = sendCurrent();
       linkpause::Sleep(50);
       if (!Failed(s)) s = requestCurrent();
@@ -559,17 +657,13 @@ bool CRemoteSynthImpl::InitializeSounds(bool programs, bool all) {
     }
     return true;
   }
-  LinkStatus s;
-  {
-    HoldImage hold(*this);
-    s = programs ? link_->TransmitPrograms(bank, index, temp, img::kProgramSize, true)
-                 : link_->TransmitCombinations(bank, index, temp, img::kCombinationSize, true);
-  }
-  std::memcpy(image + offset(bank, index), temp, static_cast<size_t>(size));
-  std::memcpy(current, temp, static_cast<size_t>(size));
+  const ImageRecord slot = RecordOf(bankSlice(bank), index);
+  initialize(image + offset(bank, index), slot);
+  LinkStatus s = gate_.Initialized(slot, true);
+  initialize(current, currentRecord);
   bool failed = Failed(s);
   failed = Failed(sendCurrent()) || failed;
-  s = programs ? link_->WriteProgram(bank, index) : link_->WriteCombination(bank, index);
+  s = gate_.WriteInto(slot);
   linkpause::Sleep(50);
   if (!Failed(s)) s = requestCurrent();
   failed = failed || Failed(s);
@@ -594,12 +688,7 @@ bool CRemoteSynthImpl::CreateSong(int32_t index, int32_t keepCurrent, int32_t fl
     uint8_t* record = image + img::MultiRecordOffset(index);
     std::memcpy(record, templates::MultiTemplate(), img::kMultiSize);
     record[img::kMultiCurrentTrackByte] = 0;
-    {
-      HoldImage hold(*this);
-      s = link_->TransmitMultiAndSong(index, record, img::kMultiRecordSize, song_.data(),
-                                      static_cast<uint32_t>(song_.size()), templates::SongHeader(),
-                                      templates::kSongHeaderSize, true);
-    }
+    s = gate_.NewSong(index);
     if (Failed(s)) {
       std::memset(record, ' ', 8);
     } else if (keepCurrent != 0) {
@@ -612,7 +701,7 @@ bool CRemoteSynthImpl::CreateSong(int32_t index, int32_t keepCurrent, int32_t fl
     s = link_->SendSongSelect(index);
     linkpause::Sleep(500);
   }
-  if ((flags & kFlagWrite) && !Failed(s)) s = link_->StoreMultis();
+  if ((flags & kFlagWrite) && !Failed(s)) s = gate_.Store(kSliceMultiBank);
   if (status) *status = s;
   return !Failed(s);
 }

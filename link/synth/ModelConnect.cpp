@@ -92,6 +92,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
   } cancelEnds{*this};
   if (ConnectCancelled()) return false;
   connected_.store(false, std::memory_order_release);
+  NoteOriginContext();
   link_->SetOwnerWindow(&window_);
   const bool opened = link_->Open();
   connectFinished_ = true;
@@ -106,6 +107,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
 
   if (!FindSynth(standalone)) {
     connected_.store(false, std::memory_order_release);
+    NoteOriginContext();
     link_->ForceModeData();
     Post(kNotifyConnection, (connectFinished_ ? 1 << 8 : 0) | 0);
     if (opened) link_->Close();
@@ -114,6 +116,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronize) {
 
   warmUp_.store(true, std::memory_order_release);
   connected_.store(true, std::memory_order_release);
+  NoteOriginContext();
   if (IRTMIDISink* sink = rtSink_.load(std::memory_order_acquire))
     sink->SetSendMidiToHost(SetupOn(SetupId(kSetupPlugInMidiOut)));
   CMidiPortRecord output, input;
@@ -180,7 +183,7 @@ bool CRemoteSynthImpl::PlayWarmUp(int32_t e) {
   link_->SendFunction79(0);
   if (!WarmUpPause(10)) return false;
   {
-    // A host chunk waiting to go out holds the project's global data: the instrument's fills
+    // A host chunk waiting to go out carries the project's global data: the instrument's fills
     // only what the project lacks.
     std::optional<FillOnly> fill;
     if (IsTransferring()) fill.emplace(*this);
@@ -237,10 +240,11 @@ void CRemoteSynthImpl::Disconnect() {
     if (localControlRestore_ == 2) SendLocalControl(127);
   }
   connected_.store(false, std::memory_order_release);
+  NoteOriginContext();
   link_->Disconnect();
   ApplyReceived();
   // Sounds chosen on this instrument are not taken into the next connect.
-  for (auto& held : heldSelections_) held.store(-1, std::memory_order_release);
+  for (auto& deferred : deferredSelections_) deferred.store(-1, std::memory_order_release);
   connectFinished_ = false;
   standalone_ = false;
   // The link mode stays folded; a mode that is no sound mode (global) keeps the modes it had.

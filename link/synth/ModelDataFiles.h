@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "files/DataFileModel.h"
 
 namespace Q52730 {
@@ -17,6 +19,7 @@ class CModelDataFiles final : public IDataFileModel {
   void GetRealtimeValues(uint8_t values[128]) override;
   uint8_t GetSoundMode() override;
   bool ApplyLoadedData(const CLoadedData& loaded) override;
+  std::string WhyNotTaken() override;
 
  private:
   CRemoteSynthImpl& model_;

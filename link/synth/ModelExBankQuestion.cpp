@@ -1,5 +1,5 @@
 // The question that follows the instrument's word that its expansion banks changed: OK reads the
-// banks and their sample names anew (the expansion-PCM check), Cancel keeps what the model holds.
+// banks and their sample names anew (the expansion-PCM check), Cancel keeps what the model has.
 // Main thread.
 #include <string>
 

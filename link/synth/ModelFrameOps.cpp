@@ -43,7 +43,7 @@ void CRemoteSynthImpl::SetWindow(CGsvWindow* window) {
 }
 
 void CRemoteSynthImpl::SyncCurrentMulti() {
-  // A one-song file holds the current multi and its sound record {bank, song, track}: the record
+  // A one-song file contains the current multi and its sound record {bank, song, track}: the record
   // takes the track the multi section shows now.
   StoreCurrentTrack();
 }

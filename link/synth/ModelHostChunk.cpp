@@ -1,6 +1,6 @@
 // The host's chunk: saved with where each record came from, loaded at once or kept until the
-// stage list that runs has ended (its sound names answered meanwhile; a save holds it), and the
-// host's own bytes handed back while they say exactly what the image holds. Its transmission is
+// stage list that runs has ended (its sound names answered meanwhile; a save contains it), and the
+// chunk as given handed back while it says exactly what the image has. Its transmission is
 // ModelChunkTransmit.cpp. Main thread, but for the waiting chunk's names.
 #include <array>
 #include <cstdio>
@@ -35,12 +35,12 @@ bool IsChunkType(int32_t fileType) {
          fileType == datafile::kWrappedFavorite;
 }
 
-// The bytes from the stream's position on: in place when it reads memory.
-std::string_view StreamBytes(std::istream& stream, std::vector<uint8_t>& held) {
+// The bytes from the stream's position on: in place when it reads memory, else read into copy.
+std::string_view StreamBytes(std::istream& stream, std::vector<uint8_t>& copy) {
   if (auto* span = dynamic_cast<CSpanInBuffer*>(stream.rdbuf()))
     return {reinterpret_cast<const char*>(span->Current()), span->Left()};
-  held.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  return {reinterpret_cast<const char*>(held.data()), held.size()};
+  copy.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  return {reinterpret_cast<const char*>(copy.data()), copy.size()};
 }
 
 bool IsImageType(int32_t fileType) {
@@ -84,15 +84,15 @@ bool ReadChunkData(const uint8_t* data, size_t size, int variant, const uint8_t*
   return LoadDataFile(in, variant, record, modified, info);
 }
 
-// True when the image (with its origins) that a chunk's load leaves holds the chunk's records and
-// nothing of ours: each record the chunk holds is the chunk's (as read, in parsed, when given),
+// True when the image (with its origins) that a chunk's load leaves has the chunk's records and
+// nothing of ours: each record the chunk carries is the chunk's (as read, in parsed, when given),
 // each other record it writes initial, and so is each record it does not write that a save of
-// ours holds (saved; a preset saves what it writes).
-bool LeavesOnlyTheChunk(const CChunkRecords& records, const std::vector<bool>* saved, CImageOrigins& origins,
+// ours contains (saved; a preset saves what it writes).
+bool LeavesOnlyTheChunk(const CChunkRecords& records, const std::vector<bool>* saved, const CImageOrigins& origins,
                         const uint8_t* image, const uint8_t* parsed) {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
-    if (records.Holds(record)) {
+    if (records.Carries(record)) {
       const SliceRange r = RangeOf(record);
       if (parsed && std::memcmp(image + r.offset, parsed + r.offset, static_cast<size_t>(r.size)) != 0) return false;
       if (origins.Of(record, image) == RecordOrigin::kInitial) return false;
@@ -104,7 +104,7 @@ bool LeavesOnlyTheChunk(const CChunkRecords& records, const std::vector<bool>* s
   return true;
 }
 
-// The records a bank chunk of selection holds.
+// The records a bank chunk of selection contains.
 std::vector<bool> RecordsSavedWith(const uint8_t* selection) {
   std::vector<bool> saved(static_cast<size_t>(kRecordCount));
   for (const CImageRegion& region : datafile::SelectedPartsRegions(selection))
@@ -134,37 +134,37 @@ std::vector<bool> CRemoteSynthImpl::InitialRecords() {
   return initial;
 }
 
-// The data selection a bank chunk saved now holds.
+// The data selection a bank chunk saved now contains.
 std::array<uint8_t, 12> CRemoteSynthImpl::SavedSelection() {
   std::array<uint8_t, 12> selection{};
   SetupSection().GetTransferSelection(selection.data());
   return selection;
 }
 
-// The bank chunk the host gave last, while the image is as its load left it and a save would
-// hold the same parts.
-bool CRemoteSynthImpl::WriteHeldChunk(std::ostream& stream, int32_t fileType) {
-  if (fileType != datafile::kSelectedParts || heldChunk_.empty()) return false;
-  if (arrivals_ != heldArrivals_ || ImageHash() != heldHash_ || InitialRecords() != heldInitial_ ||
-      SavedSelection() != heldSelection_) {
-    heldChunk_.clear();
+// The bank chunk as the host gave it last, while the image is as its load left it and a save
+// would contain the same parts.
+bool CRemoteSynthImpl::WriteGivenChunk(std::ostream& stream, int32_t fileType) {
+  if (fileType != datafile::kSelectedParts || givenChunk_.empty()) return false;
+  if (arrivals_ != givenArrivals_ || ImageHash() != givenHash_ || InitialRecords() != givenInitial_ ||
+      SavedSelection() != givenSelection_) {
+    givenChunk_.clear();
     return false;
   }
-  stream.write(reinterpret_cast<const char*>(heldChunk_.data()), static_cast<std::streamsize>(heldChunk_.size()));
+  stream.write(reinterpret_cast<const char*>(givenChunk_.data()), static_cast<std::streamsize>(givenChunk_.size()));
   return true;
 }
 
-// getChunk at any moment holds what the image will hold once every waiting chunk has loaded: the
-// newest chunk with the records it held, the edits made after it over them, and the instance's
-// own records (received, loaded from a file, edited) where it held none, each with the origin the
-// image will give it. Hosts compare the chunk they get with the one they gave, so the host's own
-// bytes go back where they say exactly that: the chunk's load leaves nothing of ours (each record
-// the chunk's or initial), and nothing changed since (WriteHeldChunk); for a chunk that waits
-// alone, the load it will make leaves nothing of ours (SaveOverScratch).
+// getChunk at any moment contains what the image will have once every waiting chunk has loaded:
+// the newest chunk with the records it carries, the edits made after it over them, and the
+// instance's own records (received, loaded from a file, edited) where it carries none, each with
+// the origin the image will give it. Hosts compare the chunk they get with the one they gave, so
+// the chunk as given goes back where it says exactly that: the chunk's load leaves nothing of
+// ours (each record the chunk's or initial), and nothing changed since (WriteGivenChunk); for a
+// chunk that waits alone, the load it will make leaves nothing of ours (SaveOverScratch).
 bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int32_t bank) {
   ApplyReceived();
   if (IsChunkType(fileType) && (HasWaitingChunk() || songsAwaited_)) return SaveOverScratch(stream, fileType, bank);
-  if (WriteHeldChunk(stream, fileType)) return stream.good();
+  if (WriteGivenChunk(stream, fileType)) return stream.good();
   // A favorite preset is the current favorite.
   if (fileType == datafile::kWrappedFavorite) bank = ChunkFavorite(image_.get());
   if (!datafile::SaveModel(*dataFiles_, stream, fileType, bank)) return false;
@@ -223,11 +223,11 @@ bool CRemoteSynthImpl::StageListRunning() const {
   return stageLists_ > 0 || busy_.load(std::memory_order_acquire) > 0 || link_->IsProgressOpen();
 }
 
-bool CRemoteSynthImpl::SequencerHoldsChunks() const {
+bool CRemoteSynthImpl::SequencerDelaysChunks() const {
   return modeMirror_.load(std::memory_order_acquire) == 4 && link_ && link_->IsSequencerRunning();
 }
 
-bool CRemoteSynthImpl::ChunksMustWait() const { return StageListRunning() || SequencerHoldsChunks(); }
+bool CRemoteSynthImpl::ChunksMustWait() const { return StageListRunning() || SequencerDelaysChunks(); }
 
 void CRemoteSynthImpl::TakeOnWaitingChunks() {
   if (ChunksMustWait()) return;
@@ -238,6 +238,7 @@ void CRemoteSynthImpl::TakeOnWaitingChunks() {
 void CRemoteSynthImpl::DropWaitingChunks(const char* why) {
   waitingBank_.clear();
   waitingPreset_.clear();
+  NoteOriginContext();
   presetBeforeBank_ = false;
   SetWaitingNames(nullptr);
   LogDroppedChunk(why);
@@ -256,20 +257,22 @@ bool CRemoteSynthImpl::ReadTail(const uint8_t* data, size_t size, datafile::Chun
     if (tell) TellChunkRefused("it is damaged: what follows its data is no origin record");
     return false;
   }
-  if (tell && tail.kind != datafile::ChunkTail::Kind::kNone && !ReadsChunkTail(tail))
-    std::fprintf(stderr,
-                 "PLIMB2 Plug-In Editor: the host's chunk carries an origin record of version %u that this "
-                 "version does not read; it loads as a chunk without one, record by record by its bytes\n",
-                 static_cast<unsigned>(tail.version));
+  if (const std::string problem = ChunkTailProblem(tail); tell && !problem.empty())
+    Tell("the host's chunk carries " + problem + "; it loads as a chunk without one, record by record by its bytes");
   return true;
 }
 
 bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, bool) {
   ApplyReceived();
-  std::vector<uint8_t> held;
-  const std::string_view bytes = StreamBytes(stream, held);
+  std::vector<uint8_t> copy;
+  const std::string_view bytes = StreamBytes(stream, copy);
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bytes.size() < 5) return true;
+  if (bytes.size() > datafile::kMaxDataFileBytes) {
+    TellChunkRefused("it holds " + std::to_string(bytes.size()) + " bytes, more than the " +
+                     std::to_string(datafile::kMaxDataFileBytes >> 20) + " MiB a data file may hold");
+    return false;
+  }
   datafile::ChunkTail tail;
   if (!ReadTail(data, bytes.size(), tail, true)) return false;
   // A stage list owns the image: it receives into it, or the sender reads it; a running sequencer
@@ -315,16 +318,17 @@ bool CRemoteSynthImpl::LoadFromStream(std::istream& stream, bool skipTransmit, b
   ++chunksKept_;
   ++chunksGiven_;
   // Edits made from now on are newer than the chunk: its load leaves them.
-  origins_.Refresh(image_.get());
+  const uint64_t changes = origins_.ChangeCountNow(image_.get());
   if (skipTransmit) {
     waitingPreset_.assign(data, data + bytes.size());
-    waitingPresetEdits_ = origins_.EditCount();
+    waitingPresetEdits_ = changes;
     presetBeforeBank_ = false;
   } else {
     waitingBank_.assign(data, data + bytes.size());
-    waitingBankEdits_ = origins_.EditCount();
+    waitingBankEdits_ = changes;
     presetBeforeBank_ = !waitingPreset_.empty();
   }
+  NoteOriginContext();
   // No list to end: the load is queued from here too (a waiting chunk's own may be missing).
   if (!ChunksMustWait()) PostLater(kWaitingChunkEvent);
   return true;
@@ -342,7 +346,7 @@ int32_t CRemoteSynthImpl::NamedFavorite(const uint8_t* scratch, bool chunk) {
 }
 
 uint8_t CRemoteSynthImpl::SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType,
-                                            const CChunkRecords* records, CImageOrigins* origins) {
+                                            const CChunkRecords* records, const CImageOrigins* origins) {
   if (records && origins) records->Settle(loaded, ours, *origins);
   uint8_t& mode = loaded[img::kModeByteOffset];
   if (IsPcgType(fileType) && GetMode() == 8)
@@ -448,13 +452,13 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
   }
   connectPreset_.clear();  // the bank's sound is the later one
   if (alone) {
-    heldChunk_.assign(data, data + size);
-    heldHash_ = ImageHash();
-    heldInitial_ = InitialRecords();
-    heldSelection_ = selection;
-    heldArrivals_ = arrivals_;
+    givenChunk_.assign(data, data + size);
+    givenHash_ = ImageHash();
+    givenInitial_ = InitialRecords();
+    givenSelection_ = selection;
+    givenArrivals_ = arrivals_;
   } else {
-    heldChunk_.clear();
+    givenChunk_.clear();
   }
   SetChunkPending(true);
   // While the sequencer plays, its stop sends it.
@@ -480,14 +484,15 @@ void CRemoteSynthImpl::LoadWaitingChunks() {
     std::string why;
     if (!LoadChunkNow(bank.data(), bank.size(), false, false, &why, waitingBankEdits_)) TellChunkRefused(why);
   }
-  SetWaitingNames(nullptr);  // the image holds what the chunk left
+  SetWaitingNames(nullptr);  // the image has what the chunk left
   if (!waitingPreset_.empty()) LoadWaitingPreset();
+  NoteOriginContext();
 }
 
 // The waiting preset of a current program, combination, song or favorite: on a connected
 // instance it goes out, then loads; a bank's transmission still to come carries it instead. Not
 // connected, it loads and is kept for the next connect. Until it has loaded (or was refused) it
-// stays the waiting preset, which a save holds.
+// stays the waiting preset, which a save contains.
 void CRemoteSynthImpl::LoadWaitingPreset() {
   const Bytes preset = waitingPreset_;
   const uint64_t edits = waitingPresetEdits_;
@@ -498,6 +503,7 @@ void CRemoteSynthImpl::LoadWaitingPreset() {
                     type == datafile::kFavorite || type == datafile::kWrappedFavorite;
   if (!IsConnected() || warmUp_.load(std::memory_order_acquire) || IsTransferring() || !sent) {
     waitingPreset_.clear();
+    NoteOriginContext();
     if (LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits) && IsConnected() && !presetLeftOurs_)
       TakePresetMode(type);
     if (!IsConnected()) connectPreset_ = preset;
@@ -513,21 +519,28 @@ void CRemoteSynthImpl::LoadWaitingPreset() {
       if (model.HasWaitingChunk()) model.PostLater(kWaitingChunkEvent);
     }
   } landed{*this};
+  StopBy stop = StopBy::kNone;
   for (;;) {
     if (LoadChunkNow(preset.data(), preset.size(), true, true, nullptr, edits)) {
       waitingPreset_.clear();
+      NoteOriginContext();
       return;
     }
-    if (link_->IsCancelled()) break;
+    if ((stop = StopOf(applyFailure_, link_->IsCancelled())) != StopBy::kNone) break;
     const int answer = ApplicationBox(RetryQuestion(applyFailure_).c_str(), kOkCancel);
     // The host gave a newer chunk while the question was up: it stands, whatever the answer.
     if (chunksGiven_ != given) return;
+    if (IsCancelAnswer(answer)) stop = StopBy::kQuestionCancel;
     if (answer != kOk) break;
   }
+  const LinkStatus failure = applyFailure_;
   // Refused: the image keeps what the host gave.
   waitingPreset_.clear();
+  NoteOriginContext();
   LoadChunkNow(preset.data(), preset.size(), true, false, nullptr, edits);
-  Tell("The instrument did not take the host's preset; the editor holds it, the instrument does not.");
+  const std::string why = DescribeStop(failure, stop);
+  Tell("The instrument did not take the host's preset; the editor holds it, the instrument does not." +
+       (why.empty() ? why : " " + why));
 }
 
 void CRemoteSynthImpl::TakePresetMode(int32_t fileType) {
@@ -549,9 +562,10 @@ void CRemoteSynthImpl::AfterStageList() {
   // has given a newer one meanwhile.
   if (!connectPreset_.empty() && IsConnected()) {
     if (waitingPreset_.empty()) {
+      waitingPresetEdits_ = origins_.ChangeCountNow(image_.get());
       waitingPreset_.swap(connectPreset_);
-      waitingPresetEdits_ = origins_.EditCount();
       presetBeforeBank_ = !waitingBank_.empty();
+      NoteOriginContext();
     }
     connectPreset_.clear();
   }

@@ -34,7 +34,7 @@ void CRemoteSynthImpl::SongsReceived() {
     const int32_t count = songsAwaited_->index < 0 ? img::kMultiRecordCount : 1;
     for (int32_t m = first; m < first + count; ++m)
       if (!FillKeeps(img::MultiRecordOffset(m)))
-        origins_.Set(RecordOf(kSliceMultiBank, m), RecordOrigin::kInstrument, image_.get());
+        origins_.Apply(RecordOf(kSliceMultiBank, m), ReceivedEvent(), image_.get());
   }
   songsAwaited_.reset();
 }

@@ -22,23 +22,20 @@ bool CRemoteSynthImpl::BeginPreview(int32_t kind) {
   uint8_t* image = image_.get();
   Preview p;
   p.snapshot.assign(kSnapshotDataSize + kRealtimeValueCount, 0);
-  const auto held = [&](ImageSlice slice, int32_t index) {
-    p.origin = OriginOf(RecordOf(slice, index));
-    return IsHeld(p.origin);
-  };
+  const auto keepOrigin = [&](ImageSlice slice, int32_t index) { p.origin = OriginOf(RecordOf(slice, index)); };
   const auto keepCurrent = [&](int32_t linkMode) {
     switch (linkMode) {
       case 0:
         std::memcpy(p.snapshot.data(), image + img::kCurrentCombinationOffset, img::kCombinationSize);
-        p.held = held(kSliceCurrentCombination, 0);
+        keepOrigin(kSliceCurrentCombination, 0);
         return true;
       case 4:
         std::memcpy(p.snapshot.data(), image + img::kCurrentMultiOffset, img::kMultiSize);
-        p.held = held(kSliceCurrentMulti, 0);
+        keepOrigin(kSliceCurrentMulti, 0);
         return true;
       case 2:
         std::memcpy(p.snapshot.data(), image + img::kCurrentProgramOffset, img::kProgramSize);
-        p.held = held(kSliceCurrentProgram, 0);
+        keepOrigin(kSliceCurrentProgram, 0);
         return true;
       default: return false;
     }
@@ -55,7 +52,7 @@ bool CRemoteSynthImpl::BeginPreview(int32_t kind) {
     const int32_t at = img::UserDrumKitOffset(p.kit);
     if (at < 0) return false;
     std::memcpy(p.snapshot.data(), image + at, img::kDrumKitSize);
-    p.held = held(kSliceDrumKits, p.kit);
+    keepOrigin(kSliceDrumKits, p.kit);
   } else if (kind == 4) {
     if (GetMode() != kPreviewGlobalMode) return false;
     p.pattern = SelectedPattern();
@@ -82,27 +79,24 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
   Preview& p = preview_;
   uint8_t* records = image + img::kCurrentSoundRecordsOffset;
   // A saved record the editor never had whole goes back into the image only, with its origin: the
-  // instrument holds the sound the undo selects again.
+  // instrument has the sound the undo selects again.
   const auto originBack = [&](ImageSlice slice, int32_t index) {
-    if (!p.held) origins_.Set(RecordOf(slice, index), p.origin, image);
+    if (!IsHeld(p.origin)) origins_.Apply(RecordOf(slice, index), OriginEvent::Copied(p.origin, false), image);
   };
+  // The saved record goes back, and to the instrument when the editor held it whole.
   const auto restoreCurrent = [&](bool multiTrack) {
-    HoldImage hold(*this);
     switch (p.linkMode) {
       case 0:
-        if (p.held) link_->TransmitCurrentCombination(p.snapshot.data(), img::kCombinationSize);
-        std::memcpy(image + img::kCurrentCombinationOffset, p.snapshot.data(), img::kCombinationSize);
+        gate_.PutBack(RecordOf(kSliceCurrentCombination, 0), p.snapshot.data(), p.origin);
         originBack(kSliceCurrentCombination, 0);
         break;
       case 4:
-        if (p.held) link_->TransmitCurrentMulti(p.snapshot.data(), img::kMultiSize);
+        gate_.PutBack(RecordOf(kSliceCurrentMulti, 0), p.snapshot.data(), p.origin);
         if (multiTrack) sections_.multi->SetCurrentTrack(p.track);
-        std::memcpy(image + img::kCurrentMultiOffset, p.snapshot.data(), img::kMultiSize);
         originBack(kSliceCurrentMulti, 0);
         break;
       case 2:
-        if (p.held) link_->TransmitCurrentProgram(p.snapshot.data(), img::kProgramSize);
-        std::memcpy(image + img::kCurrentProgramOffset, p.snapshot.data(), img::kProgramSize);
+        gate_.PutBack(RecordOf(kSliceCurrentProgram, 0), p.snapshot.data(), p.origin);
         originBack(kSliceCurrentProgram, 0);
         break;
       default: break;
@@ -112,8 +106,8 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
     if (keep && kind == 1) {
       if (link_->GetMode() != p.soundMode) link_->SendModeChange(p.soundMode);
       if (link_->GetMode() != p.imageMode) link_->SendModeChange(p.imageMode);
-      // The instrument holds the sound the preview selected last, as its program change copied
-      // it; without a selection it still holds the sound it had.
+      // The instrument plays the sound the preview selected last, as its program change copied
+      // it; without a selection it still plays the sound it had.
       if (p.linkMode == 0) {
         const int32_t at = img::CombinationOffset(records[8], records[9]);
         if (at >= 0 && p.selected) TakeSelectedSound(0, image + at);
@@ -168,14 +162,10 @@ bool CRemoteSynthImpl::EndPreview(bool keep) {
     soundMode_.store(p.soundMode);
     linkMode_.store(p.linkMode);
   } else if (kind == 3 && !keep) {
-    if (p.held) {
-      HoldImage hold(*this);
-      link_->TransmitDrumKits(p.kit > 41 ? 1 : 0, p.kit, p.snapshot.data(), img::kDrumKitSize, false);
-    } else {
+    if (!IsHeld(p.origin))
       std::fprintf(stderr, "%s: the drum kit preview was undone in the editor only: the editor never had drum kit %d\n",
                    GetApplicationTitle(standalone_).c_str(), static_cast<int>(p.kit));
-    }
-    std::memcpy(image + img::UserDrumKitOffset(p.kit), p.snapshot.data(), img::kDrumKitSize);
+    gate_.PutBack(RecordOf(kSliceDrumKits, p.kit), p.snapshot.data(), p.origin);
     originBack(kSliceDrumKits, p.kit);
     sections_.drumKit->Select(p.kit, p.key);
   } else if (kind == 4 && !keep) {
@@ -257,6 +247,11 @@ int32_t CRemoteSynthImpl::StoreCurrentTrack() {
 
 void CRemoteSynthImpl::SetSongTrack(int32_t value) {
   image_[img::MultiRecordOffset(SongNumber()) + img::kMultiCurrentTrackByte] = static_cast<uint8_t>(value & 0x0F);
+}
+
+bool CRemoteSynthImpl::SendCurrentMulti() {
+  CInstrumentGate::CommandScope named(gate_, "Current Track");
+  return !linkstatus::IsFailure(gate_.Record(RecordOf(kSliceCurrentMulti, 0), false));
 }
 
 void CRemoteSynthImpl::SetSongTempo(int32_t value) {

@@ -48,7 +48,7 @@ std::string Indexed(const char* what, int32_t a, int32_t b = -1) {
 
 uint16_t BigEndian16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
-// A dump fits its block when it holds the whole block and not a second one: the bytes past the
+// A dump fits its block when it contains the whole block and not a second one: the bytes past the
 // block are dropped, but as many as another block would be a dump of something else.
 bool Fits(uint32_t length, uint32_t block) { return length >= block && length / 2 < block; }
 
@@ -76,16 +76,16 @@ LinkStatus CRemoteSynthImpl::OnProgramChange(int32_t bank, int32_t program) {
   // During a transfer the instrument may be in a mode of the transfer's own, not the image's:
   // the sound is kept with that mode and taken once the transfer has ended.
   if (IsBusy() && !IsPreviewActive()) {
-    HoldSelection(LinkModeOf(static_cast<uint8_t>(link_->GetMode())), bank, program);
+    DeferSelection(LinkModeOf(static_cast<uint8_t>(link_->GetMode())), bank, program);
     return linkstatus::kDone;
   }
   Enqueue([this, bank, program] { ApplyProgramChange(bank, program); });
   return linkstatus::kDone;
 }
 
-void CRemoteSynthImpl::HoldSelection(int32_t linkMode, int32_t bank, int32_t program) {
+void CRemoteSynthImpl::DeferSelection(int32_t linkMode, int32_t bank, int32_t program) {
   if (linkMode != 0 && linkMode != 2 && linkMode != 4) return;
-  heldSelections_[linkMode / 2].store((bank & 0xFF) << 8 | (program & 0xFF), std::memory_order_release);
+  deferredSelections_[linkMode / 2].store((bank & 0xFF) << 8 | (program & 0xFF), std::memory_order_release);
 }
 
 // What the instrument chose while a transfer ran, taken once it has ended (main thread): the
@@ -95,29 +95,29 @@ void CRemoteSynthImpl::HoldSelection(int32_t linkMode, int32_t bank, int32_t pro
 void CRemoteSynthImpl::FollowTheInstrument() {
   // A chunk the host loads on a thread of its own leaves it to the main thread's next end.
   if (!OnMainThread()) return;
-  if (stageLists_.load(std::memory_order_acquire) > 0 || IsBusy() || imageHeld_ > 0) return;
+  if (stageLists_.load(std::memory_order_acquire) > 0 || IsBusy() || imagePins_ > 0) return;
   const int32_t mode = announcedMode_.exchange(-1, std::memory_order_acq_rel);
   if (mode >= 0) {
     if (IsConnected()) link_->SendModeChange(mode);
     if (mode != GetMode()) ApplyModeChanged(mode);
   }
-  int32_t held[3];
-  for (int32_t i = 0; i < 3; ++i) held[i] = heldSelections_[i].exchange(-1, std::memory_order_acq_rel);
+  int32_t deferred[3];
+  for (int32_t i = 0; i < 3; ++i) deferred[i] = deferredSelections_[i].exchange(-1, std::memory_order_acq_rel);
   if (!IsConnected() || IsPreviewActive()) return;
   const int32_t current = GetLinkMode();
   bool left = false;
   for (int32_t i = 0; i < 3; ++i) {
     const int32_t linkMode = 2 * i;
-    if (held[i] < 0 || linkMode == current) continue;
+    if (deferred[i] < 0 || linkMode == current) continue;
     if (linkstatus::IsFailure(link_->SendModeChange(linkMode))) continue;
     left = true;
     linkpause::Sleep(50);
-    link_->SendProgramChange(held[i] >> 8, held[i] & 0xFF);
-    TakeProgramChange(linkMode, held[i] >> 8, held[i] & 0xFF);
+    link_->SendProgramChange(deferred[i] >> 8, deferred[i] & 0xFF);
+    TakeProgramChange(linkMode, deferred[i] >> 8, deferred[i] & 0xFF);
   }
   if (left) link_->SendModeChange(GetMode());
-  if ((current == 0 || current == 2 || current == 4) && held[current / 2] >= 0) {
-    const int32_t sound = held[current / 2];
+  if ((current == 0 || current == 2 || current == 4) && deferred[current / 2] >= 0) {
+    const int32_t sound = deferred[current / 2];
     link_->SendProgramChange(sound >> 8, sound & 0xFF);
     TakeProgramChange(current, sound >> 8, sound & 0xFF);
   }
@@ -144,16 +144,16 @@ LinkStatus CRemoteSynthImpl::ApplyProgramChange(int32_t bank, int32_t program) {
   }
   // Selected while a transfer runs (on the instrument or in the editor): taken at its end.
   if (IsBusy()) {
-    HoldSelection(GetLinkMode(), bank, program);
+    DeferSelection(GetLinkMode(), bank, program);
     return linkstatus::kDone;
   }
   return TakeProgramChange(GetLinkMode(), bank, program);
 }
 
 LinkStatus CRemoteSynthImpl::TakeProgramChange(int32_t linkMode, int32_t bank, int32_t program) {
-  // A newer selection than one a transfer kept.
+  // A newer selection than one deferred while a transfer ran.
   if (linkMode == 0 || linkMode == 2 || linkMode == 4)
-    heldSelections_[linkMode / 2].store(-1, std::memory_order_release);
+    deferredSelections_[linkMode / 2].store(-1, std::memory_order_release);
   uint8_t* image = image_.get();
   uint8_t* records = image + img::kCurrentSoundRecordsOffset;
   int32_t notifiedBank = bank;
@@ -275,21 +275,21 @@ LinkStatus CRemoteSynthImpl::OnCurrentMulti(const uint8_t* data, uint32_t length
 // ---- banks ----
 
 void CRemoteSynthImpl::ProgramListsChanged() {
-  programListsStale_ = soundListHolds_ > 0;
+  programListsStale_ = soundListDeferrals_ > 0;
   if (programListsStale_) return;
   FindFirstSoundOfEachCategory(firstPrograms_.data(), &programs_, 2);
   RebuildCategoryLists(programCategories_, &programs_, 2);
 }
 
 void CRemoteSynthImpl::CombinationListsChanged() {
-  combiListsStale_ = soundListHolds_ > 0;
+  combiListsStale_ = soundListDeferrals_ > 0;
   if (combiListsStale_) return;
   FindFirstSoundOfEachCategory(firstCombis_.data(), &combinations_, 0);
   RebuildCategoryLists(combiCategories_, &combinations_, 0);
 }
 
-void CRemoteSynthImpl::ReleaseSoundLists() {
-  if (soundListHolds_ == 0 || --soundListHolds_ > 0) return;
+void CRemoteSynthImpl::ResumeSoundLists() {
+  if (soundListDeferrals_ == 0 || --soundListDeferrals_ > 0) return;
   if (programListsStale_) ProgramListsChanged();
   if (combiListsStale_) CombinationListsChanged();
 }
@@ -420,7 +420,9 @@ void CRemoteSynthImpl::ApplySong(int32_t index, const Bytes& data) {
   record[img::kMultiCurrentTrackByte] = static_cast<uint8_t>((record[img::kMultiCurrentTrackByte] & 0xF0) | track);
   record[kTempoByte] = data[kSongTempoLow];
   record[kTempoByte + 1] = data[kSongTempoHigh];
-  TouchRecords(img::MultiRecordOffset(index), img::kMultiRecordSize);
+  // The track and tempo kept in step with the instrument's song; an edit of the rest stays one.
+  TouchRecords(img::MultiRecordOffset(index) + img::kMultiCurrentTrackByte, 1);
+  TouchRecords(img::MultiRecordOffset(index) + kTempoByte, 2);
   if (index == SongNumber()) {
     sections_.multi->SetCurrentTrack(track);
     sections_.multi->SetSongTempo(data[kSongTempoHigh] << 8 | data[kSongTempoLow]);
@@ -443,7 +445,7 @@ LinkStatus CRemoteSynthImpl::OnGlobal(const uint8_t* data, uint32_t length) {
 
 void CRemoteSynthImpl::ApplyGlobal(const Bytes& data) {
   Received(img::kGlobalOffset, data.data(), static_cast<int32_t>(img::kGlobalSize));
-  sections_.global->OnInstrumentHolds();
+  sections_.global->OnInstrumentHasData();
   sections_.favorite->OnDataReplaced(nullptr);
   Post(kNotifyDataReceived, 0x800FF);
 }
@@ -454,7 +456,7 @@ constexpr int32_t kLowBankKits = kFirstHighKit;                            // ba
 constexpr int32_t kHighBankKits = img::kUserDrumKitCount - kFirstHighKit;  // bank 1 (code 40h): 42-57
 
 // The kits a drum-kit dump names: `count` kits from kit `first`; none for an address outside the
-// image. Bank 0's dump names its 42 kits, or all 58 when it holds more than 42.
+// image. Bank 0's dump names its 42 kits, or all 58 when it contains more than 42.
 struct KitSpan {
   int32_t first = 0, count = 0;
 };
@@ -481,7 +483,7 @@ std::string KitsSized(const KitSpan& kits, uint32_t length) {
 
 }  // namespace
 
-// A drum-kit dump holds the whole kits it names and less than one kit more (those bytes are
+// A drum-kit dump contains the whole kits it names and less than one kit more (those bytes are
 // dropped): one kit, the 16 of bank 40h, the 42 of bank 00 or all 58; any other number of whole
 // kits is a dump cut short, or one of something else.
 LinkStatus CRemoteSynthImpl::OnDrumKits(int32_t bank, int32_t kit, const uint8_t* data, uint32_t length) {
@@ -789,7 +791,7 @@ LinkStatus CRemoteSynthImpl::OnArpPatternParameter(int32_t pattern, int32_t kind
 
 void CRemoteSynthImpl::OnTrackProgramChange(int32_t mode, int32_t track, int32_t bank, int32_t program) {
   if (mode != 4 || track < 0 || track > 15) return;
-  // The link names the bank by its id; the track holds it by its list index. A bank select that
+  // The link names the bank by its id; the track keeps it by its list index. A bank select that
   // names no bank changes the program only.
   const ProgramBankIndex index = ToBankIndex(ProgramBankId(bank));
   Enqueue([this, track, index, program] {

@@ -1,14 +1,19 @@
 // Where each record of the image came from, as the model writes it: a dump of the instrument's,
-// a load of a file or a chunk, a copy of another record. Main thread.
+// a load of a file or a chunk, a copy of another record, and the context a change of its bytes is
+// made in. Main thread.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "files/DataFileService.h"
 #include "files/DataFileTypes.h"
+#include "files/SafeFile.h"
 #include "link/synth/RemoteSynthImpl.h"
 #include "model/Sound.h"
 
@@ -31,10 +36,27 @@ bool Within(const uint8_t* p, const uint8_t* base, size_t size) {
 
 }  // namespace
 
-RecordOrigin CRemoteSynthImpl::OriginOf(ImageRecord record) { return origins_.Of(record, image_.get()); }
+RecordOrigin CRemoteSynthImpl::OriginOf(ImageRecord record) const { return origins_.Of(record, image_.get()); }
+
+void CRemoteSynthImpl::NoteOriginContext() {
+  const bool beside = IsConnected() && !HasWaitingChunk();
+  origins_.SetChangeEvent(beside ? OriginEventKind::kChangedBeside : OriginEventKind::kChangedOffline, image_.get());
+}
+
+void CRemoteSynthImpl::MarkRecords(int32_t offset, int32_t size, OriginEvent event) {
+  origins_.ApplyIn(offset, size, event, image_.get());
+}
+
+OriginEvent CRemoteSynthImpl::ReceivedEvent() const {
+  // The connect's sync and a restore's fill run as stage lists: what they receive is no newer
+  // than a chunk the host gave meanwhile. A receive the musician asked for, or a dump the panel
+  // sent, is.
+  return {stageLists_.load(std::memory_order_acquire) > 0 ? OriginEventKind::kSynced : OriginEventKind::kReceived};
+}
 
 void CRemoteSynthImpl::Received(int32_t offset, const uint8_t* data, int32_t size) {
   uint8_t* image = image_.get();
+  const OriginEvent received = ReceivedEvent();
   if (fillOnly_ > 0) {
     // A receive the musician did not ask for: what the project holds stays as it is.
     ForEachRecordIn(offset, size, [&](ImageRecord record) {
@@ -42,11 +64,11 @@ void CRemoteSynthImpl::Received(int32_t offset, const uint8_t* data, int32_t siz
       const SliceRange r = RangeOf(record);
       const int32_t from = std::max(offset, r.offset), to = std::min(offset + size, r.offset + r.size);
       std::memcpy(image + from, data + (from - offset), static_cast<size_t>(to - from));
-      origins_.Set(record, RecordOrigin::kInstrument, image);
+      origins_.Apply(record, received, image);
     });
   } else {
     std::memcpy(image + offset, data, static_cast<size_t>(size));
-    origins_.Mark(offset, size, RecordOrigin::kInstrument, image);
+    origins_.ApplyIn(offset, size, received, image);
   }
   ++arrivals_;
 }
@@ -56,12 +78,6 @@ bool CRemoteSynthImpl::FillKeeps(int32_t offset) {
   bool pending = false;
   ForEachRecordIn(offset, 1, [&](ImageRecord record) { pending = IsPending(origins_.Of(record, image_.get())); });
   return pending;
-}
-
-void CRemoteSynthImpl::WillWriteField(const uint8_t* field) {
-  uint8_t* image = image_.get();
-  if (!Within(field, image, img::kImageSize) || !OnMainThread() || !IsConnected() || HasWaitingChunk()) return;
-  origins_.WillWriteInto(RecordAt(static_cast<int32_t>(field - image)), image);
 }
 
 LinkStatus CRemoteSynthImpl::CompletePartEdit(ImageSlice slice, LinkStatus (IRemoteMIDI::*request)()) {
@@ -78,24 +94,23 @@ LinkStatus CRemoteSynthImpl::CompletePartEdit(ImageSlice slice, LinkStatus (IRem
   if (linkstatus::IsFailure(s)) return s;
   if (OriginOf(record) != RecordOrigin::kInstrument) return linkstatus::kNotHeld;
   if (name != initialName && std::memcmp(image + r.offset, name.data(), name.size()) != 0) {
+    // The musician's name over the instrument's sound: an edit.
     std::memcpy(image + r.offset, name.data(), name.size());
-    origins_.Set(record, RecordOrigin::kEdit, image);
+    origins_.NoteChange(record, image);
   }
   return s;
 }
 
-void CRemoteSynthImpl::TouchRecords(int32_t offset, int32_t size) {
-  ForEachRecordIn(offset, size, [&](ImageRecord record) { origins_.Touch(record, image_.get()); });
-}
+void CRemoteSynthImpl::TouchRecords(int32_t offset, int32_t size) { origins_.KeepInStep(offset, size, image_.get()); }
 
 // A record written as a copy of another, the way the instrument makes the same copy itself (a
 // program change copies the stored sound into the current one, a song select the song into the
 // current multi and the current multi into the song before, a Write the current sound into a
-// slot), holds what its source holds and comes from where the source came from: a copy of an
+// slot), has what its source has and comes from where the source came from: a copy of an
 // initial record is initial and never sent, a copy of the instrument's is the instrument's, of a
 // file's the file's, of an edit an edit; a preset program is the instrument's. Bytes the copy
 // keeps of the record's own (the tempo and arpeggiator bytes a selection keeps) that differ from
-// the source's make the record hold both: the origin both have, else initial where either is (the
+// the source's make the record a mix of both: the origin both have, else initial where either is (the
 // instrument's copy differs from ours in those bytes), else an edit; a song's bytes behind its
 // settings (its flags) are its own and no part of the copy. A change of its bytes after the copy
 // makes it an edit, as it does any record's.
@@ -109,12 +124,13 @@ void CRemoteSynthImpl::CopyRecord(int32_t to, const uint8_t* source, int32_t siz
   else if (Within(source, presets_.get(), templates::kPresetAreaSize))
     from = RecordOrigin::kInstrument;
   const ImageRecord record = RecordAt(to);
-  const RecordOrigin own = origins_.Of(record, image);
+  // The record's own changes are noted before the copy writes over them.
+  origins_.NoteChange(record, image);
   const std::vector<uint8_t> kept(target + keptAt, target + keptAt + keptSize);
   std::memmove(target, source, static_cast<size_t>(size));
   const bool keptOwn = keptSize > 0 && std::memcmp(target + keptAt, kept.data(), kept.size()) != 0;
   if (keptSize > 0) std::memcpy(target + keptAt, kept.data(), kept.size());
-  if (from) origins_.Set(record, CopiedOrigin(*from, own, keptOwn), image);
+  if (from) origins_.Apply(record, OriginEvent::Copied(*from, keptOwn), image);
 }
 
 const CChunkRecords* CRemoteSynthImpl::ChunkRecordsOf(const CLoadedData& loaded) {
@@ -149,7 +165,7 @@ bool CRemoteSynthImpl::KeepsPreset(ImageRecord record, const char* sound) {
 void CRemoteSynthImpl::YieldEditedSince(CChunkRecords& records, uint64_t since) {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
-    if (records.Holds(record) && origins_.EditedSince(record, since, image_.get())) records.Yield(record);
+    if (records.Carries(record) && origins_.ChangedSince(record, since, image_.get())) records.Yield(record);
   }
 }
 
@@ -160,12 +176,55 @@ void CRemoteSynthImpl::MarkLoaded(const CLoadedData& loaded) {
 
 void CRemoteSynthImpl::MarkLoadedIn(CImageOrigins& origins, const uint8_t* image, const CLoadedData& loaded) const {
   if (!loaded.regions) return;
-  if (loaded.origin == LoadOrigin::kChunk && loadingRecords_) {
+  const bool chunk = loaded.origin == LoadOrigin::kChunk;
+  if (chunk && loadingRecords_) {
     loadingRecords_->Mark(origins, image);
     return;
   }
-  const RecordOrigin origin = loaded.origin == LoadOrigin::kChunk ? RecordOrigin::kChunk : RecordOrigin::kFile;
-  for (const CImageRegion& region : *loaded.regions) origins.Mark(region.offset, region.size, origin, image);
+  // A file, or a chunk that does not say: a record with the initial image's bytes was never had,
+  // unless the image held it whole with these very bytes, which the load left as they were.
+  for (const CImageRegion& region : *loaded.regions)
+    ForEachRecordIn(region.offset, region.size, [&](ImageRecord record) {
+      const OriginEvent event = LoadedEventOf(image, record, chunk);
+      if (event.kind == OriginEventKind::kLoadedNeverHad && IsHeld(origins.Get(record)) &&
+          !origins.Changed(record, image))
+        return;
+      origins.Apply(record, event, image);
+    });
+}
+
+int32_t CRemoteSynthImpl::NeverHadIn(const std::vector<CImageRegion>& regions) const {
+  std::vector<bool> counted(static_cast<size_t>(kRecordCount));
+  int32_t count = 0;
+  for (const CImageRegion& region : regions)
+    ForEachRecordIn(region.offset, region.size, [&](ImageRecord record) {
+      if (counted[static_cast<size_t>(record.Number())]) return;
+      counted[static_cast<size_t>(record.Number())] = true;
+      count += IsHeld(OriginOf(record)) ? 0 : 1;
+    });
+  return count;
+}
+
+void CRemoteSynthImpl::TellNeverHadSaved(const std::string& path, int32_t bank) {
+  // The records the file contains, as a load of it reads them.
+  std::vector<uint8_t> bytes, scratch(image_.get(), image_.get() + img::kImageSize);
+  std::string why;
+  if (!files::ReadRegularFile(path, datafile::kMaxDataFileBytes, bytes, why)) return;
+  CDataFileRecord record;
+  record.image = scratch.data();
+  record.bankOrIndex = bank;
+  std::memcpy(record.transferSelection, datafile::selection::kEverything, sizeof datafile::selection::kEverything);
+  CModifiedFlags modified;
+  CDataFileLoadInfo info;
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  if (!LoadDataFile(in, modelVariant_, record, modified, info)) return;
+  const int32_t count = NeverHadIn(info.regions);
+  if (count == 0) return;
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  Tell(name + " holds " + (count == 1 ? std::string("1 record") : std::to_string(count) + " records") +
+       " the editor never had whole, saved with the initial image's bytes; a load counts a record equal to the "
+       "initial image as never had.");
 }
 
 }  // namespace Q52730

@@ -47,12 +47,12 @@ class CSystemRTCSectionSlot final : public CSystemRTCSlot {
 class CGlobalSectionSlot final : public CGlobalSlot {
  public:
   ISection* Section() override { return &section; }
-  void OnDataReplaced(const uint8_t*) override { section.OnDataReplaced(CGlobalSectionImpl::kHeldData); }
-  void OnInstrumentHolds() override { section.OnDataReplaced(0); }
+  void OnDataReplaced(const uint8_t*) override { section.OnDataReplaced(CGlobalSectionImpl::kNotOnInstrument); }
+  void OnInstrumentHasData() override { section.OnDataReplaced(0); }
   void ApplyReceivedValue(int32_t id, int32_t raw, int32_t source) override {
     section.ApplyReceivedValue(id, raw, source);
   }
-  void PostSectionChanged() override { section.OnDataReplaced(CGlobalSectionImpl::kHeldData); }
+  void PostSectionChanged() override { section.OnDataReplaced(CGlobalSectionImpl::kNotOnInstrument); }
   CGlobalSectionImpl section;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the model asks of its twelve sections. Each section is held through a slot: the section
+// What the model asks of its twelve sections. Each section is reached through a slot: the section
 // as the pages see it, and the hooks the model runs when data arrives or the mode changes. The
 // base slots are plain: no ISection, hooks that do nothing, and the little state the model needs
 // (the multi's current track and song tempo, the current favorite) kept in the slot; every
@@ -37,7 +37,7 @@ class CSectionSlot {
   // The section-changed notification (type 1) to its sinks.
   virtual void PostSectionChanged() {}
   // The parameter-changed notification (type 2) of one id, to the sinks of the section or the
-  // sub-section that holds it.
+  // sub-section that owns it.
   virtual void AnnounceParam(int32_t /*id*/) {}
 };
 
@@ -74,11 +74,11 @@ class CMultiSlot : public CSectionSlot {
   int32_t tempo_ = 12000;
 };
 
-// Global data. OnDataReplaced tells of data the instrument may not hold (a load, a chunk, an edit);
-// OnInstrumentHolds of data it holds: received from it, or taken by it.
+// Global data. OnDataReplaced tells of data the instrument may not have (a load, a chunk, an edit);
+// OnInstrumentHasData of data it has: received from it, or taken by it.
 class CGlobalSlot : public CSectionSlot {
  public:
-  virtual void OnInstrumentHolds() {}
+  virtual void OnInstrumentHasData() {}
 };
 
 // The system real-time controls: a received value gives a result.

@@ -20,16 +20,24 @@ void CRemoteSynthImpl::Tell(const std::string& text) {
   loop_.PostOutermost(outermost_, [this] { ShowTold(); });
 }
 
-void CRemoteSynthImpl::ShowTold() {
+std::string CRemoteSynthImpl::TakeTold() {
   std::vector<std::string> texts;
   {
     std::lock_guard<std::mutex> lock(toldLock_);
     texts.swap(told_);
-    tellQueued_ = false;
   }
-  if (!window_.window || texts.empty()) return;
   std::string text;
   for (const std::string& t : texts) text += (text.empty() ? "" : "\n\n") + t;
+  return text;
+}
+
+void CRemoteSynthImpl::ShowTold() {
+  {
+    std::lock_guard<std::mutex> lock(toldLock_);
+    tellQueued_ = false;
+  }
+  const std::string text = TakeTold();
+  if (!window_.window || text.empty()) return;
   ApplicationBox(text.c_str(), 0);
 }
 

@@ -1,8 +1,11 @@
 // The utility commands: copy, swap and initialize parts of the current sound, drum kits,
 // arpeggio patterns and their steps, scales and controller assignments in the image, then send
-// what changed and tell the sections. Every index is checked on both sides. Main thread.
+// what changed and tell the sections. What a utility reads or keeps of a record the editor does
+// not hold whole is received from the instrument first. Every index is checked on both sides.
+// Main thread.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,7 +13,9 @@
 #include "link/LinkPause.h"
 #include "link/synth/ImageTemplates.h"
 #include "link/synth/RemoteSynthImpl.h"
+#include "link/synth/RetryQuestion.h"
 #include "model/NamingHelpers.h"
+#include "model/ProcessGlobals.h"
 #include "model/RecordHelpers.h"
 
 namespace Q52730 {
@@ -91,7 +96,66 @@ constexpr uint8_t kGmMfx1[16] = {0xc8, 0x00, 0x00, 0x32, 0x09, 0xe0, 0x01, 0x00,
                                  0xf0, 0xf9, 0xb0, 0xc0, 0xcc, 0x4c, 0x0a, 0x00};
 constexpr uint8_t kGmMfx2[9] = {0x48, 0x00, 0x00, 0x59, 0x02, 0xa0, 0x90, 0x19, 0x06};
 
+std::string Numbered(const char* format, int32_t n) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, n);
+  return text;
+}
+
+// A record as the musician names it: "program D-010", "drum kit 44", "the current multi".
+std::string DescribeRecord(ImageRecord record) {
+  const ImageSlice slice = SliceOf(record);
+  const int32_t n = IndexInSlice(record);
+  if (slice >= kSliceProgramBank && slice < kSliceCombinationBank)
+    return "program " + GetProgramBankName(slice - kSliceProgramBank) + Numbered("-%03d", n);
+  if (slice >= kSliceCombinationBank && slice < kSliceMultiBank)
+    return "combination " + GetCombiBankName(slice - kSliceCombinationBank) + Numbered("-%03d", n);
+  switch (slice) {
+    case kSliceMultiBank: return Numbered("song %03d", n);
+    case kSliceDrumKits: return Numbered("drum kit %d", n);
+    case kSliceArpPatterns: return Numbered("arpeggio pattern %d", n + kFirstUserPattern);
+    case kSliceFavorites: return Numbered("favorite %d", n);
+    case kSliceGlobal: return "the global data";
+    case kSliceCurrentProgram: return "the current program";
+    case kSliceCurrentCombination: return "the current combination";
+    case kSliceCurrentMulti: return "the current multi";
+    default: return Numbered("record %d", record.Number());
+  }
+}
+
+ImageSlice CurrentSlice(int32_t linkMode) {
+  return linkMode == 0 ? kSliceCurrentCombination : linkMode == 4 ? kSliceCurrentMulti : kSliceCurrentProgram;
+}
+
 }  // namespace
+
+// ---- what a utility reads and keeps ----
+
+std::optional<ImageRecord> CRemoteSynthImpl::ImageRecordAt(const uint8_t* p) {
+  const uint8_t* image = image_.get();
+  if (!p || p < image || p >= image + img::kImageSize) return std::nullopt;
+  std::optional<ImageRecord> found;
+  ForEachRecordIn(static_cast<int32_t>(p - image), 1, [&](ImageRecord record) { found = record; });
+  return found;
+}
+
+// A utility's bytes come from the instrument's own records, never from the initial image: what it
+// reads or keeps of a record the editor does not hold whole is received first, as a Write
+// completes a current sound held in part. Offline the image is all there is.
+bool CRemoteSynthImpl::HoldForUtility(std::initializer_list<std::optional<ImageRecord>> records) {
+  if (!IsConnected()) return true;
+  for (const std::optional<ImageRecord>& record : records) {
+    if (!record || IsHeld(OriginOf(*record))) continue;
+    const LinkStatus s = ReceiveRecord(*record);
+    if (!Failed(s)) continue;
+    utilityRefusal_ = s;
+    commandNote_ = "Nothing was changed: the editor never had " + DescribeRecord(*record) +
+                   " and could not receive it from the instrument.";
+    if (s != linkstatus::kNotHeld) commandNote_ += " " + DescribeLinkFailure(s);
+    return false;
+  }
+  return true;
+}
 
 // ---- sources, destinations and endings ----
 
@@ -127,12 +191,12 @@ uint8_t* CRemoteSynthImpl::CurrentSoundData(int32_t mode) {
 }
 
 LinkStatus CRemoteSynthImpl::TransmitCurrentSound(int32_t mode) {
-  HoldImage hold(*this);
-  uint8_t* data = CurrentSoundData(mode);
+  // A current sound the editor does not hold whole is not the musician's to send.
+  if (!IsHeld(OriginOf(RecordOf(CurrentSlice(mode), 0)))) return linkstatus::kNotHeld;
   switch (mode) {
-    case 2: return link_->TransmitCurrentProgram(data, img::kProgramSize);
-    case 0: return link_->TransmitCurrentCombination(data, img::kCombinationSize);
-    case 4: return link_->TransmitCurrentMulti(data, img::kMultiSize);
+    case 2: return gate_.Record(RecordOf(kSliceCurrentProgram, 0), false);
+    case 0: return gate_.Record(RecordOf(kSliceCurrentCombination, 0), false);
+    case 4: return gate_.Record(RecordOf(kSliceCurrentMulti, 0), false);
     default: return linkstatus::kError;
   }
 }
@@ -171,16 +235,13 @@ bool CRemoteSynthImpl::EndEffectUtility(int32_t mode) {
 
 LinkStatus CRemoteSynthImpl::TransmitKit(int32_t kit) {
   if (!In(kit, 0, kLastUserKit)) return linkstatus::kError;
-  HoldImage hold(*this);
-  return link_->TransmitDrumKits(kit >= kFirstUserKit ? 1 : 0, kit, image_.get() + img::UserDrumKitOffset(kit),
-                                 img::kDrumKitSize, false);
+  return gate_.Record(RecordOf(kSliceDrumKits, kit), false);
 }
 
 LinkStatus CRemoteSynthImpl::TransmitPattern(int32_t number) {
   const int32_t at = img::ArpPatternOffset(number - kFirstUserPattern);
   if (at < 0) return linkstatus::kError;
-  HoldImage hold(*this);
-  return link_->TransmitArpPatterns(number - kFirstUserPattern, image_.get() + at, img::kArpPatternSize, false);
+  return gate_.Record(RecordOf(kSliceArpPatterns, number - kFirstUserPattern), false);
 }
 
 int32_t CRemoteSynthImpl::SelectedPattern() {
@@ -206,6 +267,15 @@ void CRemoteSynthImpl::SetMultiValue(int32_t id, int32_t value) {
 
 bool CRemoteSynthImpl::ExecuteUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                                       LinkStatus* status) {
+  utilityRefusal_ = linkstatus::kDone;
+  const bool done = RunUtility(command, a1, a2, a3, a4, status);
+  // A receive that refused the utility is its status.
+  if (!done && Failed(utilityRefusal_) && status) *status = utilityRefusal_;
+  return done;
+}
+
+bool CRemoteSynthImpl::RunUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                                  LinkStatus* status) {
   switch (command) {
     case kCmdCopyOscillator:
     case kCmdSwapOscillators:
@@ -228,7 +298,7 @@ bool CRemoteSynthImpl::ExecuteUtility(int32_t command, int32_t a1, int32_t a2, i
     case kCmdCopyScale: return CopyScale(a1, a2, a3);
     case kCmdResetControllerAssign: {
       ISection* global = sections_.global->Section();
-      if (!global) return false;
+      if (!global || !HoldForUtility({RecordOf(kSliceGlobal, 0)})) return false;
       const int32_t values[4] = {14, 22, 23, 24};
       const int32_t ids[4] = {static_cast<int32_t>(0x8000051D), static_cast<int32_t>(0x8000051F),
                               static_cast<int32_t>(0x80000520), static_cast<int32_t>(0x80000521)};
@@ -254,12 +324,13 @@ bool CRemoteSynthImpl::ExecuteUtility(int32_t command, int32_t a1, int32_t a2, i
 bool CRemoteSynthImpl::ProgramUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   if (GetLinkMode() != 2) return false;
   uint8_t* program = image_.get() + img::kCurrentProgramOffset;
+  const ImageRecord current = RecordOf(kSliceCurrentProgram, 0);
   const auto osc = [&](uint8_t* p, int32_t which) { return p + (which == 0 ? rec::kOsc1Offset : rec::kOsc2Offset); };
   switch (command) {
     case kCmdCopyOscillator: {
       if (!In(a3, 0, 1) || !In(a4, 0, 1)) return false;
       const uint8_t* source = UtilitySource(kSourceProgram, a1, a2);
-      if (!source) return false;
+      if (!source || !HoldForUtility({current, ImageRecordAt(source)})) return false;
       const bool sourceDrums = a3 == 0 && img::IsDrumProgram(source);
       const bool destinationDrums = a4 == 0 && img::IsDrumProgram(program);
       uint8_t* osc1 = osc(program, 0);
@@ -274,12 +345,13 @@ bool CRemoteSynthImpl::ProgramUtility(int32_t command, int32_t a1, int32_t a2, i
       return EndSoundUtility(2);
     }
     case kCmdSwapOscillators: {
-      if (img::ProgramOscMode(program) != 1) return false;
+      if (!HoldForUtility({current}) || img::ProgramOscMode(program) != 1) return false;
       std::swap_ranges(osc(program, 0), osc(program, 0) + rec::kOscBlockSize, osc(program, 1));
       return EndSoundUtility(2);
     }
     case kCmdSwapLFOsOfOSC1:
     case kCmdSwapLFOsOfOSC2: {
+      if (!HoldForUtility({current})) return false;
       uint8_t* block = osc(program, command == kCmdSwapLFOsOfOSC1 ? 0 : 1);
       std::swap_ranges(block + rec::kOscLfo1, block + rec::kOscLfo1 + rec::kOscLfoSize, block + rec::kOscLfo2);
       return EndSoundUtility(2);
@@ -289,7 +361,7 @@ bool CRemoteSynthImpl::ProgramUtility(int32_t command, int32_t a1, int32_t a2, i
       if (!In(a3, 0, 4) || !In(a4, 0, 4) || !img::IsProgramBank(a1) || !In(a2, 0, img::kSoundsPerBank - 1)) return false;
       // The stored program, also when it is the current one.
       const uint8_t* stored = GetProgramData(a1, a2);
-      if (!stored) return false;
+      if (!stored || !HoldForUtility({current, ImageRecordAt(stored)})) return false;
       std::vector<uint8_t> source(stored, stored + img::kProgramSize);
       uint8_t* s = source.data();
       if (command == kCmdCopyEG) {
@@ -336,7 +408,8 @@ bool CRemoteSynthImpl::CopyArpeggiator(int32_t kind, int32_t bank, int32_t index
   const int32_t mode = GetLinkMode();
   uint8_t* d = CurrentSoundData(mode);
   const uint8_t* s = UtilitySource(kind, bank, index);
-  if (!d || !s || (kind == kSourceSong && SongIsEmpty(index) && s != image_.get() + img::kCurrentMultiOffset)) return false;
+  if (!d || !s || !HoldForUtility({RecordOf(CurrentSlice(mode), 0), ImageRecordAt(s)})) return false;
+  if (kind == kSourceSong && SongIsEmpty(index) && s != image_.get() + img::kCurrentMultiOffset) return false;
   std::vector<uint8_t> source(s, s + (kind == kSourceProgram ? img::kProgramSize : img::kCombinationSize));
   if (kind == kSourceProgram) {
     if (Tempo(source.data()) == 0) return false;
@@ -363,6 +436,7 @@ bool CRemoteSynthImpl::CopyDrumTrack(int32_t kind, int32_t bank, int32_t index, 
   const uint8_t* s = UtilitySource(kind, bank, index);
   if (!d || !s) return false;
   if (s == d) return true;
+  if (!HoldForUtility({RecordOf(CurrentSlice(mode), 0), ImageRecordAt(s)})) return false;
   const bool settings = mode == 2 && a4 != 0;
   if (settings && kind != kSourceProgram) return false;
   std::memcpy(d + kDrumTrackOffset, s + kDrumTrackOffset, kDrumTrackSize);
@@ -389,7 +463,7 @@ bool CRemoteSynthImpl::CopyEffects(bool masters, int32_t kind, int32_t bank, int
   const int32_t mode = GetLinkMode();
   uint8_t* d = CurrentSoundData(mode);
   const uint8_t* s = UtilitySource(kind, bank, index);
-  if (!d || !s) return false;
+  if (!d || !s || !HoldForUtility({RecordOf(CurrentSlice(mode), 0), ImageRecordAt(s)})) return false;
   std::vector<uint8_t> source(s, s + img::kCombinationSize);  // the effect area is in every record's first 556 bytes
   if (from == 0) {
     for (int32_t k = masters ? 5 : 0; k <= (masters ? 6 : 4); ++k)
@@ -404,7 +478,7 @@ bool CRemoteSynthImpl::SwapInsertEffects(int32_t a, int32_t b) {
   if (!In(a, 0, 4) || !In(b, 0, 4) || a == b) return false;
   const int32_t mode = GetLinkMode();
   uint8_t* d = CurrentSoundData(mode);
-  if (!d) return false;
+  if (!d || !HoldForUtility({RecordOf(CurrentSlice(mode), 0)})) return false;
   const auto type = [&](int32_t slot) { return rec::GetEffectSlot(d, slot)[rec::kEffectTypeByte]; };
   // A two-slot effect before either slot spans it.
   if ((a > 0 && rec::ClassifyEffectType(type(a - 1)) == 2) || (b > 0 && rec::ClassifyEffectType(type(b - 1)) == 2))
@@ -419,7 +493,7 @@ bool CRemoteSynthImpl::SwapInsertEffects(int32_t a, int32_t b) {
 bool CRemoteSynthImpl::SwapMasterEffects() {
   const int32_t mode = GetLinkMode();
   uint8_t* d = CurrentSoundData(mode);
-  if (!d) return false;
+  if (!d || !HoldForUtility({RecordOf(CurrentSlice(mode), 0)})) return false;
   uint8_t* m1 = rec::GetEffectSlot(d, 5);
   uint8_t* m2 = rec::GetEffectSlot(d, 6);
   if (m1[rec::kEffectTypeByte] > 120 || m2[rec::kEffectTypeByte] > 87) return false;
@@ -428,22 +502,25 @@ bool CRemoteSynthImpl::SwapMasterEffects() {
 }
 
 bool CRemoteSynthImpl::SendCurrentMultiWithRecord() {
-  uint8_t* image = image_.get();
   const int32_t song = SongNumber();
-  HoldImage hold(*this);
+  // The current multi goes out only when the editor holds it whole.
+  if (!IsHeld(OriginOf(RecordOf(kSliceCurrentMulti, 0)))) return false;
+  PinImage pin(*this);
   // A song record the editor never had is not sent: the song select takes the instrument's.
-  if (IsHeld(OriginOf(RecordOf(kSliceMultiBank, song))) &&
-      Failed(link_->TransmitMulti(song, image + img::MultiRecordOffset(song), img::kMultiSize)))
+  if (IsHeld(OriginOf(RecordOf(kSliceMultiBank, song))) && Failed(gate_.MultiOfSong(song)))
     return false;
   if (Failed(link_->SendSongSelect(song))) return false;
   linkpause::Sleep(100);
-  return !Failed(link_->TransmitCurrentMulti(image + img::kCurrentMultiOffset, img::kMultiSize));
+  return !Failed(gate_.Record(RecordOf(kSliceCurrentMulti, 0), false));
 }
 
 bool CRemoteSynthImpl::CopyFromCombination(int32_t bank, int32_t index, int32_t parts) {
   if (!img::IsCombinationBank(bank) || !In(index, 0, img::kSoundsPerBank - 1)) return false;
   const uint8_t* s = UtilitySource(kSourceCombination, bank, index);
-  if (!s) return false;
+  // The source, the stored combination that gives the tempo, and the multi whose name is kept.
+  if (!s || !HoldForUtility({RecordOf(kSliceCurrentMulti, 0), ImageRecordAt(s),
+                             RecordOf(static_cast<ImageSlice>(kSliceCombinationBank + bank), index)}))
+    return false;
   uint8_t* multi = image_.get() + img::kCurrentMultiOffset;
   std::vector<uint8_t> scratch(s, s + img::kCombinationSize);
   std::memcpy(scratch.data(), multi, kSoundNameLength);
@@ -471,7 +548,12 @@ bool CRemoteSynthImpl::CopyStepSequencer(int32_t kind, int32_t bank, int32_t ind
   *status = 0;
   if (!In(kind, 0, 2)) return false;
   const uint8_t* s = UtilitySource(kind, bank, index);
-  if (!s || (kind == kSourceSong && SongIsEmpty(index) && s != image_.get() + img::kCurrentMultiOffset)) return false;
+  if (!s) return false;
+  const int32_t mode = GetLinkMode();
+  if (!HoldForUtility({ImageRecordAt(s), CurrentSoundData(mode) ? std::optional(RecordOf(CurrentSlice(mode), 0))
+                                                                : std::nullopt}))
+    return false;
+  if (kind == kSourceSong && SongIsEmpty(index) && s != image_.get() + img::kCurrentMultiOffset) return false;
   uint8_t drums[2];
   FindFirstDrumProgram(drums, this);
   const auto isDrums = [&](uint8_t listBank, uint8_t number) {
@@ -496,7 +578,6 @@ bool CRemoteSynthImpl::CopyStepSequencer(int32_t kind, int32_t bank, int32_t ind
       timbre[0] = drums[1];
     }
   }
-  const int32_t mode = GetLinkMode();
   uint8_t* d = CurrentSoundData(mode);
   if (mode == 2) {
     std::memcpy(d + rec::kStepSeqOffset, copy.data() + rec::kStepSeqOffset, rec::kStepSeqSize);
@@ -534,7 +615,7 @@ bool CRemoteSynthImpl::CopyFromProgram(int32_t a1, int32_t parts, int32_t a3, in
   const int32_t mode = GetMode() <= 1 ? 0 : GetMode() == 4 ? 4 : -1;
   if (mode < 0 || !bank.IsBank() || !In(index, 0, img::kSoundsPerBank - 1) || a1 < 0) return false;
   const uint8_t* s = UtilitySource(kSourceProgram, bank.value, index);
-  if (!s) return false;
+  if (!s || !HoldForUtility({RecordOf(CurrentSlice(mode), 0), ImageRecordAt(s)})) return false;
   std::vector<uint8_t> p(s, s + img::kProgramSize);
   uint8_t* d = CurrentSoundData(mode);
   uint8_t* t = d + rec::kTimbreOffset + rec::kTimbreSize * (a3 & 0x0F);
@@ -585,7 +666,7 @@ bool CRemoteSynthImpl::DeleteCurrentSong() {
   const int32_t song = SongNumber();
   uint8_t* record = image_.get() + img::MultiRecordOffset(song);
   const std::string name(reinterpret_cast<const char*>(record), kSoundNameLength);
-  if (Failed(link_->DeleteSong(song, song_.data()))) {
+  if (Failed(gate_.EraseSong(song))) {
     std::memcpy(record, name.data(), kSoundNameLength);
     return false;
   }
@@ -600,11 +681,15 @@ bool CRemoteSynthImpl::DeleteCurrentSong() {
 
 bool CRemoteSynthImpl::CopyFromSong(int32_t source) {
   const int32_t song = SongNumber();
-  if (!In(source, 0, img::kMultiRecordCount - 1) || source == song || SongIsEmpty(source)) return false;
+  if (!In(source, 0, img::kMultiRecordCount - 1) || source == song) return false;
+  if (!HoldForUtility({RecordOf(kSliceMultiBank, source)}) || SongIsEmpty(source)) return false;
   uint8_t* image = image_.get();
   uint8_t* record = image + img::MultiRecordOffset(song);
   std::memcpy(record, image + img::MultiRecordOffset(source), img::kMultiRecordSize);
   std::memcpy(image + img::kCurrentMultiOffset, record, img::kMultiSize);
+  // Whole copies of a record held whole: the musician's, whatever the editor held of them before.
+  origins_.Apply(RecordOf(kSliceMultiBank, song), {OriginEventKind::kMadeWhole}, image);
+  origins_.Apply(RecordOf(kSliceCurrentMulti, 0), {OriginEventKind::kMadeWhole}, image);
   if (!SendCurrentMultiWithRecord()) return false;
   SetMultiValue(0x2301, Tempo(record));
   SetMultiValue(0x2300, record[img::kMultiCurrentTrackByte] & 0x0F);
@@ -614,6 +699,8 @@ bool CRemoteSynthImpl::CopyFromSong(int32_t source) {
 }
 
 bool CRemoteSynthImpl::GmInitialize() {
+  // The instrument's multi, asked for below, takes its song's tempo.
+  if (!HoldForUtility({RecordOf(kSliceMultiBank, SongNumber())})) return false;
   if (Failed(link_->SendGMSystemOn())) return false;
   const std::pair<int32_t, int32_t> values[] = {{0x1E00, 64}, {0x1E01, 105}, {0x1E02, 1}, {0x1E03, 1},
                                                 {0x1E04, 127}, {0x1E05, 50}, {0x1E07, 0}, {0x1E08, 127}};
@@ -621,6 +708,7 @@ bool CRemoteSynthImpl::GmInitialize() {
   linkpause::Sleep(600);
   if (Failed(link_->RequestCurrentMulti())) return false;
   ApplyReceived();
+  if (!HoldForUtility({RecordOf(kSliceCurrentMulti, 0)})) return false;
   linkpause::Sleep(1000);
   uint8_t* multi = image_.get() + img::kCurrentMultiOffset;
   std::memset(multi + rec::kMaster1Offset, 0, 64);
@@ -631,15 +719,16 @@ bool CRemoteSynthImpl::GmInitialize() {
   uint8_t* record = image_.get() + img::MultiRecordOffset(song);
   CopyMulti(record, multi);
   sections_.multi->SetCurrentTrack(record[img::kMultiCurrentTrackByte] & 0x0F);
-  HoldImage hold(*this);
+  PinImage pin(*this);
   // Both go out; a refused song record is a failure even when the current multi arrives.
-  const bool stored = !Failed(link_->TransmitMulti(song, record, img::kMultiSize));
-  const bool current = !Failed(link_->TransmitCurrentMulti(multi, img::kMultiSize));
+  const bool stored = !Failed(gate_.MultiOfSong(song));
+  const bool current = !Failed(gate_.Record(RecordOf(kSliceCurrentMulti, 0), false));
   return stored && current;
 }
 
 bool CRemoteSynthImpl::CopyScale(int32_t source, int32_t key, int32_t destination) {
   if (!In(source, 0, 25) || !In(key, 0, 11) || !In(destination, 0, 16)) return false;
+  if (!HoldForUtility({RecordOf(kSliceGlobal, 0)})) return false;
   uint8_t* global = image_.get() + img::kGlobalOffset;
   uint8_t* to = global + (destination == 16 ? 206 : 14 + 12 * destination);
   int8_t row[12] = {};
@@ -678,7 +767,9 @@ bool CRemoteSynthImpl::DrumKitUtility(int32_t command, int32_t a1, int32_t a2, i
       const uint8_t* source = a1 <= kLastUserKit
                                   ? image + img::UserDrumKitOffset(a1)
                                   : PresetDrumKitTable() + static_cast<size_t>(a1 - kLastUserKit - 1) * img::kDrumKitSize;
+      if (!HoldForUtility({ImageRecordAt(source)})) return false;
       std::memmove(image + img::UserDrumKitOffset(kit), source, img::kDrumKitSize);
+      origins_.Apply(RecordOf(kSliceDrumKits, kit), {OriginEventKind::kMadeWhole}, image);
       if (Failed(TransmitKit(kit))) return false;
       sections_.drumKit->PostSectionChanged();
       return true;
@@ -689,11 +780,13 @@ bool CRemoteSynthImpl::DrumKitUtility(int32_t command, int32_t a1, int32_t a2, i
       bool any = false;
       for (int32_t k = first; k <= last; ++k) {
         std::memcpy(image + img::UserDrumKitOffset(k), templates::DrumKitTemplate(), img::kDrumKitSize);
-        any = !Failed(TransmitKit(k)) || any;
+        // The musician's whole kit, though its bytes may be the initial image's.
+        origins_.Apply(RecordOf(kSliceDrumKits, k), {OriginEventKind::kMadeWhole}, image);
+        any = !Failed(gate_.Initialized(RecordOf(kSliceDrumKits, k), false)) || any;
       }
       if (!any) return false;
       linkpause::Sleep(100);
-      link_->StoreDrumKits();
+      gate_.Store(kSliceDrumKits);
       sections_.drumKit->PostSectionChanged();
       return true;
     }
@@ -701,6 +794,7 @@ bool CRemoteSynthImpl::DrumKitUtility(int32_t command, int32_t a1, int32_t a2, i
       if (!In(kit, 0, kLastUserKit)) return false;
       const int32_t first = mod128(a1), last = mod128(a2), to = mod128(a3);
       if (last < first || to == first) return true;
+      if (!HoldForUtility({RecordOf(kSliceDrumKits, kit)})) return false;
       CopyRecords(keys(kit), img::kDrumKitKeySize, first, last - first + 1, to, img::kDrumKitKeyCount - 1);
       break;
     }
@@ -708,6 +802,7 @@ bool CRemoteSynthImpl::DrumKitUtility(int32_t command, int32_t a1, int32_t a2, i
       if (!In(kit, 0, kLastUserKit)) return false;
       const int32_t x = mod128(a1), y = mod128(a2);
       if (x == y) return true;
+      if (!HoldForUtility({RecordOf(kSliceDrumKits, kit)})) return false;
       uint8_t* a = keys(kit) + img::kDrumKitKeySize * x;
       std::swap_ranges(a, a + img::kDrumKitKeySize, keys(kit) + img::kDrumKitKeySize * y);
       break;
@@ -730,8 +825,10 @@ bool CRemoteSynthImpl::PatternUtility(int32_t command, int32_t a1, int32_t a2, i
     case kCmdCopyArpPattern: {
       uint8_t* to = data(number);
       const uint8_t* from = data(a1);
-      if (!to || !from || a1 == number) return false;
+      if (!to || !from || a1 == number || !HoldForUtility({ImageRecordAt(from)})) return false;
       std::memcpy(to, from, img::kArpPatternSize);
+      if (const std::optional<ImageRecord> record = ImageRecordAt(to))
+        origins_.Apply(*record, {OriginEventKind::kMadeWhole}, image_.get());
       if (Failed(TransmitPattern(number))) return false;
       sections_.arpPattern->SyncFromGlobal();
       return true;
@@ -742,11 +839,13 @@ bool CRemoteSynthImpl::PatternUtility(int32_t command, int32_t a1, int32_t a2, i
       bool any = false;
       for (int32_t n = first; n <= last; ++n) {
         std::memcpy(data(n), templates::ArpPatternTemplate(), img::kArpPatternSize);
-        any = !Failed(TransmitPattern(n)) || any;
+        // The musician's whole pattern, though its bytes may be the initial image's.
+        origins_.Apply(RecordOf(kSliceArpPatterns, n - kFirstUserPattern), {OriginEventKind::kMadeWhole}, image);
+        any = !Failed(gate_.Initialized(RecordOf(kSliceArpPatterns, n - kFirstUserPattern), false)) || any;
       }
       if (!any) return false;
       linkpause::Sleep(100);
-      link_->StoreArpPatterns();
+      gate_.Store(kSliceArpPatterns);
       sections_.arpPattern->SyncFromGlobal();
       return true;
     }
@@ -758,30 +857,34 @@ bool CRemoteSynthImpl::PatternUtility(int32_t command, int32_t a1, int32_t a2, i
   if (!pattern) return false;
   const auto step = [&](int32_t s) { return rec::GetArpPatternStep(pattern, s); };
   const int32_t last = rec::kArpStepCount - 1;
+  // The steps change the pattern in place: it is the instrument's first.
+  const auto hold = [&] { return HoldForUtility({ImageRecordAt(pattern)}); };
   switch (command) {
     case kCmdInitializeSteps:
+      if (!hold()) return false;
       for (int32_t s = 0; s <= last; ++s) EmptyStep(step(s), a1 == 0 ? 0 : 0x0FFF);
       break;
     case kCmdCopySteps:
       // Steps past the last one are refused.
-      if (!In(a1, 0, last) || !In(a2, 0, last) || !In(a3, 0, last) || a2 < a1 || a3 == a1) return false;
+      if (!In(a1, 0, last) || !In(a2, 0, last) || !In(a3, 0, last) || a2 < a1 || a3 == a1 || !hold()) return false;
       CopyRecords(step(0), rec::kArpStepSize, a1, a2 - a1 + 1, a3, last);
       break;
     case kCmdDeleteStep: {
       const int32_t s = SelectedPatternStep();
-      if (!In(s, 0, last)) return false;
+      if (!In(s, 0, last) || !hold()) return false;
       if (s < last) std::memmove(step(s), step(s + 1), static_cast<size_t>((last - s) * rec::kArpStepSize));
       EmptyStep(step(last), 0);
       break;
     }
     case kCmdInsertStep: {
       const int32_t s = SelectedPatternStep();
-      if (!In(s, 0, last)) return false;
+      if (!In(s, 0, last) || !hold()) return false;
       if (s < last) std::memmove(step(s + 1), step(s), static_cast<size_t>((last - s) * rec::kArpStepSize));
       EmptyStep(step(s), 0);
       break;
     }
     case kCmdRotateSteps: {
+      if (!hold()) return false;
       ISection* section = sections_.arpPattern->Section();
       const int32_t length = std::clamp(section ? section->GetValue(3) : 1, 1, rec::kArpStepCount);
       uint8_t* begin = step(0);

@@ -26,7 +26,7 @@ class CCombiPlaySectionSlot final : public CCombinationSlot {
   void ApplyReceivedValue(int32_t id, int32_t raw, int32_t source) override {
     section.ApplyReceivedValue(id, raw, source);
   }
-  // On the section that holds id: the combination, one of its timbres or effect sections.
+  // On the section that owns id: the combination, one of its timbres or effect sections.
   void AnnounceParam(int32_t id) override;
   void ClearTimbreFlags() override { section.ClearTimbreFlags(); }
   void UpdateEffectSections() override { section.UpdateEffectSections(); }

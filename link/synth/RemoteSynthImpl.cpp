@@ -287,7 +287,7 @@ void CRemoteSynthImpl::Enqueue(CReceivedQueue::Task task) {
 }
 
 size_t CRemoteSynthImpl::ApplyReceived() {
-  if (imageHeld_ > 0) return 0;
+  if (imagePins_ > 0) return 0;
   const size_t ran = received_.Run();
   if (ran) PublishState();
   return ran;
@@ -313,7 +313,7 @@ std::string CRemoteSynthImpl::LastRefusal() {
 void CRemoteSynthImpl::SetModeByte(int32_t mode) {
   image_[img::kModeByteOffset] = static_cast<uint8_t>(mode);
   const uint8_t previous = modeMirror_.exchange(static_cast<uint8_t>(mode), std::memory_order_acq_rel);
-  // Out of sequencer mode, a running sequencer holds no chunk any more.
+  // Out of sequencer mode, a running sequencer delays no chunk any more.
   if (previous == 4 && mode != 4 && HasWaitingChunk()) TakeOnWaitingChunks();
 }
 
@@ -422,7 +422,7 @@ ISection* CRemoteSynthImpl::GetSubSection(int32_t mode, int32_t idBase) {
   auto* sound = dynamic_cast<ISoundSection*>(GetSoundSection(mode));
   ISectionList* list = sound ? sound->GetTimbreList() : nullptr;
   for (int32_t i = 0; list && i < list->GetCount(); ++i) {
-    // The part that holds the id of its base (its first row is a blank).
+    // The part that has the id of its base (its first row is a blank).
     ISection* s = list->GetSection(i);
     if (s && s->GetParamIndex(idBase) >= 0) return s;
   }
@@ -597,6 +597,10 @@ int32_t CRemoteSynthImpl::SetMode(int32_t mode) {
     }
     ApplyModeChanged(mode);
     link_->SendModeChange(mode);
+  } else if (!IsConnected()) {
+    // No instrument to follow: the image takes the mode asked for, so that every mode's pages
+    // stay reachable offline.
+    ApplyModeChanged(mode);
   } else {
     const LinkStatus status = link_->SendModeChange(mode);
     if (status != 0xC0000004 && status != 0xC0000040) ApplyModeChanged(link_->GetMode());
@@ -682,7 +686,7 @@ bool CRemoteSynthImpl::SendMIDITimed(int64_t time, const uint8_t* bytes, int32_t
 bool CRemoteSynthImpl::LoadFile(const std::string& path, int32_t bank) {
   ApplyReceived();
   // What the host gave before the file loads first, so that the file is what stays where both
-  // hold data.
+  // have data.
   if (HasWaitingChunk() && !ChunksMustWait()) LoadWaitingChunks();
   const uint64_t given = chunksKept_;
   // A host chunk given while the file's parts went out is taken on at the end.
@@ -703,7 +707,9 @@ bool CRemoteSynthImpl::SaveFile(const std::string& path, int32_t fileType, int32
   ApplyReceived();
   // The whole file is made first and replaces the old one only once it is on disk.
   fileError_.clear();
-  return datafile::SaveModelToFile(*dataFiles_, path, fileType, bank, &fileError_);
+  if (!datafile::SaveModelToFile(*dataFiles_, path, fileType, bank, &fileError_)) return false;
+  TellNeverHadSaved(path, bank);
+  return true;
 }
 
 bool CRemoteSynthImpl::AutoLoad(const std::string& path) {
@@ -717,7 +723,7 @@ bool CRemoteSynthImpl::AutoLoad(const std::string& path) {
   std::memset(image_.get() + img::kCurrentSoundRecordsOffset, 0,
               img::kCurrentSoundRecordCount * img::kCurrentSoundRecordSize);
   SetModeByte(2);
-  // As the file holds them: the instrument plays program and combination A-000 as stored.
+  // As the file has them: the instrument plays program and combination A-000 as stored.
   CopyRecord(img::kCurrentProgramOffset, image_.get() + img::ProgramOffset(0, 0), img::kProgramSize);
   CopyRecord(img::kCurrentCombinationOffset, image_.get() + img::CombinationOffset(0, 0), img::kCombinationSize);
   CopyMulti(image_.get() + img::kCurrentMultiOffset, image_.get() + img::MultiRecordOffset(0));

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "link/synth/DumpCopies.h"
 #include "link/synth/ImageOrigins.h"
 #include "link/synth/ImageTemplates.h"
+#include "link/synth/InstrumentGate.h"
 #include "link/synth/ModelSections.h"
 #include "link/synth/ReceivedQueue.h"
 #include "model/CategoryList.h"
@@ -109,17 +111,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
     kPlanDrumKits = 22,
     kPlanArpPatterns = 23,
   };
-  // What a transmit list sends of the image: per slice nothing, the whole slice, or the records
-  // `records` names one by one; the stage that failed. What the instrument takes becomes its own.
-  enum class SliceSend : uint8_t { kNone, kWhole, kRecords };
-  struct TransmitPlan {
-    std::array<SliceSend, kSliceCount> slices{};
-    std::vector<bool> records = std::vector<bool>(static_cast<size_t>(kRecordCount), false);
-    int32_t failedStage = -1;
-    int32_t unheld = 0;  // records of its slices left out because the editor never had them
-    bool Sends(ImageSlice slice) const { return slices[static_cast<size_t>(slice)] != SliceSend::kNone; }
-    bool Sends(ImageRecord record) const { return records[static_cast<size_t>(record.Number())]; }
-  };
+  // What a transmit list sends of the image (InstrumentGate.h).
+  using SliceSend = Q52730::SliceSend;
+  using TransmitPlan = Q52730::TransmitPlan;
   // Timer intervals.
   static constexpr int32_t kTimerAMs = 2000;
   static constexpr int32_t kTimerBMs = 100;
@@ -159,6 +153,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool SaveFile(const std::string& path, int32_t fileType, int32_t bank) override;
   std::string GetFileError() override { return fileError_; }
   std::string GetCommandNote() override { return commandNote_; }
+  std::string TakeTold() override;
   bool ExecuteCommand(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status) override;
   IBankList* GetBankList(int32_t mode) override;
   ISection* GetAutomationSection() override { return sections_.automation->Section(); }
@@ -281,26 +276,32 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Stage lists.
   // only: the slices to receive (null: all that the settings select).
   LinkStatus SyncStages(const char* text, int32_t& stage, bool selective, const SliceSet* only = nullptr);
+  // The transmit lists (TransmitLists.cpp): one table of stages, run in the form of the list.
+  // The lists: the one of the slices the setup selects (a loaded file's parts go in its form), and
+  // Transmit All's.
+  enum class TransmitList : uint8_t { kSelected, kAll };
   // With a plan: what the plan names of the selected slices, whatever the all switch says; what the
   // instrument takes is marked its own.
   // Without a plan, each builds one of what the editor has (HeldPlan) in the slices it sends.
   LinkStatus TransmitStages(uint8_t* image, const char* text, bool store, TransmitPlan* plan = nullptr);
   LinkStatus TransmitAllStages(uint8_t* image, const char* text, bool store, bool skipSongs,
                                TransmitPlan* plan = nullptr);
-  // The global block (kGlobalSize bytes) to the instrument, which moves to its MIDI channel.
-  LinkStatus TransmitGlobalData(const uint8_t* global);
-  // Sends the parts a load changed (parts), in their fixed order, with write; stops at the first
-  // failure and always puts the synthesizer back into the image's mode.
-  // A part goes as plan says (whole, or record by record); plan names every record it may send.
+  // Sends the parts a load changed (parts) of what plan names, in the transmit list's form, with
+  // write; stops at the first failure and always puts the synthesizer back into the image's mode.
+  // The plan keeps the parts it sent of and the stage that failed.
   LinkStatus TransmitLoadedParts(uint8_t* image, const char* title, bool write, const CModifiedFlags& parts,
-                                 const TransmitPlan& plan);
-  void RefreshAfterDataSync();
+                                 TransmitPlan& plan);
+  // After a data sync: the lists rebuilt and the sections told. kFirstProgram points the current
+  // program record at the first program of category 0 (an auto-loaded file's start); kAsPlayed
+  // leaves the current-sound records naming what the instrument plays (a receive).
+  enum class ProgramRecord { kFirstProgram, kAsPlayed };
+  void RefreshAfterDataSync(ProgramRecord record = ProgramRecord::kFirstProgram);
   LinkStatus ExPcmCheck();
   void RefreshSampleParams(bool all);
   SoundRef RebuildCategoryLists(CCategoryListHolder& holder, IBankList* list, int32_t kind);
 
   // Received work that waits for the main thread: applies it now (main thread). Returns how many
-  // items ran. While the image is held (a transmission reads it on the link's sender thread)
+  // items ran. While the image is pinned (a transmission reads it on the link's sender thread)
   // nothing is applied.
   size_t ApplyReceived();
   // Refused data since the model was made, and what the last refusal was.
@@ -312,10 +313,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   int32_t GetModelVariant() override { return modelVariant_; }
   IRemoteMIDI* GetRemoteMIDI() override { return link_.get(); }
   uint8_t* GetImage() override { return image_.get(); }
-  // A section's write into a record the editor never had, while the instrument holds its own copy,
-  // leaves the record held in part (ImageOrigins.h). Not while a chunk waits: its project is the
-  // musician's then, and the edit wins over the chunk's copy whole.
-  void WillWriteField(const uint8_t* field) override;
+  // Through the gate: the current multi goes only when the editor holds it whole.
+  bool SendCurrentMulti() override;
   const uint8_t* GetPresetPrograms() override { return presets_.get(); }
   uint8_t* GetProgramData(int32_t bank, int32_t number) override;
   int32_t GetCurrentTempo() override;
@@ -377,6 +376,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void OnTrackProgramChange(int32_t mode, int32_t track, int32_t bank, int32_t program) override;
   int32_t GetTrackChannel(int32_t mode, int32_t track) override;
   void OnSequencerRunning(int32_t status, bool running, bool previous) override;
+  void TellMusician(const std::string& text) override { Tell(text); }
+  void OnDumpRefused(const std::string& what) override { Refuse(what); }
 
   // ---- ISoundLibrary ----
   IBankList* GetCategoryList(int32_t mode) override;
@@ -399,7 +400,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   }
 
   // ---- where the image's records came from (ModelHostChunk.cpp) ----
-  RecordOrigin OriginOf(ImageRecord record);
+  RecordOrigin OriginOf(ImageRecord record) const;
+  // The context of a change of the image's bytes from now on (ImageOrigins.h): beside the
+  // instrument while connected with no chunk waiting, else offline. Called where either changes;
+  // the changes made so far are noted first, in theirs.
+  void NoteOriginContext();
   // A host chunk that came while a stage list ran and waits for its end.
   bool HasWaitingChunk() const { return !waitingBank_.empty() || !waitingPreset_.empty(); }
   // A stage list runs (the connect's sync, a command's or a chunk's transmission): a host chunk
@@ -407,17 +412,18 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool StageListRunning() const;
   // Sequencer mode with the sequencer running: a host chunk given now waits until it stops (or the
   // mode changes), and nothing of a chunk goes out meanwhile.
-  bool SequencerHoldsChunks() const;
+  bool SequencerDelaysChunks() const;
   bool ChunksMustWait() const;
   // Runs a chunk's transmission now (the posted event does the same).
   LinkStatus TransmitChunk();
   // What a chunk's transmission sends now: every record the project holds that the instrument
-  // may lack, a slice whole when it holds no initial record.
+  // may lack, a slice whole when it contains no initial record.
   TransmitPlan PendingPlan();
-  // What a transmission of scope sends (ModelPlannedSends.cpp): every record the editor has (from
-  // the instrument, a file, a chunk or an edit), a slice whole when it holds no initial record,
+  // What a transmission of scope sends (the gate's Plan): every record the editor has (from
+  // the instrument, a file, a chunk or an edit), a slice whole when it contains no initial record,
   // and never one the editor never had. loaded: the ranges a file being loaded wrote into image;
-  // their records are the file's, whatever the image held.
+  // their records are the file's, whatever the image had there, but for one equal to the initial
+  // image's, which was never had.
   TransmitPlan HeldPlan(const SliceSet& scope, const uint8_t* image,
                         const std::vector<CImageRegion>* loaded = nullptr);
   // The slices a stage list sends: every one (the all switch, Transmit All) or those the setup
@@ -432,6 +438,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool ApplyLoaded(const CLoadedData& loaded);
   // Whether status is no failure; a failure is kept as the last load's (applyFailure_).
   bool Sent(LinkStatus status);
+  // What the instrument did not take of the last load it took part of (empty otherwise).
+  const std::string& NotTaken() const { return notTaken_; }
 
   // The received program change, applied (main thread): SelectSound and tests use it directly.
   LinkStatus ApplyProgramChange(int32_t bank, int32_t program);
@@ -449,41 +457,31 @@ class CRemoteSynthImpl : public IRemoteSynth,
  private:
   friend struct CModelSections;
   friend class CChunkScratch;
+  friend class CInstrumentGate;
+  friend class CLoadApplier;
   // A library file's current program and combination, taken from the sounds its records name,
   // unless plan (when given) leaves that sound out: the editor never had it.
   void TakeCurrentSounds(uint8_t* scratch, const TransmitPlan* plan = nullptr);
   using Bytes = std::vector<uint8_t>;
 
-  // The plan of the records of scope that go (pending only: those the project holds that the
-  // instrument may lack; else every one the editor has), as PendingPlan and HeldPlan say.
-  TransmitPlan BuildPlan(const SliceSet& scope, bool pendingOnly, const uint8_t* image,
-                         const std::vector<CImageRegion>* loaded);
-  // Sends of the image's records (ModelPlannedSends.cpp). One record of a slice (its index in
-  // the slice), or a slice whole, from image.
-  LinkStatus SendRecord(ImageSlice slice, int32_t index, uint8_t* image, bool store);
-  LinkStatus SendWhole(ImageSlice slice, uint8_t* image, bool store);
-  // The records of slice the plan names, one by one, with progress under name + text; each the
-  // instrument took is passed to taken. Stops at the first failure, which it returns.
-  LinkStatus SendPlannedRecords(const TransmitPlan& plan, ImageSlice slice, uint8_t* image, bool store,
-                                const std::string& text, const char* name,
-                                const std::function<void(ImageRecord)>& taken);
-  // What a command sent of the records it names, and how many it left out because the editor
-  // never had them.
-  struct HeldTally {
-    int32_t sent = 0;
-    int32_t unheld = 0;
-  };
-  // A command's send of what the editor has of a slice (whole when it holds no initial record,
+  // The gate's view of a command's tally (InstrumentGate.h).
+  using HeldTally = Q52730::HeldTally;
+  // The loop of the transmit table: image is the image or the scratch of the load being applied
+  // (the gate's load scope).
+  LinkStatus RunTransmitList(TransmitList list, uint8_t* image, const char* text, bool store, TransmitPlan& plan);
+  // A command's send of what the editor has of a slice (whole when it contains no initial record,
   // else record by record) or of one record; what the editor never had is counted, not sent.
   LinkStatus SendHeld(ImageSlice slice, bool store, HeldTally& tally, const std::string& text = {},
-                      const char* name = "");
-  LinkStatus SendHeld(ImageRecord record, bool store, HeldTally& tally);
+                      const char* name = "") {
+    return gate_.Slice(slice, store, tally, text, name);
+  }
+  LinkStatus SendHeld(ImageRecord record, bool store, HeldTally& tally) { return gate_.Record(record, store, &tally); }
   // Whether the editor has the record; counted in tally when it has not.
-  bool Holds(ImageRecord record, HeldTally& tally);
-  // The end of a command that names records: what it left out is said (standard error, and the
-  // command's note for its box); a command that left out everything it named fails with
-  // kNotHeld. Returns the command's status.
-  LinkStatus EndHeld(const char* command, const HeldTally& tally, LinkStatus status);
+  bool Holds(ImageRecord record, HeldTally& tally) { return gate_.Holds(record, tally); }
+  // The end of a command that names records (CInstrumentGate::EndHeld).
+  LinkStatus EndHeld(const char* command, const HeldTally& tally, LinkStatus status) {
+    return gate_.EndHeld(command, tally, status);
+  }
 
   // Commands (ModelCommands.cpp, ModelUtilities.cpp).
   // An operation of the link, closed on every way out when it opened.
@@ -499,6 +497,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   };
   bool TransmitSounds(int32_t mode, int32_t bank, int32_t index, int32_t flags, LinkStatus* status);
   bool ReceiveSounds(int32_t mode, int32_t bank, int32_t index, int32_t flags, LinkStatus* status);
+  // One record of the image from the instrument (a current sound held in part completed as a
+  // Write completes it); kNotHeld when the request went through and the record is still not
+  // held whole.
+  LinkStatus ReceiveRecord(ImageRecord record);
   bool WriteSound(int32_t mode, int32_t bank, int32_t index, int32_t category, LinkStatus* status);
   bool InitializeSounds(bool programs, bool all);
   bool CreateSong(int32_t index, int32_t keepCurrent, int32_t flags, LinkStatus* status);
@@ -506,7 +508,15 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void StoreFirstSound(int32_t kind, int32_t category, int32_t bank, int32_t index, bool userBank);
   void AfterSoundsReplaced(bool programs);
   bool ExecuteUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status);
+  bool RunUtility(int32_t command, int32_t a1, int32_t a2, int32_t a3, int32_t a4, LinkStatus* status);
   const uint8_t* UtilitySource(int32_t kind, int32_t bank, int32_t index);
+  // The records a utility reads or keeps bytes of, held whole before it changes anything: each
+  // one the editor does not hold is received from the instrument first (when connected). False
+  // when a receive failed: the utility then changes nothing; the failure is its status, and its
+  // note and standard error say why.
+  bool HoldForUtility(std::initializer_list<std::optional<ImageRecord>> records);
+  // The image's record at p; none outside the image (the preset programs and kits).
+  std::optional<ImageRecord> ImageRecordAt(const uint8_t* p);
   uint8_t* CurrentSoundData(int32_t linkMode);
   LinkStatus TransmitCurrentSound(int32_t linkMode);
   void CurrentSoundReplaced(int32_t linkMode, bool effects);
@@ -540,11 +550,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
     uint8_t imageMode = 0xFF, soundMode = 0xFF, linkMode = 0xFF;
     SoundRef sound{0, 0};
     int32_t kit = 0, key = 0, pattern = 0, track = 0;
-    // A sound preview selected a sound on the instrument (which then holds that sound).
+    // A sound preview selected a sound on the instrument (which then plays that sound).
     bool selected = false;
-    // The editor had the saved record whole (an undo sends it back; one it never had whole is not
-    // sent, and gets back its origin, initial or held in part).
-    bool held = true;
+    // The saved record's origin: an undo sends a record the editor held whole back; one it did
+    // not is not sent, and gets back its origin (initial, or held in part).
     RecordOrigin origin = RecordOrigin::kInitial;
     std::vector<uint8_t> snapshot;  // the saved record, then the 128 real-time control values
   };
@@ -568,7 +577,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   LinkStatus TransferAtConnect();
   // The host chunk (ModelHostChunk.cpp).
   void AfterStageList();
-  // Once nothing holds them any more, the waiting chunks' load and a chunk's transmission are queued.
+  // Once nothing keeps them waiting any more, the waiting chunks' load and a chunk's
+  // transmission are queued.
   void TakeOnWaitingChunks();
   // The waiting chunks go unloaded, said on standard error and the log.
   void DropWaitingChunks(const char* why);
@@ -581,9 +591,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
                     std::optional<uint64_t> editsSince = std::nullopt);
   void LoadWaitingChunks();
   void LoadWaitingPreset();
-  // A preset chunk holds the current sound of one mode: the instance goes to that mode.
+  // A preset chunk carries the current sound of one mode: the instance goes to that mode.
   void TakePresetMode(int32_t fileType);
-  bool WriteHeldChunk(std::ostream& stream, int32_t fileType);
+  bool WriteGivenChunk(std::ostream& stream, int32_t fileType);
   // A chunk saved while chunks wait or songs are received: the state they will leave, built on a
   // copy of the image.
   bool SaveOverScratch(std::ostream& stream, int32_t fileType, int32_t bank);
@@ -591,16 +601,17 @@ class CRemoteSynthImpl : public IRemoteSynth,
   const Bytes* WaitingAsItLoads(int32_t fileType, CChunkScratch& scratch);
   std::vector<bool> InitialRecords();
   std::array<uint8_t, 12> SavedSelection();
-  // The chunk's tail; false (told, when tell is set) for a damaged one. A record this version
-  // does not read is said on standard error.
+  // The chunk's tail; false (told, when tell is set) when what follows its data is no origin
+  // record. A record this version does not read (damaged, of another version or length) is told,
+  // naming what is wrong with it.
   bool ReadTail(const uint8_t* data, size_t size, datafile::ChunkTail& tail, bool tell);
   void TellChunkRefused(const std::string& why);
   // The follow-ups of a loaded image's bytes (in loaded): the records the chunk leaves ours settled
   // from ours (records and origins, when given), the mode byte and the program record made valid.
   // The sound mode they leave.
   uint8_t SettleLoadedImage(uint8_t* loaded, const uint8_t* ours, int32_t fileType,
-                            const CChunkRecords* records = nullptr, CImageOrigins* origins = nullptr);
-  // The favorite an image's favorite record names current. The image never holds one out of
+                            const CChunkRecords* records = nullptr, const CImageOrigins* origins = nullptr);
+  // The favorite an image's favorite record names current. The record never names one out of
   // range (a load naming one is refused); a save of one would be refused.
   static int32_t ChunkFavorite(const uint8_t* image);
   // The favorite a host chunk (or, with chunk false, a data file) loaded into scratch names;
@@ -620,6 +631,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   LinkStatus CompletePartEdit(ImageSlice slice, LinkStatus (IRemoteMIDI::*request)());
   // The instrument's dump of [offset, offset + size) into the image, and where it came from.
   void Received(int32_t offset, const uint8_t* data, int32_t size);
+  // What a dump of the instrument's that arrives now is: the musician's receive, or a sync's.
+  OriginEvent ReceivedEvent() const;
+  // The event happened to every record [offset, offset + size) touches.
+  void MarkRecords(int32_t offset, int32_t size, OriginEvent event);
   // True while a fill runs and the record at offset is the project's: the fill leaves it.
   bool FillKeeps(int32_t offset);
   // The model itself wrote [offset, offset + size) (a byte it keeps in step): no edit.
@@ -646,16 +661,21 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The records of the chunk being loaded (loaded: its data), made once a load reads its data;
   // null for a load that is no chunk.
   const CChunkRecords* ChunkRecordsOf(const CLoadedData& loaded);
-  // The records the chunk holds that were edited after the edit count stood at since stay ours.
+  // The records the chunk carries that were edited after the edit count stood at since stay ours.
   void YieldEditedSince(CChunkRecords& records, uint64_t since);
-  // A record the chunk being loaded writes but never held: ours stays.
+  // A record the chunk being loaded writes but does not carry (its project never had it): ours
+  // stays.
   bool KeepsOurs(ImageRecord record) const { return loadingRecords_ && loadingRecords_->LeavesOurs(record); }
   // The same for the sound a preset chunk (or a chunk of one record) names: true when nothing of
   // the chunk loads, which is said on standard error and kept for the loader (presetLeftOurs_).
   bool KeepsPreset(ImageRecord record, const char* sound);
-  // The records a load marks: what it wrote, apart from what the chunk says never held sounds.
+  // The records a load marks: what it wrote, apart from what the chunk says its project never had.
   void MarkLoaded(const CLoadedData& loaded);
   void MarkLoadedIn(CImageOrigins& origins, const uint8_t* image, const CLoadedData& loaded) const;
+  // How many records [regions) touch that the editor does not hold whole; the musician is told
+  // how many the data file saved at path (of bank) contains.
+  int32_t NeverHadIn(const std::vector<CImageRegion>& regions) const;
+  void TellNeverHadSaved(const std::string& path, int32_t bank);
   int32_t ApplicationBox(const char* text, int type);
   // The question after the instrument told of changed expansion banks (ModelExBankQuestion.cpp):
   // asked from the outermost loop, never under a link operation's window; OK runs ExPcmCheck.
@@ -682,21 +702,22 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void PublishExBankCounts();
   void ProgramListsChanged();
   void CombinationListsChanged();
-  // While held (a data sync runs), a bank that arrives marks its lists stale; the last release
-  // rebuilds them once. Main thread.
-  void HoldSoundLists() { ++soundListHolds_; }
-  void ReleaseSoundLists();
+  // While deferred (a data sync runs), a bank that arrives marks its lists stale; the last
+  // resume rebuilds them once. Main thread.
+  void DeferSoundLists() { ++soundListDeferrals_; }
+  void ResumeSoundLists();
   void ResetBankSelects(int32_t mode);
   // Mirrors that other threads read.
   void SetModeByte(int32_t mode);
   void PublishState();
   SoundRef CurrentSoundOf(int32_t mode);
   bool OnMainThread() const;
-  // Image held while a transmission reads it on the link's sender thread.
-  struct HoldImage {
-    explicit HoldImage(CRemoteSynthImpl& model) : model_(model) { ++model_.imageHeld_; }
-    ~HoldImage() {
-      if (--model_.imageHeld_ == 0) model_.ApplyReceived();
+  // The image pinned while a transmission reads it on the link's sender thread: received work
+  // waits until the last pin goes, then runs.
+  struct PinImage {
+    explicit PinImage(CRemoteSynthImpl& model) : model_(model) { ++model_.imagePins_; }
+    ~PinImage() {
+      if (--model_.imagePins_ == 0) model_.ApplyReceived();
     }
     CRemoteSynthImpl& model_;
   };
@@ -731,6 +752,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   CGsvCriticalSection sinkLock_;
   std::atomic<IRTMIDISink*> rtSink_{nullptr};
   std::unique_ptr<IRemoteMIDI> link_;
+  // The one way image data goes to the instrument.
+  CInstrumentGate gate_{*this};
 
   // State.
   std::atomic<bool> connected_{false};
@@ -739,14 +762,16 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool autoLoaded_ = false;
   std::string fileError_;  // why the last LoadFile or SaveFile failed
   std::string commandNote_;  // what the last command left out because the editor never had it
+  LinkStatus utilityRefusal_ = linkstatus::kDone;  // the receive that refused the utility
   LinkStatus applyFailure_ = linkstatus::kDone;  // what refused the last ApplyLoaded's transmission
+  std::string notTaken_;  // what the instrument did not take of the last ApplyLoaded that it took part of
   std::atomic<bool> chunkPending_{false};
   std::atomic<bool> warmUp_{false};
   // Set by CancelConnect; the connect it ends, or the next one to start, clears it on its way out.
   std::atomic<bool> connectCancel_{false};
   CXEvent cancelWake_;
   std::atomic<int32_t> busy_{0};
-  int32_t soundListHolds_ = 0;
+  int32_t soundListDeferrals_ = 0;
   bool programListsStale_ = false;
   bool combiListsStale_ = false;
   std::atomic<uint8_t> soundMode_{2};
@@ -776,13 +801,14 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // chunks that wait for a stage list to end; the mode the instrument announced meanwhile.
   CImageOrigins origins_;
   uint64_t arrivals_ = 0;  // slices received or loaded from a file
-  // The bank the host gave last while it says all the image holds (ModelHostChunk.cpp), with the
-  // image's hash, its initial records, the data selection and the arrivals as its load left them.
-  Bytes heldChunk_;
-  size_t heldHash_ = 0;
-  std::vector<bool> heldInitial_;
-  std::array<uint8_t, 12> heldSelection_{};
-  uint64_t heldArrivals_ = 0;
+  // The bank chunk as the host gave it last, while it says all the image has (ModelHostChunk.cpp),
+  // with the image's hash, its initial records, the data selection and the arrivals as its load
+  // left them.
+  Bytes givenChunk_;
+  size_t givenHash_ = 0;
+  std::vector<bool> givenInitial_;
+  std::array<uint8_t, 12> givenSelection_{};
+  uint64_t givenArrivals_ = 0;
   Bytes waitingBank_, waitingPreset_;
   uint64_t waitingBankEdits_ = 0, waitingPresetEdits_ = 0;  // the edit counts when they were kept
   bool presetInFlight_ = false;  // the waiting preset is being sent (its Retry question may be up)
@@ -795,9 +821,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::shared_ptr<const WaitingNames> waitingNames_;  // those of waitingBank_
   std::atomic<int32_t> stageLists_{0};  // connect, a chunk's transmission
   std::atomic<int32_t> announcedMode_{-1};
-  // A sound selected while a transfer runs, of link modes 0, 2 and 4: bank << 8 | program, or -1.
-  std::atomic<int32_t> heldSelections_[3] = {-1, -1, -1};
-  void HoldSelection(int32_t linkMode, int32_t bank, int32_t program);
+  // A selection deferred while a transfer runs, of link modes 0, 2 and 4: bank << 8 | program, or
+  // -1. Taken once the transfer has ended (FollowTheInstrument).
+  std::atomic<int32_t> deferredSelections_[3] = {-1, -1, -1};
+  void DeferSelection(int32_t linkMode, int32_t bank, int32_t program);
   // The sound mode folded to the link mode (0, 2, 4, 8); global mode is none of them.
   static int32_t LinkModeOf(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode; }
   // The tail of the chunk being loaded (set around its load), and its records once read.
@@ -816,7 +843,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Received work.
   CDumpCopies dumps_;
   CReceivedQueue received_;
-  int32_t imageHeld_ = 0;
+  int32_t imagePins_ = 0;
   std::atomic<uint64_t> refused_{0};
   std::mutex refusalLock_;
   std::string lastRefusal_;

@@ -22,7 +22,7 @@ constexpr Known kKnown[] = {
     {linkstatus::kDeviceStatusBase | 0x04, "The instrument answered: mode is wrong."},
     {linkstatus::kPresetArpPattern, "Refused: preset data."},
     {linkstatus::kDeviceStatusUnknown, "The instrument answered with a status this editor does not know."},
-    {linkstatus::kTimeOut, "The instrument did not answer in time (time-out)."},
+    {linkstatus::kTimeOut, kTimeOutWords},
     {linkstatus::kError, "The transmission failed (error)."},
     {linkstatus::kCancelled, "The transmission was cancelled."},
     {linkstatus::kBusy, "The link was busy with another request."},
@@ -48,6 +48,16 @@ std::string DescribeLinkFailure(LinkStatus status) {
 std::string RetryQuestion(LinkStatus status) {
   const std::string failure = DescribeLinkFailure(status);
   return failure.empty() ? std::string(kRetryText) : failure + "\n\n" + kRetryText;
+}
+
+std::string DescribeStop(LinkStatus status, StopBy stop) {
+  if (!linkstatus::IsFailure(status)) return {};
+  switch (stop) {
+    case StopBy::kWindowCancel: return "Cancel was pressed in the progress window.";
+    case StopBy::kQuestionCancel: return DescribeLinkFailure(status) + " Cancel was chosen at the question to retry.";
+    case StopBy::kNone: break;
+  }
+  return DescribeLinkFailure(status);
 }
 
 }  // namespace Q52730

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "link/RemoteMIDI.h"
 #include "model/ImageLayout.h"
 #include "model/RTCSection.h"
 #include "model/multi/MultiIds.h"
@@ -133,10 +132,9 @@ std::string CMultiSectionImpl::SetValueTextEx(int32_t id, const char* text, uint
     return CSoundSectionBaseT::SetValueTextEx(id, text, flags, source);
   const std::string shown = CSoundSectionBaseT::SetValueTextEx(id, text, 0, source);
   if (proxy_) proxy_->SetSongTrack(GetCurrentTrack());
-  Q52730::IRemoteMIDI* link = proxy_ ? proxy_->GetRemoteMIDI() : nullptr;
   uint8_t knobs[CRTCSectionImpl::kValueTableSize];
   const bool kept = rtc_ && rtc_->GetValueTable(knobs);
-  if (link && multi_) link->TransmitCurrentMulti(multi_, parts::kSoundRecordSize);
+  if (proxy_ && multi_) proxy_->SendCurrentMulti();
   if (kept) rtc_->SetValueTable(knobs, kSetSend);
   return shown;
 }

@@ -6,6 +6,7 @@
 #include "controls/CMMPCtrlList.h"
 #include "controls/CMMPCtrlScrollBar.h"
 #include "controls/factory/XEControlCreater.h"
+#include "editor/CommandFailure.h"
 #include "editor/ModalLayer.h"
 #include "model/Section.h"
 #include "pages/global_browsers/BlueBrowserData.h"
@@ -21,7 +22,7 @@ constexpr int32_t kCreateSongArea = 4;
 constexpr int32_t kAllFlags = 255;
 // Status byte 02h of the instrument's reply: the memory is protected.
 constexpr LinkStatus kWriteProtectedStatus = linkstatus::kDeviceStatusBase | 0x02;
-constexpr int kMessageOk = 0, kMessageOkCancel = 1, kPressedOk = 1;
+constexpr int kMessageOkCancel = 1, kPressedOk = 1;
 constexpr const char* kAskNewSong = "Create New Song?";
 constexpr const char* kWriteProtected = "Create New Song Error\nWrite Protected.";
 constexpr const char* kCreateFailed = "Create New Song Error";
@@ -203,7 +204,7 @@ void BlueBrowserBase::OfferNewSong() {
   const std::string caption = SongCaption(song.number);
   Q52730::ISection* global = model->GetGlobalSection();
   if (global && global->GetValue(static_cast<int32_t>(kSongProtectParam)) != 0) {
-    GsvMessageBox(kWriteProtected, caption.c_str(), GetWindow(), kMessageOk, 0);
+    TellCommandFailure(kWriteProtected, caption, GetWindow(), 0);
     return;
   }
   if (GsvMessageBox(kAskNewSong, caption.c_str(), GetWindow(), kMessageOkCancel, 0) != kPressedOk) return;
@@ -217,7 +218,7 @@ void BlueBrowserBase::OfferNewSong() {
     return;
   }
   const char* text = status == kWriteProtectedStatus ? kWriteProtected : kCreateFailed;
-  GsvMessageBox(text, caption.c_str(), GetWindow(), kMessageOk, 0);
+  TellCommandFailure(text, caption, GetWindow(), 0);
 }
 
 void BlueBrowserBase::OnOK() {

@@ -2,13 +2,13 @@
 
 #include "controls/XEStaticControls.h"
 #include "controls/factory/XEControlCreater.h"
+#include "editor/CommandFailure.h"
 #include "editor/ModalLayer.h"
 #include "link/RemoteSynth.h"
 #include "model/ProcessGlobals.h"
 #include "model/Section.h"
 #include "model/Sound.h"
 #include "toolkit/GsvCharEditText.h"
-#include "toolkit/GsvMessageBox.h"
 #include "toolkit/GsvSwitches.h"
 
 namespace {
@@ -110,7 +110,7 @@ void RenameBrowser::Rename() {
   const std::string caption = GetProductName();
   // A built-in pattern is the instrument's own record; nothing of it is written.
   if (!model || !section || index < 0 || (arg_ == 1 && index < kPresetPatterns)) {
-    GsvMessageBox("Rename Error!", caption.c_str(), GetWindow(), 0, 4);
+    TellCommandFailure("Rename Error!", caption, GetWindow());
     Close();
     return;
   }
@@ -120,6 +120,6 @@ void RenameBrowser::Rename() {
   if (model->ExecuteCommand(command, index, 0, 0, 0, nullptr))
     section->SelectIndex(index);
   else
-    GsvMessageBox("Rename Error!", caption.c_str(), GetWindow(), 0, 4);
+    TellCommandFailure("Rename Error!", caption, GetWindow());
   Close();
 }

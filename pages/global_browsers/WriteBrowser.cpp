@@ -7,9 +7,11 @@
 #include "controls/XEDropdownList.h"
 #include "controls/XEStaticControls.h"
 #include "controls/factory/XEControlCreater.h"
+#include "editor/CommandFailure.h"
 #include "editor/ModalLayer.h"
 #include "link/LinkStatus.h"
 #include "link/RemoteSynth.h"
+#include "link/synth/RetryQuestion.h"
 #include "model/NamingHelpers.h"
 #include "model/ProcessGlobals.h"
 #include "model/Section.h"
@@ -36,13 +38,15 @@ struct FailureRow {
   const char* initialize;
 };
 constexpr FailureRow kFailures[] = {
-    {0x80000004u, "Write Error!\nTimeout.", "Initialize Error!\nTimeout."},
     {0xC0000002u, "Write Error!\nWrite Protected.", "Initialize Error!\nWrite Protected."},
     {0xC0000004u, "Write Error!\nProgram bank type is wrong.\nPlease synchronize the program bank before writing.",
      "Initialize Error!\nProgram bank type is wrong.\nPlease synchronize the program bank before writing."},
 };
 
 std::string FailureText(LinkStatus status, bool initialize) {
+  // A time-out in the words the Retry question uses.
+  if (status == linkstatus::kTimeOut)
+    return std::string(initialize ? "Initialize Error!\n" : "Write Error!\n") + Q52730::kTimeOutWords;
   for (const FailureRow& row : kFailures)
     if (row.status == status) return initialize ? row.initialize : row.write;
   return initialize ? "Initialize Error!" : "Write Error!";
@@ -406,6 +410,11 @@ int WriteBrowser::Box(const std::string& text, int type, int style) {
   return GsvMessageBox(text.c_str(), GetProductName().c_str(), GetWindow(), type, style);
 }
 
+void WriteBrowser::Failure(const std::string& text, int style) {
+  ModalBusyScope busy(this);
+  TellCommandFailure(text, GetProductName(), GetWindow(), style);
+}
+
 void WriteBrowser::Deafen(CGsvCtrlSwitch* button) {
   if (!button) return;
   button->Disable(true);
@@ -438,7 +447,7 @@ void WriteBrowser::Write() {
   auto* library = dynamic_cast<Q52730::ISoundLibrary*>(model);
   const int32_t mode = SoundMode();
   if (!model || !model->IsConnected()) {
-    Box("Write Error! (no connect)", 0, 0);
+    Failure("Write Error! (no connect)", 0);
     Close();
     return;
   }
@@ -464,7 +473,7 @@ void WriteBrowser::Write() {
     number = ref[1];
     if (bank > lastWritable || number > 127) {
       Deafen(cancel_);
-      Box(FailureText(0, false), 0, 4);
+      Failure(FailureText(0, false));
       Close();
       return;
     }
@@ -491,6 +500,10 @@ void WriteBrowser::Write() {
                                  initAll_ ? initAll_->GetValue() : 0, 0, 0, 0, &status);
   else
     done = model->ExecuteCommand(kCmdWrite, mode, bank, number, categoryArg, &status);
-  if (!done) Box(FailureText(status, action == kInitialize), 0, 4);
+  if (!done) {
+    // Why the model refused what came back, in this box rather than one of its own.
+    const std::string told = model->TakeTold();
+    Failure(FailureText(status, action == kInitialize) + (told.empty() ? told : "\n" + told));
+  }
   Close();
 }

@@ -84,6 +84,8 @@ class WriteBrowser : public CTabPageLayer {
   void Write();
   // A message box with the editor's caption; its nested loop holds the modal layer busy.
   int Box(const std::string& text, int type, int style);
+  // A refusal or failure: the box, and its words on standard error.
+  void Failure(const std::string& text, int style = 4);
   void Deafen(CGsvCtrlSwitch* button);
 
   int kind_;

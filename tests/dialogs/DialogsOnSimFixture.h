@@ -76,9 +76,12 @@ class DialogsOnSimulator : public editortest::ConnectedEditorOnSimulator {
     auto made = std::make_unique<RecordingModel>(std::move(options));
     recorder = made.get();
     model = std::move(made);
+    BeforeConnect();
     ASSERT_NO_FATAL_FAILURE(OpenOnSimulator({.layouts = false, .connectsIn = 2}));
     sim.ClearTranscript();
   }
+  // The model made, before its connect (what the sync is to leave out).
+  virtual void BeforeConnect() {}
   void SetMode(int32_t mode) {
     Model().SetMode(mode);
     Tick();

@@ -188,6 +188,39 @@ TEST_F(EditorSkinProblem, TheHostGetsTheEditorsSizeTheReasonIsSaidAndShown) {
   }
 }
 
+// An image of the skin other than the background that cannot be read: the editor opens with its
+// pages and says which image it lacks and why, once, when the open first meets it.
+TEST_F(EditorSkinProblem, AnotherUnreadableImageIsSaidWhenTheEditorOpens) {
+  fs::create_directories(resources_);
+  const fs::path skin = std::string(PLIMB2_BUNDLE_DIR) + "/Contents/Resources";
+  for (const fs::directory_entry& entry : fs::directory_iterator(skin))
+    fs::create_symlink(entry.path(), resources_ + "/" + entry.path().filename().string());
+  fs::remove(resources_ + "/Switch_Arrow_Up.png");
+  Write(resources_ + "/Switch_Arrow_Up.png", "<html>not found</html>");
+
+  Effect effect;
+  Q52730VstEditor editor(&effect, &model);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(editor.Init());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  gsv::HeadlessContentViews views;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(editor.open(HostWindow()));
+    editor.OnTimer();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(editor.GetRootLayer(), nullptr);
+    EXPECT_TRUE(editor.GetRootLayer()->IsVisible()) << "the pages, without the image";
+    EXPECT_EQ(said, round == 0 ? "PLIMB2 Plug-In Editor: an image of the editor's cannot be read: " + resources_ +
+                                     "/Switch_Arrow_Up.png is not a PNG image that the editor can read; the editor "
+                                     "shows nothing in its place.\n"
+                               : "");
+    editor.close();
+  }
+  editor.Release();
+}
+
 // The skin put back after the editor was made (a bundle mended while the host runs): the next
 // open builds the pages, on the size the editor kept.
 TEST_F(EditorSkinProblem, ASkinPutBackBeforeAnOpenGivesThePages) {

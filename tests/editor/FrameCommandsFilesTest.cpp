@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
+#include "platform/vst2/AudioEffectX.h"
 #include "tests/editor/FrameCommandsFakes.h"
 #include "tests/model/CommaLocale.h"
 
@@ -302,6 +305,63 @@ TEST_F(FilesTest, OpenPanelsLoadOrSetTheAutoLoadFileOrTellWhyNot) {
     model.files.clear();
     EXPECT_EQ(Run(c.command, c.path, c.ok), c.boxes);
     EXPECT_EQ(model.files, c.calls);
+  }
+}
+
+VstIntPtr VSTCALLBACK ProductHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+  return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// The plug-in as the root layer asks it for the product's name.
+class ProductEffect : public AudioEffectX {
+ public:
+  ProductEffect() : AudioEffectX(&ProductHost, 1, 0) {}
+  bool getProductString(char* text) override {
+    std::strcpy(text, "PLIMB2 Plug-In Editor");
+    return true;
+  }
+  void processReplacing(float**, float**, VstInt32) override {}
+};
+
+// The root layer of a plug-in with its product's name.
+class ProductFilesTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    window.RemoveLayer(root.get(), false);
+    root = std::make_unique<TestRoot>(&effect, &model);
+    ASSERT_TRUE(root->CreateRootLayer(&window));
+    root->Show(false);
+    ASSERT_EQ(root->GetProductName(), "PLIMB2 Plug-In Editor");
+  }
+  void TearDown() override {
+    if (root) window.RemoveLayer(root.get(), false);
+    root.reset();
+    FilesTest::TearDown();
+  }
+  ProductEffect effect;
+};
+
+// The open panel's refusal of a file it does not take: titled and told on standard error as the
+// other file failures, whatever title the panel has (the Load panel has none).
+TEST_F(ProductFilesTest, ARefusedFileIsTitledAndToldAsInItsBox) {
+  Mode(2, 2);
+  const std::string gone = folder / "gone.PMB2all";
+  const std::string why = "Cannot open \"" + gone + "\": No such file or directory";
+  for (const int command : {1008, 1074}) {
+    SCOPED_TRACE(command);
+    gsv::MessageBoxScript boxes;
+    boxes.Press("OK");
+    gsv::FilePanelScript panels;
+    panels.Choose(gone);
+    testing::internal::CaptureStderr();
+    root->OpenFilePanel(command);
+    AnswerPanels();
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].caption, "PLIMB2 Plug-In Editor");
+    EXPECT_EQ(boxes.calls()[0].text, "Error: Invalid data file\n" + why);
+    EXPECT_EQ(told, "PLIMB2 Plug-In Editor: Error: Invalid data file: " + why + "\n");
   }
 }
 

@@ -140,9 +140,30 @@ TEST_F(SynthCommandsTest, APageMenuTransferAsksThenRunsAgainstTheInstrument) {
     boxes.Press("OK").Press("OK");
     RunEntry(entries[0]);
     ASSERT_EQ(boxes.calls().size(), 2u);
-    EXPECT_EQ(boxes.calls()[1].text, "Receive All Prog Error\nTimeOut");
+    EXPECT_EQ(boxes.calls()[1].text, "Receive All Prog Error\nThe instrument did not answer in time (time-out).");
     EXPECT_EQ(boxes.calls()[1].buttons, std::vector<std::string>{"OK"});
     sim.ClearFaults();
+  }
+  // A reply the editor refuses (a bank cut short): one box, the label with the reason, which
+  // standard error has in the same words.
+  {
+    Model().SetWindow(&window);  // the model shows what it tells, as in an open editor
+    sim.AddFault({plimb2sim::Match::Function(0x72), plimb2sim::Fault::Action::kTruncate, 100, 1});
+    gsv::MessageBoxScript boxes;
+    boxes.Press("OK").Press("OK").Press("OK");
+    testing::internal::CaptureStderr();
+    // From the loop, as a click on the menu runs it.
+    const plimb2::RunLoop::TargetId target = loop.NewTarget();
+    loop.Post(target, [&] { RunEntry(entries[0]); });
+    loop.RunUntilIdle();
+    const std::string told = testing::internal::GetCapturedStderr();
+    sim.ClearFaults();
+    ASSERT_EQ(boxes.calls().size(), 2u) << boxes.calls().back().text;
+    const std::string refusal = "Received data refused: a program dump of ";
+    const std::string& text = boxes.calls()[1].text;
+    EXPECT_EQ(text.rfind("Receive All Prog Error\n" + refusal, 0), 0u) << text;
+    const std::string reason = text.substr(text.find('\n') + 1);
+    EXPECT_NE(told.find("PLIMB2 Plug-In Editor: " + reason + "\n"), std::string::npos) << told;
   }
 }
 
@@ -328,13 +349,15 @@ TEST_F(SynthCommandsTest, AFailedSaveSaysWhyAndNamesTheFile) {
   std::vector<Case> cases = {
       {"a read-only file", kept, "\"" + kept + "\" is read-only; it was not replaced"},
       {"a folder that is not there", folder / "gone/new.PMB2all",
-       "Cannot create a file in \"" + folder / "gone" + "\": No such file or directory"},
+       "Cannot save \"" + folder / "gone/new.PMB2all" + "\": no file can be made in its folder \"" + folder / "gone" +
+           "\" (No such file or directory)"},
       {"past the file-size limit", large, "Cannot write \"" + large + "\": File too large", true},
   };
   // Whoever may write anywhere writes here too.
   if (::access(closed.c_str(), W_OK) != 0)
     cases.push_back({"a folder without write permission", closed + "/new.PMB2all",
-                     "Cannot create a file in \"" + closed + "\": Permission denied"});
+                     "Cannot save \"" + closed + "/new.PMB2all\": no file can be made in its folder \"" + closed +
+                         "\" (Permission denied)"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<uint8_t> before = ReadBytes(c.path);

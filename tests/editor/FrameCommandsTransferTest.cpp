@@ -92,9 +92,12 @@ TEST_F(TransferTest, AProtectedMemoryRefusesWithoutAskingOthersAreAsked) {
     {
       gsv::MessageBoxScript boxes;
       boxes.Press("OK");
+      testing::internal::CaptureStderr();
       root->ExecuteTransferCommand(c.id, c.label);
+      const std::string said = testing::internal::GetCapturedStderr();
       EXPECT_EQ(Texts(boxes), std::vector<std::string>{std::string(c.label) + " Error\nWrite Protected."});
       EXPECT_EQ(boxes.calls()[0].type, 0);
+      EXPECT_EQ(said, root->GetProductName() + ": " + c.label + " Error: Write Protected.\n");
       EXPECT_TRUE(model.commands.empty());
     }
     Protect(c.protect, 0);
@@ -126,16 +129,21 @@ TEST_F(TransferTest, OnlyOKRunsTheCommand) {
   EXPECT_TRUE(model.commands.empty());
 }
 
+// Standard error gets the box's words on one line.
 TEST_F(TransferTest, AFailureShowsTheLabelWithTheSuffixOfItsStatus) {
   struct Case {
     LinkStatus status;
     const char* suffix;
+    const char* said;
   } cases[] = {
-      {0x80000004u, " Error\nTimeOut"},          {0xC0000002u, " Error\nWrite Protected."},
-      {0xC0000004u, " Error\nMode is Wrong"},    {0xC0000041u, " Error\nPreset data."},
-      {0x80000006u, " Error\nNo answer on either MIDI channel."},
-      {0x80000001u, " Error"},                   {0xC0000001u, " Error"},
-      {0u, " Error"},
+      {0x80000004u, " Error\nThe instrument did not answer in time (time-out).", " Error: The instrument did not answer in time (time-out)."},
+      {0xC0000002u, " Error\nWrite Protected.", " Error: Write Protected."},
+      {0xC0000004u, " Error\nMode is Wrong", " Error: Mode is Wrong"},
+      {0xC0000041u, " Error\nPreset data.", " Error: Preset data."},
+      {0x80000006u, " Error\nNo answer on either MIDI channel.", " Error: No answer on either MIDI channel."},
+      {0x80000001u, " Error", " Error"},
+      {0xC0000001u, " Error", " Error"},
+      {0u, " Error", " Error"},
   };
   model.commandOk = false;
   for (const Case& c : cases) {
@@ -143,13 +151,17 @@ TEST_F(TransferTest, AFailureShowsTheLabelWithTheSuffixOfItsStatus) {
     model.failure = c.status;
     gsv::MessageBoxScript boxes;
     boxes.Press("OK").Press("OK");
+    testing::internal::CaptureStderr();
     root->ExecuteTransferCommand(1014, "Receive All Prog");
+    const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(boxes.calls().size(), 2u);
     EXPECT_EQ(boxes.calls()[1].text, std::string("Receive All Prog") + c.suffix);
     EXPECT_EQ(boxes.calls()[1].type, 0);
     EXPECT_EQ(boxes.calls()[1].caption, root->GetProductName());
+    EXPECT_EQ(said, root->GetProductName() + ": Receive All Prog" + c.said + "\n");
   }
 }
+
 
 TEST_F(TransferTest, TheStepCommandsNameTheStepInTheQuestionAndTheError) {
   model.commandOk = false;
@@ -159,8 +171,8 @@ TEST_F(TransferTest, TheStepCommandsNameTheStepInTheQuestionAndTheError) {
   root->ExecuteTransferCommand(1059, "Delete Step");
   sections.arp.SetCurrentStep(63);
   root->ExecuteTransferCommand(1060, "Insert Step");
-  EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Delete Step 3?", "Delete Step 3 Error\nTimeOut", "Insert Step 64?",
-                                                    "Insert Step 64 Error\nTimeOut"}));
+  EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Delete Step 3?", "Delete Step 3 Error\nThe instrument did not answer in time (time-out).", "Insert Step 64?",
+                                                    "Insert Step 64 Error\nThe instrument did not answer in time (time-out)."}));
 }
 
 }  // namespace

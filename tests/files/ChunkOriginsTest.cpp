@@ -1,6 +1,8 @@
 // What may follow the native file of a host chunk: nothing, a host's zero padding, or the origins
-// record of either version this reader knows (with or without padding), or a later version's,
-// known by its last nine bytes; anything else, a record cut short among it, is damage.
+// record of a version this reader knows (with or without padding), or a later version's, known by
+// its last nine bytes. A record of a known version that does not hold together (its count, its
+// checksum) is read as damaged, saying what is wrong; anything without the record's tag behind
+// it (a record cut short among it) is no record at all.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,6 +27,17 @@ Bytes NativeFile() {
   return file;
 }
 
+// A record as the version that kept one origin byte a record without a checksum wrote it.
+Bytes VersionTwoRecord(const Bytes& origins) {
+  Bytes record = origins;
+  uint8_t count[4];
+  Q52730::bytes::PutBE32(count, static_cast<uint32_t>(origins.size()));
+  record.insert(record.end(), count, count + 4);
+  record.push_back(2);
+  for (char c : std::string("PMB2orgn")) record.push_back(static_cast<uint8_t>(c));
+  return record;
+}
+
 // A record as the version that kept one origin byte a slice wrote it.
 Bytes VersionOneRecord(const Bytes& origins) {
   Bytes record = origins;
@@ -46,6 +59,7 @@ TEST(ChunkOrigins, TheTailBehindTheNativeFileIsReadOrRefused) {
     Kind kind;
     uint8_t version;
     Bytes found;
+    const char* damage = "";  // kDamaged: what the reader says is wrong, in part
   };
   Bytes cut = record;
   cut.pop_back();
@@ -53,6 +67,13 @@ TEST(ChunkOrigins, TheTailBehindTheNativeFileIsReadOrRefused) {
   padded.insert(padded.end(), 16, 0);
   Bytes wrongCount = record;
   wrongCount[origins.size() + 3] = 3;
+  Bytes changedOrigin = record;
+  changedOrigin[2] = 4;
+  Bytes changedChecksum = record;
+  changedChecksum[origins.size() + 5] ^= 0x20;
+  const Bytes two = VersionTwoRecord(origins);
+  Bytes twoWrongCount = two;
+  twoWrongCount[origins.size() + 3] = 3;
   const Bytes one = VersionOneRecord(origins);
   Bytes oneWrongCount = one;
   oneWrongCount[origins.size()] = 3;
@@ -63,12 +84,17 @@ TEST(ChunkOrigins, TheTailBehindTheNativeFileIsReadOrRefused) {
   const Case cases[] = {
       {"nothing", {}, true, Kind::kNone, 0, {}},
       {"zero padding", Bytes(12, 0), true, Kind::kNone, 0, {}},
-      {"the record", record, true, Kind::kRecord, 2, origins},
-      {"the record and padding", padded, true, Kind::kRecord, 2, origins},
+      {"the record", record, true, Kind::kRecord, 3, origins},
+      {"the record and padding", padded, true, Kind::kRecord, 3, origins},
       {"the record cut short", cut, false, Kind::kNone, 0, {}},
-      {"a count that is not the record's", wrongCount, false, Kind::kNone, 2, {}},
+      {"a count that is not the record's", wrongCount, true, Kind::kDamaged, 3, {},
+       "length field says 3 records where it holds 7"},
+      {"an origin byte changed", changedOrigin, true, Kind::kDamaged, 3, {}, "checksum"},
+      {"the checksum changed", changedChecksum, true, Kind::kDamaged, 3, {}, "checksum"},
+      {"a record of the version before, without a checksum", two, true, Kind::kRecord, 2, origins},
+      {"such a record with a count that is not its own", twoWrongCount, true, Kind::kDamaged, 2, {}, "length"},
       {"a record of one byte a slice", one, true, Kind::kRecord, 1, origins},
-      {"such a record with a count that is not its own", oneWrongCount, false, Kind::kNone, 1, {}},
+      {"such a record with a count that is not its own", oneWrongCount, true, Kind::kDamaged, 1, {}, "3 slices"},
       {"a record of a later version", later, true, Kind::kUnknown, 9, {}},
       {"foreign bytes", Bytes{1, 2, 3}, false, Kind::kNone, 0, {}},
   };
@@ -81,6 +107,8 @@ TEST(ChunkOrigins, TheTailBehindTheNativeFileIsReadOrRefused) {
     EXPECT_EQ(got.kind, c.kind) << c.what;
     EXPECT_EQ(got.version, c.version) << c.what;
     EXPECT_EQ(got.origins, c.found) << c.what;
+    EXPECT_NE(got.damage.find(c.damage), std::string::npos) << c.what << ": " << got.damage;
+    EXPECT_EQ(got.damage.empty(), c.kind != Kind::kDamaged) << c.what;
   }
 }
 

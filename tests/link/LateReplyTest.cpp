@@ -76,6 +76,9 @@ TEST_F(LateReplyTest, OnlyTheOneLateReplyIsDroppedAndOnlyWithinItsWindow) {
       {"another bank, then the late reply", 1000, {4, 3}, {{4, -1}}, 1},
       {"just before the window ends", CLateReplies::kWindowMs - 1, {3}, {}, 1},
       {"after the window", CLateReplies::kWindowMs, {3}, {{3, -1}}, 0},
+      {"2 s late", 2000, {3}, {}, 1},
+      {"12 s late: the instrument's data, as from the panel", 12000, {3}, {{3, -1}}, 0},
+      {"30 s late", 30000, {3}, {{3, -1}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,8 +212,8 @@ TEST_F(LateReplyTest, EachKindOfDumpRequestIsGuardedByItsKindAndNumbers) {
        "OnMulti"},
       {"all favorites", 0x1B, [this] { return link->RequestFavorites(-1); }, dump(0x1B, 0, 0, 0),
        dump(0x19, 0, 0, 3), "OnFavorites"},
-      {"a drum-kit part", 0x12, [this] { return link->RequestDrumKits(1, -1); }, dump(0x12, 0x40, 0, 0),
-       dump(0x12, 0x00, 0, 0), "OnDrumKits"},
+      {"a drum-kit part", 0x12, [this] { return link->RequestDrumKits(1, -1); },
+       sysex::BuildDump(n, 0x12, 0x40, 0, 0, Bytes(16 * 8728)), dump(0x12, 0x00, 0, 0), "OnDrumKits"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,6 +226,40 @@ TEST_F(LateReplyTest, EachKindOfDumpRequestIsGuardedByItsKindAndNumbers) {
     Deliver();
     EXPECT_EQ(model.Named(c.call).size(), 1u);
     EXPECT_EQ(DropLines() - droppedBefore, 1u);
+    clock.Advance(CLateReplies::kWindowMs);
+    loop.RunFor(300);
+  }
+}
+
+// All kits and bank 00's 42 kits come under one header: the panel's 42 kits after an all-kits
+// receive timed out are no late reply of it, its 58 are.
+TEST_F(LateReplyTest, ALateReplyIsToldByItsLengthWhereAnotherDumpSharesItsHeader) {
+  using Kits = plimb2sim::CSimInstrument::KitBank;
+  struct Case {
+    const char* name;
+    std::vector<Kits> sent;  // by the panel, in turn, within the window
+    size_t applied, dropped;
+  };
+  const std::vector<Case> cases = {
+      {"bank 00's 42 kits from the panel, then the late reply", {Kits::k00, Kits::kAll}, 1, 1},
+      {"the late reply, then bank 00's 42 kits", {Kits::kAll, Kits::k00}, 1, 1},
+      {"bank 00's 42 kits alone", {Kits::k00}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.AddFault({Match::Function(0x72, 0x12), Fault::Action::kSilent});
+    ASSERT_EQ(link->RequestDrumKits(-1, -1), linkstatus::kTimeOut);
+    model.Clear();
+    const size_t droppedBefore = DropLines();
+    for (Kits k : c.sent) {
+      sim.SendDrumKitBankDump(k);
+      Deliver();
+      loop.RunFor(300);  // the receive a large dump from the panel opens
+    }
+    const auto applied = model.Named("OnDrumKits");
+    ASSERT_EQ(applied.size(), c.applied);
+    EXPECT_EQ(applied[0].data.size(), 42u * 8728u);  // the panel's dump, whole
+    EXPECT_EQ(DropLines() - droppedBefore, c.dropped);
     clock.Advance(CLateReplies::kWindowMs);
     loop.RunFor(300);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -111,6 +112,15 @@ class RecordingCallback : public Q52730::IRemoteMIDICallback {
   int32_t GetTrackChannel(int32_t, int32_t track) override { return trackChannels[static_cast<size_t>(track & 15)]; }
   void OnSequencerRunning(int32_t status, bool running, bool previous) override {
     Add("OnSequencerRunning", {status, running, previous});
+  }
+  // The text told, as the call's data.
+  void TellMusician(const std::string& text) override {
+    Add("TellMusician", {}, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
+  }
+  std::vector<std::string> Told() {
+    std::vector<std::string> out;
+    for (const Call& c : Named("TellMusician")) out.emplace_back(c.data.begin(), c.data.end());
+    return out;
   }
 
   std::vector<Call> Calls() {
@@ -233,6 +243,81 @@ class LinkFixture : public ::testing::Test {
   ProgressLogs progress;
   RecordingCallback model;
   std::unique_ptr<Q52730::CRemoteMIDIImpl> link;
+};
+
+// A slow instrument's backlog: answers it still owes (their requests timed out), sent in order,
+// before it handles the next message it receives (or the next one of a function, or one message),
+// as a busy instrument's answers come out ahead of its answer to what it was sent later. An answer
+// may be paced (bytesPerSecond): what the instrument sends after it waits behind it.
+class Backlog {
+ public:
+  explicit Backlog(plimb2sim::CSimInstrument& sim) : sim_(sim) {
+    sim_.SetTranscriptSink([this](const plimb2sim::TranscriptEntry& e) { OnEntry(e); });
+  }
+  ~Backlog() { sim_.SetTranscriptSink(nullptr); }
+  Backlog(const Backlog&) = delete;
+  Backlog& operator=(const Backlog&) = delete;
+
+  // Owed until a message arrives whose function byte (byte 6) is function (-1: any message).
+  void Owe(Bytes answer, int function = -1, uint32_t bytesPerSecond = 0) {
+    Add(std::move(answer), [function](const Bytes& m) { return function < 0 || (m.size() > 6 && m[6] == function); },
+        bytesPerSecond);
+  }
+  // Owed until message arrives.
+  void OweBefore(Bytes answer, Bytes message, uint32_t bytesPerSecond = 0) {
+    Add(std::move(answer), [message = std::move(message)](const Bytes& m) { return m == message; }, bytesPerSecond);
+  }
+  size_t Owed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return owed_.size();
+  }
+  // Waits up to ms for the instrument to have received a message that received holds for.
+  bool WaitReceived(const std::function<bool(const Bytes&)>& received, uint32_t ms) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] {
+      for (const Bytes& m : heard_)
+        if (received(m)) return true;
+      return false;
+    });
+  }
+  // Nothing owed, nothing received.
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    owed_.clear();
+    heard_.clear();
+  }
+
+ private:
+  struct Answer {
+    Bytes bytes;
+    std::function<bool(const Bytes&)> before;
+    uint32_t bytesPerSecond;
+  };
+  void Add(Bytes answer, std::function<bool(const Bytes&)> before, uint32_t bytesPerSecond) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    owed_.push_back({std::move(answer), std::move(before), bytesPerSecond});
+  }
+  // Under the instrument's lock, before it handles the message.
+  void OnEntry(const plimb2sim::TranscriptEntry& e) {
+    if (!e.fromEditor) return;
+    std::vector<Answer> out;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      heard_.push_back(e.bytes);
+      changed_.notify_all();
+      while (!owed_.empty() && owed_.front().before(e.bytes)) {
+        out.push_back(std::move(owed_.front()));
+        owed_.erase(owed_.begin());
+      }
+    }
+    for (const Answer& a : out) sim_.SendMessage(a.bytes, 0, a.bytesPerSecond);
+  }
+
+  plimb2sim::CSimInstrument& sim_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Answer> owed_;
+  std::vector<Bytes> heard_;  // what the editor sent, as the instrument received it
 };
 
 // F0 42 3n 00 01 49 followed by rest.

@@ -107,4 +107,34 @@ TEST(MidiInAssembler, HoldsNoMoreThanItsLimitInsideOneList) {
   EXPECT_EQ(total, huge.size());
 }
 
+// The rest of a message whose start came before the input opened is handed on as stray bytes, so
+// that the link knows the instrument is still sending; what forms messages is handed on as before.
+TEST(MidiInAssembler, HandsOnTheRestOfAMessageBegunBeforeItAsStrayBytes) {
+  struct StrayRecorder : Recorder {
+    void OnStray(const uint8_t* b, size_t n) override { events.push_back("stray:" + Hex(b, n)); }
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Bytes>> lists;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"the middle of a dump", {{{0x21, 0x22, 0x23}}}, {"stray:21 22 23"}},
+      {"its end, then a message", {{{0x21, 0xF7}, {0xF0, 0x01, 0xF7}}}, {"stray:21 F7", "X:F0 01 F7"}},
+      {"a real-time byte inside it", {{{0x21, 0xF8, 0x22}}}, {"stray:21 F8 22"}},
+      {"a note cut short", {{{0x90, 0x3C}}}, {"stray:90 3C"}},
+      {"after a whole short message", {{{0xC0, 0x05, 0x21, 0x22}}}, {"S:C0 05", "stray:21 22"}},
+      {"messages only", {{{0x90, 0x3C, 0x64, 0xF8}}}, {"S:90 3C 64", "S:F8"}},
+  };
+  for (const auto& c : cases) {
+    CMidiInAssembler a;
+    StrayRecorder r;
+    for (const auto& list : c.lists) {
+      for (const auto& p : list) a.Packet(p.data(), p.size(), r);
+      a.EndOfList(r);
+    }
+    EXPECT_EQ(r.events, c.expected) << c.name;
+  }
+}
+
 }  // namespace

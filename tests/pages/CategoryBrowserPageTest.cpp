@@ -353,12 +353,15 @@ TEST_F(CategoryBrowserPage, OkOnAnEmptySongSlotOffersANewSongUnlessProtected) {
     gsv::MessageBoxScript boxes;
     if (!protectedMemory) boxes.Press("OK");
     boxes.Press("OK");
+    testing::internal::CaptureStderr();
     page->OnOK();
+    const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_GE(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].caption, "S005");
     if (protectedMemory) {
       ASSERT_EQ(boxes.calls().size(), 1u);
       EXPECT_EQ(boxes.calls()[0].text, "Create New Song Error\nWrite Protected.");
+      EXPECT_NE(said.find("S005: Create New Song Error: Write Protected.\n"), std::string::npos) << said;
       EXPECT_FALSE(Model().IsValidSound(4, 0, 5));
     } else {
       EXPECT_EQ(boxes.calls()[0].text, "Create New Song?");

@@ -131,11 +131,12 @@ TEST_F(Dialogs, AWriteThatCannotBeDoneStoresNothingAndSaysWhy) {
     bool connected;
     const char* answer;
     std::vector<std::string> texts;
+    const char* said;  // standard error after the caption; null: nothing
   } cases[] = {
-      {"not connected", false, nullptr, {"Write Error! (no connect)"}},
-      {"declined", true, "Cancel", {"Are you sure?"}},
+      {"not connected", false, nullptr, {"Write Error! (no connect)"}, "Write Error! (no connect)"},
+      {"declined", true, "Cancel", {"Are you sure?"}, nullptr},
       // Write into a category without a sound: no reference the instrument could store into.
-      {"no destination", true, "OK", {"Are you sure?", "Write Error!"}},
+      {"no destination", true, "OK", {"Are you sure?", "Write Error!"}, "Write Error!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,8 +149,14 @@ TEST_F(Dialogs, AWriteThatCannotBeDoneStoresNothingAndSaysWhy) {
     gsv::MessageBoxScript boxes;
     if (c.answer) boxes.Press(c.answer);
     if (c.texts.size() > 1) boxes.Press("OK");
+    testing::internal::CaptureStderr();
     Press(page, page->GetOkSwitch());
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Texts(boxes), c.texts);
+    if (c.said)
+      EXPECT_EQ(said.substr(0, said.find('\n') + 1), boxes.calls().back().caption + ": " + c.said + "\n");
+    else
+      EXPECT_EQ(said, "");
     EXPECT_TRUE(writer.commands.empty());
     EXPECT_TRUE(root->GetModalLayer()->IsFinished());
     root->CloseModal();
@@ -161,14 +168,16 @@ TEST_F(Dialogs, AFailedCommandShowsTheTextOfItsStatus) {
     LinkStatus status;
     int action;
     const char* text;
+    const char* said;  // standard error after the caption
   } cases[] = {
-      {0x80000004u, 1, "Write Error!\nTimeout."},
-      {0xC0000002u, 1, "Write Error!\nWrite Protected."},
-      {0xC0000004u, 1, "Write Error!\nProgram bank type is wrong.\nPlease synchronize the program bank before writing."},
-      {0, 1, "Write Error!"},
-      {0x80000004u, 2, "Initialize Error!\nTimeout."},
-      {0xC0000002u, 2, "Initialize Error!\nWrite Protected."},
-      {0x12345678u, 2, "Initialize Error!"},
+      {0x80000004u, 1, "Write Error!\nThe instrument did not answer in time (time-out).", "Write Error! The instrument did not answer in time (time-out)."},
+      {0xC0000002u, 1, "Write Error!\nWrite Protected.", "Write Error! Write Protected."},
+      {0xC0000004u, 1, "Write Error!\nProgram bank type is wrong.\nPlease synchronize the program bank before writing.",
+       "Write Error! Program bank type is wrong. Please synchronize the program bank before writing."},
+      {0, 1, "Write Error!", "Write Error!"},
+      {0x80000004u, 2, "Initialize Error!\nThe instrument did not answer in time (time-out).", "Initialize Error! The instrument did not answer in time (time-out)."},
+      {0xC0000002u, 2, "Initialize Error!\nWrite Protected.", "Initialize Error! Write Protected."},
+      {0x12345678u, 2, "Initialize Error!", "Initialize Error!"},
   };
   writer.commandOk = false;
   writer.current = {6, 0};
@@ -180,8 +189,11 @@ TEST_F(Dialogs, AFailedCommandShowsTheTextOfItsStatus) {
     page->OnControlValueChanged(page->GetActionList(), c.action);
     gsv::MessageBoxScript boxes;
     boxes.Press("OK").Press("OK");
+    testing::internal::CaptureStderr();
     Press(page, page->GetOkSwitch());
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Are you sure?", c.text}));
+    EXPECT_EQ(said, boxes.calls().back().caption + ": " + c.said + "\n");
     root->CloseModal();
   }
 }
@@ -212,9 +224,12 @@ TEST_F(Dialogs, RenameStoresTheNameAndTransmitsTheRecordButNeverABuiltInPattern)
     EXPECT_STREQ(page->GetNameField()->GetData(), "Renamed by the test, and");
     gsv::MessageBoxScript boxes;
     if (c.refused) boxes.Press("OK");
+    testing::internal::CaptureStderr();
     Press(page, page->GetOkSwitch());
+    const std::string said = testing::internal::GetCapturedStderr();
     if (c.refused) {
       EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Rename Error!"});
+      EXPECT_EQ(said, boxes.calls().back().caption + ": Rename Error!\n");
       EXPECT_TRUE(writer.commands.empty());
       EXPECT_EQ(section->GetBank()->GetSound(c.index)->GetName(), before);
     } else {
@@ -225,6 +240,23 @@ TEST_F(Dialogs, RenameStoresTheNameAndTransmitsTheRecordButNeverABuiltInPattern)
     EXPECT_TRUE(root->GetModalLayer()->IsFinished());
     root->CloseModal();
   }
+}
+
+TEST_F(Dialogs, ARenameTheModelCouldNotSendSaysSo) {
+  sections.drums.SelectIndex(12);
+  writer.commandOk = false;
+  auto* page = Open<RenameBrowser>(0, std::string("Rename Drum Kit"));
+  ASSERT_NE(page, nullptr);
+  Type(page, page->GetNameField(), "Other");
+  gsv::MessageBoxScript boxes;
+  boxes.Press("OK");
+  testing::internal::CaptureStderr();
+  Press(page, page->GetOkSwitch());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(writer.commands, (std::vector<Command>{{35, 12, 0, 0, 0}}));
+  EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Rename Error!"});
+  EXPECT_EQ(said, boxes.calls().back().caption + ": Rename Error!\n");
+  EXPECT_TRUE(root->GetModalLayer()->IsFinished());
 }
 
 TEST_F(Dialogs, RenameCancelLeavesTheRecordAlone) {

@@ -361,10 +361,10 @@ TEST_F(CopiedRecordsTest, AWrittenSlotHoldsWhatTheInstrumentWroteAndTheOriginOfT
     // A transmission names the current sound to send: one the editor never had leaves it nothing
     // to send or write, and it fails so.
     const bool refused = c.write == Write::kTransmitWrite && c.current == Current::kLeftOut;
-    plimb2sim::SimMemory held = before;
-    const Bytes slotBefore = program       ? Part(held.Program(0, kSlot).data(), size)
-                             : combination ? Part(held.Combination(0, kSlot).data(), size)
-                                           : held.multis[0].data;
+    plimb2sim::SimMemory earlier = before;
+    const Bytes slotBefore = program       ? Part(earlier.Program(0, kSlot).data(), size)
+                             : combination ? Part(earlier.Combination(0, kSlot).data(), size)
+                                           : earlier.multis[0].data;
     if (c.write == Write::kWriteSound)
       ASSERT_TRUE(m.ExecuteCommand(Q52730::kCmdWriteSound, c.mode, 0, c.mode == 4 ? 0 : kSlot, 0, &status));
     else
@@ -377,7 +377,7 @@ TEST_F(CopiedRecordsTest, AWrittenSlotHoldsWhatTheInstrumentWroteAndTheOriginOfT
     const Bytes stored = program       ? Part(written.Program(0, kSlot).data(), size)
                          : combination ? Part(written.Combination(0, kSlot).data(), size)
                                        : written.multis[0].data;
-    // The instrument wrote its current sound as it held it, or nothing.
+    // The instrument wrote its current sound as it had it, or nothing.
     EXPECT_TRUE(stored == (refused ? slotBefore : theirs))
         << "the instrument's slot is named \"" << std::string(stored.begin(), stored.begin() + 24) << "\"";
     if (c.slot == RecordOrigin::kInstrument)

@@ -236,6 +236,45 @@ TEST_F(LifecycleTest, ASecondInstanceLoadsStaysOfflineAndConnectsAfterTheFirstCl
   EXPECT_TRUE(Exists(lockPath));
 }
 
+// The first instance goes while the second's Retry box is up: its effClose ends every modal loop,
+// but the second's box comes back once the first has gone. Its OK connects; after its Cancel, the
+// editor's next open asks again.
+TEST_F(LifecycleTest, ASecondInstancesRetryBoxOutlivesTheFirstsClose) {
+  for (const char* answer : {"OK", "Cancel"}) {
+    SCOPED_TRACE(answer);
+    Load();
+    Use();
+    AEffect* first = effect;
+    Load();
+    FakeRemoteSynth* second = model;
+    testing::internal::CaptureStderr();
+    Use();
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(Plugin()->IsOffline());
+
+    gsv::MessageBoxScript script;
+    // The box, up from the loop like the one effEditOpen posts, is ended by the first's close.
+    script.WhileUp([&] { host.Close(first); }).Fail().Press(answer);
+    loop.Post(loop.NewTarget(), [this] { Plugin()->OfferRetry(); });
+    loop.RunUntilIdle();
+    EXPECT_EQ(first, nullptr);
+    ASSERT_EQ(script.calls().size(), 2u) << "the box ended under it is not shown again";
+    EXPECT_NE(script.calls()[1].text.find("Another instance of the editor is running"), std::string::npos);
+    if (std::string(answer) == "Cancel") {
+      EXPECT_TRUE(second->connects.empty());
+      script.Press("OK");
+      ASSERT_EQ(host.Dispatch(effect, effEditOpen, 0, 0, nullptr), 1);
+      loop.RunUntilIdle();
+      EXPECT_EQ(script.calls().size(), 3u) << "the editor's open asks again";
+      host.Dispatch(effect, effEditClose);
+    }
+    EXPECT_FALSE(Plugin()->IsOffline());
+    EXPECT_EQ(second->connects.size(), 1u);
+    EXPECT_EQ(GetPluginInstance(), Plugin());
+    host.Close(effect);
+  }
+}
+
 // A lock folder others may enter is not another instance: the instance stays offline and says so,
 // on standard error and in its Retry box.
 TEST_F(LifecycleTest, ALockFolderThatCannotBeUsedIsNotCalledAnotherInstance) {

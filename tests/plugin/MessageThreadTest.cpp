@@ -149,7 +149,8 @@ TEST_F(MessageThreadTest, HostCallsFromTwoThreadsAtOnceAreAllServedOnTheMessageT
       effect->getParameter(effect, 0);
     }
   };
-  std::thread a([&] { gui(0); }), b([&] { gui(64); });
+  // Programs other than the current one (0), each a program change.
+  std::thread a([&] { gui(1); }), b([&] { gui(65); });
   a.join();
   b.join();
   stopAudio = true;

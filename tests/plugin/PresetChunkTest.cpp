@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/plugin/WaitingChunkFixture.h"
+#include "tests/support/ErrorLogCapture.h"
 #include "toolkit/GsvMessageBox.h"
 
 namespace synthtest {
@@ -98,11 +99,19 @@ TEST_F(PresetChunkTest, APresetTheInstrumentRefusesIsOfferedAgainAndKeptWhenCanc
       sim.AddFault({Match::Function(kCurrentBufferDump, mode.buffer), Fault::Action::kStatus, 0x01, 1});
       gsv::MessageBoxScript script;
       script.Press(c.press);
+      testsupport::ErrorLogCapture log;
 
       EXPECT_EQ(SetChunk(preset, true), 1);
       Settle(m);
       sim.ClearFaults();
       EXPECT_EQ(script.calls().size(), 1u) << "the retry question";
+      // What is said names the refusal and the Cancel.
+      const std::vector<std::string> told = log.Lines("The instrument did not take the host's preset");
+      EXPECT_EQ(told, c.reaches ? std::vector<std::string>{}
+                                : std::vector<std::string>{
+                                      "The instrument did not take the host's preset; the editor holds it, the "
+                                      "instrument does not. The instrument answered with status 01h. Cancel was "
+                                      "chosen at the question to retry."});
       EXPECT_EQ(Sent(kCurrentBufferDump, mode.buffer), c.reaches ? 2u : 1u);
       EXPECT_EQ(EditName(ImageOf(m), mode.mode), kPresetName) << "the instance's edit";
       EXPECT_EQ(EditName(sim.Memory().ToImage(), mode.mode), c.reaches ? std::string(kPresetName) : before)

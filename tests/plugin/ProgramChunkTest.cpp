@@ -46,6 +46,17 @@ TEST_F(ProgramChunkTest, SetProgramKeepsTheBankAndTakesTheLowByte) {
   EXPECT_EQ(host.Dispatch(effect, effGetProgram), 5);
 }
 
+TEST_F(ProgramChunkTest, SetProgramOfTheCurrentProgramSelectsNothing) {
+  Load();
+  model->current = {4, 5};
+  SetProgram(host.Dispatch(effect, effGetProgram));
+  SetProgram(0x105);  // the same program in the bits that name it
+  EXPECT_TRUE(model->selected.empty());
+  SetProgram(6);
+  ASSERT_EQ(model->selected.size(), 1u);
+  EXPECT_EQ(model->selected[0], (Q52730::SoundRef{4, 6}));
+}
+
 TEST_F(ProgramChunkTest, SetProgramIgnoredWhileTransferringOrTheSequencerRuns) {
   Load();
   model->transferring = true;

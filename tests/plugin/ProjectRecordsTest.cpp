@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/ByteOrder.h"
+#include "link/SysExMessages.h"
 #include "model/GlobalTable.h"
 #include "tests/plugin/SavedChunkImage.h"
 #include "tests/plugin/WaitingChunkFixture.h"
@@ -141,7 +142,7 @@ TEST_F(ProjectRecordsTest, ARecordOfABankTheProjectOtherwiseNeverHeldIsTheOnlyOn
 }
 
 // A transmission the instrument refuses, or that is cancelled, leaves the project's banks in the
-// image and in the host's next save; the instrument is not made to look as if it held them.
+// image and in the host's next save; the instrument is not made to look as if it had them.
 TEST_F(ProjectRecordsTest, WhatATransmissionDidNotGetAcrossStaysTheProjects) {
   enum class Stop { kRefusedThenCancelAtRetry, kCancelInTheProgressWindow };
   for (const Stop stop : {Stop::kRefusedThenCancelAtRetry, Stop::kCancelInTheProgressWindow}) {
@@ -182,8 +183,87 @@ TEST_F(ProjectRecordsTest, WhatATransmissionDidNotGetAcrossStaysTheProjects) {
   }
 }
 
-// A newer chunk that never held bank D does not send the older chunk's bank D, whether it comes
-// before the older one's transmission or after it (then the instrument holds it: it stays).
+// One Cancel ends a restore, in its progress window or at its Retry question: no question
+// follows it (neither for the transmission nor for the receive of what the project never held,
+// whose request a late status from the instrument would fail), and what is said names the Cancel
+// and what it left undone.
+TEST_F(ProjectRecordsTest, OneCancelEndsTheRestoreAndIsNamedInWhatIsSaid) {
+  enum class Stop { kWindow, kQuestionAfterTimeOut, kQuestionAfterRefusal };
+  struct Case {
+    const char* what;
+    Stop stop;
+    const char* said;  // what the line says of the stop
+  };
+  const Case cases[] = {
+      {"Cancel in the progress window", Stop::kWindow, " Cancel was pressed in the progress window. "},
+      {"Cancel at the question after a time-out", Stop::kQuestionAfterTimeOut,
+       " The instrument did not answer in time (time-out). Cancel was chosen at the question to retry. "},
+      {"Cancel at the question after a refusal", Stop::kQuestionAfterRefusal,
+       " The instrument answered: write protected. Cancel was chosen at the question to retry. "},
+  };
+  // The project: D-005 written into bank D, which the sync left out; the rest of bank D is the
+  // instrument's, received after the transmission.
+  CRemoteSynthImpl& first = Open();
+  SyncWithout(first, kBankD);
+  Settle(first);
+  LinkStatus status = 0;
+  ASSERT_TRUE(first.ExecuteCommand(Q52730::kCmdWriteSound, 2, kBankD, kProgram, 0, &status));
+  SyncEverything(first);
+  const Bytes project = GetChunk(false);
+  ASSERT_FALSE(project.empty());
+  const Bytes written = ProgramIn(ImageOf(first), kBankD, kProgram);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RenameOnPanel(kBankD, kProgram, "Panel D-005");
+    testsupport::ErrorLogCapture log;
+    gsv::MessageBoxScript script;
+    const plimb2::RunLoop::TargetId target = loop.NewTarget();
+    std::atomic<bool> answered{false}, lateSent{false};
+    const auto lateStatus = [&](const plimb2sim::TranscriptEntry& e) {
+      // The instrument's "done" for the dump, late: it comes as the next request goes out.
+      if (e.fromEditor && e.bytes.size() > 8 && e.bytes[6] == 0x72 && answered && !lateSent.exchange(true))
+        sim.SendMessage(sysex::BuildStatusReply(sim.Channel(), 0x00));
+    };
+    if (c.stop == Stop::kWindow) {
+      sim.AddFault({Match::Function(0x73, 0x0F), Fault::Action::kSilent, 0, 1});
+      sim.SetTranscriptSink([&](const plimb2sim::TranscriptEntry& e) {
+        if (e.fromEditor && e.bytes.size() > 8 && e.bytes[6] == 0x73 && e.bytes[7] == 0x0F && !answered.exchange(true))
+          loop.Post(target, [&] { progress.Last()->PressCancel(); });
+        lateStatus(e);
+      });
+    } else {
+      if (c.stop == Stop::kQuestionAfterTimeOut)
+        sim.AddFault({Match::Function(0x73, 0x0F), Fault::Action::kSilent, 0, 1});
+      else
+        sim.AddFault({Match::Function(0x73, 0x0F), Fault::Action::kStatus, 0x02, 1});
+      script.WhileUp([&] { answered = true; }).Press("Cancel");
+      sim.SetTranscriptSink(lateStatus);
+    }
+    CRemoteSynthImpl& next = Restore(project);
+    sim.SetTranscriptSink(nullptr);
+    sim.ClearFaults();
+    loop.Purge(target);
+
+    std::vector<std::string> questions;
+    for (const gsv::MessageBoxCall& call : script.calls())
+      if (call.text.find("Retry?") != std::string::npos) questions.push_back(call.text.substr(0, call.text.find('\n')));
+    EXPECT_EQ(questions.size(), c.stop == Stop::kWindow ? 0u : 1u) << testing::PrintToString(questions);
+    const std::vector<std::string> lines = log.Lines("The project's sounds did not all reach the instrument");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("The sounds the project does not hold were not received from the instrument."),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[0].find("failed"), std::string::npos) << lines[0];
+    // D-005 did not get across; the project keeps it.
+    EXPECT_EQ(ProgramName(sim.Memory().ToImage(), kBankD, kProgram), Padded("Panel D-005"));
+    EXPECT_EQ(ProgramIn(ImageOf(next), kBankD, kProgram), written);
+  }
+}
+
+// A newer chunk that does not carry bank D does not send the older chunk's bank D, whether it comes
+// before the older one's transmission or after it (then the instrument has it: it stays).
 TEST_F(ProjectRecordsTest, ANewerChunkDoesNotSendAnOlderOnesRecords) {
   CRemoteSynthImpl& a = Open();
   NameBank(a, kBankD, "Older D");

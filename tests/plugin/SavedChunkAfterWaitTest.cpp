@@ -1,7 +1,7 @@
-// What the host's getChunk returns, at any moment, is what the instance holds once every waiting
-// chunk has loaded: the newest chunk with the records it held, the edits made after it over them,
-// and the instance's own records (edited, received) where the chunk held none, each with the
-// origin the instance gives it. The host gets its own bytes back only where they say exactly
+// What the host's getChunk returns, at any moment, is what the instance has once every waiting
+// chunk has loaded: the newest chunk with the records it carries, the edits made after it over them,
+// and the instance's own records (edited, received) where the chunk carries none, each with the
+// origin the instance gives it. The host gets its chunk back as given only where it says exactly
 // that. Each case gives a chunk (loaded at once, or waiting for a transfer or the sequencer's
 // stop), saves meanwhile, lets the wait end and reads the save against the instance.
 #include <gtest/gtest.h>
@@ -29,18 +29,18 @@ using Q52730::RecordOrigin;
 
 constexpr uint8_t kProgramMode = 2, kSequencerMode = 4;
 
-// The chunk the host gives: a bank holding program bank B alone (the rest initial, saved offline),
-// a bank holding everything (saved beside the instrument, bank B edited), a program preset, or
+// The chunk the host gives: a bank with program bank B alone (the rest initial, saved offline),
+// a bank with everything (saved beside the instrument, bank B edited), a program preset, or
 // bank B saved offline with a data selection that leaves out program bank A.
 enum class Chunk { kBankB, kWhole, kPreset, kBankBWithoutA };
 // What the chunk waits for.
 enum class Wait { kNothing, kTransfer, kSequencer };
 enum class Step {
   kNothing,
-  kEditA000,     // a program the bank B chunk never held
-  kEditB000,     // a program both bank chunks hold
-  kEditCurrent,  // the current program, which the preset holds
-  kPanelBankC,   // the instrument's panel sends program bank C, which the bank B chunk never held
+  kEditA000,     // a program the bank B chunk does not carry
+  kEditB000,     // a program both bank chunks carry
+  kEditCurrent,  // the current program, which the preset carries
+  kPanelBankC,   // the instrument's panel sends program bank C, which the bank B chunk does not carry
   kPreset,       // the host gives a preset as well
 };
 
@@ -51,24 +51,24 @@ struct Case {
   Wait wait;
   Step before;  // before the chunk is given
   Step after;   // after it is given, before the save
-  bool hostBytes;  // the save is the host's own bytes
+  bool hostBytes;  // the save is the chunk as given
 };
 
 const Case kCases[] = {
     {"offline, loaded", false, Chunk::kBankB, Wait::kNothing, Step::kNothing, Step::kNothing, true},
-    {"offline, loaded over an edit it never held", false, Chunk::kBankB, Wait::kNothing, Step::kEditA000,
+    {"offline, loaded over an edit it does not carry", false, Chunk::kBankB, Wait::kNothing, Step::kEditA000,
      Step::kNothing, false},
-    {"offline, loaded over an edit it holds", false, Chunk::kBankB, Wait::kNothing, Step::kEditB000, Step::kNothing,
+    {"offline, loaded over an edit it carries", false, Chunk::kBankB, Wait::kNothing, Step::kEditB000, Step::kNothing,
      true},
     {"offline, loaded, then an edit", false, Chunk::kBankB, Wait::kNothing, Step::kNothing, Step::kEditA000, false},
     {"offline, waiting", false, Chunk::kBankB, Wait::kTransfer, Step::kNothing, Step::kNothing, true},
-    {"offline, waiting, an edit it holds meanwhile", false, Chunk::kBankB, Wait::kTransfer, Step::kNothing,
+    {"offline, waiting, an edit it carries meanwhile", false, Chunk::kBankB, Wait::kTransfer, Step::kNothing,
      Step::kEditB000, false},
-    {"offline, waiting, an edit it never held meanwhile", false, Chunk::kBankB, Wait::kTransfer, Step::kNothing,
+    {"offline, waiting, an edit it does not carry meanwhile", false, Chunk::kBankB, Wait::kTransfer, Step::kNothing,
      Step::kEditA000, false},
-    {"offline, waiting over an edit it never held", false, Chunk::kBankB, Wait::kTransfer, Step::kEditA000,
+    {"offline, waiting over an edit it does not carry", false, Chunk::kBankB, Wait::kTransfer, Step::kEditA000,
      Step::kNothing, false},
-    {"offline, waiting over an edit it holds", false, Chunk::kBankB, Wait::kTransfer, Step::kEditB000, Step::kNothing,
+    {"offline, waiting over an edit it carries", false, Chunk::kBankB, Wait::kTransfer, Step::kEditB000, Step::kNothing,
      true},
     {"offline, waiting, a preset given too", false, Chunk::kBankB, Wait::kTransfer, Step::kNothing, Step::kPreset,
      false},
@@ -82,7 +82,7 @@ const Case kCases[] = {
     {"offline, a preset waiting", false, Chunk::kPreset, Wait::kTransfer, Step::kNothing, Step::kNothing, true},
     {"offline, a preset waiting, its program edited meanwhile", false, Chunk::kPreset, Wait::kTransfer,
      Step::kNothing, Step::kEditCurrent, false},
-    {"connected, loaded, the instrument's records it never held kept", true, Chunk::kBankB, Wait::kNothing,
+    {"connected, loaded, the instrument's records it does not carry kept", true, Chunk::kBankB, Wait::kNothing,
      Step::kNothing, Step::kNothing, false},
     {"connected, loaded whole", true, Chunk::kWhole, Wait::kNothing, Step::kNothing, Step::kNothing, true},
     {"connected, loaded whole over an edit", true, Chunk::kWhole, Wait::kNothing, Step::kEditA000, Step::kNothing,
@@ -218,7 +218,7 @@ class SavedChunkAfterWaitTest : public WaitingChunkFixture {
         ++wrong;
       } else if (!initialHere && !same) {
         ADD_FAILURE() << "record " << n << " (slice " << static_cast<int>(Q52730::SliceOf(r))
-                      << "): the save holds other bytes";
+                      << "): the save has other bytes";
         ++wrong;
       }
     }
@@ -228,7 +228,7 @@ class SavedChunkAfterWaitTest : public WaitingChunkFixture {
   Bytes chunks_[4];
 };
 
-TEST_F(SavedChunkAfterWaitTest, TheSaveIsWhatTheInstanceHoldsOnceTheWaitHasEnded) {
+TEST_F(SavedChunkAfterWaitTest, TheSaveIsWhatTheInstanceHasOnceTheWaitHasEnded) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     CRemoteSynthImpl& m = c.connected ? Connected(c.wait == Wait::kSequencer ? kSequencerMode : kProgramMode) : Open();
@@ -248,7 +248,7 @@ TEST_F(SavedChunkAfterWaitTest, TheSaveIsWhatTheInstanceHoldsOnceTheWaitHasEnded
     EXPECT_EQ(waits, c.wait != Wait::kNothing || (preset && c.connected));
     const Bytes saved = GetChunk(preset);
     ASSERT_FALSE(saved.empty());
-    EXPECT_EQ(saved == given, c.hostBytes) << "the host's own bytes";
+    EXPECT_EQ(saved == given, c.hostBytes) << "the chunk as given";
 
     if (c.wait == Wait::kTransfer) {
       m.AddBusy(false);
@@ -261,9 +261,9 @@ TEST_F(SavedChunkAfterWaitTest, TheSaveIsWhatTheInstanceHoldsOnceTheWaitHasEnded
   }
 }
 
-// The model alone, as the host's calls reach it: an offline edit the chunk never held stays in
-// the image, and the save holds it.
-TEST_F(SavedChunkAfterWaitTest, GetChunkAfterALoadKeepsTheRecordsTheChunkNeverHeld) {
+// The model alone, as the host's calls reach it: an offline edit the chunk does not carry stays in
+// the image, and the save contains it.
+TEST_F(SavedChunkAfterWaitTest, GetChunkAfterALoadKeepsTheRecordsTheChunkDoesNotCarry) {
   CRemoteSynthImpl& m = Model();
   const Bytes chunk = ChunkOf(Chunk::kBankB);
   Paint(m, img::ProgramOffset(0, 0), img::kProgramSize, 9);
@@ -279,8 +279,8 @@ TEST_F(SavedChunkAfterWaitTest, GetChunkAfterALoadKeepsTheRecordsTheChunkNeverHe
 }
 
 // An edit made while a bank waits stays over the bank's record when it loads: a save meanwhile
-// holds it too.
-TEST_F(SavedChunkAfterWaitTest, GetChunkWhileABankWaitsHoldsTheEditMadeMeanwhile) {
+// contains it too.
+TEST_F(SavedChunkAfterWaitTest, GetChunkWhileABankWaitsContainsTheEditMadeMeanwhile) {
   CRemoteSynthImpl& m = Model();
   const Bytes chunk = ChunkOf(Chunk::kBankB);
   m.AddBusy(true);

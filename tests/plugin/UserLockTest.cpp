@@ -1,5 +1,5 @@
 // The user's instance lock, and the tests beside it. Each case runs in a child process with a /tmp
-// of its own (a tmpfs in a mount namespace of its own), so that the lock it holds at the user's
+// of its own (a tmpfs in a mount namespace of its own), so that the lock it owns at the user's
 // path is the user's lock as the code sees it, yet no one else's: other test runs and editors of
 // this user on the machine never meet it. Without namespaces the cases skip.
 #include <fcntl.h>
@@ -182,7 +182,7 @@ TEST(UsersLock, TheFolderIsTheSameWhateverTheEnvironment) {
   });
 }
 
-TEST(UsersLock, AProcessWithAnotherEnvironmentFindsTheLockHeld) {
+TEST(UsersLock, AProcessWithAnotherEnvironmentFindsTheLockOwned) {
   ExpectInPrivateTmp([]() -> std::string {
     UseTheUsersFolder();
     CInstanceLock mine;
@@ -239,7 +239,7 @@ int RunProgram(const std::vector<std::string>& argv) {
   return status;
 }
 
-// Tests that create plug-ins, run while a user's editor holds the user's lock.
+// Tests that create plug-ins, run while a user's editor owns the user's lock.
 struct LockTaker {
   const char* what;
   std::vector<std::string> argv;
@@ -274,7 +274,7 @@ TEST_P(TestsBesideTheUsersLock, PassAndLeaveTheUsersLockAsItWas) {
     if (!StateOf(folder, &folderAfter) || !(folderAfter == folderBefore)) failures += "the user's folder changed\n";
     CInstanceLock another;
     testing::internal::CaptureStderr();
-    if (another.Acquire()) failures += "the user's lock was no longer held\n";
+    if (another.Acquire()) failures += "the user's lock was no longer owned\n";
     testing::internal::GetCapturedStderr();
     return failures;
   });

@@ -192,13 +192,13 @@ TEST_F(Global, NewDataIsAnnouncedAndReachesTheModelTheLinkAndTheChannelLists) {
   EXPECT_EQ(Long(channels.ValueToText(2)), "3");
 }
 
-// A block the instrument does not hold yet (a load, a chunk, an edit): it still listens on its own
+// A block the instrument does not have yet (a load, a chunk, an edit): it still listens on its own
 // channel, so neither the link nor the channel lists move.
-TEST_F(Global, HeldDataLeavesTheLinkAndTheChannelListsOnTheInstrumentsChannel) {
+TEST_F(Global, DataNotOnTheInstrumentLeavesTheLinkAndTheChannelListsOnTheInstrumentsChannel) {
   GlobalBlock()[image::kGlobalMidiChannelByte] = 5;
   GlobalBlock()[image::kGlobalSystemByte] = 2 << 1;
   Take();
-  global.OnDataReplaced(CGlobalSectionImpl::kHeldData);
+  global.OnDataReplaced(CGlobalSectionImpl::kNotOnInstrument);
   EXPECT_EQ(Take(), (std::vector<Sink::Event>{{&global, 1, 0}, {&rtc, 1, 0}}));
   EXPECT_EQ(host.clockSources, (std::vector<int32_t>{2}));
   EXPECT_TRUE(host.linkChannels.empty());

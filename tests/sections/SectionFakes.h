@@ -5,6 +5,7 @@
 
 #include "link/RemoteMIDIOffline.h"
 #include "model/HostProxy.h"
+#include "model/ImageLayout.h"
 #include "model/Section.h"
 #include "model/StringConverterEnumLists.h"
 #include "platform/base/AsyncDispatch.h"
@@ -54,6 +55,12 @@ class FakeHostProxy : public IHostProxy {
   int32_t GetSoundMode() override { return soundMode; }
   Q52730::IRemoteMIDI* GetRemoteMIDI() override { return &link; }
   uint8_t* GetImage() override { return image; }
+  // As the model sends it: the image's current multi, whole.
+  bool SendCurrentMulti() override {
+    if (!image) return false;
+    return !linkstatus::IsFailure(
+        link.TransmitCurrentMulti(image + Q52730::image::kCurrentMultiOffset, Q52730::image::kMultiSize));
+  }
   const uint8_t* GetPresetPrograms() override { return presets; }
   uint8_t* GetProgramData(int32_t bank, int32_t number) override {
     if (!programs || bank < 0 || bank > 21 || bank == 10 || number < 0 || number > 127)

@@ -18,7 +18,7 @@ TEST(DumpCopiesTest, CopiesStayTheirOwnWhileTheirBuffersAreReused) {
   std::vector<const uint8_t*> used;
   {
     const CDumpCopies::Copy first = copies.Take(bank.data(), bank.size());
-    const CDumpCopies::Copy held = first;  // a task's copy holds it too
+    const CDumpCopies::Copy shared = first;  // a task's copy shares it too
     const CDumpCopies::Copy second = copies.Take(program.data(), program.size());
     EXPECT_EQ(static_cast<const Bytes&>(first), bank);
     EXPECT_EQ(static_cast<const Bytes&>(second), program);
@@ -40,9 +40,9 @@ TEST(DumpCopiesTest, OnlyAFewBuffersOfBoundedSizeAreKept) {
   CDumpCopies copies;
   const Bytes small = Filled(1000, 1), huge = Filled(CDumpCopies::kLargestSpare + 1, 2);
   {
-    std::vector<CDumpCopies::Copy> held;
-    for (size_t i = 0; i < CDumpCopies::kSpares + 3; ++i) held.push_back(copies.Take(small.data(), small.size()));
-    held.push_back(copies.Take(huge.data(), huge.size()));
+    std::vector<CDumpCopies::Copy> taken;
+    for (size_t i = 0; i < CDumpCopies::kSpares + 3; ++i) taken.push_back(copies.Take(small.data(), small.size()));
+    taken.push_back(copies.Take(huge.data(), huge.size()));
   }
   EXPECT_EQ(copies.SpareCount(), CDumpCopies::kSpares);
 }

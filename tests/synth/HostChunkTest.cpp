@@ -147,7 +147,7 @@ TEST_F(HostChunkTest, AProjectSavedBeforeAnySoundsCameInLeavesTheInstrumentAsItW
 }
 
 // A chunk of a version that wrote no origin record, or a record this version cannot read: a
-// record that equals the initial image's counts as never held, any other as the project's.
+// record that equals the initial image's counts as never had, any other as the project's.
 TEST_F(HostChunkTest, AChunkWithoutARecordThisVersionReadsIsJudgedRecordByRecordByItsBytes) {
   CRemoteSynthImpl& first = Open();
   constexpr int32_t kBankD = 3, kProgram = 5;

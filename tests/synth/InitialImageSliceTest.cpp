@@ -45,7 +45,7 @@ TEST(InitialImageSliceTest, AWindowOfTheInitialImageIsThoseBytesOfIt) {
   for (Window& w : windows) {
     SCOPED_TRACE(w.what);
     w.length = std::min(w.length, img::kImageSize - w.from);
-    // Bytes the initial image does not write keep what the buffer held, as in the whole image.
+    // Bytes the initial image does not write keep what the buffer had, as in the whole image.
     std::vector<uint8_t> out(static_cast<size_t>(w.length), 0xA5);
     Q52730::templates::BuildInitialRange(out.data(), w.from, w.length);
     EXPECT_TRUE(std::equal(out.begin(), out.end(), whole.begin() + w.from));

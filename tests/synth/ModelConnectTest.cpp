@@ -371,7 +371,7 @@ TEST_F(ModelConnectTest, AFailedExpansionCheckKeepsTheListsItHad) {
   Model().Disconnect();
 }
 
-TEST_F(ModelConnectTest, APendingChunkTransmitsTheRecordsItHoldsAndReceivesWhatItNeverHeld) {
+TEST_F(ModelConnectTest, APendingChunkTransmitsTheRecordsItCarriesAndReceivesWhatItDoesNotCarry) {
   auto& m = Model();
   uint8_t* image = m.GetImage();
   for (int32_t i = 0; i < img::kProgramBankSize; ++i) image[img::ProgramOffset(3, 0) + i] = static_cast<uint8_t>(i * 13);
@@ -396,7 +396,7 @@ TEST_F(ModelConnectTest, APendingChunkTransmitsTheRecordsItHoldsAndReceivesWhatI
   for (int32_t k = 0; k < img::kUserDrumKitCount; ++k) same("drum kit", img::UserDrumKitOffset(k), img::kDrumKitSize, k == 44);
   for (int32_t f = 0; f < img::kFavoriteCount; ++f) same("favorite", img::FavoriteOffset(f), img::kFavoriteSize, f == 9);
   same("arpeggio patterns", img::kArpPatternsOffset, img::kArpPatternCount * img::kArpPatternSize, false);
-  // The multi bank held no songs of the editor's: the instrument's songs are still there.
+  // The multi bank carried no songs of the editor's: the instrument's songs are still there.
   EXPECT_TRUE(sim.Memory().multis[5].Exists());
   EXPECT_TRUE(sim.Memory().multis[127].Exists());
   EXPECT_TRUE(sim.Violations().empty());

@@ -142,6 +142,19 @@ TEST_F(ModelFilesTest, ALoadedFileSendsOnlyTheBanksItChanged) {
   EXPECT_EQ(Slice(img::ProgramOffset(6, 0), img::kProgramBankSize), fileUa);
 }
 
+// What of a loaded file the instrument took is the instrument's, as a received record is.
+TEST_F(ModelFilesTest, ALoadedFilesRecordsTheInstrumentTookAreTheInstruments) {
+  ASSERT_TRUE(Model().Connect(false, true));
+  uint8_t* image = Model().GetImage();
+  const Bytes ua = Slice(img::ProgramOffset(6, 0), img::kProgramBankSize);
+  image[img::ProgramOffset(6, 5) + 30] ^= 0x44;
+  const std::string path = Path("all.dat");
+  ASSERT_TRUE(Model().SaveFile(path, 1, 0));
+  std::memcpy(image + img::ProgramOffset(6, 0), ua.data(), ua.size());
+  ASSERT_TRUE(Model().LoadFile(path, 0)) << Model().GetFileError();
+  EXPECT_EQ(Model().OriginOf(RecordOf(static_cast<ImageSlice>(kSliceProgramBank + 6), 5)), RecordOrigin::kInstrument);
+}
+
 TEST_F(ModelFilesTest, ALoadWhoseGlobalDataTimesOutSendsNoBankAndChangesNothing) {
   ASSERT_TRUE(Model().Connect(false, true));
   uint8_t* image = Model().GetImage();
@@ -161,6 +174,43 @@ TEST_F(ModelFilesTest, ALoadWhoseGlobalDataTimesOutSendsNoBankAndChangesNothing)
   EXPECT_EQ(banks, 0u);
   EXPECT_EQ(Slice(img::kGlobalOffset, img::kGlobalSize), global);
   EXPECT_EQ(Slice(img::ProgramOffset(6, 0), img::kProgramBankSize), ua);
+}
+
+// The answer to a file's global data is lost while the instrument takes them and moves to the
+// channel they name: the editor keeps the file's global data, as the instrument does, and the
+// message names only what did not go.
+TEST_F(ModelFilesTest, AGlobalDumpTakenWithoutAnAnswerStaysTheFilesAndOnlyWhatDidNotGoIsNamed) {
+  ASSERT_TRUE(Model().Connect(false, true));
+  ASSERT_EQ(sim.Channel(), 0);
+  uint8_t* image = Model().GetImage();
+  const Bytes global = Slice(img::kGlobalOffset, img::kGlobalSize);
+  const Bytes ua = Slice(img::ProgramOffset(6, 0), img::kProgramBankSize);
+  constexpr uint8_t kNewChannel = 4;
+  image[img::kGlobalOffset + img::kGlobalMidiChannelByte] = kNewChannel;
+  image[img::ProgramOffset(6, 3) + 30] ^= 0x22;
+  const Bytes fileGlobal = Slice(img::kGlobalOffset, img::kGlobalSize);
+  const std::string path = Path("all.dat");
+  ASSERT_TRUE(Model().SaveFile(path, 1, 0));
+  std::memcpy(image + img::kGlobalOffset, global.data(), global.size());
+  std::memcpy(image + img::ProgramOffset(6, 0), ua.data(), ua.size());
+  const Bytes instrumentUa = SimSlice(img::ProgramOffset(6, 0), img::kProgramBankSize);
+
+  sim.AddFault({plimb2sim::Match::Function(0x73, 0x03), plimb2sim::Fault::Action::kSilent, 0, 1});
+  EXPECT_FALSE(Model().LoadFile(path, 0));
+  EXPECT_EQ(sim.Channel(), kNewChannel);
+  EXPECT_EQ(Slice(img::kGlobalOffset, img::kGlobalSize), fileGlobal);
+  EXPECT_EQ(Model().OriginOf(RecordOf(kSliceGlobal, 0)), RecordOrigin::kInstrument);
+  Q52730::ISection* page = Model().GetGlobalSection();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetValue(0x80000400), kNewChannel);
+  // The bank after the global data did not go: the editor and the instrument keep their own.
+  EXPECT_EQ(Slice(img::ProgramOffset(6, 0), img::kProgramBankSize), ua);
+  EXPECT_EQ(SimSlice(img::ProgramOffset(6, 0), img::kProgramBankSize), instrumentUa);
+  const std::string error = Model().GetFileError();
+  EXPECT_EQ(error.find("could not be taken on"), std::string::npos) << error;
+  EXPECT_NE(error.find("program bank UA"), std::string::npos) << error;
+  EXPECT_EQ(error.find("global"), std::string::npos) << error;
+  EXPECT_TRUE(sim.Violations().empty());
 }
 
 // A file whose global data names another MIDI channel moves the instrument there with its global

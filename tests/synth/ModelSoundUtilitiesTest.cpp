@@ -112,9 +112,9 @@ TEST_F(ModelSoundUtilitiesTest, SwapMasterEffectsExchangesTheFirst65BytesInEvery
     for (const auto& [mfx1, mfx2] : {std::pair<uint8_t, uint8_t>{121, 10}, {10, 88}}) {
       d[kMfx1 + 64] = mfx1;
       d[kMfx2 + 64] = mfx2;
-      const Bytes held = Slice(c.offset, size);
+      const Bytes unchanged = Slice(c.offset, size);
       EXPECT_FALSE(Run(kCmdSwapMasterEffects)) << c.what << " " << int{mfx1} << " " << int{mfx2};
-      EXPECT_TRUE(SameBytes(Slice(c.offset, size), held)) << c.what;
+      EXPECT_TRUE(SameBytes(Slice(c.offset, size), unchanged)) << c.what;
     }
     EXPECT_TRUE(Sent(sim).empty()) << c.what;
   }
@@ -187,10 +187,10 @@ TEST_F(ModelSoundUtilitiesTest, CopyFromCombinationBuildsTheMultiAndSendsItAfter
 
   // A combination bank past the last or a negative index changes and sends nothing.
   sim.ClearTranscript();
-  const Bytes held = Multi();
+  const Bytes unchanged = Multi();
   EXPECT_FALSE(Run(kCmdCopyFromCombination, 7, 0, 3));
   EXPECT_FALSE(Run(kCmdCopyFromCombination, 0, -1, 3));
-  EXPECT_TRUE(SameBytes(Multi(), held));
+  EXPECT_TRUE(SameBytes(Multi(), unchanged));
   EXPECT_TRUE(Sent(sim).empty());
 }
 

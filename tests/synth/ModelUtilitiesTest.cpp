@@ -133,9 +133,9 @@ TEST_F(ModelUtilitiesTest, EffectCopiesFollowTheSlotRules) {
 
   // A two-slot effect in IFX1 spans IFX2: swapping IFX2 and IFX3 is refused.
   Current()[24 + 64] = 125;
-  const Bytes held = CurrentProgram();
+  const Bytes unchanged = CurrentProgram();
   EXPECT_FALSE(Run(kCmdSwapInsertEffects, 1, 2));
-  EXPECT_EQ(CurrentProgram(), held);
+  EXPECT_EQ(CurrentProgram(), unchanged);
   Current()[24 + 64] = 3;
   Current()[100 + 64] = 7;
   Current()[176 + 64] = 8;
@@ -226,14 +226,14 @@ TEST_F(ModelUtilitiesTest, PatternAndStepUtilitiesRefuseStepsPastTheLast) {
   EXPECT_EQ(SimPattern(1000), PatternBytes(1000));
 
   // Copy steps: a range past step 63 is refused and changes nothing.
-  const Bytes held = PatternBytes(1000);
+  const Bytes earlier = PatternBytes(1000);
   EXPECT_FALSE(Run(kCmdCopySteps, 60, 64, 0));
   EXPECT_FALSE(Run(kCmdCopySteps, -1, 3, 10));
   EXPECT_FALSE(Run(kCmdCopySteps, 0, 3, 64));
-  EXPECT_EQ(PatternBytes(1000), held);
+  EXPECT_EQ(PatternBytes(1000), earlier);
   ASSERT_TRUE(Run(kCmdCopySteps, 0, 3, 62));  // steps 0 and 1 land on 62 and 63, the rest is dropped
-  EXPECT_EQ(step(62), Bytes(held.begin() + 40, held.begin() + 48));
-  EXPECT_EQ(step(63), Bytes(held.begin() + 48, held.begin() + 56));
+  EXPECT_EQ(step(62), Bytes(earlier.begin() + 40, earlier.begin() + 48));
+  EXPECT_EQ(step(63), Bytes(earlier.begin() + 48, earlier.begin() + 56));
   EXPECT_EQ(PatternBytes(1000).size(), 552u);
   EXPECT_EQ(SimPattern(1001), PatternBytes(1001));  // the next pattern untouched on both sides
 

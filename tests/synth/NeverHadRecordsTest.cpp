@@ -1,8 +1,8 @@
 // The instrument never receives a record the editor never had (received, loaded, given by the host
 // or edited): not with a loaded file's parts, not with Transmit All, not with a command that names
 // such records. The musician is told how many were left out. What a file holds is the musician's
-// and goes out, whatever the image held before. Songs sent one by one are the instrument's only
-// once it has stored them.
+// and goes out, whatever the image had before. What a command sent is the instrument's once it
+// took it; songs sent one by one only once it has stored them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -112,7 +112,8 @@ TEST_F(NeverHadRecords, ASelectedPartsFileSendsNothingTheEditorNeverHad) {
 }
 
 // What a file holds goes out though the image's records it replaces were never had: the file's
-// records are the musician's, even where their bytes are the initial ones.
+// records are the musician's, but where their bytes are the initial ones: a file saved while the
+// editor never had them holds those, which never go out over the instrument's.
 TEST_F(NeverHadRecords, AFilesPartsGoOutOverRecordsTheEditorNeverHad) {
   struct Case {
     const char* name;
@@ -134,11 +135,16 @@ TEST_F(NeverHadRecords, AFilesPartsGoOutOverRecordsTheEditorNeverHad) {
     ConnectWithBanks(0b001u);
     SetSetup(SetupProgBankId(2), 1);
     ASSERT_TRUE(IsInitialRecord(Image(), RecordOf(static_cast<ImageSlice>(kSliceProgramBank + 2), 4)));
-    ASSERT_NE(SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize), saved);
+    const Bytes instruments = SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize);
+    ASSERT_NE(instruments, saved);
     ASSERT_TRUE(Model().LoadFile(file, 0)) << Model().GetFileError();
     EXPECT_EQ(Slice(img::ProgramOffset(2, 0), img::kProgramBankSize), saved);
-    EXPECT_EQ(SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize), saved)
-        << "the file's bank C did not reach the instrument";
+    if (c.fromTheInstrument)
+      EXPECT_EQ(SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize), saved)
+          << "the file's bank C did not reach the instrument";
+    else
+      EXPECT_EQ(SimSlice(img::ProgramOffset(2, 0), img::kProgramBankSize), instruments)
+          << "the file's initial programs replaced the instrument's bank C";
   }
 }
 
@@ -203,12 +209,147 @@ TEST_F(NeverHadRecords, AUtilityOnTheCurrentMultiSendsNoSongRecordTheEditorNever
   loop.RunUntilIdle();
   Model().ApplyReceived();
   ASSERT_EQ(Model().GetMode(), 4);
+  // The current song is the instrument's, so the utility has a whole record to send.
+  LinkStatus received = 1;
+  ASSERT_TRUE(Model().ExecuteCommand(kCmdReceiveSounds, 4, 0, 0, 1, &received));
+  ASSERT_EQ(Model().OriginOf(RecordOf(kSliceCurrentMulti, 0)), RecordOrigin::kInstrument);
   const int32_t song = Image()[img::CurrentSoundRecordOffset(2) + 1];
   ASSERT_EQ(Model().OriginOf(RecordOf(kSliceMultiBank, song)), RecordOrigin::kInitial);
   const Bytes stored = SimSlice(img::MultiRecordOffset(song), img::kMultiSize);
   ASSERT_TRUE(Model().ExecuteCommand(kCmdCopyFromCombination, 0, 5, 3, 0, nullptr));
   EXPECT_EQ(SimSlice(img::MultiRecordOffset(song), img::kMultiSize), stored)
       << "the song record the editor never had was sent";
+}
+
+// A change of the current track sends the current song whole: one the editor never had stays the
+// instrument's, and the musician is told.
+TEST_F(NeverHadRecords, ACurrentTrackChangeSendsNoCurrentSongTheEditorNeverHad) {
+  ConnectWithBanks(1u << 0);
+  Model().SetMode(4);
+  loop.RunUntilIdle();
+  Model().ApplyReceived();
+  ASSERT_EQ(Model().GetMode(), 4);
+  ASSERT_EQ(Model().OriginOf(RecordOf(kSliceCurrentMulti, 0)), RecordOrigin::kInitial);
+  const Bytes instruments = sim.Memory().currentMulti;
+  ASSERT_NE(Slice(img::kCurrentMultiOffset, img::kMultiSize), instruments);
+  ISection* multi = Model().GetSoundSection(4);
+  ASSERT_NE(multi, nullptr);
+  testing::internal::CaptureStderr();
+  multi->SetValueTextEx(0x2300, "5", kSetNotify | kSetSend, 1);
+  loop.RunUntilIdle();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Model().Sections().multi->GetCurrentTrack(), 4);
+  EXPECT_EQ(sim.Memory().currentMulti, instruments) << "the current song the editor never had was sent";
+  EXPECT_NE(told.find("Current Track: " + Counted(1)), std::string::npos) << told;
+  EXPECT_TRUE(sim.Violations().empty());
+}
+
+// The initializes, over a record the editor never had: the command, its argument, the current
+// sound record it reads (-1: none; 0 program, 1 combination) and the record it initializes.
+struct Initialize {
+  const char* name;
+  int32_t command, a1;
+  int32_t soundRecord, bank, index;
+  ImageRecord record;
+  int32_t offset, size;
+};
+const Initialize kInitializes[] = {
+    {"a drum kit", kCmdInitializeDrumKits, 44, -1, 0, 0, RecordOf(kSliceDrumKits, 44), img::UserDrumKitOffset(44),
+     img::kDrumKitSize},
+    {"an arpeggio pattern", kCmdInitializeArpPatterns, 1100, -1, 0, 0, RecordOf(kSliceArpPatterns, 1100 - 5),
+     img::ArpPatternOffset(1100 - 5), img::kArpPatternSize},
+    {"a program", kCmdInitializePrograms, 0, 0, 6, 5, RecordOf(static_cast<ImageSlice>(kSliceProgramBank + 6), 5),
+     img::ProgramOffset(6, 5), img::kProgramSize},
+    {"every user program", kCmdInitializePrograms, 1, 0, 9, 127,
+     RecordOf(static_cast<ImageSlice>(kSliceProgramBank + 9), 127), img::ProgramOffset(9, 127), img::kProgramSize},
+    {"a combination", kCmdInitializeCombinations, 0, 1, 4, 9,
+     RecordOf(static_cast<ImageSlice>(kSliceCombinationBank + 4), 9), img::CombinationOffset(4, 9),
+     img::kCombinationSize},
+};
+
+// An initialize writes its kind's template over a record the editor never had: the template is
+// the editor's whole, goes to the instrument, and is its own from then on.
+TEST_F(NeverHadRecords, AnInitializeOverARecordTheEditorNeverHadSendsTheTemplate) {
+  for (const Initialize& c : kInitializes) {
+    SCOPED_TRACE(c.name);
+    model.reset();
+    sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
+    ConnectWithBanks(1u << 0);
+    ASSERT_EQ(Model().OriginOf(c.record), RecordOrigin::kInitial);
+    if (c.soundRecord >= 0) {
+      Image()[img::CurrentSoundRecordOffset(c.soundRecord)] = static_cast<uint8_t>(c.bank);
+      Image()[img::CurrentSoundRecordOffset(c.soundRecord) + 1] = static_cast<uint8_t>(c.index);
+    }
+    LinkStatus status = 0;
+    EXPECT_TRUE(Model().ExecuteCommand(c.command, c.a1, 0, 0, 0, &status));
+    EXPECT_EQ(status, 0u);
+    const Bytes initialized = Slice(c.offset, c.size);
+    EXPECT_EQ(SimSlice(c.offset, c.size), initialized);
+    EXPECT_EQ(Model().OriginOf(c.record), RecordOrigin::kInstrument);
+    EXPECT_TRUE(sim.Violations().empty());
+  }
+}
+
+// The same initialize, its sends refused: the template is still what the musician made of the
+// record, whole. It stays theirs, for the project's save and the next transmission, and the
+// instrument keeps its own record meanwhile.
+TEST_F(NeverHadRecords, AnInitializeWhoseSendFailsLeavesTheTemplateTheMusiciansToSend) {
+  for (const Initialize& c : kInitializes) {
+    SCOPED_TRACE(c.name);
+    model.reset();
+    sim.ClearFaults();
+    sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
+    ConnectWithBanks(1u << 0);
+    ASSERT_EQ(Model().OriginOf(c.record), RecordOrigin::kInitial);
+    if (c.soundRecord >= 0) {
+      Image()[img::CurrentSoundRecordOffset(c.soundRecord)] = static_cast<uint8_t>(c.bank);
+      Image()[img::CurrentSoundRecordOffset(c.soundRecord) + 1] = static_cast<uint8_t>(c.index);
+    }
+    const Bytes instruments = SimSlice(c.offset, c.size);
+    for (uint8_t function : {0x73, 0x75, 0x76, 0x77})
+      sim.AddFault({Match::Function(function), Fault::Action::kStatus, 0x01, -1});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Model().ExecuteCommand(c.command, c.a1, 0, 0, 0, nullptr));
+    testing::internal::GetCapturedStderr();
+    sim.ClearFaults();
+    EXPECT_EQ(SimSlice(c.offset, c.size), instruments) << "a refused send changed the instrument's record";
+    EXPECT_NE(Slice(c.offset, c.size), instruments) << "the template is not in the image";
+    EXPECT_EQ(Model().OriginOf(c.record), RecordOrigin::kEdit);
+    EXPECT_TRUE(Model().PendingPlan().Sends(c.record)) << "the next transmission would leave the template out";
+  }
+}
+
+// What a command sent is the instrument's once it took it: no longer counted as the project's.
+TEST_F(NeverHadRecords, WhatACommandSentIsTheInstrumentsOnceItTookIt) {
+  struct Case {
+    const char* name;
+    ImageRecord record;
+    int32_t editedByte;
+    int32_t command, a1, a2, a3, a4;
+  } cases[] = {
+      {"Transmit Global", RecordOf(kSliceGlobal, 0), img::kGlobalOffset + 40, kCmdTransmitGlobal, 0, 0, 0, 0},
+      {"Transmit Drum Kits", RecordOf(kSliceDrumKits, 3), img::UserDrumKitOffset(3), kCmdTransmitDrumKits, 3, 0, 0,
+       0},
+      {"Transmit Arpeggio Patterns", RecordOf(kSliceArpPatterns, 2), img::ArpPatternOffset(2),
+       kCmdTransmitArpPatterns, 5 + 2, 0, 0, 0},
+      {"Transmit Programs", RecordOf(static_cast<ImageSlice>(kSliceProgramBank + 6), 3), img::ProgramOffset(6, 3) + 30,
+       kCmdTransmitSounds, 2, 6, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.reset();
+    ASSERT_TRUE(Model().Connect(false, true));
+    Model().ApplyReceived();
+    ASSERT_EQ(Model().OriginOf(c.record), RecordOrigin::kInstrument);
+    Image()[c.editedByte] ^= 0x01;
+    ASSERT_EQ(Model().OriginOf(c.record), RecordOrigin::kEdit);
+    LinkStatus status = 0;
+    EXPECT_TRUE(Model().ExecuteCommand(c.command, c.a1, c.a2, c.a3, c.a4, &status));
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(SimImage()[static_cast<size_t>(c.editedByte)], Image()[c.editedByte]);
+    EXPECT_EQ(Model().OriginOf(c.record), RecordOrigin::kInstrument);
+    EXPECT_TRUE(sim.Violations().empty());
+  }
 }
 
 // Transmit All sends what the editor has and nothing else, and says how much it left out. Of a
@@ -255,6 +396,9 @@ TEST_F(NeverHadRecords, SongsSentOneByOneStayTheProjectsWhenTheStoreFails) {
     sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
     ConnectWithBanks(1u << 0);
     const ImageRecord song = RecordOf(kSliceMultiBank, 3);
+    // The song the sync left out, received, then edited: the project's.
+    LinkStatus received = 1;
+    ASSERT_TRUE(Model().ExecuteCommand(kCmdReceiveSounds, 4, 0, 3, 2, &received));
     Image()[img::MultiRecordOffset(3) + 40] ^= 0x01;
     ASSERT_EQ(Model().OriginOf(song), RecordOrigin::kEdit);
     CRemoteSynthImpl::TransmitPlan plan = Model().PendingPlan();

@@ -119,7 +119,7 @@ TEST_F(PluginChunkTest, DamagedOrForeignChunksAreRefusedAndChangeNothing) {
   }
 }
 
-TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectTransmitsItsRecordsAndReceivesWhatItNeverHeld) {
+TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectTransmitsItsRecordsAndReceivesWhatItDoesNotCarry) {
   // A project whose instance was changed in a few slices and never saw the instrument.
   CRemoteSynthImpl& first = Open();
   uint8_t* image = first.GetImage();
@@ -170,7 +170,7 @@ TEST_F(PluginChunkTest, ABankChunkSetBeforeConnectTransmitsItsRecordsAndReceives
                                          Bytes(theirs.begin() + p.offset, theirs.begin() + p.offset + p.size));
     EXPECT_EQ(0, std::memcmp(theirs.data() + p.offset, ours.data() + p.offset, n)) << p.what;
   }
-  // Only what never held sounds was asked for: nine program banks, not bank D.
+  // Only what the chunk does not carry was asked for: nine program banks, not bank D.
   size_t requests = 0;
   for (const Bytes& m : FromEditor(sim)) requests += m.size() == 12 && m[6] == 0x72 && m[7] == 0x0F;
   EXPECT_EQ(requests, 9u);

@@ -191,13 +191,13 @@ TEST_F(PluginUseTest, TheHostsBankSelectInProgramModeSelectsTheProgramTheInstrum
     };
     EXPECT_TRUE(Eventually(programChangeSent)) << "no program change reached the instrument";
     EXPECT_EQ(name(sim.Memory().currentProgram), wanted);
-    // The editor names the same program as current and holds it.
+    // The editor names the same program as current and has it in its edit buffer.
     const Q52730::SoundRef current = model.GetCurrentBankIndex();
     const uint8_t* stored = model.GetProgramData(GetProgramBankId(current.bank), current.number);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(std::string(stored, stored + 24), wanted);
-    const uint8_t* held = model.GetImage() + img::kCurrentProgramOffset;
-    EXPECT_EQ(std::string(held, held + 24), wanted);
+    const uint8_t* editBuffer = model.GetImage() + img::kCurrentProgramOffset;
+    EXPECT_EQ(std::string(editBuffer, editBuffer + 24), wanted);
   }
   EXPECT_TRUE(sim.Violations().empty());
 }

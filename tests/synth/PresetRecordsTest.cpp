@@ -2,7 +2,7 @@
 // program, combination or multi, or the favorite its record names) loads and goes out only when
 // the project held it, and stays the instance's when the project never held it or when it was
 // edited while the preset waited; such a preset loads nothing, the mode included. A chunk of one
-// bank kind writes only the records it held.
+// bank kind writes only the records it carries.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,7 +55,7 @@ class PresetRecordsTest : public SynthFixture {
   void FreshInstrument() {
     sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
   }
-  // A new instance, connected to the instrument as it started and holding its memory.
+  // A new instance, connected to the instrument as it started and with its memory.
   void Reconnect() {
     model.reset();
     FreshInstrument();
@@ -81,7 +81,7 @@ class PresetRecordsTest : public SynthFixture {
       default: return {img::FavoriteOffset(kNamed), img::kFavoriteSize};
     }
   }
-  // What the instrument holds of the preset's sound.
+  // What the instrument has of the preset's sound.
   Bytes SimTarget(int32_t type) {
     const plimb2sim::SimMemory memory = sim.Memory();
     switch (type) {
@@ -106,7 +106,7 @@ class PresetRecordsTest : public SynthFixture {
       default: Put(img::FavoriteOffset(kNamed), img::FavoriteOffset(6), img::kFavoriteSize); break;
     }
   }
-  // The saving instance's sound as the preset holds it.
+  // The saving instance's sound as the preset carries it.
   Bytes SavedSound(int32_t type) {
     const uint8_t* image = Model().GetImage();
     switch (type) {
@@ -145,8 +145,8 @@ TEST(PlacedRecord, AFavoriteIsJudgedAsTheOneItsRecordNames) {
     const char* what;
     bool tail;                 // the chunk carries a version 2 record
     RecordOrigin zero, named;  // in it, of the saving instance's favorite 0 and the named one
-    bool initialBytes;         // the chunk's favorite holds the initial bytes
-    bool held;
+    bool initialBytes;         // the chunk's favorite has the initial bytes
+    bool carried;              // the chunk carries the named favorite
   };
   const Case cases[] = {
       {"named favorite edited, favorite 0 initial", true, RecordOrigin::kInitial, RecordOrigin::kEdit, false, true},
@@ -167,9 +167,9 @@ TEST(PlacedRecord, AFavoriteIsJudgedAsTheOneItsRecordNames) {
       tail.origins[static_cast<size_t>(named.Number())] = static_cast<uint8_t>(c.named);
     }
     const CChunkRecords records(tail, image.data(), regions, PlacedRecord{at, named});
-    EXPECT_EQ(records.Holds(named), c.held);
-    EXPECT_EQ(records.Keeps(named), !c.held);
-    EXPECT_FALSE(records.Holds(at) || records.Keeps(at)) << "favorite 0 was judged, not the one named";
+    EXPECT_EQ(records.Carries(named), c.carried);
+    EXPECT_EQ(records.Keeps(named), !c.carried);
+    EXPECT_FALSE(records.Carries(at) || records.Keeps(at)) << "favorite 0 was judged, not the one named";
   }
 }
 
@@ -206,7 +206,7 @@ TEST_F(PresetRecordsTest, APresetOfASoundTheProjectNeverHadLoadsAndSendsNothing)
     EXPECT_NE(said.find("the project never had: nothing of it loads"), std::string::npos) << said;
     EXPECT_TRUE(SimImage() == instrument) << "the instrument got the initial sound or the preset's mode";
     EXPECT_EQ(Slice(target.offset, target.size), before) << "the initial sound loaded";
-    EXPECT_EQ(Model().GetMode(), mode) << "the mode of a preset that held nothing was taken";
+    EXPECT_EQ(Model().GetMode(), mode) << "the mode of a preset that carries nothing was taken";
   }
 }
 
@@ -223,7 +223,7 @@ TEST_F(PresetRecordsTest, APresetOfASoundTheProjectNeverHadLoadsNothingOffline) 
     const int32_t mode = Model().GetMode();
     EXPECT_TRUE(Given(preset, true));
     EXPECT_EQ(Slice(target.offset, target.size), before) << "the initial sound loaded";
-    EXPECT_EQ(Model().GetMode(), mode) << "the mode of a preset that held nothing was taken";
+    EXPECT_EQ(Model().GetMode(), mode) << "the mode of a preset that carries nothing was taken";
     FreshInstrument();
     const Bytes instrument = SimImage();
     ASSERT_TRUE(Model().Connect(false, true));
@@ -280,10 +280,10 @@ TEST_F(PresetRecordsTest, AnEditMadeWhileAPresetWaitsStays) {
   }
 }
 
-// The host's project saved while a preset waits holds what the preset will load: its sound when
+// The host's project saved while a preset waits contains what the preset will load: its sound when
 // the project had it, the instance's own when it never had it (the favorite preset's favorite 0
 // held then, initial else, so that the favorite it names is the one judged).
-TEST_F(PresetRecordsTest, AProjectSavedWhileAPresetWaitsHoldsWhatItWillLoad) {
+TEST_F(PresetRecordsTest, AProjectSavedWhileAPresetWaitsContainsWhatItWillLoad) {
   for (const bool had : {true, false})
     for (const Kind& kind : kKinds) {
       SCOPED_TRACE(std::string(kind.what) + (had ? ", had" : ", never had"));
@@ -301,25 +301,26 @@ TEST_F(PresetRecordsTest, AProjectSavedWhileAPresetWaitsHoldsWhatItWillLoad) {
       const Bytes project = Saved(ft::kSelectedParts);
       const SavedChunk saved = ReadSavedChunk(Model(), project, Slice(0, img::kImageSize));
       ASSERT_TRUE(saved.read);
-      const Bytes held(saved.image.begin() + target.offset, saved.image.begin() + target.offset + target.size);
-      EXPECT_EQ(held, had ? sound : ours);
+      const Bytes inSave(saved.image.begin() + target.offset, saved.image.begin() + target.offset + target.size);
+      EXPECT_EQ(inSave, had ? sound : ours);
       Land();
       EXPECT_EQ(Slice(target.offset, target.size), had ? sound : ours) << "the load differs from the project saved";
     }
 }
 
 // A chunk of one kind, saved from an instance that held one record of it (or none). Given as a
-// bank, the record it held goes out, and a record it never held stays as the instrument holds it,
-// in the image and on the instrument. Given as a preset, it waits for the host's call to return:
-// the project saved meanwhile holds what it will load, and it loads only the record it held.
-TEST_F(PresetRecordsTest, AChunkOfOneKindWritesOnlyTheRecordsItHeld) {
+// bank, the record it carries goes out, and a record it does not carry stays as the instrument has
+// it, in the image and on the instrument. Given as a preset, it waits for the host's call to
+// return: the project saved meanwhile contains what it will load, and it loads only the record it
+// carries.
+TEST_F(PresetRecordsTest, AChunkOfOneKindWritesOnlyTheRecordsItCarries) {
   struct Case {
     const char* what;
     int32_t type;
     int32_t bank;
     Target held;     // the record the saving instance held (size 0: none)
-    int32_t from;    // the instrument's record it holds a renamed copy of
-    Target initial;  // a record the chunk holds but never held (size 0: none)
+    int32_t from;    // the instrument's record it has a renamed copy of
+    Target initial;  // a record the chunk writes but does not carry (size 0: none)
   };
   const Case cases[] = {
       {"all drum kits", ft::kAllDrumKits, 0, {img::UserDrumKitOffset(3), img::kDrumKitSize}, img::UserDrumKitOffset(7),
@@ -356,15 +357,15 @@ TEST_F(PresetRecordsTest, AChunkOfOneKindWritesOnlyTheRecordsItHeld) {
         const SavedChunk saved = ReadSavedChunk(Model(), Saved(ft::kSelectedParts), Slice(0, img::kImageSize));
         ASSERT_TRUE(saved.read);
         EXPECT_TRUE(bytesOf(saved.image, c.initial) == bytesOf(instrument, c.initial))
-            << "the project saved while the chunk waits holds a record it never held";
+            << "the project saved while the chunk waits contains a record the chunk does not carry";
         EXPECT_TRUE(bytesOf(saved.image, c.held) == held) << "the project saved while the chunk waits lacks its record";
       }
       Land();
       const Bytes after = SimImage();
       EXPECT_EQ(Slice(c.initial.offset, c.initial.size), bytesOf(instrument, c.initial))
-          << "the image took a record the chunk never held";
+          << "the image took a record the chunk does not carry";
       EXPECT_TRUE(bytesOf(after, c.initial) == bytesOf(instrument, c.initial))
-          << "the instrument got a record the chunk never held";
+          << "the instrument got a record the chunk does not carry";
       EXPECT_EQ(Slice(c.held.offset, c.held.size), held) << "the chunk's record did not load";
       // A preset of no sound kind does not go out on its own: it is the project's, for the next
       // transmission.

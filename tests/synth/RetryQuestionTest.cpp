@@ -45,3 +45,36 @@ TEST(RetryQuestion, NamesTheAnswerAboveTheQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+// What is said of an operation that stopped names the Cancel that stopped it, and the failure
+// where the musician saw one.
+TEST(RetryQuestion, AStopNamesTheCancelThatEndedIt) {
+  using Q52730::StopBy;
+  struct Case {
+    LinkStatus status;
+    bool cancelFlag;
+    int answer;  // of the question, when one was asked; 0: none
+    const char* said;
+  };
+  const Case cases[] = {
+      {0x80000002u, false, 0, "Cancel was pressed in the progress window."},
+      {0x80000004u, true, 0, "Cancel was pressed in the progress window."},
+      {0x80000004u, false, 2, "The instrument did not answer in time (time-out). Cancel was chosen at the question to retry."},
+      {0xC0000002u, false, 2, "The instrument answered: write protected. Cancel was chosen at the question to retry."},
+      {0x80000004u, false, -1, "The instrument did not answer in time (time-out)."},  // no box could be shown
+      {0x80000001u, false, 0, "The transmission failed (error)."},
+      {0u, false, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    StopBy stop = Q52730::StopOf(c.status, c.cancelFlag);
+    if (stop == StopBy::kNone && Q52730::IsCancelAnswer(c.answer)) stop = StopBy::kQuestionCancel;
+    EXPECT_EQ(Q52730::DescribeStop(c.status, stop), c.said);
+  }
+  EXPECT_FALSE(Q52730::IsCancelAnswer(1));
+  EXPECT_FALSE(Q52730::IsCancelAnswer(-1));
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
-// Chunks of the last release: their origin record holds one byte a slice, which that release set
+// Chunks of the last release: their origin record has one byte a slice, which that release set
 // for a whole slice when a load or a dump touched part of it. Whatever a slice's byte says, its
-// records are judged by their bytes: one equal to the initial image's was never held and never
+// records are judged by their bytes: one equal to the initial image's was never had and never
 // goes to the instrument.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ namespace {
 namespace ft = Q52730::datafile;
 using namespace Q52730;
 
-constexpr int32_t kHeldKit = 3, kInitialKit = 10;
+constexpr int32_t kCarriedKit = 3, kInitialKit = 10;
 
 // The origin bytes of a version 1 record: every slice initial but the drum kits'.
 Bytes SliceBytes(uint8_t drumKits) {
@@ -43,7 +43,7 @@ TEST(VersionOneTail, RecordsOfAnySliceAreJudgedByTheirBytes) {
   Bytes loaded(img::kImageSize);
   templates::BuildInitialImage(loaded.data());
   for (int32_t i = 0; i < img::kDrumKitSize; ++i)
-    loaded[static_cast<size_t>(img::UserDrumKitOffset(kHeldKit) + i)] = static_cast<uint8_t>((i * 13 + 5) & 0x7F);
+    loaded[static_cast<size_t>(img::UserDrumKitOffset(kCarriedKit) + i)] = static_cast<uint8_t>((i * 13 + 5) & 0x7F);
   const std::vector<CImageRegion> regions = {{img::kDrumKitsOffset, img::kUserDrumKitCount * img::kDrumKitSize}};
   for (const SliceByte& s : kSliceBytes) {
     SCOPED_TRACE(s.what);
@@ -53,8 +53,8 @@ TEST(VersionOneTail, RecordsOfAnySliceAreJudgedByTheirBytes) {
     tail.origins = SliceBytes(s.byte);
     ASSERT_TRUE(ReadsChunkTail(tail));
     const CChunkRecords records(tail, loaded.data(), regions);
-    EXPECT_TRUE(records.Holds(RecordOf(kSliceDrumKits, kHeldKit)));
-    EXPECT_FALSE(records.Holds(RecordOf(kSliceDrumKits, kInitialKit))) << "an initial kit counts as held";
+    EXPECT_TRUE(records.Carries(RecordOf(kSliceDrumKits, kCarriedKit)));
+    EXPECT_FALSE(records.Carries(RecordOf(kSliceDrumKits, kInitialKit))) << "an initial kit counts as carried";
     EXPECT_TRUE(records.Keeps(RecordOf(kSliceDrumKits, kInitialKit)));
   }
 }
@@ -62,14 +62,14 @@ TEST(VersionOneTail, RecordsOfAnySliceAreJudgedByTheirBytes) {
 using VersionOneTailModel = SynthFixture;
 
 // A bank chunk of the last release whose drum-kit slice says "file" though only one kit of it
-// was loaded: on a connected instance the kit the chunk held goes out, the initial ones do not.
-TEST_F(VersionOneTailModel, AChunkSendsOnlyTheKitsItHeld) {
+// was loaded: on a connected instance the kit the chunk carries goes out, the initial ones do not.
+TEST_F(VersionOneTailModel, AChunkSendsOnlyTheKitsItCarries) {
   const Bytes memory = sim.Memory().ToImage();
-  std::memcpy(Model().GetImage() + img::UserDrumKitOffset(kHeldKit), memory.data() + img::UserDrumKitOffset(7),
+  std::memcpy(Model().GetImage() + img::UserDrumKitOffset(kCarriedKit), memory.data() + img::UserDrumKitOffset(7),
               img::kDrumKitSize);
-  std::memcpy(Model().GetImage() + img::UserDrumKitOffset(kHeldKit), "Held Kit                ", 24);
-  const Bytes kit(Model().GetImage() + img::UserDrumKitOffset(kHeldKit),
-                  Model().GetImage() + img::UserDrumKitOffset(kHeldKit) + img::kDrumKitSize);
+  std::memcpy(Model().GetImage() + img::UserDrumKitOffset(kCarriedKit), "Carried Kit             ", 24);
+  const Bytes kit(Model().GetImage() + img::UserDrumKitOffset(kCarriedKit),
+                  Model().GetImage() + img::UserDrumKitOffset(kCarriedKit) + img::kDrumKitSize);
   Bytes chunk;
   {
     CChunkOutBuffer buffer(chunk);
@@ -102,7 +102,7 @@ TEST_F(VersionOneTailModel, AChunkSendsOnlyTheKitsItHeld) {
   const auto kitIn = [](const Bytes& image, int32_t k) {
     return Bytes(image.begin() + img::UserDrumKitOffset(k), image.begin() + img::UserDrumKitOffset(k) + img::kDrumKitSize);
   };
-  EXPECT_TRUE(kitIn(after, kHeldKit) == kit) << "the kit the chunk held did not go out";
+  EXPECT_TRUE(kitIn(after, kCarriedKit) == kit) << "the kit the chunk carries did not go out";
   EXPECT_TRUE(kitIn(after, kInitialKit) == kitIn(before, kInitialKit)) << "an initial kit replaced the instrument's";
   EXPECT_TRUE(Slice(img::UserDrumKitOffset(kInitialKit), img::kDrumKitSize) == kitIn(before, kInitialKit));
 }

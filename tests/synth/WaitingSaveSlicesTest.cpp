@@ -1,6 +1,6 @@
 // A host's save while a bank and a preset wait for a stage list: the chunks are loaded over a copy
-// of the instance's image, where the slices the bank's origins call initial (it never held sounds
-// there) stay the instance's own. The saved bank holds the bank's sounds where it had any and the
+// of the instance's image, where the slices the bank's origins call initial (it carries no sounds
+// there) stay the instance's own. The saved bank has the bank's sounds where it had any and the
 // instance's everywhere else, up to the image's last slice.
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ class WaitingSaveSlicesTest : public SynthFixture {
   }
 };
 
-TEST_F(WaitingSaveSlicesTest, TheSlicesAWaitingBankNeverHeldStayTheInstancesInTheSave) {
+TEST_F(WaitingSaveSlicesTest, TheSlicesAWaitingBankDoesNotCarryStayTheInstancesInTheSave) {
   const Part bankOwn[] = {{"program bank B", img::ProgramOffset(1, 0), img::kProgramBankSize},
                           {"combination bank UD", img::CombinationOffset(6, 0), img::kCombinationBankSize}};
   // The instance's own: the first slices a bank carries (favorites, drum kits), program banks on

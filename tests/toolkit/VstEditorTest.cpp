@@ -264,6 +264,47 @@ TEST_F(VstEditorTest, TheHostsIdleDrivesTheTickOnlyWithoutATimer) {
   EXPECT_EQ(editor->tickTimes.size(), 2u);
 }
 
+// A task for when the view is on screen runs at once when it is (or when there is no view),
+// else once from the tick (or the host's idle) that finds it there; a close drops it.
+TEST_F(VstEditorTest, AWhenOnScreenTaskWaitsForTheViewToBeOnScreen) {
+  int ran = 0;
+  auto task = [&] { ++ran; };
+  editor->WhenOnScreen(task);
+  EXPECT_EQ(ran, 1) << "not open";
+  ASSERT_TRUE(editor->open(HostWindow()));
+  editor->WhenOnScreen(task);
+  EXPECT_EQ(ran, 2) << "on screen";
+
+  views.Current()->SetOffScreen(true);
+  editor->WhenOnScreen(task);
+  RunFor(500);
+  EXPECT_EQ(ran, 2) << "off screen";
+  views.Current()->SetOffScreen(false);
+  EXPECT_EQ(ran, 2) << "before the tick";
+  RunFor(20);
+  EXPECT_EQ(ran, 3);
+  RunFor(500);
+  EXPECT_EQ(ran, 3) << "once";
+
+  views.Current()->SetOffScreen(true);
+  editor->WhenOnScreen(task);
+  editor->close();
+  ASSERT_TRUE(editor->open(HostWindow()));
+  RunFor(500);
+  EXPECT_EQ(ran, 3) << "dropped by the close";
+  editor->close();
+
+  editor->SetTimerWanted(false);
+  ASSERT_TRUE(editor->open(HostWindow()));
+  views.Current()->SetOffScreen(true);
+  editor->WhenOnScreen(task);
+  editor->idle();
+  EXPECT_EQ(ran, 3) << "off screen at the host's idle";
+  views.Current()->SetOffScreen(false);
+  editor->idle();
+  EXPECT_EQ(ran, 4) << "the host's idle";
+}
+
 TEST_F(VstEditorTest, TheHookDecidesAboutTheBroadcasts) {
   editor->trackingAnswer = false;
   ASSERT_TRUE(editor->open(HostWindow()));

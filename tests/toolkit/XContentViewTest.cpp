@@ -305,6 +305,27 @@ TEST_F(XContentViewTest, TheWindowMapsOnlyWithItsFirstFrame) {
   }
 }
 
+// The view is on screen once the server has exposed it: not while the host's window is unmapped,
+// and not after a hide, until it is shown and exposed again.
+TEST_F(XContentViewTest, TheViewIsOnScreenOnceTheHostsWindowShowsIt) {
+  XUnmapWindow(host_, hostWindow_);
+  XSync(host_, False);
+  ASSERT_TRUE(editor_->open(reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow_))));
+  CGsvXContentView* view = editor_->XView();
+  ASSERT_NE(view, nullptr);
+  TakeWhatTheServerSent();
+  EXPECT_FALSE(view->IsOnScreen()) << "in an unmapped window";
+  XMapWindow(host_, hostWindow_);
+  XSync(host_, False);
+  EXPECT_TRUE(PumpUntil([&] { return view->IsOnScreen(); }));
+  view->Hide();
+  EXPECT_FALSE(view->IsOnScreen());
+  view->Show();
+  EXPECT_FALSE(view->IsOnScreen()) << "before the server exposes it again";
+  EXPECT_TRUE(PumpUntil([&] { return view->IsOnScreen(); }));
+  editor_->close();
+}
+
 // Beyond the view, a window the host grows shows the colour of the view's bottom right pixel.
 TEST_F(XContentViewTest, AHostThatGrowsOurWindowSeesTheMarginPainted) {
   constexpr int kGrownWidth = 300, kGrownHeight = 220;
