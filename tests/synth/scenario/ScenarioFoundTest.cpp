@@ -297,29 +297,6 @@ const Case kCases[] = {
 // What the model does not keep yet: each of these must still break the rule, and once one keeps
 // it, its name goes from this list (then it must keep it).
 const std::set<std::string> kNotMendedYet = {
-    "AProgramWriteAfterAFileLoadStoresTheFilesProgram",
-    "AStepInsertedIntoAPatternNeverSyncedSendsTheInitialPattern",
-    "APatternCopiedFromOneNeverSyncedSendsTheInitialPattern",
-    "AKeySwapInAKitNeverSyncedSendsTheInitialKit",
-    "AKitCopiedFromOneNeverSyncedSendsTheInitialKit",
-    "AnOscillatorCopiedFromABankNeverSyncedIsTheInitialOne",
-    "AnLfoSwapOfAProgramNeverSyncedSendsTheInitialProgram",
-    "AnLfoSwapAfterACancelledSyncSendsTheInitialProgram",
-    "ACombinationCopiedIntoASongNeverSyncedSendsAnEmptySong",
-    "ACombinationNeverSyncedCopiedIntoTheSongSendsItsInitialTimbres",
-    "ABankReceivedWhileAChunkWaitsIsOverwrittenAtTheStop",
-    "ABankSentFromThePanelWhileAChunkWaitsIsNotInTheSave",
-    "AFileSavedWithoutABankSendsItsInitialProgramsAtItsLoad",
-    "AWriteRefusedHalfWayLeavesTheSlotsOldSoundInTheProject",
-    "AWriteCancelledAtItsRequestLeavesTheSlotsOldSoundInTheProject",
-    "AWriteGoesOnAfterItsBufferDumpWasRefused",
-    "AWriteWhoseBufferComesLateTakesTheInitialProgramForTheStoredOne",
-    "AChunkWithAChangedOriginRecordIsTakenWithNothingSaid",
-    "AChunkWhoseOriginRecordHoldsEveryRecordSendsTheInitialPrograms",
-    "AChunkWhoseOriginRecordHoldsNoRecordLoadsNothing",
-    "AHostSelectingItsProgramAgainDiscardsTheEditBuffer",
-    "AHostSelectingItsProgramAgainPutsAProgramNeverSyncedInTheEditBuffer",
-    "AFileLoadAfterReceiveAllSelectsAProgramTheInstrumentDoesNotPlay",
     "ABankReceivedOutsideTheSelectionIsNotInTheProject",
 };
 

@@ -40,40 +40,11 @@ constexpr int kShrinkMinutes = 3;
 // seeds leave those out, to judge everything else. A piece goes once the cases it names are
 // mended (the seeds must then keep the rule without it). Steps not drawn:
 const std::vector<std::string> kNotDrawnToday = {
-    // AWriteRefusedHalfWayLeavesTheSlotsOldSoundInTheProject,
-    // AWriteCancelledAtItsRequestLeavesTheSlotsOldSoundInTheProject,
-    // AWriteGoesOnAfterItsBufferDumpWasRefused,
-    // AWriteWhoseBufferComesLateTakesTheInitialProgramForTheStoredOne
-    "write request",
-    "current program dump",
-    "current program request",
-    // AChunkWithAChangedOriginRecordIsTakenWithNothingSaid,
-    // AChunkWhoseOriginRecordHoldsEveryRecordSendsTheInitialPrograms,
-    // AChunkWhoseOriginRecordHoldsNoRecordLoadsNothing
-    "origin record changed",
-    "origin record of every",
-    // AnOscillatorCopiedFromABankNeverSyncedIsTheInitialOne,
-    // ACombinationNeverSyncedCopiedIntoTheSongSendsItsInitialTimbres,
-    // APatternCopiedFromOneNeverSyncedSendsTheInitialPattern, AKitCopiedFromOneNeverSyncedSendsTheInitialKit
-    "copy ",
-    // AHostSelectingItsProgramAgainDiscardsTheEditBuffer
-    "the current program again",
-    // AFileLoadAfterReceiveAllSelectsAProgramTheInstrumentDoesNotPlay
-    "receive all",
 };
 // Breaks that end their sequence as if it kept the rule (any step may meet them):
 const std::vector<std::string> kLookedPastToday = {
     // ABankReceivedOutsideTheSelectionIsNotInTheProject
     "the project does not carry it",
-    // AStepInsertedIntoAPatternNeverSyncedSendsTheInitialPattern, AKeySwapInAKitNeverSyncedSendsTheInitialKit
-    "became \"InitArpPattern\"",
-    "became \"InitDrumkit\"",
-    // AnLfoSwapOfAProgramNeverSyncedSendsTheInitialProgram, AnLfoSwapAfterACancelledSyncSendsTheInitialProgram
-    "the editor sent \"InitProg\"",
-    // AFileSavedWithoutABankSendsItsInitialProgramsAtItsLoad (a combination bank's file the same way),
-    // AProgramWriteAfterAFileLoadStoresTheFilesProgram
-    "became \"InitProg\"",
-    "became \"InitCombi\"",
 };
 
 std::string Summary(uint64_t seed, const SearchResult& r) {
