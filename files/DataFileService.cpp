@@ -15,12 +15,15 @@ namespace {
 // A stream this short contains no file and is taken as nothing to load.
 constexpr size_t kLeastLoad = 5;
 
-CDataFileRecord SaveRecord(IDataFileModel& model, int32_t type, int32_t bank) {
+CDataFileRecord SaveRecord(IDataFileModel& model, int32_t type, int32_t bank, const uint8_t* selection = nullptr) {
   CDataFileRecord r;
   r.fileType = type;
   r.bankOrIndex = bank;
   r.image = model.GetImage();
-  model.GetTransferSelection(r.transferSelection);
+  if (selection)
+    std::memcpy(r.transferSelection, selection, sizeof r.transferSelection);
+  else
+    model.GetTransferSelection(r.transferSelection);
   model.GetRealtimeValues(r.rtcValues);
   r.modeByte = model.GetSoundMode();
   return r;
@@ -45,6 +48,12 @@ bool SaveModel(IDataFileModel& model, std::vector<uint8_t>& out, int32_t type, i
 bool SaveModel(IDataFileModel& model, std::ostream& out, int32_t type, int32_t bank, std::string* message) {
   const CDataFileRecord r = SaveRecord(model, type, bank);
   return SaveDataFile(out, model.GetModelVariant(), r, message);
+}
+
+bool SaveModelParts(IDataFileModel& model, std::ostream& out, int32_t type, int32_t bank,
+                    const uint8_t selection[12]) {
+  const CDataFileRecord r = SaveRecord(model, type, bank, selection);
+  return SaveDataFile(out, model.GetModelVariant(), r, nullptr);
 }
 
 bool SaveModelToFile(IDataFileModel& model, const std::string& path, int32_t type, int32_t bank, std::string* message) {

@@ -28,6 +28,9 @@ inline constexpr char kNotTaken[] = "its data could not be taken on or sent to t
 bool SaveModel(IDataFileModel& model, std::ostream& out, int32_t type, int32_t bank, std::string* message = nullptr);
 bool SaveModel(IDataFileModel& model, std::vector<uint8_t>& out, int32_t type, int32_t bank,
                std::string* message = nullptr);
+// The same, a selected-parts file carrying the parts selection names in place of the model's.
+bool SaveModelParts(IDataFileModel& model, std::ostream& out, int32_t type, int32_t bank,
+                    const uint8_t selection[12]);
 // The same into a file, replaced only when the whole file was written; the failure text names the
 // file and why (a file that is read-only, a folder without permission, a full device).
 bool SaveModelToFile(IDataFileModel& model, const std::string& path, int32_t type, int32_t bank,

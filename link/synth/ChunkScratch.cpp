@@ -1,10 +1,12 @@
 #include "link/synth/ChunkScratch.h"
 
+#include <array>
 #include <cstring>
 
 #include "files/ChunkOrigins.h"
 #include "files/DataFileService.h"
 #include "files/DataFileTypes.h"
+#include "link/synth/ChunkSelection.h"
 #include "link/synth/LoadApplier.h"
 
 namespace Q52730 {
@@ -19,6 +21,11 @@ CChunkScratch::CChunkScratch(CRemoteSynthImpl& model)
 
 int32_t CChunkScratch::GetModelVariant() { return model_.GetModelVariant(); }
 void CChunkScratch::GetTransferSelection(uint8_t selection[12]) { model_.SetupSection().GetTransferSelection(selection); }
+std::array<uint8_t, 12> CChunkScratch::SavedSelection() {
+  uint8_t own[12];
+  GetTransferSelection(own);
+  return ChunkSelection(own, origins_, image_.data());
+}
 void CChunkScratch::GetRealtimeValues(uint8_t values[128]) { std::memcpy(values, realtime_.data(), realtime_.size()); }
 
 void CChunkScratch::PutBackSongs(const CRemoteSynthImpl::KeptSongs& kept) {
@@ -49,7 +56,7 @@ bool CChunkScratch::Load(const std::vector<uint8_t>& chunk, uint64_t editsSince)
 bool CChunkScratch::ApplyLoadedData(const CLoadedData& loaded) { return CLoadApplier(model_, *this).Apply(loaded); }
 
 bool CChunkScratch::Save(std::ostream& stream, int32_t fileType, int32_t bank) {
-  if (!ft::SaveModel(*this, stream, fileType, bank)) return false;
+  if (!ft::SaveModelParts(*this, stream, fileType, bank, SavedSelection().data())) return false;
   std::vector<uint8_t> record;
   const std::vector<uint8_t> origins = origins_.Encode(image_.data());
   ft::AppendOrigins(record, origins.data(), origins.size());

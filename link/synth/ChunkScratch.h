@@ -28,6 +28,8 @@ class CChunkScratch final : public IDataFileModel {
   int32_t GetModelVariant() override;
   uint8_t* GetImage() override { return image_.data(); }
   CImageOrigins& Origins() { return origins_; }
+  // The parts a bank chunk saved over this state contains.
+  std::array<uint8_t, 12> SavedSelection();
   void GetTransferSelection(uint8_t selection[12]) override;
   void GetRealtimeValues(uint8_t values[128]) override;
   uint8_t GetSoundMode() override { return soundMode_; }

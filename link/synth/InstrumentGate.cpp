@@ -113,6 +113,7 @@ bool CInstrumentGate::MayGo(ImageRecord record, From from, const TransmitPlan* p
 }
 
 bool CInstrumentGate::LoadCarries(ImageRecord at, ImageRecord record) const {
+  if (loadPlaceholders_ && (*loadPlaceholders_)[static_cast<size_t>(at.Number())]) return false;
   return load_ &&
          LoadCarriesRecord(record, load_ + RangeOf(at).offset, loadRecords_, model_.image_.get(), model_.origins_);
 }
@@ -125,7 +126,8 @@ TransmitPlan CInstrumentGate::LoadPlan(ImageSlice slice) const {
     const size_t n = static_cast<size_t>(record.Number());
     const bool carried = LoadCarries(record, record);
     plan.loaded[n] = carried ? RecordOrigin::kFile : RecordOrigin::kInitial;
-    plan.records[n] = true;
+    // A placeholder is no record of the load: it is neither sent nor counted as left out.
+    plan.records[n] = carried || !loadPlaceholders_ || !(*loadPlaceholders_)[n];
     all = all && carried;
   });
   plan.slices[static_cast<size_t>(slice)] = all ? SliceSend::kWhole : SliceSend::kRecords;
@@ -458,16 +460,19 @@ LinkStatus CInstrumentGate::PutBack(ImageRecord record, const uint8_t* saved, Re
 
 // ---- the load ----
 
-CInstrumentGate::LoadScope::LoadScope(CInstrumentGate& gate, const uint8_t* bytes, const CChunkRecords* records)
+CInstrumentGate::LoadScope::LoadScope(CInstrumentGate& gate, const uint8_t* bytes, const CChunkRecords* records,
+                                      const std::vector<bool>* placeholders)
     : gate_(gate) {
   gate_.load_ = gate_.InImage(bytes) ? nullptr : bytes;
   gate_.loadRecords_ = gate_.load_ ? records : nullptr;
+  gate_.loadPlaceholders_ = gate_.load_ ? placeholders : nullptr;
   gate_.loadTaken_.assign(static_cast<size_t>(kRecordCount), nullptr);
 }
 
 CInstrumentGate::LoadScope::~LoadScope() {
   gate_.load_ = nullptr;
   gate_.loadRecords_ = nullptr;
+  gate_.loadPlaceholders_ = nullptr;
   gate_.loadTaken_.clear();
   std::erase_if(gate_.unstored_, [](const auto& sent) { return sent.second == From::kLoad; });
 }

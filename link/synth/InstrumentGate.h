@@ -116,7 +116,10 @@ class CInstrumentGate {
   // when the load fails, once Land has put it into the image.
   class LoadScope {
    public:
-    LoadScope(CInstrumentGate& gate, const uint8_t* bytes, const CChunkRecords* records = nullptr);
+    // placeholders: per record, a file's record that holds the editor's own bytes in place of
+    // the initial image's it was saved with; the load does not carry it.
+    LoadScope(CInstrumentGate& gate, const uint8_t* bytes, const CChunkRecords* records = nullptr,
+              const std::vector<bool>* placeholders = nullptr);
     ~LoadScope();
     LoadScope(const LoadScope&) = delete;
     LoadScope& operator=(const LoadScope&) = delete;
@@ -192,6 +195,7 @@ class CInstrumentGate {
   // The load being applied, and what the instrument took of it: per record the bytes it took.
   const uint8_t* load_ = nullptr;
   const CChunkRecords* loadRecords_ = nullptr;
+  const std::vector<bool>* loadPlaceholders_ = nullptr;
   std::vector<const uint8_t*> loadTaken_;
   // Songs sent and not yet stored.
   std::vector<std::pair<ImageRecord, From>> unstored_;

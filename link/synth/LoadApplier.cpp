@@ -1,5 +1,6 @@
 #include "link/synth/LoadApplier.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -27,6 +28,54 @@ uint8_t Fold(uint8_t mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode == 4 ? 
 bool IsImageFile(int32_t fileType) {
   return fileType == ft::kAllData || fileType == ft::kSelectedParts || fileType == ft::kPcgEarlierModel ||
          fileType == ft::kPcg;
+}
+
+// The regions a file wrote, less the records it holds with the initial image's bytes, whose bytes
+// in scratch become ours again.
+std::vector<CImageRegion> WithoutPlaceholders(const std::vector<CImageRegion>& regions, uint8_t* scratch,
+                                              const uint8_t* ours, std::vector<bool>& placeholders) {
+  std::vector<CImageRegion> out;
+  placeholders.assign(static_cast<size_t>(kRecordCount), false);
+  for (const CImageRegion& region : regions) {
+    const int32_t end = region.offset + region.size;
+    std::vector<SliceRange> cut;
+    ForEachRecordIn(region.offset, region.size, [&](ImageRecord record) {
+      const SliceRange r = RangeOf(record);
+      // A record the file wrote in part is the file's.
+      if (r.offset < region.offset || r.offset + r.size > end || !IsInitialRecord(scratch, record)) return;
+      std::memcpy(scratch + r.offset, ours + r.offset, static_cast<size_t>(r.size));
+      placeholders[static_cast<size_t>(record.Number())] = true;
+      cut.push_back(r);
+    });
+    std::sort(cut.begin(), cut.end(), [](const SliceRange& a, const SliceRange& b) { return a.offset < b.offset; });
+    int32_t at = region.offset;
+    for (const SliceRange& r : cut) {
+      if (r.offset > at) out.push_back({at, r.offset - at});
+      at = r.offset + r.size;
+    }
+    if (at < end) out.push_back({at, end - at});
+  }
+  return out;
+}
+
+// What a load changed, less the slices whose bytes in scratch are ours (their records were
+// placeholders).
+CModifiedFlags WithoutUnchangedSlices(CModifiedFlags flags, const uint8_t* scratch, const uint8_t* ours) {
+  const auto same = [&](int32_t slice) {
+    const SliceRange r = RangeOf(static_cast<ImageSlice>(slice));
+    return std::memcmp(scratch + r.offset, ours + r.offset, static_cast<size_t>(r.size)) == 0;
+  };
+  for (int32_t b = 0; b < img::kUserProgramBankCount; ++b)
+    if (same(kSliceProgramBank + b)) flags.programBanks &= ~(1u << b);
+  for (int32_t b = 0; b < img::kCombinationBankCount; ++b)
+    if (same(kSliceCombinationBank + b)) flags.combiBanks &= static_cast<uint8_t>(~(1u << b));
+  if (same(kSliceMultiBank)) flags.multiBank = false;
+  const std::pair<int32_t, uint8_t> kinds[] = {{kSliceFavorites, CModifiedFlags::kFavorites},
+                                               {kSliceDrumKits, CModifiedFlags::kDrumKits},
+                                               {kSliceArpPatterns, CModifiedFlags::kArpPatterns}};
+  for (const auto& [slice, bit] : kinds)
+    if (same(slice)) flags.flagByte &= static_cast<uint8_t>(~bit);
+  return flags;
 }
 
 bool IsLibraryFile(int32_t fileType) { return fileType == ft::kPcg || fileType == ft::kPcgEarlierModel; }
@@ -121,7 +170,21 @@ bool CLoadApplier::Refused() {
   return false;
 }
 
+// A file's record with the initial image's bytes is the placeholder its save wrote where the
+// editor never had the record: the image keeps its own record there, and the load neither marks
+// nor sends it.
 bool CLoadApplier::Apply(const CLoadedData& loaded) {
+  if (loaded.origin == LoadOrigin::kChunk || !loaded.scratch || !loaded.regions) return ApplyAsRead(loaded);
+  std::vector<uint8_t> scratch(loaded.scratch, loaded.scratch + img::kImageSize);
+  const std::vector<CImageRegion> regions = WithoutPlaceholders(*loaded.regions, scratch.data(), image_, placeholders_);
+  CLoadedData own = loaded;
+  own.scratch = scratch.data();
+  own.regions = &regions;
+  own.modified = WithoutUnchangedSlices(loaded.modified, scratch.data(), image_);
+  return ApplyAsRead(own);
+}
+
+bool CLoadApplier::ApplyAsRead(const CLoadedData& loaded) {
   CRemoteSynthImpl& m = model_;
   if (!loaded.scratch) return false;
   if (Live()) {
@@ -154,7 +217,7 @@ bool CLoadApplier::Apply(const CLoadedData& loaded) {
     s = settled.data();
   }
   // What goes out of a load of one kind goes from its data.
-  if (send_ && !IsImageFile(loaded.fileType)) load_.emplace(m.gate_, s, records);
+  if (send_ && !IsImageFile(loaded.fileType)) load_.emplace(m.gate_, s, records, placeholders_.empty() ? nullptr : &placeholders_);
   CInstrumentGate& gate = m.gate_;
   // What the gate leaves out of the load is said under its name.
   std::optional<CInstrumentGate::CommandScope> named;
@@ -182,6 +245,7 @@ bool CLoadApplier::Apply(const CLoadedData& loaded) {
     const SliceRange r = RangeOf(current);
     if (!sound || std::memcmp(sound, image + r.offset, static_cast<size_t>(r.size)) == 0) return false;
     const std::optional<ImageRecord> from = RecordAtStart(s, sound);
+    if (from && !placeholders_.empty() && placeholders_[static_cast<size_t>(from->Number())]) return false;
     return !from || LoadCarriesRecord(*from, sound, records, image, origins_);
   };
   // Stored banks need not change the instrument's current sound: it gets the one the image will
@@ -518,7 +582,7 @@ bool CLoadApplier::ApplyImage(const CLoadedData& loaded, const uint8_t* s, const
   if (loaded.fileType != ft::kSelectedParts) scope.fill(true);
   TransmitPlan plan;
   if (Live() && (send_ || library)) {
-    if (send_) load_.emplace(m.gate_, scratch.data(), records);
+    if (send_) load_.emplace(m.gate_, scratch.data(), records, placeholders_.empty() ? nullptr : &placeholders_);
     plan = m.HeldPlan(scope, scratch.data(), chunk ? nullptr : loaded.regions);
   }
   if (library) m.TakeCurrentSounds(scratch.data(), Live() ? &plan : nullptr);

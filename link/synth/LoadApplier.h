@@ -36,6 +36,8 @@ class CLoadApplier {
  private:
   using From = CInstrumentGate::From;
   bool Live() const { return scratch_ == nullptr; }
+  // The load as it is, placeholders and all.
+  bool ApplyAsRead(const CLoadedData& loaded);
   bool ApplyImage(const CLoadedData& loaded, const uint8_t* s, const CChunkRecords* records);
   // A send of the load failed: what the instrument took goes into the image, and what it did not
   // take is said; false, the load's result.
@@ -55,6 +57,8 @@ class CLoadApplier {
   // What the load is to send, by slice; the gate's scope of it while it goes.
   SliceSet meant_{};
   std::optional<CInstrumentGate::LoadScope> load_;
+  // Per record, a file's placeholder whose bytes the load keeps ours (empty: none).
+  std::vector<bool> placeholders_;
 };
 
 }  // namespace Q52730

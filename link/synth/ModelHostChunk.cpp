@@ -16,6 +16,7 @@
 #include "files/DataFileTypes.h"
 #include "files/NativeWriter.h"
 #include "link/synth/ChunkScratch.h"
+#include "link/synth/ChunkSelection.h"
 #include "link/synth/RemoteSynthImpl.h"
 #include "link/synth/RetryQuestion.h"
 #include "model/Sound.h"
@@ -134,11 +135,11 @@ std::vector<bool> CRemoteSynthImpl::InitialRecords() {
   return initial;
 }
 
-// The data selection a bank chunk saved now contains.
+// The parts a bank chunk saved now contains.
 std::array<uint8_t, 12> CRemoteSynthImpl::SavedSelection() {
   std::array<uint8_t, 12> selection{};
   SetupSection().GetTransferSelection(selection.data());
-  return selection;
+  return ChunkSelection(selection.data(), origins_, image_.get());
 }
 
 // The bank chunk as the host gave it last, while the image is as its load left it and a save
@@ -167,7 +168,7 @@ bool CRemoteSynthImpl::SaveToStream(std::ostream& stream, int32_t fileType, int3
   if (WriteGivenChunk(stream, fileType)) return stream.good();
   // A favorite preset is the current favorite.
   if (fileType == datafile::kWrappedFavorite) bank = ChunkFavorite(image_.get());
-  if (!datafile::SaveModel(*dataFiles_, stream, fileType, bank)) return false;
+  if (!datafile::SaveModelParts(*dataFiles_, stream, fileType, bank, SavedSelection().data())) return false;
   if (!IsChunkType(fileType)) return true;
   std::vector<uint8_t> record;
   const std::vector<uint8_t> origins = origins_.Encode(image_.get());
@@ -192,7 +193,7 @@ const CRemoteSynthImpl::Bytes* CRemoteSynthImpl::WaitingAsItLoads(int32_t fileTy
   if (!ReadChunkData(chunk.data(), chunk.size(), modelVariant_, image_.get(), parsed, record, info)) return nullptr;
   CChunkRecords records(tail, parsed.data(), info.regions);
   YieldEditedSince(records, bank ? waitingBankEdits_ : waitingPresetEdits_);
-  const std::vector<bool> saved = RecordsSavedWith(SavedSelection().data());
+  const std::vector<bool> saved = RecordsSavedWith(scratch.SavedSelection().data());
   return LeavesOnlyTheChunk(records, bank ? &saved : nullptr, scratch.Origins(), scratch.GetImage(), parsed.data())
              ? &chunk
              : nullptr;

@@ -223,8 +223,8 @@ void CRemoteSynthImpl::TellNeverHadSaved(const std::string& path, int32_t bank) 
   const size_t slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   Tell(name + " holds " + (count == 1 ? std::string("1 record") : std::to_string(count) + " records") +
-       " the editor never had whole, saved with the initial image's bytes; a load counts a record equal to the "
-       "initial image as never had.");
+       " the editor never had whole, saved with the initial image's bytes; a load takes none of them and keeps the "
+       "editor's own record there.");
 }
 
 }  // namespace Q52730

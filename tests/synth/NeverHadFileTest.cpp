@@ -1,7 +1,8 @@
 // A data file saved while the editor never had some records holds the initial image's bytes for
-// them. The save says how many such records it holds; a load counts a record equal to the initial
-// image byte for byte as never had, so neither the load nor a project saved after it sends the
-// initial image over the instrument's sounds.
+// them. The save says how many such records it holds; a load takes a record equal to the initial
+// image byte for byte as a placeholder: the image keeps its own record there, so neither the load
+// nor a project saved after it sends the initial image over the instrument's sounds, and a record
+// received since the save stays the musician's.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -239,6 +240,41 @@ TEST_F(NeverHadFileTest, ARecordHeldWithTheInitialImagesBytesStaysHeldWhenAFileL
   ASSERT_TRUE(Model().SaveFile(path, ft::kAllFavorites, 0)) << Model().GetFileError();
   const std::string told = testing::internal::GetCapturedStderr();
   EXPECT_EQ(told.find("never had"), std::string::npos) << told;
+}
+
+// A file saved without bank D, loaded once the musician has received bank D: its placeholders
+// take nothing of the received bank, in the image, on the instrument or in the next project.
+TEST_F(NeverHadFileTest, AFilesPlaceholdersLeaveARecordReceivedSinceItsSave) {
+  constexpr int32_t kFlagStored = 2;
+  const struct {
+    const char* what;
+    int32_t type, bank;
+  } cases[] = {{"all data", ft::kAllData, 0}, {"program bank D", ft::kProgramBank, kBankD}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.WithMemory([](plimb2sim::SimMemory& m) { m = FilledMemory(); });
+    ConnectWithoutBankD();
+    const std::string path = File("partial.file");
+    ASSERT_TRUE(Model().SaveFile(path, c.type, c.bank)) << Model().GetFileError();
+    LinkStatus status = 0;
+    ASSERT_TRUE(Model().ExecuteCommand(Q52730::kCmdReceiveSounds, 2, kBankD, -1, kFlagStored, &status));
+    const Bytes received = BankIn(Slice(0, img::kImageSize), kBankD);
+    ASSERT_EQ(received, BankIn(sim.Memory().ToImage(), kBankD));
+    RenameBankDOnThePanel("Panel D");
+    const Bytes panelD = BankIn(sim.Memory().ToImage(), kBankD);
+
+    ASSERT_TRUE(Model().LoadFile(path, c.bank)) << Model().GetFileError();
+    Pump();
+    EXPECT_TRUE(BankIn(Slice(0, img::kImageSize), kBankD) == received) << "the image lost the received bank D";
+    for (int32_t n : {0, 64, 127})
+      EXPECT_EQ(Model().OriginOf(Q52730::RecordOf(kSliceD, n)), RecordOrigin::kInstrument) << "D-" << n;
+    EXPECT_TRUE(BankIn(sim.Memory().ToImage(), kBankD) == panelD) << "the load sent bank D";
+    const Bytes project = Chunk();
+    model.reset();
+    ASSERT_TRUE(Given(project));
+    EXPECT_TRUE(BankIn(Slice(0, img::kImageSize), kBankD) == received) << "the project lost the received bank D";
+    EXPECT_TRUE(sim.Violations().empty());
+  }
 }
 
 }  // namespace

@@ -287,17 +287,31 @@ const Case kCases[] = {
     {"AFileLoadAfterReceiveAllSelectsAProgramTheInstrumentDoesNotPlay",
      "new instance beside X, sync all; receive all; save file program bank A; load file 1",
      "current program: the editor sent \"Sim Prog A-001\" over the instrument's \"Sim Prog A-000\""},
-    // Found by the search (seed 101): a chunk carries only the instance's data selection, so a
-    // bank received outside it is not in the project.
+    // Found by the search (seed 101): a chunk carried only the instance's data selection, so a
+    // bank received outside it was not in the project; it is now, and its restore sends it.
     {"ABankReceivedOutsideTheSelectionIsNotInTheProject",
-     "new instance beside Y, sync only global; receive program bank A; save",
+     "new instance beside Y, sync only global; receive program bank A; save; new instance beside X, sync only "
+     "global; host gives save 1; save",
      "program A-000: the project does not carry it, but the musician has \"Yim Prog A-000\""},
+    // Harness false alarms the search found on the merged model, kept: a utility that copies a
+    // program into a track chooses that track, which the editor keeps in the song's record (seed
+    // 407); a name the musician gave an edit buffer they never had whole goes with a utility's
+    // result, as with a Write (seed 609).
+    {"ACopyIntoATrackChoosesTheTrackInTheSongsRecord",
+     "new instance beside Y, sync all; copy program UD-127 into track 8; save", ""},
+    // Found by the search on the merged model (seed 501, shrunk by hand): a file saved while
+    // records were never had holds the initial image's bytes for them, and its load put those
+    // over the records received since, in the image and in the next project.
+    {"AFilesPlaceholdersLoadedOverRecordsReceivedSinceItsSave",
+     "new instance beside Y, sync only programs[A]; save file all data; receive all; load file 1; save",
+     "the project does not carry it, but the musician has"},
+    {"ANameGivenToABufferNeverHadGoesWithAUtilitysResult",
+     "new instance beside Y, sync only global; edit combination name 0; copy program A-005 into timbre 8", ""},
 };
 
 // What the model does not keep yet: each of these must still break the rule, and once one keeps
 // it, its name goes from this list (then it must keep it).
 const std::set<std::string> kNotMendedYet = {
-    "ABankReceivedOutsideTheSelectionIsNotInTheProject",
 };
 
 class ScenarioFound : public testing::TestWithParam<size_t> {};

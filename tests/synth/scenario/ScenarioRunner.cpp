@@ -626,16 +626,7 @@ void Runner::Write(const Target& slot) {
   offered.emplace_back(theirs);
   // A name the musician gave the instrument's sound, which they never had whole: its sound under
   // that name.
-  if (const auto named = named_.find(current); !oracle_.Had(current) && named != named_.end()) {
-    CParamRow row;
-    Q52730::ISection* section = m.GetSoundSection(programs ? kProgramMode : kCombinationMode);
-    const auto* text = section && section->GetParamInfo(kNameId, row) ? dynamic_cast<const IAccessorS*>(row.accessor) : nullptr;
-    if (text) {
-      Bytes renamed = *theirs;
-      text->SetString(renamed.data(), static_cast<uint32_t>(row.offset), named->second.c_str());
-      offered.emplace_back(std::make_shared<const Bytes>(std::move(renamed)));
-    }
-  }
+  if (const Content renamed = NamedByTheMusician(current, theirs)) offered.emplace_back(renamed);
   step_.offered[at] = step_.offered[current] = offered;
   step_.inFlux.assign(AllRecords().size(), false);
   step_.inFlux[at] = step_.inFlux[current] = true;
@@ -794,8 +785,27 @@ void Runner::ChoosePattern(int32_t pattern) {
 std::vector<Content> Runner::StartsOf(size_t record) {
   const Holding& h = oracle_.Had(record);
   std::vector<Content> out = h.ways;
-  if (h.orNone) out.push_back(ContentOf(step_.before[IndexOf(world_.Beside())], AllRecords()[record]));
+  if (!h.orNone) return out;
+  const Content theirs = ContentOf(step_.before[IndexOf(world_.Beside())], AllRecords()[record]);
+  out.push_back(theirs);
+  if (const Content renamed = NamedByTheMusician(record, theirs)) out.push_back(renamed);
   return out;
+}
+
+Content Runner::NamedByTheMusician(size_t record, const Content& theirs) {
+  const auto named = named_.find(record);
+  if (oracle_.Had(record) || named == named_.end()) return nullptr;
+  const RecordKind kind = AllRecords()[record].kind;
+  const int32_t mode = kind == RecordKind::kCurrentProgram       ? kProgramMode
+                       : kind == RecordKind::kCurrentCombination ? kCombinationMode
+                                                                 : kSequencerMode;
+  CParamRow row;
+  Q52730::ISection* section = world_.Model().GetSoundSection(mode);
+  const auto* text = section && section->GetParamInfo(kNameId, row) ? dynamic_cast<const IAccessorS*>(row.accessor) : nullptr;
+  if (!text) return nullptr;
+  Bytes renamed = *theirs;
+  text->SetString(renamed.data(), static_cast<uint32_t>(row.offset), named->second.c_str());
+  return std::make_shared<const Bytes>(std::move(renamed));
 }
 
 void Runner::RunUtility(const Step& s) {
@@ -808,7 +818,7 @@ void Runner::RunUtility(const Step& s) {
   if (call.step >= 0) m.Sections().arpPattern->SetCurrentStep(call.step);
   const World::Slot playing = world_.Playing(world_.Beside(), true);
   const std::vector<UtilityResult> results =
-      ResultsOf(s, [this](size_t r) { return StartsOf(r); }, playing.bank, playing.number);
+      ResultsOf(s, [this](size_t r) { return StartsOf(r); }, playing.bank, playing.number, world_.Song(world_.Beside()));
   step_.inFlux.assign(AllRecords().size(), false);
   for (const UtilityResult& r : results) {
     step_.offered[r.record] = r.shapes;

@@ -43,8 +43,6 @@ const std::vector<std::string> kNotDrawnToday = {
 };
 // Breaks that end their sequence as if it kept the rule (any step may meet them):
 const std::vector<std::string> kLookedPastToday = {
-    // ABankReceivedOutsideTheSelectionIsNotInTheProject
-    "the project does not carry it",
 };
 
 std::string Summary(uint64_t seed, const SearchResult& r) {

@@ -125,10 +125,19 @@ UtilityCall CallOf(const Step& s) {
 }
 
 std::vector<UtilityResult> ResultsOf(const Step& s, const ContentsOf& contents, int32_t playingBank,
-                                     int32_t playingNumber) {
+                                     int32_t playingNumber, int32_t song) {
   const size_t program = Current(RecordKind::kCurrentProgram), combination = Current(RecordKind::kCurrentCombination),
                multi = Current(RecordKind::kCurrentMulti);
   const auto of = [&](size_t record) { return contents(record); };
+  // A utility that chooses the song's current track and tempo: the editor keeps them in the
+  // song's record.
+  const auto withTrackChosen = [&](std::vector<UtilityResult> results) {
+    const int32_t record = song < 0 ? -1 : Index(RecordKind::kSong, 0, song);
+    if (record >= 0)
+      results.push_back({static_cast<size_t>(record), Each(of(static_cast<size_t>(record)), {},
+                                                           {{kTempoByte, 2}, {img::kMultiCurrentTrackByte, 1}})});
+    return results;
+  };
   const auto sourceRecord = [&] {
     return static_cast<size_t>(Index(s.source.kind, s.source.kind == RecordKind::kProgram ||
                                                             s.source.kind == RecordKind::kCombination
@@ -184,11 +193,11 @@ std::vector<UtilityResult> ResultsOf(const Step& s, const ContentsOf& contents, 
       // tempo follow the song.
       std::vector<Range> free = {{kTempoByte, 2}};
       for (int32_t t = 0; t < rec::kTimbreCount; ++t) free.push_back({rec::kTimbreOffset + rec::kTimbreSize * t + 2, 1});
-      return {{multi, CopiedFrom(of(multi), orCurrent(combination), kNameBytes, kNameBytes,
-                                 img::kMultiSize - kNameBytes, free)}};
+      return withTrackChosen({{multi, CopiedFrom(of(multi), orCurrent(combination), kNameBytes, kNameBytes,
+                                                 img::kMultiSize - kNameBytes, free)}});
     }
     case Utility::kCopyProgramIntoTrack:
-      return {{multi, Each(of(multi), {}, {{kNameBytes, img::kMultiSize - kNameBytes}})}};
+      return withTrackChosen({{multi, Each(of(multi), {}, {{kNameBytes, img::kMultiSize - kNameBytes}})}});
     case Utility::kCopyDrumKit: return {{target(), Exactly(of(sourceRecord()))}};
     case Utility::kInitializeDrumKit: return {{target(), {Template(tpl::DrumKitTemplate(), img::kDrumKitSize)}}};
     case Utility::kSwapKeys: {

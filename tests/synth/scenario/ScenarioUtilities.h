@@ -30,8 +30,8 @@ struct UtilityResult {
   std::vector<Shape> shapes;
 };
 // The records the utility may write, each with the shapes it may leave; playing: the program the
-// instrument plays (bank -1: none of its user banks).
+// instrument plays (bank -1: none of its user banks); song: the song the sequencer has (-1: none).
 std::vector<UtilityResult> ResultsOf(const Step& step, const ContentsOf& contents, int32_t playingBank,
-                                     int32_t playingNumber);
+                                     int32_t playingNumber, int32_t song = -1);
 
 }  // namespace scenario
