@@ -37,6 +37,9 @@ class IDataFileModel {
   // The memory image, image::kImageSize bytes. A save of type 5 writes the current multi into
   // the multi bank here.
   virtual uint8_t* GetImage() = 0;
+  // The image a save writes: the memory image, unless the model puts placeholders (the initial
+  // image's bytes) where it does not hold a record whole. A save of type 5 writes into it too.
+  virtual uint8_t* GetSavedImage() { return GetImage(); }
   // The 12-byte data selection of the setup values (CSetupSectionImpl::GetTransferSelection).
   virtual void GetTransferSelection(uint8_t selection[12]) = 0;
   // The real-time control section's 128 values (CRTCSectionImpl::GetValueTable).

@@ -19,7 +19,7 @@ CDataFileRecord SaveRecord(IDataFileModel& model, int32_t type, int32_t bank, co
   CDataFileRecord r;
   r.fileType = type;
   r.bankOrIndex = bank;
-  r.image = model.GetImage();
+  r.image = model.GetSavedImage();
   if (selection)
     std::memcpy(r.transferSelection, selection, sizeof r.transferSelection);
   else

@@ -19,6 +19,9 @@ CChunkScratch::CChunkScratch(CRemoteSynthImpl& model)
   soundMode_ = static_cast<uint8_t>(model.GetSoundMode());
 }
 
+uint8_t* CChunkScratch::GetSavedImage() {
+  return WithPlaceholders(image_.data(), [&](ImageRecord r) { return IsHeld(origins_.Of(r, image_.data())); }, saved_);
+}
 int32_t CChunkScratch::GetModelVariant() { return model_.GetModelVariant(); }
 void CChunkScratch::GetTransferSelection(uint8_t selection[12]) { model_.SetupSection().GetTransferSelection(selection); }
 std::array<uint8_t, 12> CChunkScratch::SavedSelection() {

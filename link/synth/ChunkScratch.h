@@ -27,6 +27,7 @@ class CChunkScratch final : public IDataFileModel {
 
   int32_t GetModelVariant() override;
   uint8_t* GetImage() override { return image_.data(); }
+  uint8_t* GetSavedImage() override;
   CImageOrigins& Origins() { return origins_; }
   // The parts a bank chunk saved over this state contains.
   std::array<uint8_t, 12> SavedSelection();
@@ -38,6 +39,7 @@ class CChunkScratch final : public IDataFileModel {
  private:
   friend class CLoadApplier;
   CRemoteSynthImpl& model_;
+  std::vector<uint8_t> saved_;  // the image a save writes, where it differs from the image
   std::vector<uint8_t> image_;
   CImageOrigins origins_;
   std::array<uint8_t, 128> realtime_{};

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "link/synth/ImageRecords.h"
+#include "model/ImageLayout.h"
 
 namespace Q52730 {
 
@@ -98,6 +99,23 @@ void PutInitialRecord(uint8_t* image, ImageRecord record);
 bool IsInitialRecord(const uint8_t* image, ImageRecord record);
 // True when bytes (one record's size) are the initial image's bytes of record.
 bool IsInitialBytesOf(const uint8_t* bytes, ImageRecord record);
+// The image a save writes: image itself, or a copy of it (in copy) where a record the editor does
+// not hold whole (held tells) has other bytes than the initial image's, which the copy gives it:
+// a file or a chunk read by its bytes then takes it for a record it does not carry.
+template <typename Held>
+uint8_t* WithPlaceholders(uint8_t* image, Held&& held, std::vector<uint8_t>& copy) {
+  bool copied = false;
+  for (int32_t n = 0; n < kRecordCount; ++n) {
+    const ImageRecord record(n);
+    if (held(record) || IsInitialRecord(image, record)) continue;
+    if (!copied) copy.assign(image, image + image::kImageSize);
+    copied = true;
+    PutInitialRecord(copy.data(), record);
+  }
+  if (!copied) std::vector<uint8_t>().swap(copy);
+  return copied ? copy.data() : image;
+}
+
 // The event of a load that wrote record (its bytes in image) from a file or a chunk that does
 // not say whether its project held the record: by its bytes.
 OriginEvent LoadedEventOf(const uint8_t* image, ImageRecord record, bool chunk);

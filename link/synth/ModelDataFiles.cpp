@@ -7,6 +7,7 @@
 
 #include "files/DataFileTypes.h"
 #include "link/LinkPause.h"
+#include "link/synth/ImageOrigins.h"
 #include "link/synth/ImageTemplates.h"
 #include "link/synth/LoadApplier.h"
 #include "link/synth/RemoteSynthImpl.h"
@@ -20,6 +21,9 @@ int32_t CModelDataFiles::GetModelVariant() { return model_.GetModelVariant(); }
 uint8_t* CModelDataFiles::GetImage() {
   model_.ApplyReceived();
   return model_.GetImage();
+}
+uint8_t* CModelDataFiles::GetSavedImage() {
+  return WithPlaceholders(GetImage(), [&](ImageRecord r) { return IsHeld(model_.OriginOf(r)); }, saved_);
 }
 void CModelDataFiles::GetTransferSelection(uint8_t selection[12]) { model_.SetupSection().GetTransferSelection(selection); }
 void CModelDataFiles::GetRealtimeValues(uint8_t values[128]) { model_.RealtimeControl().GetValueTable(values); }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/DataFileModel.h"
 
@@ -15,6 +17,7 @@ class CModelDataFiles final : public IDataFileModel {
 
   int32_t GetModelVariant() override;
   uint8_t* GetImage() override;
+  uint8_t* GetSavedImage() override;
   void GetTransferSelection(uint8_t selection[12]) override;
   void GetRealtimeValues(uint8_t values[128]) override;
   uint8_t GetSoundMode() override;
@@ -23,6 +26,7 @@ class CModelDataFiles final : public IDataFileModel {
 
  private:
   CRemoteSynthImpl& model_;
+  std::vector<uint8_t> saved_;  // the image a save writes, where it differs from the image
 };
 
 }  // namespace Q52730

@@ -305,6 +305,23 @@ const Case kCases[] = {
     {"AFilesPlaceholdersLoadedOverRecordsReceivedSinceItsSave",
      "new instance beside Y, sync only programs[A]; save file all data; receive all; load file 1; save",
      "the project does not carry it, but the musician has"},
+    // Found by the search on the merged model (seed 1100): an edit buffer edited in part, never
+    // had whole, was saved as its bytes, and a chunk read by its bytes (an origin record of a
+    // newer version) or a data file took it for the musician's and sent it.
+    {"AChunkReadByItsBytesTakesABufferEditedInPartForTheMusicians",
+     "new instance beside Y, sync only programs[A,B,C,F,UB,UC,UD]; edit combination name 71; select all; save; "
+     "restore save 1 beside Y, chunk after connect; host gives save 1 with a newer origin record",
+     "current combination: the editor sent \"Edit 71\""},
+    {"AFileTakesABufferEditedInPartForTheMusicians",
+     "new instance beside Y, sync only programs[A]; edit combination name 71; save file all data; new instance "
+     "beside Y, sync all; load file 1",
+     "current combination: the editor sent \"Edit 71\""},
+    // A harness false alarm the search found on the merged model (seed 1401): a utility's result
+    // in the current multi is its song's once the songs go out, as a name edited there is.
+    {"AUtilitysResultInTheCurrentMultiIsTheSongsOnceStored",
+     "new instance beside X, sync only global; copy combination A-000 into the song; save; restore save 1 beside "
+     "X, chunk before connect",
+     ""},
     {"ANameGivenToABufferNeverHadGoesWithAUtilitysResult",
      "new instance beside Y, sync only global; edit combination name 0; copy program A-005 into timbre 8", ""},
 };

@@ -856,6 +856,22 @@ void Runner::RunUtility(const Step& s) {
       oracle_.Set(u.record, h.Or(ContentOf(image, r)));
     }
   }
+  // The current multi is the settings of the song the sequencer has: that song holds the
+  // utility's result once the editor stores the multi there (a transmission of the songs).
+  const size_t multi = At(RecordKind::kCurrentMulti);
+  const int32_t song = RecordIndex(RecordKind::kSong, 0, world_.Song(world_.Beside()));
+  const bool multiWritten =
+      std::any_of(results.begin(), results.end(), [&](const UtilityResult& u) { return u.record == multi; });
+  if (!multiWritten || song < 0) return;
+  Holding stored = oracle_.Had(static_cast<size_t>(song));
+  const std::vector<Content> songs = stored.ways;
+  for (const Content& settings : oracle_.Had(multi).ways)
+    for (const Content& own : songs) {
+      Bytes b = *own;
+      std::memcpy(b.data(), settings->data(), static_cast<size_t>(img::kMultiSize));
+      stored.Or(std::make_shared<const Bytes>(std::move(b)));
+    }
+  oracle_.Set(static_cast<size_t>(song), stored);
 }
 
 void Runner::Transmit(const Step& s) {
