@@ -165,7 +165,12 @@ bool UtilityDialogPage::Command(int32_t command, int32_t a1, int32_t a2, int32_t
   if (!model) return false;
   const std::shared_ptr<bool> alive = alive_;
   const bool done = model->ExecuteCommand(command, a1, a2, a3, a4, status);
-  if (!done && *alive) commandNote_ = model->GetCommandNote();
+  if (!done && *alive) {
+    commandNote_ = model->GetCommandNote();
+    // Why the model refused what came back (a dump it could not take): in this alert, not one of its own.
+    if (const std::string told = model->TakeTold(); !told.empty())
+      commandNote_ += (commandNote_.empty() ? "" : "\n") + told;
+  }
   return done;
 }
 

@@ -90,5 +90,25 @@ TEST_F(KitsNeverHad, ARefusedUtilityShowsAndWritesTheModelsReason) {
   EXPECT_EQ(Image(img::UserDrumKitOffset(45), img::kDrumKitSize), before);
 }
 
+// The instrument's answer comes back cut short, and the model refuses it: one alert gives the
+// utility's failure and the refusal, and no second box follows.
+TEST_F(KitsNeverHad, ARefusedReplyIsSaidInTheUtilitysOneAlert) {
+  SelectKit(45);
+  const synthtest::Bytes before = Image(img::UserDrumKitOffset(45), img::kDrumKitSize);
+  ASSERT_NE(Open<CopyDKITBrowserLayer>(1069), nullptr);
+  Type(1012, "10");
+  sim.AddFault({Match::Function(0x72, 0x04), Fault::Action::kTruncate, 100, 1});
+  const Said said = Ok();
+  ASSERT_EQ(said.alerts.size(), 1u) << testing::PrintToString(said.alerts);
+  const std::string& alert = said.alerts[0];
+  EXPECT_EQ(alert.rfind("Copy DrumKit Error!\nNothing was changed: the editor never had drum kit 10", 0), 0u) << alert;
+  EXPECT_NE(alert.find("\nReceived data refused: "), std::string::npos) << alert;
+  EXPECT_NE(said.stderrText.find(root->GetProductName() + ": Copy DrumKit Error! Nothing was changed"), std::string::npos)
+      << said.stderrText;
+  // Nothing is left to show later, in a box of its own.
+  EXPECT_EQ(Model().TakeTold(), "");
+  EXPECT_EQ(Image(img::UserDrumKitOffset(45), img::kDrumKitSize), before);
+}
+
 }  // namespace
 }  // namespace dialogtest
