@@ -74,16 +74,18 @@ TEST_F(LateStatusTest, AStatusAnEarlierRequestOwesIsNeverALaterRequestsAnswer) {
       sim.ClearFaults();
       linktest::Backlog backlog(sim);
       sim.AddFault({Match{}, Fault::Action::kSilent});
-      // The manual clock lets the first request time out at once, maybe before the sender thread
-      // sent any of it: the instrument owes nothing then, and the request is made again until some
-      // of it has reached the instrument.
-      bool reached = false;
-      for (int attempt = 0; attempt < 10 && !reached; ++attempt) {
-        backlog.Clear();
-        ASSERT_EQ(c.first(), linkstatus::kTimeOut);
-        reached = backlog.WaitReceived([](const Bytes&) { return true; }, 5000);
-      }
-      ASSERT_TRUE(reached) << "the first request never reached the instrument";
+      // The manual clock moves on only while the loop is idle: a task that posts itself again
+      // until the instrument has the first request whole keeps it busy, so the request times out
+      // only after it reached the instrument, whatever the sender thread's speed.
+      const auto any = [](const Bytes&) { return true; };
+      const plimb2::RunLoop::TargetId holder = loop.NewTarget();
+      std::function<void()> hold = [&] {
+        if (!backlog.WaitReceived(any, 0)) loop.Post(holder, hold);
+      };
+      loop.Post(holder, hold);
+      ASSERT_EQ(c.first(), linkstatus::kTimeOut);
+      loop.Purge(holder);
+      ASSERT_TRUE(backlog.WaitReceived(any, 5000)) << "the first request never reached the instrument";
       sim.ClearFaults();
       if (!c.lateAnswer.empty()) backlog.Owe(c.lateAnswer, c.comesBefore);
       if (c.busyForTheModeRequest) sim.AddFault({Match::Function(0x12), Fault::Action::kSilent});
