@@ -224,8 +224,10 @@ bool CRemoteSynthImpl::StageListRunning() const {
   return stageLists_ > 0 || busy_.load(std::memory_order_acquire) > 0 || link_->IsProgressOpen();
 }
 
+// The instrument's own mode, as it last said or was told: a loaded project's mode byte is where the
+// transmission will take it, not where it is.
 bool CRemoteSynthImpl::SequencerDelaysChunks() const {
-  return modeMirror_.load(std::memory_order_acquire) == 4 && link_ && link_->IsSequencerRunning();
+  return link_ && link_->GetMode() == 4 && link_->IsSequencerRunning();
 }
 
 bool CRemoteSynthImpl::ChunksMustWait() const { return StageListRunning() || SequencerDelaysChunks(); }

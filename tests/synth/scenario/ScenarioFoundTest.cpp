@@ -322,6 +322,26 @@ const Case kCases[] = {
      "new instance beside X, sync only global; copy combination A-000 into the song; save; restore save 1 beside "
      "X, chunk before connect",
      ""},
+    // Found by the search's fixed seed 3 on the merged model, shrunk by hand: the host gives a
+    // project saved in sequencer mode while the sequencer runs but the instrument is in favorites
+    // mode; the model took the project's mode byte for the instrument's and held the chunk back
+    // until a stop that never came.
+    {"AChunkGivenWhileTheSequencerRunsOutsideSequencerModeGoesOut",
+     "new instance beside X, sync only songs arpeggio-patterns; start the sequencer; panel changes arpeggio "
+     "pattern 3; save; edit favorite 100 channel 13; host gives save 1",
+     "the instrument holds \"Panel 1\""},
+    // A harness false alarm the search's fixed seed 1 found on the merged model: a utility first
+    // receives a source the editor never had, which the musician then has as the instrument's.
+    {"AUtilitysSourceReceivedFirstIsTheMusiciansAsTheInstrumentHasIt",
+     "new instance beside Y, sync only combinations[C]; copy arpeggio pattern 1279 to 995; save; restore save 1 "
+     "beside X, chunk after connect",
+     ""},
+    // A harness false alarm the search found on the merged model (seed 2202): a chunk that does
+    // not carry the edit buffer leaves the musician's name on it, which a Write then stores.
+    {"ANameGivenToABufferNeverHadOutlivesAChunkThatDoesNotCarryIt",
+     "new instance beside X, sync only global; edit combination name 0; save; host gives save 1 with an origin "
+     "record of every record initial; write current combination to UA-127",
+     ""},
     {"ANameGivenToABufferNeverHadGoesWithAUtilitysResult",
      "new instance beside Y, sync only global; edit combination name 0; copy program A-005 into timbre 8", ""},
 };

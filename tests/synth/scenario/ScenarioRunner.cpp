@@ -794,7 +794,7 @@ std::vector<Content> Runner::StartsOf(size_t record) {
 
 Content Runner::NamedByTheMusician(size_t record, const Content& theirs) {
   const auto named = named_.find(record);
-  if (oracle_.Had(record) || named == named_.end()) return nullptr;
+  if (!oracle_.Had(record).orNone || named == named_.end()) return nullptr;
   const RecordKind kind = AllRecords()[record].kind;
   const int32_t mode = kind == RecordKind::kCurrentProgram       ? kProgramMode
                        : kind == RecordKind::kCurrentCombination ? kCombinationMode
@@ -855,6 +855,13 @@ void Runner::RunUtility(const Step& s) {
       if (ok && !h.orNone) h.ways.clear();
       oracle_.Set(u.record, h.Or(ContentOf(image, r)));
     }
+  }
+  // What the utility read that the musician may lack, the editor may have received from the
+  // instrument first: the musician may have the instrument's.
+  for (const size_t read : ReadRecordsOf(s, world_.Song(world_.Beside()))) {
+    if (!oracle_.Had(read).orNone || step_.inFlux[read]) continue;
+    Holding h = oracle_.Had(read);
+    oracle_.Set(read, h.Or(ContentOf(step_.before[IndexOf(world_.Beside())], AllRecords()[read])));
   }
   // The current multi is the settings of the song the sequencer has: that song holds the
   // utility's result once the editor stores the multi there (a transmission of the songs).

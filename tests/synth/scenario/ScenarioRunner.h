@@ -126,7 +126,7 @@ class Runner {
   // What a record may start from: the musician's contents, and the instrument's where they may
   // lack it.
   std::vector<Content> StartsOf(size_t record);
-  // The instrument's edit buffer (theirs) under the name the musician gave it, who never had it
+  // The instrument's edit buffer (theirs) under the name the musician gave it, who may not have it
   // whole; null when they gave it none.
   Content NamedByTheMusician(size_t record, const Content& theirs);
   void CheckAfter();

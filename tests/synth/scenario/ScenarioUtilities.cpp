@@ -233,4 +233,27 @@ std::vector<UtilityResult> ResultsOf(const Step& s, const ContentsOf& contents, 
   return {};
 }
 
+std::vector<size_t> ReadRecordsOf(const Step& s, int32_t song) {
+  std::vector<size_t> out;
+  const auto add = [&](int32_t record) {
+    if (record >= 0) out.push_back(static_cast<size_t>(record));
+  };
+  const bool stored = s.source.kind == RecordKind::kProgram || s.source.kind == RecordKind::kCombination;
+  switch (s.utility) {
+    case Utility::kCopyCombinationIntoSong:
+    case Utility::kCopyProgramIntoTrack:
+      if (song >= 0) add(Index(RecordKind::kSong, 0, song));
+      [[fallthrough]];
+    case Utility::kCopyOscillator:
+    case Utility::kCopyLfo:
+    case Utility::kCopyArpeggiator:
+    case Utility::kCopyInsertEffects:
+    case Utility::kCopyProgramIntoTimbre:
+    case Utility::kCopyDrumKit:
+    case Utility::kCopyPattern: add(Index(s.source.kind, stored ? s.source.bank : 0, s.source.number)); break;
+    default: break;
+  }
+  return out;
+}
+
 }  // namespace scenario

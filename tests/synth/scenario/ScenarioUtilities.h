@@ -34,4 +34,9 @@ struct UtilityResult {
 std::vector<UtilityResult> ResultsOf(const Step& step, const ContentsOf& contents, int32_t playingBank,
                                      int32_t playingNumber, int32_t song = -1);
 
+// The records a utility reads besides those it writes: its source, and for a utility on the
+// current multi, the song the sequencer has (song; -1: none). The editor receives first those it
+// does not hold whole.
+std::vector<size_t> ReadRecordsOf(const Step& step, int32_t song);
+
 }  // namespace scenario
