@@ -65,13 +65,18 @@ CChunkRecords::CChunkRecords(const datafile::ChunkTail& tail, const uint8_t* loa
     });
 }
 
+void CChunkRecords::AsWholeProject() {
+  for (uint8_t& state : state_)
+    if (state == kNotWritten) state = kOutsideProject;
+}
+
 void CChunkRecords::Settle(uint8_t* loaded, const uint8_t* ours, const CImageOrigins& origins) const {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
     const uint8_t state = state_[Index(record)];
-    if (state != kNeverHad && state != kYielded) continue;
+    if (state != kNeverHad && state != kYielded && state != kOutsideProject) continue;
     const SliceRange r = RangeOf(record);
-    if (state == kNeverHad && origins.Of(record, ours) == RecordOrigin::kChunk)
+    if (DropsEarlierChunks(record) && origins.Of(record, ours) == RecordOrigin::kChunk)
       PutInitialRecord(loaded, record);
     else if (loaded != ours)
       std::memcpy(loaded + r.offset, ours + r.offset, static_cast<size_t>(r.size));
@@ -83,7 +88,7 @@ void CChunkRecords::Mark(CImageOrigins& origins, const uint8_t* image) const {
     const ImageRecord record(n);
     if (Carries(record))
       origins.Apply(record, {OriginEventKind::kLoadedFromChunk}, image);
-    else if (Keeps(record) && origins.Get(record) == RecordOrigin::kChunk && IsInitialRecord(image, record))
+    else if (DropsEarlierChunks(record) && origins.Get(record) == RecordOrigin::kChunk && IsInitialRecord(image, record))
       origins.Apply(record, {OriginEventKind::kReset}, image);
   }
 }

@@ -54,6 +54,9 @@ class CChunkRecords {
   // The record stays ours, bytes and origin, as if the chunk did not write it (an edit made after
   // the chunk was given is newer than the chunk).
   void Yield(ImageRecord record) { state_[Index(record)] = kYielded; }
+  // A bank chunk is the host's whole project: of the records it does not write, ours stay, but
+  // not an earlier chunk's that the instrument has not taken.
+  void AsWholeProject();
 
   // Into loaded, for each record the chunk keeps or yields: ours, but the initial record for an
   // earlier chunk's record the instrument has not taken. origins are ours (ours their image).
@@ -63,7 +66,11 @@ class CChunkRecords {
   void Mark(CImageOrigins& origins, const uint8_t* image) const;
 
  private:
-  enum State : uint8_t { kNotWritten, kCarried, kNeverHad, kYielded };
+  enum State : uint8_t { kNotWritten, kCarried, kNeverHad, kYielded, kOutsideProject };
+  // Ours stays, but an earlier chunk's record the instrument has not taken is the initial one.
+  bool DropsEarlierChunks(ImageRecord record) const {
+    return state_[Index(record)] == kNeverHad || state_[Index(record)] == kOutsideProject;
+  }
   static size_t Index(ImageRecord record) { return static_cast<size_t>(record.Number()); }
   std::vector<uint8_t> state_;
 };

@@ -141,6 +141,7 @@ const CChunkRecords* CRemoteSynthImpl::ChunkRecordsOf(const CLoadedData& loaded)
     if (const int32_t named = NamedFavorite(loaded.scratch); named >= 0)
       placed = PlacedRecord{RecordOf(kSliceFavorites, loaded.bank), RecordOf(kSliceFavorites, named)};
   loadingRecords_.emplace(*loadingTail_, loaded.scratch, *loaded.regions, placed);
+  if (loaded.fileType == datafile::kSelectedParts) loadingRecords_->AsWholeProject();
   // An edit made while the chunk waited is newer than the chunk: it stays.
   if (loadingEditsSince_) YieldEditedSince(*loadingRecords_, *loadingEditsSince_);
   return &*loadingRecords_;

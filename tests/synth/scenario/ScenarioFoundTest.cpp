@@ -342,6 +342,18 @@ const Case kCases[] = {
      "new instance beside X, sync only global; edit combination name 0; save; host gives save 1 with an origin "
      "record of every record initial; write current combination to UA-127",
      ""},
+    // A harness false alarm the search found on the merged model (seed 2501, shrunk by hand): the
+    // pattern chosen in the current multi is its song's once the songs go out.
+    {"APatternChosenInTheCurrentMultiIsTheSongsOnceStored",
+     "new instance beside X, sync all; change to sequencer mode; edit arpeggio pattern 1279 name 59; save; host "
+     "gives save 1",
+     ""},
+    // Found by the search on the merged model (seed 2301, shrunk): two quick chunks, the newer of
+    // the songs alone; the older one's records the newer does not write went out as its project.
+    {"AnOlderQuickChunksRecordsOutsideTheNewerOnesPartsDoNotGoOut",
+     "new instance beside X, sync only songs; save; new instance beside X, sync all; save; new instance beside Y, "
+     "sync only songs; host gives saves 2 and 1 at once",
+     "instrument Y got records the musician did not have"},
     {"ANameGivenToABufferNeverHadGoesWithAUtilitysResult",
      "new instance beside Y, sync only global; edit combination name 0; copy program A-005 into timbre 8", ""},
 };

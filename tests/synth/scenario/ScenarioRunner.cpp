@@ -779,7 +779,13 @@ void Runner::ChoosePattern(int32_t pattern) {
                            : nullptr;
   patterns->SelectIndex(pattern);
   if (!number) return;
-  EditHeld(At(*owner), [&](Bytes& copy) { number->SetValue(copy.data(), static_cast<uint32_t>(row.offset), pattern); });
+  const auto write = [&](Bytes& copy) { number->SetValue(copy.data(), static_cast<uint32_t>(row.offset), pattern); };
+  EditHeld(At(*owner), write);
+  // The current multi's pattern is its song's once the editor stores the multi there.
+  if (*owner == RecordKind::kCurrentMulti) {
+    const int32_t song = RecordIndex(RecordKind::kSong, 0, world_.Song(world_.Beside()));
+    if (song >= 0) EditHeld(static_cast<size_t>(song), write, true);
+  }
 }
 
 std::vector<Content> Runner::StartsOf(size_t record) {
