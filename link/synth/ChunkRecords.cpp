@@ -70,13 +70,20 @@ void CChunkRecords::AsWholeProject() {
     if (state == kNotWritten) state = kOutsideProject;
 }
 
+bool CChunkRecords::PutsBack(ImageRecord record, RecordOrigin ours) const {
+  return DropsEarlierChunks(record) && ours == RecordOrigin::kChunk && earlier_ && earlier_->Carried(record);
+}
+
 void CChunkRecords::Settle(uint8_t* loaded, const uint8_t* ours, const CImageOrigins& origins) const {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
     const uint8_t state = state_[Index(record)];
     if (state != kNeverHad && state != kYielded && state != kOutsideProject) continue;
     const SliceRange r = RangeOf(record);
-    if (DropsEarlierChunks(record) && origins.Of(record, ours) == RecordOrigin::kChunk)
+    const RecordOrigin origin = origins.Of(record, ours);
+    if (PutsBack(record, origin))
+      std::memcpy(loaded + r.offset, earlier_->image.data() + r.offset, static_cast<size_t>(r.size));
+    else if (state == kNeverHad && origin == RecordOrigin::kChunk)
       PutInitialRecord(loaded, record);
     else if (loaded != ours)
       std::memcpy(loaded + r.offset, ours + r.offset, static_cast<size_t>(r.size));
@@ -86,9 +93,13 @@ void CChunkRecords::Settle(uint8_t* loaded, const uint8_t* ours, const CImageOri
 void CChunkRecords::Mark(CImageOrigins& origins, const uint8_t* image) const {
   for (int32_t n = 0; n < kRecordCount; ++n) {
     const ImageRecord record(n);
+    const SliceRange r = RangeOf(record);
     if (Carries(record))
       origins.Apply(record, {OriginEventKind::kLoadedFromChunk}, image);
-    else if (DropsEarlierChunks(record) && origins.Get(record) == RecordOrigin::kChunk && IsInitialRecord(image, record))
+    else if (PutsBack(record, origins.Get(record)) &&
+             std::memcmp(image + r.offset, earlier_->image.data() + r.offset, static_cast<size_t>(r.size)) == 0)
+      origins.Apply(record, OriginEvent::Copied(earlier_->Before(record), false), image);
+    else if (Keeps(record) && origins.Get(record) == RecordOrigin::kChunk && IsInitialRecord(image, record))
       origins.Apply(record, {OriginEventKind::kReset}, image);
   }
 }

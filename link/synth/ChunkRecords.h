@@ -36,6 +36,17 @@ struct PlacedRecord {
   ImageRecord named;
 };
 
+// What the image held before the last bank chunk loaded, for each record that load made the
+// chunk's, while the instrument may not have taken it: a later chunk that leaves such a record
+// puts this back, as the earlier project never reached the instrument there.
+struct EarlierChunk {
+  std::vector<uint8_t> image;         // the image before that load (the records carried)
+  std::vector<RecordOrigin> origins;  // each record's origin before it
+  std::vector<bool> carried;          // the load made the record the chunk's
+  bool Carried(ImageRecord record) const { return carried[static_cast<size_t>(record.Number())]; }
+  RecordOrigin Before(ImageRecord record) const { return origins[static_cast<size_t>(record.Number())]; }
+};
+
 class CChunkRecords {
  public:
   // loaded: the image with the chunk's parts in it; regions: the ranges the chunk wrote.
@@ -55,14 +66,19 @@ class CChunkRecords {
   // the chunk was given is newer than the chunk).
   void Yield(ImageRecord record) { state_[Index(record)] = kYielded; }
   // A bank chunk is the host's whole project: of the records it does not write, ours stay, but
-  // not an earlier chunk's that the instrument has not taken.
+  // not the earlier chunk's that the instrument has not taken (what was there before it is put back).
   void AsWholeProject();
+  // The last bank chunk loaded, whose records the instrument may not have taken (none: not known).
+  void After(const EarlierChunk* earlier) { earlier_ = earlier; }
 
-  // Into loaded, for each record the chunk keeps or yields: ours, but the initial record for an
-  // earlier chunk's record the instrument has not taken. origins are ours (ours their image).
+  // Into loaded, for each record the chunk keeps or yields: ours, but for an earlier chunk's
+  // record the instrument has not taken, what the image held before that chunk (or, where that is
+  // not known and this chunk writes the record, the initial one). origins are ours (ours their
+  // image).
   void Settle(uint8_t* loaded, const uint8_t* ours, const CImageOrigins& origins) const;
   // The origins once image has the settled load: what the chunk carries is the chunk's; an
-  // earlier chunk's record that is the initial one again is initial.
+  // earlier chunk's record put back has its origin from before that chunk, and one that is the
+  // initial one again is initial.
   void Mark(CImageOrigins& origins, const uint8_t* image) const;
 
  private:
@@ -72,7 +88,10 @@ class CChunkRecords {
     return state_[Index(record)] == kNeverHad || state_[Index(record)] == kOutsideProject;
   }
   static size_t Index(ImageRecord record) { return static_cast<size_t>(record.Number()); }
+  // An earlier chunk's record the instrument has not taken, which the image held otherwise before it.
+  bool PutsBack(ImageRecord record, RecordOrigin ours) const;
   std::vector<uint8_t> state_;
+  const EarlierChunk* earlier_ = nullptr;
 };
 
 }  // namespace Q52730

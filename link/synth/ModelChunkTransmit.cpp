@@ -20,6 +20,8 @@ constexpr int32_t kFavoriteKept = 2;  // a favorite selection the instrument is 
 }  // namespace
 
 LinkStatus CRemoteSynthImpl::TransmitChunk() {
+  // Its transmission has come: what the chunk carries is the project's from now on, taken or not.
+  earlierChunk_.reset();
   if (!IsTransferring() || !IsConnected()) return linkstatus::kDone;
   ++stageLists_;
   std::memcpy(image_.get() + img::kCurrentSoundRecordsOffset, savedRecords_.data(), savedRecords_.size());

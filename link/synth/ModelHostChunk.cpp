@@ -431,7 +431,11 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
   loadRefusal_.clear();
   presetLeftOurs_ = false;
   // Into the image at once; a bank chunk goes out after the host's call.
+  const bool goesOut = !skipTransmit && IsConnected() && !warmUp_.load(std::memory_order_acquire);
+  std::optional<EarlierChunk> before;
+  if (goesOut) before = ImageBeforeChunk();
   const bool loaded = datafile::LoadModel(*dataFiles_, data, size, 0, LoadOrigin::kChunk, !send, &message);
+  if (loaded) NoteChunkLoaded(!skipTransmit, std::move(before));
   // A bank's own bytes stand for the image only while its load left nothing of ours there.
   const std::array<uint8_t, 12> selection = SavedSelection();
   bool alone = false;
@@ -465,7 +469,7 @@ bool CRemoteSynthImpl::LoadChunkNow(const uint8_t* data, size_t size, bool skipT
   }
   SetChunkPending(true);
   // While the sequencer plays, its stop sends it.
-  if (IsConnected() && !warmUp_.load(std::memory_order_acquire)) PostLater(kTransmitChunkEvent);
+  if (goesOut) PostLater(kTransmitChunkEvent);
   return true;
 }
 

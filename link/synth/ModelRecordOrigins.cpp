@@ -142,9 +142,48 @@ const CChunkRecords* CRemoteSynthImpl::ChunkRecordsOf(const CLoadedData& loaded)
       placed = PlacedRecord{RecordOf(kSliceFavorites, loaded.bank), RecordOf(kSliceFavorites, named)};
   loadingRecords_.emplace(*loadingTail_, loaded.scratch, *loaded.regions, placed);
   if (loaded.fileType == datafile::kSelectedParts) loadingRecords_->AsWholeProject();
+  loadingRecords_->After(earlierChunk_ ? &*earlierChunk_ : nullptr);
   // An edit made while the chunk waited is newer than the chunk: it stays.
   if (loadingEditsSince_) YieldEditedSince(*loadingRecords_, *loadingEditsSince_);
   return &*loadingRecords_;
+}
+
+EarlierChunk CRemoteSynthImpl::ImageBeforeChunk() {
+  EarlierChunk before;
+  before.image.assign(image_.get(), image_.get() + img::kImageSize);
+  before.origins.reserve(static_cast<size_t>(kRecordCount));
+  for (int32_t n = 0; n < kRecordCount; ++n) before.origins.push_back(origins_.Of(ImageRecord(n), image_.get()));
+  return before;
+}
+
+void CRemoteSynthImpl::NoteChunkLoaded(bool bank, std::optional<EarlierChunk> before) {
+  if (!bank) {
+    // A preset's records are its own now, not the earlier bank's.
+    if (earlierChunk_ && loadingRecords_)
+      for (int32_t n = 0; n < kRecordCount; ++n)
+        if (loadingRecords_->Carries(ImageRecord(n))) earlierChunk_->carried[static_cast<size_t>(n)] = false;
+    return;
+  }
+  if (!before) {
+    earlierChunk_.reset();
+    return;
+  }
+  before->carried.assign(static_cast<size_t>(kRecordCount), false);
+  for (int32_t n = 0; n < kRecordCount; ++n) {
+    const ImageRecord record(n);
+    const size_t i = static_cast<size_t>(n);
+    if (origins_.Get(record) != RecordOrigin::kChunk) continue;
+    if (before->origins[i] != RecordOrigin::kChunk) {
+      before->carried[i] = true;
+    } else if (earlierChunk_ && earlierChunk_->Carried(record)) {
+      // Carried again, and neither went out: what was there before the first of them.
+      const SliceRange r = RangeOf(record);
+      std::memcpy(before->image.data() + r.offset, earlierChunk_->image.data() + r.offset, static_cast<size_t>(r.size));
+      before->origins[i] = earlierChunk_->origins[i];
+      before->carried[i] = true;
+    }
+  }
+  earlierChunk_ = std::move(before);
 }
 
 bool CRemoteSynthImpl::KeepsPreset(ImageRecord record, const char* sound) {

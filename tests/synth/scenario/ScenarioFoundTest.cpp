@@ -354,6 +354,13 @@ const Case kCases[] = {
      "new instance beside X, sync only songs; save; new instance beside X, sync all; save; new instance beside Y, "
      "sync only songs; host gives saves 2 and 1 at once",
      "instrument Y got records the musician did not have"},
+    // Found by the search after that mend (seed 5007, shrunk by hand): the older chunk's record
+    // the newer one does not write is what the image held before the older chunk (here the
+    // musician's Write), not the initial one.
+    {"AnOlderQuickChunksRecordTheNewerDoesNotWriteIsWhatWasThereBefore",
+     "new instance beside Y, sync only combinations[B]; save; write current combination to UC-127; save; host "
+     "gives saves 2 and 1 at once",
+     "combination UC-127: the image holds \"InitCombi\", but the musician has \"Yim Combi A-000\""},
     {"ANameGivenToABufferNeverHadGoesWithAUtilitysResult",
      "new instance beside Y, sync only global; edit combination name 0; copy program A-005 into timbre 8", ""},
 };
