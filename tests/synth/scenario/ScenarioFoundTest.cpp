@@ -361,6 +361,14 @@ const Case kCases[] = {
      "new instance beside Y, sync only combinations[B]; save; write current combination to UC-127; save; host "
      "gives saves 2 and 1 at once",
      "combination UC-127: the image holds \"InitCombi\", but the musician has \"Yim Combi A-000\""},
+    // Found by the search on the first form of that mend (seed 6009, shrunk): a restore cancelled
+    // at its first bank leaves the project's banks the project's; two chunks given at once after it
+    // must not put back what the image held before that restore.
+    {"QuickChunksAfterACancelledRestoreKeepItsBanks",
+     "new instance beside X, sync only programs[C] drum-kits arpeggio-patterns favorites; save; restore save 1 "
+     "beside Y, chunk after connect; damage the reply to the next program bank dump; refuse the next program bank "
+     "dump; save; save; restore save 3 beside Y, chunk before connect; host gives saves 3 and 1 at once",
+     ""},
     {"ANameGivenToABufferNeverHadGoesWithAUtilitysResult",
      "new instance beside Y, sync only global; edit combination name 0; copy program A-005 into timbre 8", ""},
 };
