@@ -605,6 +605,8 @@ int32_t CRemoteSynthImpl::SetMode(int32_t mode) {
     const LinkStatus status = link_->SendModeChange(mode);
     if (status != 0xC0000004 && status != 0xC0000040) ApplyModeChanged(link_->GetMode());
   }
+  // Out of sequencer mode now, the instrument's running sequencer holds no chunk back.
+  if (HasWaitingChunk()) TakeOnWaitingChunks();
   ApplyReceived();
   return GetMode();
 }

@@ -369,6 +369,11 @@ const Case kCases[] = {
      "beside Y, chunk after connect; damage the reply to the next program bank dump; refuse the next program bank "
      "dump; save; save; restore save 3 beside Y, chunk before connect; host gives saves 3 and 1 at once",
      ""},
+    // Found by the search (seed 8402, shrunk by hand): a chunk the running sequencer held back
+    // stayed waiting once the editor took the instrument into favorites mode.
+    {"AChunkHeldBackByTheSequencerGoesOnceTheEditorLeavesSequencerMode",
+     "new instance beside Y, sync all; save; start the sequencer; host gives save 1; change to favorites mode",
+     "stuck: a chunk still waits"},
     {"ANameGivenToABufferNeverHadGoesWithAUtilitysResult",
      "new instance beside Y, sync only global; edit combination name 0; copy program A-005 into timbre 8", ""},
 };
