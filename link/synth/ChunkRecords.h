@@ -4,7 +4,8 @@
 // others: for those the image keeps what it has (the instrument's, the musician's own edits and
 // loaded files), but never a record of an earlier chunk that the instrument has not taken: that
 // project is no longer the host's, and its records must not go out as this one's. Such a record
-// is the initial one again.
+// is what the image held before that chunk where that is known (the chunk's transmission had not
+// come yet), else the initial one again.
 //
 // Where the chunk says so (its origin record of one byte a record), that decides; a chunk without
 // one (none, the last release's of one byte a slice, a newer version's, or one that is damaged)
@@ -83,7 +84,7 @@ class CChunkRecords {
 
  private:
   enum State : uint8_t { kNotWritten, kCarried, kNeverHad, kYielded, kOutsideProject };
-  // Ours stays, but an earlier chunk's record the instrument has not taken is the initial one.
+  // Ours stays, but not an earlier chunk's record the instrument has not taken.
   bool DropsEarlierChunks(ImageRecord record) const {
     return state_[Index(record)] == kNeverHad || state_[Index(record)] == kOutsideProject;
   }

@@ -830,13 +830,13 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The tail of the chunk being loaded (set around its load), and its records once read.
   const datafile::ChunkTail* loadingTail_ = nullptr;
   std::optional<CChunkRecords> loadingRecords_;
+  std::optional<uint64_t> loadingEditsSince_;
   // What the last bank chunk loaded replaced, from its load until its transmission comes: a chunk
   // the host gives meanwhile finds it never went out.
   std::optional<EarlierChunk> earlierChunk_;
   EarlierChunk ImageBeforeChunk();
   // After a chunk's load: before is what a bank chunk whose transmission is to come replaced.
   void NoteChunkLoaded(bool bank, std::optional<EarlierChunk> before);
-  std::optional<uint64_t> loadingEditsSince_;
   std::string loadRefusal_;  // why the last load was refused, where the data files do not say
   // The preset chunk being loaded leaves its sound ours (KeepsPreset): nothing of it loads, its
   // mode included.
