@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/x11/XErrors.h"
+#include "platform/x11/XlibSurface.h"
 #include "toolkit/GsvBmp.h"
 #include "toolkit/GsvBmpFill.h"
 #include "toolkit/GsvDrag.h"
@@ -183,8 +184,8 @@ CGsvXContentView::~CGsvXContentView() {
   connection_.loop().Purge(target_);
   connection_.RemoveReceiver(xid_);
   if (pixmap_) connection_.RemoveReceiver(pixmap_);
-  if (front_) cairo_surface_destroy(front_);
   Display* display = connection_.display();
+  x11::DestroyXlibSurface(display, front_);
   DestroyImage();
   back_.reset();  // before the segment its pixels lie in
   CGsvXShmPixels::Leave(std::move(shm_));
@@ -232,8 +233,8 @@ void CGsvXContentView::EnsurePixmap(int width, int height) {
 // A cairo surface over the pixmap when the pixels need converting for the visual.
 void CGsvXContentView::MakeFront() {
   if (image_) return;
-  if (front_) cairo_surface_destroy(front_);
   Display* display = connection_.display();
+  x11::DestroyXlibSurface(display, front_);
   front_ = cairo_xlib_surface_create(display, pixmap_, DefaultVisual(display, connection_.screen()), pixmapWidth_,
                                      pixmapHeight_);
   if (cairo_surface_status(front_) != CAIRO_STATUS_SUCCESS) {

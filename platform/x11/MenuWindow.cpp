@@ -11,6 +11,7 @@
 
 #include "platform/x11/Text.h"
 #include "platform/x11/XErrors.h"
+#include "platform/x11/XlibSurface.h"
 
 namespace plimb2::x11 {
 
@@ -151,7 +152,7 @@ MenuWindow::~MenuWindow() {
     XUngrabPointer(display, CurrentTime);
     XUngrabKeyboard(display, CurrentTime);
   }
-  cairo_surface_destroy(front_);
+  DestroyXlibSurface(display, front_);
   cairo_surface_destroy(back_);
   XDestroyWindow(display, xid_);
   connection_.Flush();

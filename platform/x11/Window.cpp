@@ -11,6 +11,7 @@
 
 #include "platform/x11/DialogStyle.h"
 #include "platform/x11/XErrors.h"
+#include "platform/x11/XlibSurface.h"
 
 namespace plimb2::x11 {
 
@@ -74,7 +75,7 @@ Window::Window(Connection& connection, const Options& options)
 Window::~Window() {
   connection_.loop().Purge(target_);
   connection_.Unregister(xid_);
-  cairo_surface_destroy(front_);
+  DestroyXlibSurface(connection_.display(), front_);
   cairo_surface_destroy(back_);
   XDestroyWindow(connection_.display(), xid_);
   connection_.Flush();
